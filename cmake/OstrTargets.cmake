@@ -1,0 +1,45 @@
+# Helpers shared by every target of the tree.
+
+# Where test programs cannot run (the 32-bit target here) they are built and linked only.
+if(NOT DEFINED OSTR_RUN_TESTS)
+    set(OSTR_RUN_TESTS ON)
+endif()
+
+set(OSTR_GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest source tree")
+
+# Our own code builds warning-clean with these; third-party code does not get them.
+function(ostr_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra)
+endfunction()
+
+# ostr_add_gtest(NAME SOURCES ... [LIBS ...] [RESOURCES ...])
+# One GoogleTest executable; under cross-compilation ctest runs it through Wine.
+function(ostr_add_gtest name)
+    cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${T_SOURCES})
+    ostr_warnings(${name})
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
+    if(NOT TARGET ostr_test_main)
+        message(FATAL_ERROR "ostr_test_main must be defined before tests")
+    endif()
+    target_link_libraries(${name} PRIVATE ostr_test_main)
+    if(OSTR_RUN_TESTS)
+        add_test(NAME ${name} COMMAND ${name})
+        ostr_test_properties(${name})
+    endif()
+endfunction()
+
+function(ostr_test_properties test)
+    set_tests_properties(${test} PROPERTIES TIMEOUT 300)
+    if(WIN32)
+        set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED WineEnv)
+    endif()
+endfunction()
+
+# A path as the test programs of this tree see it (Wine maps the Unix root to drive Z:).
+function(ostr_native_path out path)
+    if(WIN32)
+        set(path "Z:${path}") # Windows takes forward slashes too
+    endif()
+    set(${out} "${path}" PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# Installs everything the build and the tests need on a fresh Debian 12 machine (run as root).
+# Idempotent: when everything is present it only checks and returns within seconds.
+set -euo pipefail
+top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+deps="$top/build/deps"
+
+log() { printf '[setup] %s\n' "$*"; }
+
+apt_packages=(
+    g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools
+    wine wine64 xvfb xauth x11-utils cmake ninja-build imagemagick
+    googletest dpkg-dev make g++ file
+)
+
+missing=()
+for p in "${apt_packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+
+need_update=0
+if ((${#missing[@]})); then need_update=1; fi
+
+# Source packages (libmpeg2 comes from Debian's mpeg2dec source package) need a deb-src entry.
+src_list=/etc/apt/sources.list.d/debian.sources
+if [ -f "$src_list" ] && ! grep -q '^Types:.*deb-src' "$src_list"; then
+    log "enabling Debian source packages"
+    sed -i 's/^Types: deb$/Types: deb deb-src/' "$src_list"
+    need_update=1
+fi
+
+if ((need_update)); then
+    log "apt-get update"
+    apt-get update -qq
+fi
+if ((${#missing[@]})); then
+    log "installing: ${missing[*]}"
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# ---- libmpeg2 (static, cross-built for both targets) ----------------------
+mpeg2_version=0.5.1
+srcdir="$deps/src"
+mkdir -p "$srcdir"
+orig="$srcdir/mpeg2dec_${mpeg2_version}.orig.tar.gz"
+dsc="$srcdir/mpeg2dec_${mpeg2_version}-"*.dsc
+
+fetch_mpeg2() {
+    log "fetching the mpeg2dec source package"
+    # The Debian packaging tarball may be missing from the mirror, which makes apt-get
+    # exit non-zero; the upstream tarball and the .dsc are all we need.
+    (cd "$srcdir" && apt-get source --download-only -qq mpeg2dec >/dev/null 2>&1) || true
+}
+
+verify_mpeg2() {
+    local d
+    d=$(ls "$srcdir"/mpeg2dec_*.dsc 2>/dev/null | head -n1)
+    [ -n "$d" ] && [ -f "$orig" ] || return 1
+    local want got
+    want=$(awk '/^Checksums-Sha256:/{f=1;next} /^[^ ]/{f=0} f && $3 ~ /orig\.tar\.gz$/ {print $1}' "$d")
+    got=$(sha256sum "$orig" | cut -d' ' -f1)
+    [ -n "$want" ] && [ "$want" = "$got" ]
+}
+
+# MinGW's string.h defines strcasecmp inline, and libmpeg2's own "inline" macro turns those
+# into out-of-line definitions in every object: __CRT__NO_INLINE keeps them macros.
+mpeg2_cflags="-O2 -D__CRT__NO_INLINE"
+mpeg2_stamp="$mpeg2_version $mpeg2_cflags portable-c-on-x64"
+
+build_mpeg2() {
+    local host=$1 prefix=$2
+    [ "$(cat "$prefix/.mpeg2-build" 2>/dev/null)" = "$mpeg2_stamp" ] && [ -f "$prefix/lib/libmpeg2.a" ] && [ -f "$prefix/include/mpeg2dec/mpeg2.h" ] && return 0
+    log "cross-building libmpeg2 for $host"
+    local work="$deps/work/$host"
+    rm -rf "$work"; mkdir -p "$work"
+    tar -xzf "$orig" -C "$work"
+    local d="$work/libmpeg2-$mpeg2_version"
+    (
+        set -e
+        cd "$d"
+        ./configure --host="$host" --prefix="$prefix" --disable-shared --enable-static \
+            --disable-sdl --without-x CC="$host-gcc-posix" CFLAGS="$mpeg2_cflags" >"$work/configure.log" 2>&1
+        if [ "$host" = x86_64-w64-mingw32 ]; then
+            # The x86 SIMD routines keep values in XMM registers between separate asm
+            # statements and never save xmm6-xmm15, which the Windows x64 calling
+            # convention requires: the decoder crashes its callers. Build the portable C.
+            sed -i '/#define ARCH_X86/d' include/config.h
+        fi
+        make -C libmpeg2 -j"$(nproc)" >"$work/make.log" 2>&1
+        make -C libmpeg2 install >"$work/install.log" 2>&1
+        make -C include install >>"$work/install.log" 2>&1
+    ) || { log "libmpeg2 build for $host failed; see $work/*.log"; exit 1; }
+    echo "$mpeg2_stamp" >"$prefix/.mpeg2-build"
+    rm -rf "$work"
+}
+
+if ! verify_mpeg2; then
+    fetch_mpeg2
+    if ! verify_mpeg2; then
+        log "mpeg2dec source tarball missing or its checksum does not match the .dsc"; exit 1
+    fi
+fi
+build_mpeg2 x86_64-w64-mingw32 "$deps/x64"
+build_mpeg2 i686-w64-mingw32 "$deps/x86"
+
+# ---- Google Benchmark source (cross-built by CMake when benchmarks are configured) --
+# (added when the first benchmark lands)
+
+log "ready"

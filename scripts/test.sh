@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Sets everything up, builds both Windows targets and runs every test:
+# the x64 tests under Wine (the x86 tree is built and linked only: 32-bit programs do not
+# run on these machines).
+set -euo pipefail
+top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+"$top/scripts/setup.sh"
+"$top/scripts/build.sh" x64 x86
+
+jobs=$(nproc)
+echo "[test] x64 under Wine"
+ctest --test-dir "$top/build/x64" --output-on-failure -j"$jobs"
+
+shots=("$top"/build/x64/screenshots/*.png)
+if [ -e "${shots[0]}" ]; then
+    echo "[test] screenshots left for review in build/x64/screenshots:"
+    for s in "${shots[@]}"; do echo "  $(basename "$s")"; done
+fi
