@@ -6,6 +6,9 @@ else()
     set(OSTR_ARCH x86)
 endif()
 
+# Resource scripts (.rc) compile with windres.
+enable_language(RC)
+
 add_compile_definitions(WIN32_LEAN_AND_MEAN=1 NOMINMAX=1 _WIN32_WINNT=0x0601 WINVER=0x0601)
 
 # libmpeg2, cross-built by scripts/setup.sh into build/deps/<arch>.

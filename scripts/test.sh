@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# Sets everything up, builds both Windows targets and runs every test:
-# the x64 tests under Wine (the x86 tree is built and linked only: 32-bit programs do not
-# run on these machines).
+# Sets everything up, builds both Windows targets and runs every test: the x64 tests under
+# Wine (the x86 tree is built and linked only: 32-bit programs do not run on these
+# machines), and the portable code's tests natively under AddressSanitizer and UBSan.
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 "$top/scripts/setup.sh"
-"$top/scripts/build.sh" x64 x86
+"$top/scripts/build.sh" x64 x86 host
 
 jobs=$(nproc)
+echo "[test] portable code, natively, under the sanitizers"
+ctest --test-dir "$top/build/host" --output-on-failure -j"$jobs"
+
 echo "[test] x64 under Wine"
 ctest --test-dir "$top/build/x64" --output-on-failure -j"$jobs"
 

@@ -76,6 +76,11 @@ start() {
     fi
     # A persistent server keeps every test start under a tenth of a second.
     wineserver -p </dev/null >/dev/null 2>&1
+    # Without a window manager, Wine waits about 2 s whenever a managed top-level window
+    # is hidden or destroyed; unmanaged windows close at once.
+    if ! grep -q '"Managed"="N"' "$prefix/user.reg" 2>/dev/null; then
+        "$WINELOADER" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1 || true
+    fi
     # Start the prefix's services now, detached, so no test process ever inherits them.
     setsid "$WINELOADER" cmd /c exit 0 </dev/null >/dev/null 2>&1 || true
     echo "wine environment up (DISPLAY=:$num, WINEPREFIX=$prefix)"

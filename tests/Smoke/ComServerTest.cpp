@@ -4,35 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "ChildProcess.h"
 #include "SmokeAdder.h"
 
-namespace {
-
-std::string BesideThisProgram(const char* file)
-{
-    char path[MAX_PATH];
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string dir(path);
-    dir.resize(dir.find_last_of('\\') + 1);
-    return dir + file;
-}
-
-DWORD RunAndWait(std::string commandLine)
-{
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-        return GetLastError() | 0x80000000u;
-    WaitForSingleObject(pi.hProcess, 60000);
-    DWORD code = STILL_ACTIVE;
-    GetExitCodeProcess(pi.hProcess, &code);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    return code;
-}
-
-} // namespace
+using TestSupport::BesideThisProgram;
+using TestSupport::RunAndWait;
 
 TEST(SmokeCom, ServerRegisteredWithRegsvr32IsCreatedAndUnregistered)
 {

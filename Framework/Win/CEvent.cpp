@@ -1,0 +1,33 @@
+#include "CEvent.h"
+
+#include "CResourceException.h"
+
+IMPLEMENT_DYNAMIC(CEvent, CSyncObject)
+
+CEvent::CEvent(BOOL bInitiallyOwn, BOOL bManualReset, LPCTSTR lpszName, LPSECURITY_ATTRIBUTES lpsaAttribute)
+    : CSyncObject(lpszName)
+{
+    m_hObject = ::CreateEvent(lpsaAttribute, bManualReset, bInitiallyOwn, lpszName);
+    if (m_hObject == NULL)
+        AfxThrowResourceException();
+}
+
+BOOL CEvent::SetEvent()
+{
+    return ::SetEvent(m_hObject);
+}
+
+BOOL CEvent::ResetEvent()
+{
+    return ::ResetEvent(m_hObject);
+}
+
+BOOL CEvent::PulseEvent()
+{
+    return ::PulseEvent(m_hObject);
+}
+
+BOOL CEvent::Unlock()
+{
+    return TRUE;
+}
