@@ -1,0 +1,108 @@
+#pragma once
+// CSyncSocket: a blocking TCP/UDP socket. Every failing operation throws a new
+// CSyncSocketException (catch it as a pointer, read GetErrorText, call Delete()); most
+// close the socket before they throw, as each member says.
+//
+// The object's only state is the socket handle, 0 while no socket is open. The destructor
+// does not close it: the owner does (Close or Cleanup).
+//
+// A socket is used by one thread at a time, except that another thread may call Cleanup
+// (or Close) to break a call blocked in Receive, Send or Accept: the handle is shut down
+// for both directions and then closed, the blocked call fails and its thread catches the
+// exception, or, for Accept, gets FALSE.
+//
+//     CSyncSocket link;
+//     link.Create(SOCK_STREAM);
+//     link.Connect(address);
+//     link.SetReceiveTimeOut(30000);
+//     link.Send(request, nRequest);
+//     link.Receive(&header, sizeof header);   // all 12 bytes, or an exception
+
+#include "CObject.h"
+#include "CString.h"
+#include "CSyncSocketException.h"
+
+#include <winsock2.h>
+
+#include <atomic>
+
+class CSyncSocket : public CObject
+{
+    DECLARE_DYNAMIC(CSyncSocket)
+public:
+    CSyncSocket();
+    // Leaves the handle alone (the owner closes it).
+    ~CSyncSocket() override = default;
+
+    SOCKET GetHandle() const { return m_hSocket.load(); }
+    BOOL IsOpen() const { return m_hSocket.load() != 0; }
+
+    // A new socket of nSocketType (SOCK_STREAM 1, SOCK_DGRAM 2) for IPv4. A socket the
+    // object still had is closed first. Throws "Create".
+    void Create(int nSocketType = SOCK_STREAM);
+    // Shuts the socket down both ways and closes it; the handle becomes 0. Nothing when no
+    // socket is open. Throws "Close" when closesocket fails (the handle is 0 all the same).
+    void Close();
+    // Throws "Bind" (socket closed first).
+    void Bind(const SOCKADDR_IN& address);
+    // Listens with the largest backlog. Throws "Listen" (socket closed first).
+    void Listen();
+    // Throws "Connect" (socket closed first).
+    void Connect(const SOCKADDR_IN& address);
+    // Waits for a connection and gives its handle to rConnected (closing any socket that
+    // object had); *pAddress, when given, receives the peer's address. FALSE when the wait
+    // was interrupted (WSAEINTR) or the listening socket was closed meanwhile (Cleanup from
+    // another thread), and when no socket is open: a server loop then ends quietly. Any
+    // other failure throws "Accept" (socket closed first).
+    BOOL Accept(CSyncSocket& rConnected, SOCKADDR_IN* pAddress = NULL);
+
+    // Sends all nCount bytes, call after call, and returns nCount. 0 when no socket is open
+    // or the socket was closed between two calls (by another thread): a short transfer.
+    // Throws "TimeOut" (WSAETIMEDOUT) or "Send"; the socket is closed first.
+    int Send(const void* pData, int nCount);
+    // Receives exactly nCount bytes, call after call, and returns nCount; 0 as for Send.
+    // Throws "Connection gracefully closed" (error code 0) when the peer has closed the
+    // connection, leaving the socket open; "TimeOut" (WSAETIMEDOUT) or "Receive" otherwise,
+    // with the socket closed first.
+    int Receive(void* pBuffer, int nCount);
+    // The two-way audio program's names for the same loops: every byte, or 0 when the
+    // socket was closed meanwhile; failures throw as above.
+    int SendAll(const void* pData, int nCount) { return Send(pData, nCount); }
+    int ReceiveAll(void* pBuffer, int nCount) { return Receive(pBuffer, nCount); }
+
+    // One datagram to address; the count sent (0 when no socket is open). Throws
+    // "SendDatagram" (socket closed first).
+    int SendDatagram(const void* pData, int nCount, const SOCKADDR_IN& address);
+    // One datagram into the buffer; its size, with the sender in *pAddress when given (0
+    // when no socket is open). Throws "ReceiveDatagram" (socket closed first).
+    int ReceiveDatagram(void* pBuffer, int nSize, SOCKADDR_IN* pAddress = NULL);
+
+    // Throw "GetPeerName" / "GetSockName"; the socket stays open.
+    void GetPeerName(SOCKADDR_IN& address);
+    void GetSockName(SOCKADDR_IN& address);
+
+    // Fills address with AF_INET, nPort (in network order) and the first IPv4 address of
+    // the host. Throws "GetHostByName".
+    static void GetHostByName(SOCKADDR_IN& address, LPCTSTR pszHostName, UINT nPort);
+    // The name of the host at address.sin_addr. Throws "GetHostByAddr".
+    static CString GetHostByAddr(const SOCKADDR_IN& address);
+
+    // Time-outs of the blocking calls in milliseconds (0: none). TRUE when set, FALSE when
+    // no socket is open. Throw "SetReceiveTimeOut" / "SetSendTimeOut"; the socket stays open.
+    BOOL SetReceiveTimeOut(DWORD dwMilliseconds);
+    BOOL SetSendTimeOut(DWORD dwMilliseconds);
+
+    // Shuts the socket down and closes it, as Close does, but never throws. The way for
+    // another thread to break a blocked call.
+    void Cleanup();
+
+private:
+    // Takes the handle out of the object (0 when none); whoever takes it closes it.
+    SOCKET TakeHandle() { return m_hSocket.exchange(0); }
+    // Closes hSocket after a failure, unless another thread took it out of the object first.
+    void CloseAfterFailure(SOCKET hSocket);
+    // Closes hSocket after a failure (when bCloseFirst) and throws.
+    [[noreturn]] void Fail(LPCTSTR pszOperation, int nError, SOCKET hSocket, bool bCloseFirst);
+
+    std::atomic<SOCKET> m_hSocket;
+};
