@@ -1,5 +1,7 @@
 #include "CDialog.h"
 
+#include "CWinApp.h"
+
 #include <commctrl.h>
 #include <cstring>
 
@@ -98,7 +100,13 @@ BOOL CDialog::InitModalIndirect(HGLOBAL hDialogTemplate, CWnd* pParentWnd)
 
 HWND CDialog::GetSafeOwner(CWnd* pParentWnd)
 {
-    HWND hWnd = pParentWnd != NULL ? pParentWnd->GetSafeHwnd() : ::GetActiveWindow();
+    // Without a parent the dialog belongs to the program's main window, else to whatever
+    // window of this thread is active.
+    HWND hWnd = pParentWnd != NULL ? pParentWnd->GetSafeHwnd() : NULL;
+    if (pParentWnd == NULL) {
+        CWnd* pMainWnd = AfxGetMainWnd();
+        hWnd = pMainWnd != NULL && pMainWnd->m_hWnd != NULL ? pMainWnd->m_hWnd : ::GetActiveWindow();
+    }
     // A popup cannot be owned by a child window: climb to the top-level window.
     while (hWnd != NULL && (::GetWindowLongPtrA(hWnd, GWL_STYLE) & WS_CHILD))
         hWnd = ::GetParent(hWnd);
@@ -125,31 +133,13 @@ INT_PTR CDialog::DoModal()
         return -1;
 
     HWND hWndOwner = GetSafeOwner(m_pParentWnd);
-    BOOL bEnableOwner = FALSE;
-    if (hWndOwner != NULL && ::IsWindowEnabled(hWndOwner)) {
-        ::EnableWindow(hWndOwner, FALSE);
-        bEnableOwner = TRUE;
-    }
+    const BOOL bEnableOwner = DisableModalOwner(hWndOwner);
 
     // An EndDialog during OnInitDialog ends the loop before it starts.
     BeginModalState();
-    if (CreateDlgIndirect(lpTemplate, hWndOwner, hInst)) {
-        if (ContinueModal()) {
-            if (!::IsWindowVisible(m_hWnd))
-                ::ShowWindow(m_hWnd, SW_SHOWNORMAL);
-            RunModalLoop();
-        }
-        // Hidden before the owner comes back, so the owner is what gets activated.
-        if (m_hWnd != NULL)
-            ::SetWindowPos(m_hWnd, NULL, 0, 0, 0, 0,
-                           SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
-    }
-    m_bInModalLoop = FALSE;
-
-    if (bEnableOwner)
-        ::EnableWindow(hWndOwner, TRUE);
-    if (hWndOwner != NULL && (::GetActiveWindow() == m_hWnd || ::GetActiveWindow() == NULL))
-        ::SetActiveWindow(hWndOwner);
+    if (CreateDlgIndirect(lpTemplate, hWndOwner, hInst))
+        ShowAndRunModalLoop();
+    RestoreModalOwner(hWndOwner, bEnableOwner);
 
     DestroyWindow();
     if (hLockedTemplate != NULL)

@@ -215,11 +215,7 @@ INT_PTR CPropertySheet::DoModal()
 
     HWND hWndOwner = CDialog::GetSafeOwner(m_pParentWnd);
     header.hwndParent = hWndOwner;
-    BOOL bEnableOwner = FALSE;
-    if (hWndOwner != NULL && ::IsWindowEnabled(hWndOwner)) {
-        ::EnableWindow(hWndOwner, FALSE);
-        bEnableOwner = TRUE;
-    }
+    const BOOL bEnableOwner = DisableModalOwner(hWndOwner);
 
     BeginModalState();
     AfxHookWindowCreate(this);
@@ -229,21 +225,9 @@ INT_PTR CPropertySheet::DoModal()
         if (created > 0)
             ::DestroyWindow(reinterpret_cast<HWND>(created));
     } else if (created > 0 && m_hWnd != NULL) {
-        if (ContinueModal()) {
-            if (!::IsWindowVisible(m_hWnd))
-                ::ShowWindow(m_hWnd, SW_SHOWNORMAL);
-            RunModalLoop();
-        }
-        if (m_hWnd != NULL)
-            ::SetWindowPos(m_hWnd, NULL, 0, 0, 0, 0,
-                           SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+        ShowAndRunModalLoop();
     }
-    m_bInModalLoop = FALSE;
-
-    if (bEnableOwner)
-        ::EnableWindow(hWndOwner, TRUE);
-    if (hWndOwner != NULL && (::GetActiveWindow() == m_hWnd || ::GetActiveWindow() == NULL))
-        ::SetActiveWindow(hWndOwner);
+    RestoreModalOwner(hWndOwner, bEnableOwner);
 
     DestroyWindow();
     m_pageStructs.clear();

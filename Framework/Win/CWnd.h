@@ -104,6 +104,14 @@ public:
     // during creation (EndDialog in OnInitDialog) ends the loop before it starts.
     void BeginModalState();
     int RunModalLoop(DWORD dwFlags = 0);
+    // The steps around the loop that dialogs and property sheets share: the owner is
+    // disabled for the loop (TRUE when it was enabled before); the window is shown when its
+    // template left it hidden and the loop runs unless the window was ended while it was
+    // created, then it is hidden; the owner gets its input (if it had it) and the activation
+    // back.
+    static BOOL DisableModalOwner(HWND hWndOwner);
+    void ShowAndRunModalLoop();
+    void RestoreModalOwner(HWND hWndOwner, BOOL bEnableOwner);
     virtual BOOL ContinueModal();
     virtual void EndModalLoop(int nResult);
 

@@ -54,3 +54,32 @@ void CWnd::EndModalLoop(int nResult)
         ::PostMessageA(m_hWnd, WM_NULL, 0, 0);
     }
 }
+
+BOOL CWnd::DisableModalOwner(HWND hWndOwner)
+{
+    if (hWndOwner == NULL || !::IsWindowEnabled(hWndOwner))
+        return FALSE;
+    ::EnableWindow(hWndOwner, FALSE);
+    return TRUE;
+}
+
+void CWnd::ShowAndRunModalLoop()
+{
+    if (ContinueModal()) {
+        if (!::IsWindowVisible(m_hWnd))
+            ::ShowWindow(m_hWnd, SW_SHOWNORMAL);
+        RunModalLoop();
+    }
+    // Hidden before the owner comes back, so the owner is what gets activated.
+    if (m_hWnd != NULL)
+        ::SetWindowPos(m_hWnd, NULL, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+}
+
+void CWnd::RestoreModalOwner(HWND hWndOwner, BOOL bEnableOwner)
+{
+    m_bInModalLoop = FALSE;
+    if (bEnableOwner)
+        ::EnableWindow(hWndOwner, TRUE);
+    if (hWndOwner != NULL && (::GetActiveWindow() == m_hWnd || ::GetActiveWindow() == NULL))
+        ::SetActiveWindow(hWndOwner);
+}

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "CWinApp.h"
 #include "DDX.h"
 #include "DialogTestResources.h"
 #include "ModalDriver.h"
@@ -297,7 +298,8 @@ TEST(CDialogModal, TemplateInMemoryThroughInitModalIndirect)
     EXPECT_EQ(dlg.m_initCalls, 1);
 }
 
-// The owner: the top-level window of the parent given, else the thread's active window.
+// The owner: the top-level window of the parent given, else the application's main window,
+// else (no application) the thread's active window.
 // It is disabled while the dialog is up, then enabled and active again.
 struct OwnerCase
 {
@@ -339,6 +341,30 @@ TEST_P(CDialogOwner, IsDisabledDuringTheDialogAndActiveAfter)
 INSTANTIATE_TEST_SUITE_P(DialogOwners, CDialogOwner,
                          ::testing::Values(OwnerCase{"ChildOfAFrame", true}, OwnerCase{"ActiveWindow", false}),
                          [](const ::testing::TestParamInfo<OwnerCase>& info) { return std::string(info.param.name); });
+
+TEST(CDialogOwnerWithoutParent, IsTheApplicationsMainWindowEvenWhenAnotherWindowIsActive)
+{
+    CWinApp app("OwnerTestApp");
+    OwnerWindows mainWindows;
+    OwnerWindows otherWindows;
+    app.m_pMainWnd = &mainWindows.m_frame;
+    ::SetActiveWindow(otherWindows.m_frame.m_hWnd);
+    ASSERT_EQ(::GetActiveWindow(), otherWindows.m_frame.m_hWnd);
+
+    PersonDialog dlg(NULL);
+    ModalDriver driver("Person");
+    driver
+        .Do([&](HWND hDlg) {
+            EXPECT_EQ(::GetWindow(hDlg, GW_OWNER), mainWindows.m_frame.m_hWnd);
+            EXPECT_FALSE(::IsWindowEnabled(mainWindows.m_frame.m_hWnd));
+            EXPECT_TRUE(::IsWindowEnabled(otherWindows.m_frame.m_hWnd));
+        })
+        .Click(IDCANCEL);
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_TRUE(driver.RanAllSteps());
+    EXPECT_TRUE(::IsWindowEnabled(mainWindows.m_frame.m_hWnd));
+    app.m_pMainWnd = NULL;
+}
 
 // ---- modeless dialogs ----------------------------------------------------------------------------
 
