@@ -8,23 +8,8 @@ namespace
 {
 CTimerTable<CMultimediaTimer>& TheTimers()
 {
-    // Never destroyed: a late callback during the program's exit still finds it.
-    static CTimerTable<CMultimediaTimer>* const pTimers = new CTimerTable<CMultimediaTimer>;
-    return *pTimers;
+    return TimerTableOf<CMultimediaTimer>();
 }
-
-// Ends the callback's mark in the table however OnTimer leaves.
-class CallbackScope
-{
-public:
-    explicit CallbackScope(CMultimediaTimer* pTimer) : m_pTimer(pTimer) {}
-    ~CallbackScope() { TheTimers().EndCallback(m_pTimer); }
-    CallbackScope(const CallbackScope&) = delete;
-    CallbackScope& operator=(const CallbackScope&) = delete;
-
-private:
-    CMultimediaTimer* m_pTimer;
-};
 } // namespace
 
 CMultimediaTimer::CMultimediaTimer() : m_bRunning(FALSE), m_nTimerId(0)
@@ -80,6 +65,6 @@ void CALLBACK CMultimediaTimer::TimerCallback(UINT uTimerId, UINT /*uMsg*/, DWOR
     CMultimediaTimer* pTimer = TheTimers().BeginCallback(uTimerId);
     if (pTimer == NULL)
         return;
-    CallbackScope scope(pTimer);
+    CTimerCallbackScope<CMultimediaTimer> scope(pTimer);
     pTimer->OnTimer();
 }

@@ -6,23 +6,8 @@ namespace
 {
 CTimerTable<CWindowTimer>& TheTimers()
 {
-    // Never destroyed: a late callback during the program's exit still finds it.
-    static CTimerTable<CWindowTimer>* const pTimers = new CTimerTable<CWindowTimer>;
-    return *pTimers;
+    return TimerTableOf<CWindowTimer>();
 }
-
-// Ends the callback's mark in the table however OnTimer leaves.
-class CallbackScope
-{
-public:
-    explicit CallbackScope(CWindowTimer* pTimer) : m_pTimer(pTimer) {}
-    ~CallbackScope() { TheTimers().EndCallback(m_pTimer); }
-    CallbackScope(const CallbackScope&) = delete;
-    CallbackScope& operator=(const CallbackScope&) = delete;
-
-private:
-    CWindowTimer* m_pTimer;
-};
 } // namespace
 
 CWindowTimer::CWindowTimer() : m_bRunning(FALSE), m_nTimerId(0)
@@ -77,6 +62,6 @@ void CALLBACK CWindowTimer::TimerProc(HWND /*hWnd*/, UINT /*nMsg*/, UINT_PTR nId
     CWindowTimer* pTimer = TheTimers().BeginCallback(nIdEvent);
     if (pTimer == NULL)
         return;
-    CallbackScope scope(pTimer);
+    CTimerCallbackScope<CWindowTimer> scope(pTimer);
     pTimer->OnTimer();
 }

@@ -102,3 +102,26 @@ private:
     CMap<UINT_PTR, UINT_PTR, TIMER*, TIMER*> m_timers;   // 17 buckets to start with
     std::vector<Running> m_running;                      // callbacks under way
 };
+
+// The one table of a timer class. Never destroyed: a late callback during the program's
+// exit still finds it.
+template <class TIMER>
+CTimerTable<TIMER>& TimerTableOf()
+{
+    static CTimerTable<TIMER>* const pTimers = new CTimerTable<TIMER>;
+    return *pTimers;
+}
+
+// Ends a callback's mark in its class's table however OnTimer leaves.
+template <class TIMER>
+class CTimerCallbackScope
+{
+public:
+    explicit CTimerCallbackScope(TIMER* pTimer) : m_pTimer(pTimer) {}
+    ~CTimerCallbackScope() { TimerTableOf<TIMER>().EndCallback(m_pTimer); }
+    CTimerCallbackScope(const CTimerCallbackScope&) = delete;
+    CTimerCallbackScope& operator=(const CTimerCallbackScope&) = delete;
+
+private:
+    TIMER* m_pTimer;
+};
