@@ -145,27 +145,6 @@ const COleDataSource::CacheEntry* COleDataSource::Lookup(const FORMATETC* lpForm
 
 // ---- IDataObject -------------------------------------------------------------------------
 
-HRESULT STDMETHODCALLTYPE COleDataSource::XDataObject::QueryInterface(REFIID riid, void** ppvObject)
-{
-    if (ppvObject == NULL)
-        return E_POINTER;
-    *ppvObject = m_pOwner->GetInterface(&riid);
-    if (*ppvObject == NULL)
-        return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-}
-
-ULONG STDMETHODCALLTYPE COleDataSource::XDataObject::AddRef()
-{
-    return static_cast<ULONG>(::InterlockedIncrement(&m_pOwner->m_nRefs));
-}
-
-ULONG STDMETHODCALLTYPE COleDataSource::XDataObject::Release()
-{
-    return static_cast<ULONG>(::InterlockedDecrement(&m_pOwner->m_nRefs));
-}
-
 HRESULT STDMETHODCALLTYPE COleDataSource::XDataObject::GetData(FORMATETC* pformatetcIn, STGMEDIUM* pmedium)
 {
     if (pmedium == NULL)

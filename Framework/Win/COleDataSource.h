@@ -11,6 +11,7 @@
 
 #include "CCmdTarget.h"
 #include "OleDragDropTypes.h"
+#include "OleEmbeddedInterface.h"
 
 class COleDropSource;
 
@@ -56,13 +57,11 @@ private:
     // The entry answering *lpFormatEtc; NULL with *phr saying why not.
     const CacheEntry* Lookup(const FORMATETC* lpFormatEtc, HRESULT* phr) const;
 
-    class XDataObject : public IDataObject
+    friend class OleEmbeddedInterface<IDataObject, COleDataSource>;
+    class XDataObject : public OleEmbeddedInterface<IDataObject, COleDataSource>
     {
     public:
-        explicit XDataObject(COleDataSource* pOwner) : m_pOwner(pOwner) {}
-        HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppvObject) override;
-        ULONG STDMETHODCALLTYPE AddRef() override;
-        ULONG STDMETHODCALLTYPE Release() override;
+        using OleEmbeddedInterface::OleEmbeddedInterface;
         HRESULT STDMETHODCALLTYPE GetData(FORMATETC* pformatetcIn, STGMEDIUM* pmedium) override;
         HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC* pformatetc, STGMEDIUM* pmedium) override;
         HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* pformatetc) override;
@@ -73,9 +72,6 @@ private:
                                           DWORD* pdwConnection) override;
         HRESULT STDMETHODCALLTYPE DUnadvise(DWORD dwConnection) override;
         HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA** ppenumAdvise) override;
-
-    private:
-        COleDataSource* m_pOwner;
     };
 
     std::vector<CacheEntry> m_cache;

@@ -97,27 +97,6 @@ LPUNKNOWN COleDropSource::GetInterface(const void* iid)
 
 // ---- IDropSource -----------------------------------------------------------------------
 
-HRESULT STDMETHODCALLTYPE COleDropSource::XDropSource::QueryInterface(REFIID riid, void** ppvObject)
-{
-    if (ppvObject == NULL)
-        return E_POINTER;
-    *ppvObject = m_pOwner->GetInterface(&riid);
-    if (*ppvObject == NULL)
-        return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-}
-
-ULONG STDMETHODCALLTYPE COleDropSource::XDropSource::AddRef()
-{
-    return static_cast<ULONG>(::InterlockedIncrement(&m_pOwner->m_nRefs));
-}
-
-ULONG STDMETHODCALLTYPE COleDropSource::XDropSource::Release()
-{
-    return static_cast<ULONG>(::InterlockedDecrement(&m_pOwner->m_nRefs));
-}
-
 HRESULT STDMETHODCALLTYPE COleDropSource::XDropSource::QueryContinueDrag(BOOL fEscapePressed, DWORD grfKeyState)
 {
     return m_pOwner->QueryContinueDrag(fEscapePressed, grfKeyState);

@@ -6,6 +6,7 @@
 #include "CCmdTarget.h"
 #include "CRect.h"
 #include "OleDragDropTypes.h"
+#include "OleEmbeddedInterface.h"
 
 class CWnd;
 
@@ -49,18 +50,13 @@ public:
     static UINT nDragDelay;
 
 private:
-    class XDropSource : public IDropSource
+    friend class OleEmbeddedInterface<IDropSource, COleDropSource>;
+    class XDropSource : public OleEmbeddedInterface<IDropSource, COleDropSource>
     {
     public:
-        explicit XDropSource(COleDropSource* pOwner) : m_pOwner(pOwner) {}
-        HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppvObject) override;
-        ULONG STDMETHODCALLTYPE AddRef() override;
-        ULONG STDMETHODCALLTYPE Release() override;
+        using OleEmbeddedInterface::OleEmbeddedInterface;
         HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL fEscapePressed, DWORD grfKeyState) override;
         HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD dwEffect) override;
-
-    private:
-        COleDropSource* m_pOwner;
     };
 
     XDropSource m_xDropSource;

@@ -117,27 +117,6 @@ void COleDropTarget::EndDrag()
 
 // ---- IDropTarget ---------------------------------------------------------------------------
 
-HRESULT STDMETHODCALLTYPE COleDropTarget::XDropTarget::QueryInterface(REFIID riid, void** ppvObject)
-{
-    if (ppvObject == NULL)
-        return E_POINTER;
-    *ppvObject = m_pOwner->GetInterface(&riid);
-    if (*ppvObject == NULL)
-        return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-}
-
-ULONG STDMETHODCALLTYPE COleDropTarget::XDropTarget::AddRef()
-{
-    return static_cast<ULONG>(::InterlockedIncrement(&m_pOwner->m_nRefs));
-}
-
-ULONG STDMETHODCALLTYPE COleDropTarget::XDropTarget::Release()
-{
-    return static_cast<ULONG>(::InterlockedDecrement(&m_pOwner->m_nRefs));
-}
-
 HRESULT STDMETHODCALLTYPE COleDropTarget::XDropTarget::DragEnter(IDataObject* pDataObj, DWORD grfKeyState, POINTL pt,
                                                                   DWORD* pdwEffect)
 {

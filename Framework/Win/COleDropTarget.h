@@ -10,6 +10,7 @@
 #include "CCmdTarget.h"
 #include "CPoint.h"
 #include "OleDragDropTypes.h"
+#include "OleEmbeddedInterface.h"
 
 class COleDataObject;
 class CWnd;
@@ -52,21 +53,16 @@ public:
     LPUNKNOWN GetInterface(const void* iid);
 
 private:
-    class XDropTarget : public IDropTarget
+    friend class OleEmbeddedInterface<IDropTarget, COleDropTarget>;
+    class XDropTarget : public OleEmbeddedInterface<IDropTarget, COleDropTarget>
     {
     public:
-        explicit XDropTarget(COleDropTarget* pOwner) : m_pOwner(pOwner) {}
-        HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppvObject) override;
-        ULONG STDMETHODCALLTYPE AddRef() override;
-        ULONG STDMETHODCALLTYPE Release() override;
+        using OleEmbeddedInterface::OleEmbeddedInterface;
         HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* pDataObj, DWORD grfKeyState, POINTL pt,
                                             DWORD* pdwEffect) override;
         HRESULT STDMETHODCALLTYPE DragOver(DWORD grfKeyState, POINTL pt, DWORD* pdwEffect) override;
         HRESULT STDMETHODCALLTYPE DragLeave() override;
         HRESULT STDMETHODCALLTYPE Drop(IDataObject* pDataObj, DWORD grfKeyState, POINTL pt, DWORD* pdwEffect) override;
-
-    private:
-        COleDropTarget* m_pOwner;
     };
 
     // The window's CWnd, and pt (screen) in its client coordinates.
