@@ -1,0 +1,110 @@
+#pragma once
+// RecorderSimulator: plays a recorder's side of the log-on, control and data links on one
+// 127.0.0.x address. One listener thread per port (7000; 8000/8001; 9000/9001) serves its
+// connections one at a time as the scenario says, and logs every request it reads.
+//
+//     RecorderSim::RecorderSimulator recorder;
+//     recorder.Start("127.0.0.21", *RecorderSim::FindScenario("accept"));
+//     ... drive a client ...
+//     recorder.WaitForRequests(3, 5000);
+//     recorder.Stop();
+
+#include "SimScenario.h"
+
+#include <winsock2.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace RecorderSim
+{
+enum class SimLink
+{
+    Logon,
+    Control,
+    Data
+};
+
+// One request as the recorder read it.
+struct SimRequest
+{
+    SimLink link;
+    unsigned port;
+    std::uint32_t code;
+    std::uint32_t status;
+    std::uint32_t length;
+    std::vector<std::uint8_t> payload;
+};
+
+class RecorderSimulator
+{
+public:
+    RecorderSimulator();
+    ~RecorderSimulator();
+
+    RecorderSimulator(const RecorderSimulator&) = delete;
+    RecorderSimulator& operator=(const RecorderSimulator&) = delete;
+
+    // Binds every listener on address and starts serving; false (with ErrorText) when a
+    // port cannot be bound.
+    bool Start(const std::string& address, const SimScenario& scenario);
+    // Closes the listeners and every open connection and joins the threads.
+    void Stop();
+
+    std::string ErrorText() const { return m_errorText; }
+    std::vector<SimRequest> Requests() const;
+    // Waits until at least count requests were logged; false after timeoutMs.
+    bool WaitForRequests(std::size_t count, unsigned timeoutMs) const;
+    // Waits until the connection count on the link reached count and every such
+    // connection was closed again by the client (or by Stop); false after timeoutMs.
+    bool WaitForClosedConnections(SimLink link, int count, unsigned timeoutMs) const;
+
+    // Where the simulator reports what it does (the console program prints it).
+    void SetReporter(std::function<void(const std::string&)> reporter) { m_reporter = std::move(reporter); }
+
+private:
+    struct Listener
+    {
+        SimLink link;
+        unsigned port;
+        sockaddr_in address = {};
+        SOCKET listenSocket = INVALID_SOCKET;
+        std::atomic<SOCKET> connection{INVALID_SOCKET};
+        std::thread thread;
+    };
+
+    void Serve(Listener& listener);
+    void ServeLogon(Listener& listener, SOCKET connection);
+    void ServeControl(Listener& listener, SOCKET connection);
+    void ServeData(Listener& listener, SOCKET connection);
+    // Reads one request and logs it; false when the client closed the link or it broke.
+    bool ReadRequest(Listener& listener, SOCKET connection, SimRequest& request);
+    // Reads until the client closes the link (or Stop closes it).
+    void DrainUntilClosed(SOCKET connection);
+    void Report(const std::string& text);
+    void NoteClosed(SimLink link);
+
+    SimScenario m_scenario;
+    std::vector<Listener*> m_listeners;
+    std::atomic<bool> m_stopping{false};
+    bool m_winsockStarted = false;
+    std::string m_errorText;
+    std::function<void(const std::string&)> m_reporter;
+
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
+    std::vector<SimRequest> m_requests;
+    int m_closed[3] = {0, 0, 0};
+};
+
+// Sends all bytes; false when the link broke.
+bool SendAll(SOCKET connection, const std::vector<std::uint8_t>& bytes);
+// Receives exactly count bytes; false when the link closed or broke first.
+bool ReceiveAll(SOCKET connection, std::uint8_t* buffer, std::size_t count);
+} // namespace RecorderSim

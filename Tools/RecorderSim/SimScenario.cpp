@@ -1,0 +1,116 @@
+#include "SimScenario.h"
+
+namespace RecorderSim
+{
+namespace
+{
+SimScenario Row(const char* name, const char* description)
+{
+    SimScenario row;
+    row.name = name;
+    row.description = description;
+    return row;
+}
+
+std::vector<SimScenario> BuildTable()
+{
+    std::vector<SimScenario> table;
+    table.push_back(Row("accept", "accept every link and stream two data packets"));
+
+    SimScenario row = Row("wrong-password", "refuse the log-on: You have a wrong password");
+    row.logonStatus = 0xF0010003;
+    table.push_back(row);
+
+    row = Row("unregistered-user", "refuse the log-on: Unregistered User");
+    row.logonStatus = 0xF0010001;
+    table.push_back(row);
+
+    row = Row("unknown-status", "refuse the log-on with a status outside the table");
+    row.logonStatus = 0x12345678;
+    table.push_back(row);
+
+    row = Row("oem-refused", "refuse the OEM information request (Unknown protocol number)");
+    row.oemStatus = 0xF00F0001;
+    table.push_back(row);
+
+    row = Row("oem-version", "refuse the OEM information request (Version is different)");
+    row.oemStatus = 0xF00B0001;
+    table.push_back(row);
+
+    row = Row("reply-address", "name 127.0.0.1 as the address to reach the recorder");
+    row.replyAddress = "127.0.0.1";
+    table.push_back(row);
+
+    row = Row("drop-after-logon", "close the log-on link after the reply and every control link at once");
+    row.dropAfterLogon = true;
+    table.push_back(row);
+
+    row = Row("stall", "read the log-on request and never answer");
+    row.logonStall = true;
+    table.push_back(row);
+
+    row = Row("reset-mid-logon", "reset the log-on link halfway through the reply");
+    row.logonReset = true;
+    table.push_back(row);
+
+    row = Row("control-refused", "refuse the control open: Maximum channel is exceeded");
+    row.controlOpenStatus = 0xF00B0003;
+    table.push_back(row);
+
+    row = Row("refuse-tolerated", "refuse request 0x30403 (No Camera); the link stays");
+    row.refusedCode = 0x30403;
+    row.refusedStatus = 0xF0030001;
+    table.push_back(row);
+
+    row = Row("refuse-fatal", "refuse request 0x20001 (No Camera); the link ends");
+    row.refusedCode = 0x20001;
+    row.refusedStatus = 0xF0030001;
+    table.push_back(row);
+
+    row = Row("oversize-control", "answer request 0x20005 with Length 0x10001");
+    row.oversizeCode = 0x20005;
+    table.push_back(row);
+
+    row = Row("data-refused", "refuse the data open: Requested channel is not being recorded");
+    row.dataOpenStatus = 0xF0030002;
+    table.push_back(row);
+
+    row = Row("zero-length-data", "send a header-only data message before a packet");
+    row.dataPlan = DataPlan::ZeroLength;
+    table.push_back(row);
+
+    row = Row("frame-skip", "send a Frame Skip message and its byte before a packet");
+    row.dataPlan = DataPlan::FrameSkip;
+    table.push_back(row);
+
+    row = Row("oversize-data", "send a data header with Length 0x10000");
+    row.dataPlan = DataPlan::OversizeLength;
+    table.push_back(row);
+
+    row = Row("reset-mid-data", "reset the data link halfway through a packet");
+    row.dataPlan = DataPlan::ResetMidMessage;
+    table.push_back(row);
+
+    row = Row("data-error", "send a data message with the status No Camera");
+    row.dataPlan = DataPlan::ErrorStatus;
+    table.push_back(row);
+    return table;
+}
+} // namespace
+
+const std::vector<SimScenario>& Scenarios()
+{
+    static const std::vector<SimScenario> table = BuildTable();
+    return table;
+}
+
+const SimScenario* FindScenario(const std::string& name)
+{
+    for (const SimScenario& row : Scenarios())
+    {
+        if (row.name == name)
+            return &row;
+    }
+    return nullptr;
+}
+} // namespace RecorderSim

@@ -1,0 +1,43 @@
+#pragma once
+// What the simulated recorder does on each link: one row of the scenario table.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace RecorderSim
+{
+// What the data link sends after a successful data-open reply.
+enum class DataPlan
+{
+    TwoPackets,      // Length 100, then Length 3000 (payload byte i = i & 0xFF)
+    ZeroLength,      // a header-only message, then Length 100
+    FrameSkip,       // a "Frame Skip" header plus its one byte, then Length 100
+    OversizeLength,  // a header with Length 0x10000
+    ResetMidMessage, // header of Length 100, 50 payload bytes, then a connection reset
+    ErrorStatus,     // a message with status "No Camera"
+};
+
+struct SimScenario
+{
+    std::string name;
+    std::string description;
+    std::uint32_t oemStatus = 1;              // status of the reply to request 5
+    std::uint32_t logonStatus = 1;            // status of the reply to request 1
+    std::string replyAddress = "0.0.0.0";     // address named in the log-on reply
+    bool logonStall = false;                  // read the log-on request, never answer
+    bool logonReset = false;                  // reset the link halfway through the log-on reply
+    bool dropAfterLogon = false;              // close the log-on link after the reply; refuse control
+    std::uint32_t controlOpenStatus = 1;      // status of the reply to request 2
+    std::uint32_t refusedCode = 0;            // control request code answered with refusedStatus
+    std::uint32_t refusedStatus = 0;
+    std::uint32_t oversizeCode = 0;           // control request code answered with Length 0x10001
+    std::uint32_t dataOpenStatus = 1;         // status of the reply to request 0x7F0002
+    DataPlan dataPlan = DataPlan::TwoPackets;
+};
+
+// The scenario table, "accept" first.
+const std::vector<SimScenario>& Scenarios();
+// The row named name, or null.
+const SimScenario* FindScenario(const std::string& name);
+} // namespace RecorderSim

@@ -1,0 +1,716 @@
+// The network source against the recorder simulator, run in-process on 127.0.0.x. Each
+// test uses an address of its own, since the simulator's ports are fixed.
+
+#include "CYRBSource.h"
+#include "MessagePump.h"
+#include "RecorderSimulator.h"
+#include "ScriptedMessageBoxes.h"
+#include "WinSockSupport.h"
+
+#include <tlhelp32.h>
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+using RecorderSim::SimLink;
+using RecorderSim::SimRequest;
+
+const DWORD kBoundMs = 5000;
+
+struct OwnerMessage
+{
+    UINT nMessage;
+    WPARAM wParam;
+    LPARAM lParam;
+    bool operator==(const OwnerMessage& other) const
+    {
+        return nMessage == other.nMessage && wParam == other.wParam && lParam == other.lParam;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const OwnerMessage& message)
+{
+    return out << "{0x" << std::hex << message.nMessage << ", 0x" << message.wParam << ", " << std::dec
+               << message.lParam << "}";
+}
+
+// A hidden window that records the source's owner messages.
+class OwnerWindow
+{
+public:
+    OwnerWindow()
+    {
+        WNDCLASSA windowClass = {};
+        windowClass.lpfnWndProc = &OwnerWindow::Proc;
+        windowClass.hInstance = ::GetModuleHandleA(NULL);
+        windowClass.lpszClassName = "NetSourceTestOwner";
+        ::RegisterClassA(&windowClass);
+        m_hArrived = ::CreateEventA(NULL, FALSE, FALSE, NULL);
+        m_hWnd = ::CreateWindowExA(0, "NetSourceTestOwner", "", WS_OVERLAPPED, 0, 0, 10, 10, NULL, NULL,
+                                   ::GetModuleHandleA(NULL), NULL);
+        ::SetWindowLongPtrA(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
+    ~OwnerWindow()
+    {
+        ::DestroyWindow(m_hWnd);
+        ::CloseHandle(m_hArrived);
+    }
+
+    HWND Handle() const { return m_hWnd; }
+    const std::vector<OwnerMessage>& Messages() const { return m_messages; }
+
+    // Pumps until count messages arrived; false after the bound.
+    bool WaitFor(size_t count)
+    {
+        const DWORD dwStart = ::GetTickCount();
+        while (m_messages.size() < count)
+        {
+            const DWORD dwElapsed = ::GetTickCount() - dwStart;
+            if (dwElapsed >= kBoundMs || !MessagePump::PumpUntil(m_hArrived, kBoundMs - dwElapsed))
+                return m_messages.size() >= count;
+        }
+        return true;
+    }
+    // Dispatches whatever is already queued.
+    void Drain()
+    {
+        MSG msg;
+        while (::PeekMessageA(&msg, m_hWnd, 0, 0, PM_REMOVE))
+            ::DispatchMessageA(&msg);
+    }
+
+private:
+    static LRESULT CALLBACK Proc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
+    {
+        if (nMessage >= WM_CONNECT_RESULT && nMessage <= WM_COMMAND_ERROR)
+        {
+            auto* pThis = reinterpret_cast<OwnerWindow*>(::GetWindowLongPtrA(hWnd, GWLP_USERDATA));
+            pThis->m_messages.push_back({nMessage, wParam, lParam});
+            ::SetEvent(pThis->m_hArrived);
+            return 0;
+        }
+        return ::DefWindowProcA(hWnd, nMessage, wParam, lParam);
+    }
+
+    HWND m_hWnd;
+    HANDLE m_hArrived;
+    std::vector<OwnerMessage> m_messages;
+};
+
+// Records what the source delivers; takes data packets over and frees them.
+class Consumer
+{
+public:
+    struct Packet
+    {
+        int nKind;
+        std::vector<BYTE> bytes;
+    };
+
+    // bTakeData: data packets are fresh blocks to take over (a source without a side buffer).
+    explicit Consumer(bool bTakeData = true) : m_bTakeData(bTakeData), m_hArrived(::CreateEventA(NULL, FALSE, FALSE, NULL)) {}
+    ~Consumer() { ::CloseHandle(m_hArrived); }
+
+    static int Callback(BYTE* pPacket, int nLength, int nKind, void* pContext)
+    {
+        auto* pThis = static_cast<Consumer*>(pContext);
+        {
+            std::lock_guard<std::mutex> lock(pThis->m_mutex);
+            pThis->m_packets.push_back({nKind, std::vector<BYTE>(pPacket, pPacket + nLength)});
+        }
+        ::SetEvent(pThis->m_hArrived);
+        if (nKind == SOURCE_PACKET_DATA && pThis->m_bTakeData)
+        {
+            delete[] pPacket;
+            return 1;
+        }
+        return 0;
+    }
+
+    bool WaitFor(size_t count)
+    {
+        const DWORD dwStart = ::GetTickCount();
+        for (;;)
+        {
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                if (m_packets.size() >= count)
+                    return true;
+            }
+            const DWORD dwElapsed = ::GetTickCount() - dwStart;
+            if (dwElapsed >= kBoundMs)
+                return false;
+            ::WaitForSingleObject(m_hArrived, kBoundMs - dwElapsed);
+        }
+    }
+    std::vector<Packet> Packets()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_packets;
+    }
+
+private:
+    bool m_bTakeData;
+    HANDLE m_hArrived;
+    std::mutex m_mutex;
+    std::vector<Packet> m_packets;
+};
+
+// Test-side encoding of expected bytes.
+struct Bytes
+{
+    std::vector<BYTE> v;
+    Bytes& U8(BYTE b)
+    {
+        v.push_back(b);
+        return *this;
+    }
+    Bytes& U32(DWORD d)
+    {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            v.push_back(BYTE(d >> shift));
+        return *this;
+    }
+    Bytes& Text(const std::string& text)
+    {
+        v.push_back(BYTE((text.size() + 1) >> 8));
+        v.push_back(BYTE(text.size() + 1));
+        v.insert(v.end(), text.begin(), text.end());
+        v.push_back(0);
+        return *this;
+    }
+};
+
+std::vector<BYTE> DataPacket(size_t nPayload)
+{
+    Bytes packet;
+    packet.U32(0xA07F0002).U32(1).U32(DWORD(nPayload));
+    for (size_t i = 0; i < nPayload; ++i)
+        packet.U8(BYTE(i & 0xFF));
+    return packet.v;
+}
+
+class CYRBSourceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(InitWinSock()); }
+
+    void TearDown() override
+    {
+        m_source.Stop(TRUE);
+        m_source.WaitForStop();
+        m_recorder.Stop();
+    }
+
+    void StartRecorder(const char* pszAddress, const char* pszScenario)
+    {
+        const RecorderSim::SimScenario* pScenario = RecorderSim::FindScenario(pszScenario);
+        ASSERT_NE(pScenario, nullptr) << pszScenario;
+        ASSERT_TRUE(m_recorder.Start(pszAddress, *pScenario)) << m_recorder.ErrorText();
+    }
+
+    // Log-on through Open; true when WM_CONNECT_RESULT(LINK_LOGON, 0) came.
+    bool LogOn(const char* pszAddress, const DWORD* pOptionWords = NULL)
+    {
+        EXPECT_TRUE(m_source.SetWindow(m_owner.Handle(), 1, 0, 0, 0));
+        m_source.SetTextSuppression(&m_dwShowTexts);
+        EXPECT_TRUE(m_source.Open(pszAddress, "admin", "secret", "opt", 15, pOptionWords));
+        return m_owner.WaitFor(1) &&
+               m_owner.Messages()[0] == (OwnerMessage{WM_CONNECT_RESULT, LinkCode(LINK_LOGON, pOptionWords), 0});
+    }
+
+    static WPARAM LinkCode(DWORD dwLink, const DWORD* pOptionWords = NULL)
+    {
+        return dwLink | (pOptionWords ? LINK_ALT_PORTS : 0);
+    }
+
+    std::vector<SimRequest> RequestsOn(SimLink link)
+    {
+        std::vector<SimRequest> found;
+        for (const SimRequest& request : m_recorder.Requests())
+        {
+            if (request.link == link)
+                found.push_back(request);
+        }
+        return found;
+    }
+
+    // Stop and WaitForStop on the test thread with a bound on the whole.
+    bool StopWithinBound()
+    {
+        HANDLE hDone = ::CreateEventA(NULL, TRUE, FALSE, NULL);
+        m_source.Stop(FALSE);
+        std::thread waiter([&] {
+            m_source.WaitForStop();
+            ::SetEvent(hDone);
+        });
+        const bool bDone = ::WaitForSingleObject(hDone, kBoundMs) == WAIT_OBJECT_0;
+        waiter.join();
+        ::CloseHandle(hDone);
+        return bDone;
+    }
+
+    DWORD m_dwShowTexts = 0;
+    OwnerWindow m_owner;
+    Consumer m_consumer;
+    CYRBSource m_source{FALSE};
+    RecorderSim::RecorderSimulator m_recorder;
+};
+
+TEST_F(CYRBSourceTest, LogOnSendsTheLogOnRequestAndReportsSuccess)
+{
+    StartRecorder("127.0.0.21", "accept");
+    ASSERT_TRUE(LogOn("127.0.0.21"));
+    ASSERT_TRUE(m_recorder.WaitForRequests(1, kBoundMs));
+    const std::vector<SimRequest> requests = RequestsOn(SimLink::Logon);
+    ASSERT_EQ(requests.size(), 1u); // no OEM value in the registry: no request 5
+    EXPECT_EQ(requests[0].code, 1u);
+    EXPECT_EQ(requests[0].length, 34u); // 5 + 6 + 3 + 20
+    Bytes expected;
+    expected.Text("admin").Text("secret").U8(0).Text("opt").U32(0xFFFFFFFF).U32(0xFFFFFFFF).U8(0xFF).U8(15);
+    EXPECT_EQ(requests[0].payload, expected.v);
+    EXPECT_STREQ(m_source.GetSessionText1().GetString(), "SESSION-ONE");
+    EXPECT_STREQ(m_source.GetSessionText2().GetString(), "SESSION-TWO");
+    // "0.0.0.0" in the reply keeps the address the user gave.
+    EXPECT_STREQ(m_source.GetServerAddress().GetString(), "127.0.0.21");
+}
+
+TEST_F(CYRBSourceTest, LogOnRefusalsPostTheirResultAndText)
+{
+    const struct
+    {
+        const char* pszAddress;
+        const char* pszScenario;
+        bool bTexts;
+        LPARAM nResult;
+        const char* pszText;
+    } cases[] = {
+        {"127.0.0.22", "wrong-password", true, 5, "You have a wrong password"},
+        {"127.0.0.23", "unregistered-user", true, 5, "Unregistered User"},
+        {"127.0.0.24", "unknown-status", true, 21, "Really unknown error: 0x12345678"},
+        {"127.0.0.25", "wrong-password", false, 1, ""}, // texts suppressed: no text bit
+    };
+    for (const auto& entry : cases)
+    {
+        SCOPED_TRACE(entry.pszScenario);
+        OwnerWindow owner;
+        CYRBSource source(FALSE);
+        RecorderSim::RecorderSimulator recorder;
+        ASSERT_TRUE(recorder.Start(entry.pszAddress, *RecorderSim::FindScenario(entry.pszScenario)));
+        DWORD dwSuppress = entry.bTexts ? 0 : 1;
+        ASSERT_TRUE(source.SetWindow(owner.Handle(), 1, 0, 0, 0));
+        source.SetTextSuppression(&dwSuppress);
+        ASSERT_TRUE(source.Open(entry.pszAddress, "admin", "bad", "", 15, NULL));
+        ASSERT_TRUE(owner.WaitFor(1));
+        EXPECT_EQ(owner.Messages()[0], (OwnerMessage{WM_CONNECT_RESULT, LINK_LOGON, entry.nResult}));
+        EXPECT_STREQ(source.GetLastErrorText().GetString(), entry.pszText);
+        source.Stop(FALSE);
+        source.WaitForStop();
+        recorder.Stop();
+        owner.Drain();
+        EXPECT_EQ(owner.Messages().size(), 1u);
+    }
+}
+
+TEST_F(CYRBSourceTest, NoRecorderListeningFailsTheLogOnLink)
+{
+    m_source.SetWindow(m_owner.Handle(), 1, 0, 0, 0);
+    ASSERT_TRUE(m_source.Open("127.0.0.26", "admin", "secret", "", 15, NULL));
+    ASSERT_TRUE(m_owner.WaitFor(1));
+    EXPECT_EQ(m_owner.Messages()[0], (OwnerMessage{WM_CONNECT_RESULT, LINK_LOGON, 1}));
+    EXPECT_NE(m_source.GetLastErrorText().Find("WSAECONNREFUSED"), -1) << m_source.GetLastErrorText().GetString();
+}
+
+TEST_F(CYRBSourceTest, FullSessionCarriesControlAndDataMessages)
+{
+    StartRecorder("127.0.0.27", "accept");
+    ASSERT_TRUE(LogOn("127.0.0.27"));
+    CString strAddress;
+    ASSERT_TRUE(m_source.Start(strAddress, &Consumer::Callback, &m_consumer));
+    EXPECT_STREQ(strAddress.GetString(), "127.0.0.27");
+    ASSERT_TRUE(m_owner.WaitFor(2));
+    EXPECT_EQ(m_owner.Messages()[1], (OwnerMessage{WM_CONNECT_RESULT, LINK_CONTROL, 0}));
+    ASSERT_TRUE(m_consumer.WaitFor(1));
+    Bytes openReply;
+    openReply.U32(0xA0000002).U32(1).U32(11).Text("RECORDER");
+    EXPECT_EQ(m_consumer.Packets()[0].nKind, SOURCE_PACKET_CONTROL);
+    EXPECT_EQ(m_consumer.Packets()[0].bytes, openReply.v);
+
+    ASSERT_TRUE(m_source.StartData(NULL, 0, 0x1234));
+    ASSERT_TRUE(m_owner.WaitFor(3));
+    EXPECT_EQ(m_owner.Messages()[2], (OwnerMessage{WM_CONNECT_RESULT, LINK_DATA, 0}));
+    ASSERT_TRUE(m_consumer.WaitFor(3));
+    EXPECT_EQ(m_consumer.Packets()[1].nKind, SOURCE_PACKET_DATA);
+    EXPECT_EQ(m_consumer.Packets()[1].bytes, DataPacket(100));
+    EXPECT_EQ(m_consumer.Packets()[2].nKind, SOURCE_PACKET_DATA);
+    EXPECT_EQ(m_consumer.Packets()[2].bytes, DataPacket(3000));
+
+    // One queued request, one reply.
+    Bytes request;
+    request.U32(0x20005).U32(0).U32(2).U8(7).U8(9);
+    ASSERT_TRUE(m_source.SendControl(request.v.data(), int(request.v.size()), 0));
+    ASSERT_TRUE(m_consumer.WaitFor(4));
+    Bytes echo;
+    echo.U32(0xA0020005).U32(1).U32(4).U32(0x20005);
+    EXPECT_EQ(m_consumer.Packets()[3].nKind, SOURCE_PACKET_CONTROL);
+    EXPECT_EQ(m_consumer.Packets()[3].bytes, echo.v);
+
+    const std::vector<SimRequest> control = RequestsOn(SimLink::Control);
+    ASSERT_EQ(control.size(), 2u);
+    EXPECT_EQ(control[0].code, 2u);
+    EXPECT_EQ(control[0].port, 8000u);
+    Bytes openRequest;
+    openRequest.U8(1).U8(2).U8(0).Text("admin").Text("SESSION-ONE").Text("SESSION-TWO").U8(0).Text("opt");
+    EXPECT_EQ(control[0].payload, openRequest.v);
+    EXPECT_EQ(control[1].code, 0x20005u);
+    EXPECT_EQ(control[1].payload, (std::vector<BYTE>{7, 9}));
+    const std::vector<SimRequest> data = RequestsOn(SimLink::Data);
+    ASSERT_EQ(data.size(), 1u);
+    EXPECT_EQ(data[0].code, 0x7F0002u);
+    EXPECT_EQ(data[0].port, 8001u);
+    EXPECT_EQ(data[0].payload, (std::vector<BYTE>{0, 0, 0x12, 0x34}));
+
+    // Stopping during the blocked reads ends every link without a further message.
+    ASSERT_TRUE(StopWithinBound());
+    m_owner.Drain();
+    EXPECT_EQ(m_owner.Messages().size(), 3u);
+    EXPECT_TRUE(m_recorder.WaitForClosedConnections(SimLink::Data, 1, kBoundMs));
+}
+
+TEST_F(CYRBSourceTest, OptionWordsSelectTheSecondPortPair)
+{
+    StartRecorder("127.0.0.28", "accept");
+    const DWORD options[3] = {1, 2, 0x0304};
+    ASSERT_TRUE(LogOn("127.0.0.28", options));
+    CString strAddress;
+    ASSERT_TRUE(m_source.Start(strAddress, &Consumer::Callback, &m_consumer));
+    ASSERT_TRUE(m_owner.WaitFor(2));
+    EXPECT_EQ(m_owner.Messages()[1], (OwnerMessage{WM_CONNECT_RESULT, LINK_CONTROL | LINK_ALT_PORTS, 0}));
+    ASSERT_TRUE(m_source.StartData(NULL, 0, 0));
+    ASSERT_TRUE(m_owner.WaitFor(3));
+    EXPECT_EQ(m_owner.Messages()[2], (OwnerMessage{WM_CONNECT_RESULT, LINK_DATA | LINK_ALT_PORTS, 0}));
+    const std::vector<SimRequest> requests = m_recorder.Requests();
+    ASSERT_EQ(requests.size(), 3u);
+    Bytes logon;
+    logon.Text("admin").Text("secret").U8(1).Text("opt").U32(1).U32(2).U8(4).U8(3);
+    EXPECT_EQ(requests[0].payload, logon.v);
+    for (const SimRequest& request : requests)
+    {
+        if (request.link != SimLink::Logon)
+        {
+            EXPECT_EQ(request.port, request.link == SimLink::Control ? 9000u : 9001u);
+        }
+    }
+}
+
+TEST_F(CYRBSourceTest, RefusedCommandsKeepOrEndTheControlLink)
+{
+    // A tolerated refusal posts WM_COMMAND_ERROR and drops queued requests tagged 1.
+    StartRecorder("127.0.0.30", "refuse-tolerated");
+    ASSERT_TRUE(LogOn("127.0.0.30"));
+    CString strAddress;
+    ASSERT_TRUE(m_source.Start(strAddress, &Consumer::Callback, &m_consumer));
+    ASSERT_TRUE(m_owner.WaitFor(2));
+    Bytes refused, tagged, kept;
+    refused.U32(0x30403).U32(0).U32(0);
+    tagged.U32(0x20006).U32(0).U32(0);
+    kept.U32(0x20005).U32(0).U32(0);
+    ASSERT_TRUE(m_source.SendControl(refused.v.data(), 12, 0));
+    ASSERT_TRUE(m_source.SendControl(tagged.v.data(), 12, 1));
+    ASSERT_TRUE(m_source.SendControl(kept.v.data(), 12, 0));
+    ASSERT_TRUE(m_owner.WaitFor(3));
+    EXPECT_EQ(m_owner.Messages()[2], (OwnerMessage{WM_COMMAND_ERROR, 1, 1}));
+    ASSERT_TRUE(m_consumer.WaitFor(2));
+    Bytes echo;
+    echo.U32(0xA0020005).U32(1).U32(4).U32(0x20005);
+    EXPECT_EQ(m_consumer.Packets()[1].bytes, echo.v);
+    EXPECT_STREQ(m_source.GetLastErrorText().GetString(), "No Camera");
+    std::vector<DWORD> codes;
+    for (const SimRequest& request : RequestsOn(SimLink::Control))
+        codes.push_back(request.code);
+    // Either the tagged request was dropped before it went out, or it was sent before the
+    // refusal came back; the refused and the kept ones always went.
+    ASSERT_GE(codes.size(), 3u);
+    EXPECT_EQ(codes.front(), 2u);
+    EXPECT_EQ(codes[1], 0x30403u);
+    EXPECT_EQ(codes.back(), 0x20005u);
+    EXPECT_EQ(m_owner.Messages().size(), 3u);
+}
+
+TEST_F(CYRBSourceTest, FatalRefusalEndsTheControlLink)
+{
+    StartRecorder("127.0.0.31", "refuse-fatal");
+    ASSERT_TRUE(LogOn("127.0.0.31"));
+    CString strAddress;
+    ASSERT_TRUE(m_source.Start(strAddress, &Consumer::Callback, &m_consumer));
+    ASSERT_TRUE(m_owner.WaitFor(2));
+    Bytes refused;
+    refused.U32(0x20001).U32(0).U32(0);
+    ASSERT_TRUE(m_source.SendControl(refused.v.data(), 12, 0));
+    ASSERT_TRUE(m_owner.WaitFor(3));
+    EXPECT_EQ(m_owner.Messages()[2], (OwnerMessage{WM_CONNECTION_CLOSED, LINK_CONTROL, 5}));
+    EXPECT_STREQ(m_source.GetLastErrorText().GetString(), "No Camera");
+}
+
+TEST_F(CYRBSourceTest, OversizeControlReplyShowsWrongDataAndEndsTheLink)
+{
+    TestSupport::ScriptedMessageBoxes boxes;
+    StartRecorder("127.0.0.32", "oversize-control");
+    ASSERT_TRUE(LogOn("127.0.0.32"));
+    CString strAddress;
+    ASSERT_TRUE(m_source.Start(strAddress, &Consumer::Callback, &m_consumer));
+    ASSERT_TRUE(m_owner.WaitFor(2));
+    Bytes request;
+    request.U32(0x20005).U32(0).U32(0);
+    ASSERT_TRUE(m_source.SendControl(request.v.data(), 12, 0));
+    ASSERT_TRUE(m_owner.WaitFor(3));
+    EXPECT_EQ(m_owner.Messages()[2], (OwnerMessage{WM_CONNECTION_CLOSED, LINK_CONTROL, 1}));
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "Wrong Data");
+}
+
+TEST_F(CYRBSourceTest, DataLinkScenarios)
+{
+    const struct
+    {
+        const char* pszAddress;
+        const char* pszScenario;
+        std::vector<OwnerMessage> dataMessages; // after the control link's success
+        size_t nPackets;                        // data packets delivered (100-byte payloads)
+        const char* pszText;                    // last error text, or null to skip
+    } cases[] = {
+        {"127.0.0.33", "zero-length-data", {{WM_CONNECT_RESULT, LINK_DATA, 0}}, 1, NULL},
+        {"127.0.0.34", "frame-skip", {{WM_CONNECT_RESULT, LINK_DATA, 0}}, 1, NULL},
+        {"127.0.0.35", "oversize-data", {{WM_CONNECT_RESULT, LINK_DATA, 0}, {WM_CONNECTION_CLOSED, LINK_DATA, 1}}, 0, NULL},
+        {"127.0.0.36", "data-error", {{WM_CONNECT_RESULT, LINK_DATA, 0}, {WM_CONNECTION_CLOSED, LINK_DATA, 5}}, 0, "No Camera"},
+        {"127.0.0.37", "data-refused", {{WM_CONNECT_RESULT, LINK_DATA, 5}}, 0, "Requested channel is not being recorded"},
+        {"127.0.0.38", "reset-mid-data", {{WM_CONNECT_RESULT, LINK_DATA, 0}, {WM_CONNECTION_CLOSED, LINK_DATA, 1}}, 0, NULL},
+    };
+    for (const auto& entry : cases)
+    {
+        SCOPED_TRACE(entry.pszScenario);
+        OwnerWindow owner;
+        Consumer consumer;
+        CYRBSource source(FALSE);
+        RecorderSim::RecorderSimulator recorder;
+        ASSERT_TRUE(recorder.Start(entry.pszAddress, *RecorderSim::FindScenario(entry.pszScenario)));
+        DWORD dwShowTexts = 0;
+        ASSERT_TRUE(source.SetWindow(owner.Handle(), 1, 0, 0, 0));
+        source.SetTextSuppression(&dwShowTexts);
+        ASSERT_TRUE(source.Open(entry.pszAddress, "admin", "secret", "", 15, NULL));
+        ASSERT_TRUE(owner.WaitFor(1));
+        CString strAddress;
+        ASSERT_TRUE(source.Start(strAddress, &Consumer::Callback, &consumer));
+        ASSERT_TRUE(owner.WaitFor(2));
+        ASSERT_TRUE(source.StartData(NULL, 0, 0));
+        ASSERT_TRUE(owner.WaitFor(2 + entry.dataMessages.size()));
+        ASSERT_TRUE(consumer.WaitFor(1 + entry.nPackets));
+        for (size_t i = 0; i < entry.dataMessages.size(); ++i)
+        {
+            EXPECT_EQ(owner.Messages()[2 + i], entry.dataMessages[i]);
+        }
+        if (entry.pszText != NULL)
+        {
+            EXPECT_STREQ(source.GetLastErrorText().GetString(), entry.pszText);
+        }
+        source.Stop(FALSE);
+        source.WaitForStop();
+        recorder.Stop();
+        owner.Drain();
+        EXPECT_EQ(owner.Messages().size(), 2 + entry.dataMessages.size());
+        const std::vector<Consumer::Packet> packets = consumer.Packets();
+        ASSERT_EQ(packets.size(), 1 + entry.nPackets);
+        for (size_t i = 1; i < packets.size(); ++i)
+        {
+            EXPECT_EQ(packets[i].nKind, SOURCE_PACKET_DATA);
+            EXPECT_EQ(packets[i].bytes, DataPacket(100));
+        }
+    }
+}
+
+TEST_F(CYRBSourceTest, StopDuringAStalledLogOnEndsQuietlyWithinTheBound)
+{
+    StartRecorder("127.0.0.39", "stall");
+    ASSERT_TRUE(m_source.SetWindow(m_owner.Handle(), 1, 0, 0, 0));
+    ASSERT_TRUE(m_source.Open("127.0.0.39", "admin", "secret", "", 15, NULL));
+    ASSERT_TRUE(m_recorder.WaitForRequests(1, kBoundMs));
+    ASSERT_TRUE(StopWithinBound());
+    m_owner.Drain();
+    EXPECT_TRUE(m_owner.Messages().empty());
+    EXPECT_TRUE(m_recorder.WaitForClosedConnections(SimLink::Logon, 1, kBoundMs));
+}
+
+TEST_F(CYRBSourceTest, BrokenLinksReportTheirClosing)
+{
+    // The log-on link reset halfway through the reply: closed after the connection.
+    StartRecorder("127.0.0.40", "reset-mid-logon");
+    ASSERT_TRUE(m_source.SetWindow(m_owner.Handle(), 1, 0, 0, 0));
+    ASSERT_TRUE(m_source.Open("127.0.0.40", "admin", "secret", "", 15, NULL));
+    ASSERT_TRUE(m_owner.WaitFor(1));
+    EXPECT_EQ(m_owner.Messages()[0], (OwnerMessage{WM_CONNECTION_CLOSED, LINK_LOGON, 1}));
+    EXPECT_FALSE(m_source.GetLastErrorText().IsEmpty());
+}
+
+TEST_F(CYRBSourceTest, ControlLinkDroppedAfterLogOnIsClosedWithText)
+{
+    StartRecorder("127.0.0.41", "drop-after-logon");
+    ASSERT_TRUE(LogOn("127.0.0.41"));
+    CString strAddress;
+    ASSERT_TRUE(m_source.Start(strAddress, &Consumer::Callback, &m_consumer));
+    ASSERT_TRUE(m_owner.WaitFor(2));
+    EXPECT_EQ(m_owner.Messages()[1], (OwnerMessage{WM_CONNECTION_CLOSED, LINK_CONTROL, 5}));
+    EXPECT_FALSE(m_source.GetLastErrorText().IsEmpty());
+}
+
+TEST_F(CYRBSourceTest, SideBufferSourceDeliversFromItsOwnBuffer)
+{
+    StartRecorder("127.0.0.43", "zero-length-data");
+    OwnerWindow owner;
+    Consumer consumer(false);
+    CYRBSource source(TRUE);
+    ASSERT_TRUE(source.SetWindow(owner.Handle(), 1, 0, 0, 0));
+    ASSERT_TRUE(source.Open("127.0.0.43", "admin", "secret", "", 15, NULL));
+    ASSERT_TRUE(owner.WaitFor(1));
+    CString strAddress;
+    ASSERT_TRUE(source.Start(strAddress, &Consumer::Callback, &consumer));
+    ASSERT_TRUE(owner.WaitFor(2));
+    ASSERT_TRUE(source.StartData(NULL, 0, 0));
+    ASSERT_TRUE(owner.WaitFor(3));
+    ASSERT_TRUE(consumer.WaitFor(2));
+    source.Stop(FALSE);
+    source.WaitForStop();
+    const std::vector<Consumer::Packet> packets = consumer.Packets();
+    ASSERT_EQ(packets.size(), 2u); // the header-only message is passed over
+    EXPECT_EQ(packets[1].nKind, SOURCE_PACKET_DATA);
+    EXPECT_EQ(packets[1].bytes, DataPacket(100));
+    owner.Drain();
+    EXPECT_EQ(owner.Messages().size(), 3u);
+}
+
+// Threads of this process now.
+size_t CountThreads()
+{
+    HANDLE hSnapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    THREADENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    size_t nThreads = 0;
+    for (BOOL bMore = ::Thread32First(hSnapshot, &entry); bMore; bMore = ::Thread32Next(hSnapshot, &entry))
+    {
+        if (entry.th32OwnerProcessID == ::GetCurrentProcessId())
+            ++nThreads;
+    }
+    ::CloseHandle(hSnapshot);
+    return nThreads;
+}
+
+TEST_F(CYRBSourceTest, ConnectStopCyclesLeaveNoThreadOrHandleBehind)
+{
+    StartRecorder("127.0.0.44", "accept");
+    auto cycle = [this](int nIndex) {
+        m_owner.Drain();
+        const size_t nBefore = m_owner.Messages().size();
+        ASSERT_TRUE(m_source.SetWindow(m_owner.Handle(), 1, 0, 0, 0));
+        ASSERT_TRUE(m_source.Open("127.0.0.44", "admin", "secret", "", 15, NULL));
+        ASSERT_TRUE(m_owner.WaitFor(nBefore + 1)) << nIndex;
+        CString strAddress;
+        ASSERT_TRUE(m_source.Start(strAddress, &Consumer::Callback, &m_consumer));
+        ASSERT_TRUE(m_owner.WaitFor(nBefore + 2)) << nIndex;
+        ASSERT_TRUE(m_source.StartData(NULL, 0, 0));
+        ASSERT_TRUE(m_owner.WaitFor(nBefore + 3)) << nIndex;
+        m_source.Stop(FALSE);
+        m_source.WaitForStop();
+    };
+    cycle(0); // first use settles lazily created things (WinSock, COM)
+    const size_t nThreads = CountThreads();
+    DWORD dwHandles = 0;
+    ::GetProcessHandleCount(::GetCurrentProcess(), &dwHandles);
+    for (int i = 1; i <= 200 && !HasFatalFailure(); ++i)
+        cycle(i);
+    m_owner.Drain();
+    EXPECT_EQ(m_owner.Messages().size(), 201u * 3);
+    EXPECT_EQ(CountThreads(), nThreads);
+    DWORD dwHandlesAfter = 0;
+    ::GetProcessHandleCount(::GetCurrentProcess(), &dwHandlesAfter);
+    // A few handles may come and go with the system's own bookkeeping; a leak per cycle
+    // would add hundreds.
+    EXPECT_LE(dwHandlesAfter, dwHandles + 20);
+}
+
+TEST(CYRBSourceInterfaceTest, SetWindowChecksTheHandleAndTheTimeOut)
+{
+    CYRBSource source(FALSE);
+    EXPECT_EQ(source.GetKind(), 1u);
+    EXPECT_FALSE(source.SetWindow(NULL, 1, 0, 0, 0));
+    EXPECT_STREQ(source.GetLastErrorText().GetString(), "Invalid Window Handle");
+    OwnerWindow owner;
+    const struct
+    {
+        DWORD nMinutes;
+        DWORD dwExpected;
+    } cases[] = {{0, 300000}, {61, 300000}, {1, 60000}, {60, 3600000}, {0, 3600000}};
+    for (const auto& entry : cases)
+    {
+        ASSERT_TRUE(source.SetWindow(owner.Handle(), 1, 0, 0, entry.nMinutes));
+        EXPECT_EQ(source.GetReceiveTimeOut(), entry.dwExpected) << entry.nMinutes;
+    }
+}
+
+TEST(CYRBSourceInterfaceTest, CallsOutOfOrderAreRefusedOrIgnored)
+{
+    OwnerWindow owner;
+    CYRBSource source(FALSE);
+    ASSERT_TRUE(source.SetWindow(owner.Handle(), 1, 0, 0, 0));
+    const BYTE request[12] = {0, 2, 0, 5};
+    EXPECT_FALSE(source.SendControl(request, 12, 0));
+    EXPECT_STREQ(source.GetLastErrorText().GetString(), "Control Socket is invalid");
+    EXPECT_EQ(source.Stop(FALSE), 0);
+    EXPECT_EQ(source.Stop(FALSE), 1);
+    CString strAddress = "untouched";
+    EXPECT_TRUE(source.Start(strAddress, &Consumer::Callback, NULL));
+    EXPECT_STREQ(strAddress.GetString(), "untouched");
+    EXPECT_TRUE(source.StartData(NULL, 0, 0));
+    EXPECT_FALSE(source.SendControl(request, 12, 0)); // no control thread was started
+    EXPECT_EQ(source.WaitForStop(), 0);
+    owner.Drain();
+    EXPECT_TRUE(owner.Messages().empty());
+}
+
+TEST(CYRBSourceInterfaceTest, OverlongTextsFailTheLogOnWithText)
+{
+    RecorderSim::RecorderSimulator recorder;
+    ASSERT_TRUE(InitWinSock());
+    ASSERT_TRUE(recorder.Start("127.0.0.42", *RecorderSim::FindScenario("accept")));
+    OwnerWindow owner;
+    CYRBSource source(FALSE);
+    ASSERT_TRUE(source.SetWindow(owner.Handle(), 1, 0, 0, 0));
+    const std::string user(70000, 'u');
+    ASSERT_TRUE(source.Open("127.0.0.42", user.c_str(), "p", "", 15, NULL));
+    ASSERT_TRUE(owner.WaitFor(1));
+    EXPECT_EQ(owner.Messages()[0], (OwnerMessage{WM_CONNECT_RESULT, LINK_LOGON, 5}));
+    EXPECT_STREQ(source.GetLastErrorText().GetString(), "Log on request is too long");
+    source.Stop(FALSE);
+    source.WaitForStop();
+    EXPECT_TRUE(recorder.Requests().empty());
+}
+
+TEST(CYRBSourceInterfaceTest, PrivateReplyAddressesKeepTheUserAddress)
+{
+    const struct
+    {
+        const char* pszReply;
+        BOOL bKeep;
+    } cases[] = {{"0.0.0.0", TRUE},     {"10.0.0.7", TRUE},   {"192.168.0.9", TRUE}, {"172.20.1.1", TRUE},
+                 {"172.16.0.1", TRUE},  {"172.31.0.1", TRUE}, {"172.40.1.1", FALSE}, {"172.15.0.1", FALSE},
+                 {"200.1.2.3", FALSE},  {"127.0.0.1", FALSE}};
+    for (const auto& entry : cases)
+    {
+        EXPECT_EQ(CYRBSource::KeepsUserAddress(entry.pszReply), entry.bKeep) << entry.pszReply;
+    }
+}
+} // namespace
