@@ -1,5 +1,6 @@
 #include "CSyncSocket.h"
 
+#include <algorithm>
 #include <cstring>
 
 IMPLEMENT_DYNAMIC(CSyncSocket, CObject)
@@ -7,15 +8,9 @@ IMPLEMENT_DYNAMIC(CSyncSocket, CObject)
 namespace
 {
 const char kTimeOut[] = "TimeOut";
+// How often a waiting call looks whether another thread has cleaned the socket up.
+const DWORD kWaitSliceMs = 50;
 const char kGracefullyClosed[] = "Connection gracefully closed";
-
-// Shutting down first wakes a call blocked on the socket in another thread; closing the
-// handle alone does not do that everywhere.
-int ShutDownAndClose(SOCKET hSocket)
-{
-    ::shutdown(hSocket, SD_BOTH);
-    return ::closesocket(hSocket);
-}
 
 sockaddr* AsSockAddr(SOCKADDR_IN& address)
 {
@@ -32,11 +27,50 @@ CSyncSocket::CSyncSocket() : m_hSocket(0)
 {
 }
 
+CSyncSocket::CallScope::CallScope(CSyncSocket& socket) : h(0), m_socket(socket)
+{
+    std::lock_guard<std::mutex> lock(socket.m_mutexCalls);
+    h = socket.m_hSocket.load();
+    if (h != 0)
+        ++socket.m_nCalls;
+}
+
+CSyncSocket::CallScope::~CallScope()
+{
+    if (h == 0)
+        return;
+    std::vector<SOCKET> toClose;
+    {
+        std::lock_guard<std::mutex> lock(m_socket.m_mutexCalls);
+        if (--m_socket.m_nCalls == 0)
+            toClose.swap(m_socket.m_deferred);
+    }
+    for (SOCKET hSocket : toClose)
+        ::closesocket(hSocket);
+}
+
+int CSyncSocket::Release(SOCKET hSocket, bool bShutDown)
+{
+    // Shutting down wakes a call blocked on the socket in another thread; closing the
+    // handle alone does not do that everywhere.
+    if (bShutDown)
+        ::shutdown(hSocket, SD_BOTH);
+    {
+        std::lock_guard<std::mutex> lock(m_mutexCalls);
+        if (m_nCalls > 0)
+        {
+            m_deferred.push_back(hSocket);
+            return 0;
+        }
+    }
+    return ::closesocket(hSocket);
+}
+
 void CSyncSocket::CloseAfterFailure(SOCKET hSocket)
 {
     SOCKET hExpected = hSocket;
     if (hSocket != 0 && m_hSocket.compare_exchange_strong(hExpected, 0))
-        ::closesocket(hSocket);
+        Release(hSocket, false);
 }
 
 void CSyncSocket::Fail(LPCTSTR pszOperation, int nError, SOCKET hSocket, bool bCloseFirst)
@@ -52,6 +86,8 @@ void CSyncSocket::Create(int nSocketType)
     const SOCKET hSocket = ::socket(AF_INET, nSocketType, 0);
     if (hSocket == INVALID_SOCKET)
         Fail("Create", ::WSAGetLastError(), 0, false);
+    m_dwReceiveTimeOut.store(0);
+    m_dwSendTimeOut.store(0);
     m_hSocket.store(hSocket);
 }
 
@@ -60,7 +96,7 @@ void CSyncSocket::Close()
     const SOCKET hSocket = TakeHandle();
     if (hSocket == 0)
         return;
-    if (ShutDownAndClose(hSocket) == SOCKET_ERROR)
+    if (Release(hSocket, true) == SOCKET_ERROR)
         Fail("Close", ::WSAGetLastError(), 0, false);
 }
 
@@ -68,34 +104,40 @@ void CSyncSocket::Cleanup()
 {
     const SOCKET hSocket = TakeHandle();
     if (hSocket != 0)
-        ShutDownAndClose(hSocket);
+        Release(hSocket, true);
 }
 
 void CSyncSocket::Bind(const SOCKADDR_IN& address)
 {
-    const SOCKET hSocket = m_hSocket.load();
+    CallScope call(*this);
+    const SOCKET hSocket = call.h;
     if (::bind(hSocket, AsSockAddr(address), sizeof(address)) == SOCKET_ERROR)
         Fail("Bind", ::WSAGetLastError(), hSocket, true);
 }
 
 void CSyncSocket::Listen()
 {
-    const SOCKET hSocket = m_hSocket.load();
+    CallScope call(*this);
+    const SOCKET hSocket = call.h;
     if (::listen(hSocket, 0x7FFFFFFF) == SOCKET_ERROR)
         Fail("Listen", ::WSAGetLastError(), hSocket, true);
 }
 
 void CSyncSocket::Connect(const SOCKADDR_IN& address)
 {
-    const SOCKET hSocket = m_hSocket.load();
+    CallScope call(*this);
+    const SOCKET hSocket = call.h;
     if (::connect(hSocket, AsSockAddr(address), sizeof(address)) == SOCKET_ERROR)
         Fail("Connect", ::WSAGetLastError(), hSocket, true);
 }
 
 BOOL CSyncSocket::Accept(CSyncSocket& rConnected, SOCKADDR_IN* pAddress)
 {
-    const SOCKET hSocket = m_hSocket.load();
+    CallScope call(*this);
+    const SOCKET hSocket = call.h;
     if (hSocket == 0)
+        return FALSE;
+    if (!WaitReady(hSocket, false, 0))
         return FALSE;
     SOCKADDR_IN peer = {};
     int nPeerLength = sizeof(peer);
@@ -109,21 +151,61 @@ BOOL CSyncSocket::Accept(CSyncSocket& rConnected, SOCKADDR_IN* pAddress)
         Fail("Accept", nError, hSocket, true);
     }
     rConnected.Cleanup();
+    rConnected.m_dwReceiveTimeOut.store(0);
+    rConnected.m_dwSendTimeOut.store(0);
     rConnected.m_hSocket.store(hAccepted);
     if (pAddress != NULL)
         *pAddress = peer;
     return TRUE;
 }
 
+int CSyncSocket::WaitReady(SOCKET hSocket, bool bWrite, DWORD dwTimeOut)
+{
+    const ULONGLONG qwStart = ::GetTickCount64();
+    for (;;)
+    {
+        if (m_hSocket.load() != hSocket)
+            return 0;
+        DWORD dwSlice = kWaitSliceMs;
+        if (dwTimeOut != 0)
+        {
+            const ULONGLONG qwElapsed = ::GetTickCount64() - qwStart;
+            if (qwElapsed >= dwTimeOut)
+                return -1;
+            dwSlice = static_cast<DWORD>(std::min<ULONGLONG>(dwSlice, dwTimeOut - qwElapsed));
+        }
+        fd_set ready;
+        FD_ZERO(&ready);
+        FD_SET(hSocket, &ready);
+        fd_set failed = ready;
+        timeval slice = {0, static_cast<long>(dwSlice * 1000)};
+        const int n = ::select(0, bWrite ? NULL : &ready, bWrite ? &ready : NULL, &failed, &slice);
+        // A failing select leaves the verdict to the call that follows.
+        if (n != 0)
+            return 1;
+    }
+}
+
+void CSyncSocket::WaitUntilReady(SOCKET hSocket, bool bWrite, LPCTSTR pszOperation, LPCTSTR pszTimeOut)
+{
+    const int nReady = WaitReady(hSocket, bWrite, bWrite ? m_dwSendTimeOut.load() : m_dwReceiveTimeOut.load());
+    if (nReady == 0)
+        Fail(pszOperation, WSAEINTR, hSocket, false);
+    if (nReady < 0)
+        Fail(pszTimeOut != NULL ? pszTimeOut : kTimeOut, WSAETIMEDOUT, hSocket, true);
+}
+
 int CSyncSocket::Send(const void* pData, int nCount)
 {
     const char* p = static_cast<const char*>(pData);
     int nSent = 0;
+    CallScope call(*this);
+    const SOCKET hSocket = call.h;
     while (nSent < nCount)
     {
-        const SOCKET hSocket = m_hSocket.load();
-        if (hSocket == 0)
+        if (hSocket == 0 || m_hSocket.load() != hSocket)
             return 0;
+        WaitUntilReady(hSocket, true, "Send");
         const int n = ::send(hSocket, p + nSent, nCount - nSent, 0);
         if (n <= 0)
         {
@@ -139,11 +221,13 @@ int CSyncSocket::Receive(void* pBuffer, int nCount)
 {
     char* p = static_cast<char*>(pBuffer);
     int nReceived = 0;
+    CallScope call(*this);
+    const SOCKET hSocket = call.h;
     while (nReceived < nCount)
     {
-        const SOCKET hSocket = m_hSocket.load();
-        if (hSocket == 0)
+        if (hSocket == 0 || m_hSocket.load() != hSocket)
             return 0;
+        WaitUntilReady(hSocket, false, "Receive");
         const int n = ::recv(hSocket, p + nReceived, nCount - nReceived, 0);
         if (n == 0)
             Fail(kGracefullyClosed, 0, hSocket, false);
@@ -159,7 +243,8 @@ int CSyncSocket::Receive(void* pBuffer, int nCount)
 
 int CSyncSocket::SendDatagram(const void* pData, int nCount, const SOCKADDR_IN& address)
 {
-    const SOCKET hSocket = m_hSocket.load();
+    CallScope call(*this);
+    const SOCKET hSocket = call.h;
     if (hSocket == 0)
         return 0;
     const int n = ::sendto(hSocket, static_cast<const char*>(pData), nCount, 0, AsSockAddr(address), sizeof(address));
@@ -170,9 +255,11 @@ int CSyncSocket::SendDatagram(const void* pData, int nCount, const SOCKADDR_IN& 
 
 int CSyncSocket::ReceiveDatagram(void* pBuffer, int nSize, SOCKADDR_IN* pAddress)
 {
-    const SOCKET hSocket = m_hSocket.load();
+    CallScope call(*this);
+    const SOCKET hSocket = call.h;
     if (hSocket == 0)
         return 0;
+    WaitUntilReady(hSocket, false, "ReceiveDatagram", "ReceiveDatagram");
     SOCKADDR_IN sender = {};
     int nSenderLength = sizeof(sender);
     const int n = ::recvfrom(hSocket, static_cast<char*>(pBuffer), nSize, 0, AsSockAddr(sender), &nSenderLength);
@@ -186,14 +273,16 @@ int CSyncSocket::ReceiveDatagram(void* pBuffer, int nSize, SOCKADDR_IN* pAddress
 void CSyncSocket::GetPeerName(SOCKADDR_IN& address)
 {
     int nLength = sizeof(address);
-    if (::getpeername(m_hSocket.load(), AsSockAddr(address), &nLength) == SOCKET_ERROR)
+    CallScope call(*this);
+    if (::getpeername(call.h, AsSockAddr(address), &nLength) == SOCKET_ERROR)
         Fail("GetPeerName", ::WSAGetLastError(), 0, false);
 }
 
 void CSyncSocket::GetSockName(SOCKADDR_IN& address)
 {
     int nLength = sizeof(address);
-    if (::getsockname(m_hSocket.load(), AsSockAddr(address), &nLength) == SOCKET_ERROR)
+    CallScope call(*this);
+    if (::getsockname(call.h, AsSockAddr(address), &nLength) == SOCKET_ERROR)
         Fail("GetSockName", ::WSAGetLastError(), 0, false);
 }
 
@@ -220,22 +309,26 @@ CString CSyncSocket::GetHostByAddr(const SOCKADDR_IN& address)
 
 BOOL CSyncSocket::SetReceiveTimeOut(DWORD dwMilliseconds)
 {
-    const SOCKET hSocket = m_hSocket.load();
+    CallScope call(*this);
+    const SOCKET hSocket = call.h;
     if (hSocket == 0)
         return FALSE;
     if (::setsockopt(hSocket, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&dwMilliseconds),
                      sizeof(dwMilliseconds)) == SOCKET_ERROR)
         Fail("SetReceiveTimeOut", ::WSAGetLastError(), 0, false);
+    m_dwReceiveTimeOut.store(dwMilliseconds);
     return TRUE;
 }
 
 BOOL CSyncSocket::SetSendTimeOut(DWORD dwMilliseconds)
 {
-    const SOCKET hSocket = m_hSocket.load();
+    CallScope call(*this);
+    const SOCKET hSocket = call.h;
     if (hSocket == 0)
         return FALSE;
     if (::setsockopt(hSocket, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&dwMilliseconds),
                      sizeof(dwMilliseconds)) == SOCKET_ERROR)
         Fail("SetSendTimeOut", ::WSAGetLastError(), 0, false);
+    m_dwSendTimeOut.store(dwMilliseconds);
     return TRUE;
 }

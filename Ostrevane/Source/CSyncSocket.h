@@ -8,8 +8,10 @@
 //
 // A socket is used by one thread at a time, except that another thread may call Cleanup
 // (or Close) to break a call blocked in Receive, Send or Accept: the handle is shut down
-// for both directions and then closed, the blocked call fails and its thread catches the
-// exception, or, for Accept, gets FALSE.
+// for both directions, the blocked call fails and its thread catches the exception, or,
+// for Accept, gets FALSE. The handle itself is closed only once no call is using it: a
+// handle value closed under a running call could be reused at once by a socket opened
+// elsewhere in the process, and the call would then block on (or read from) a stranger.
 //
 //     CSyncSocket link;
 //     link.Create(SOCK_STREAM);
@@ -25,6 +27,8 @@
 #include <winsock2.h>
 
 #include <atomic>
+#include <mutex>
+#include <vector>
 
 class CSyncSocket : public CObject
 {
@@ -97,12 +101,43 @@ public:
     void Cleanup();
 
 private:
-    // Takes the handle out of the object (0 when none); whoever takes it closes it.
+    // Marks the socket as used by one call for the scope's life; h is 0 when none is open.
+    class CallScope
+    {
+    public:
+        explicit CallScope(CSyncSocket& socket);
+        ~CallScope();
+        CallScope(const CallScope&) = delete;
+        CallScope& operator=(const CallScope&) = delete;
+        SOCKET h;
+
+    private:
+        CSyncSocket& m_socket;
+    };
+
+    // Takes the handle out of the object (0 when none); whoever takes it releases it.
     SOCKET TakeHandle() { return m_hSocket.exchange(0); }
+    // Shuts hSocket down (when asked) and closes it now, or, while calls still use it, when
+    // the last of them ends. The result of closesocket, or 0 when the close was deferred.
+    int Release(SOCKET hSocket, bool bShutDown);
+    // Waits in short slices until hSocket can be read (or written), so that a Cleanup from
+    // another thread is seen at once even where closing does not wake a blocked call.
+    // 1 ready (or select failed: the call that follows reports it), 0 the socket was taken
+    // out of the object meanwhile, -1 dwTimeOut (ms, 0 none) passed.
+    int WaitReady(SOCKET hSocket, bool bWrite, DWORD dwTimeOut);
+    // WaitReady with the socket's own time-out; throws pszOperation (WSAEINTR) when the
+    // socket was cleaned up, pszTimeOut or "TimeOut" (WSAETIMEDOUT, socket closed) when the
+    // time passed.
+    void WaitUntilReady(SOCKET hSocket, bool bWrite, LPCTSTR pszOperation, LPCTSTR pszTimeOut = NULL);
     // Closes hSocket after a failure, unless another thread took it out of the object first.
     void CloseAfterFailure(SOCKET hSocket);
     // Closes hSocket after a failure (when bCloseFirst) and throws.
     [[noreturn]] void Fail(LPCTSTR pszOperation, int nError, SOCKET hSocket, bool bCloseFirst);
 
     std::atomic<SOCKET> m_hSocket;
+    std::atomic<DWORD> m_dwReceiveTimeOut{0};
+    std::atomic<DWORD> m_dwSendTimeOut{0};
+    std::mutex m_mutexCalls;          // guards the two below
+    int m_nCalls = 0;                 // calls using a handle right now
+    std::vector<SOCKET> m_deferred;   // handles released during those calls
 };

@@ -690,50 +690,44 @@ UINT CYRBSource::RunControl()
             bool bFirst = true;
             while (bRunning && !Stopping())
             {
+                // A wake-up without a request (one left over from an earlier session,
+                // say) goes back to waiting: a reply is read only after a request.
+                const bool bTimed = bFirst;
+                bFirst = false;
+                const ULONGLONG qwDeadline = ::GetTickCount64() + m_dwReceiveTimeOut;
                 PacketBuffer* pRecord = NULL;
-                if (bFirst)
+                bool bTimedOut = false;
+                while (pRecord == NULL && !Stopping())
                 {
-                    bFirst = false;
-                    bool bEmpty;
                     {
                         CSingleLock lock(&m_csQueue, TRUE);
-                        bEmpty = m_queue.empty();
-                    }
-                    if (bEmpty && ::WaitForSingleObject(m_eventWake.m_hObject, m_dwReceiveTimeOut) != WAIT_OBJECT_0)
-                    {
-                        SetLastErrorText("TimeOut");
-                        dwEndResult = LINK_RESULT_FAILED | LINK_RESULT_HAS_TEXT | LINK_RESULT_TIMEOUT;
-                        break;
-                    }
-                    if (Stopping())
-                        break;
-                    CSingleLock lock(&m_csQueue, TRUE);
-                    if (!m_queue.empty())
-                    {
-                        pRecord = m_queue.front();
-                        m_queue.pop_front();
-                    }
-                }
-                else
-                {
-                    for (;;)
-                    {
-                        if (Stopping())
-                            break;
+                        if (!m_queue.empty())
                         {
-                            CSingleLock lock(&m_csQueue, TRUE);
-                            if (!m_queue.empty())
-                            {
-                                pRecord = m_queue.front();
-                                m_queue.pop_front();
-                                break;
-                            }
+                            pRecord = m_queue.front();
+                            m_queue.pop_front();
+                            break;
                         }
-                        ::WaitForSingleObject(m_eventWake.m_hObject, INFINITE);
                     }
-                    if (pRecord == NULL)
+                    DWORD dwWait = INFINITE;
+                    if (bTimed)
+                    {
+                        const ULONGLONG qwNow = ::GetTickCount64();
+                        dwWait = qwNow >= qwDeadline ? 0 : DWORD(qwDeadline - qwNow);
+                    }
+                    if (::WaitForSingleObject(m_eventWake.m_hObject, dwWait) == WAIT_TIMEOUT)
+                    {
+                        bTimedOut = true;
                         break;
+                    }
                 }
+                if (bTimedOut)
+                {
+                    SetLastErrorText("TimeOut");
+                    dwEndResult = LINK_RESULT_FAILED | LINK_RESULT_HAS_TEXT | LINK_RESULT_TIMEOUT;
+                    break;
+                }
+                if (pRecord == NULL)
+                    break;
                 if (pRecord != NULL)
                 {
                     {

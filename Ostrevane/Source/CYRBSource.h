@@ -56,6 +56,13 @@ public:
     void SetTextSuppression(const DWORD* pdwSuppress) { m_pdwTextSuppression = pdwSuppress; }
 
     DWORD GetReceiveTimeOut() const { return m_dwReceiveTimeOut; }
+    // The receive time-out to the millisecond, for links that need a finer step than the
+    // minutes of SetWindow (0 keeps the current value). Takes effect at the next Open.
+    void SetReceiveTimeOutMs(DWORD dwMilliseconds)
+    {
+        if (dwMilliseconds != 0)
+            m_dwReceiveTimeOut = dwMilliseconds;
+    }
     CString GetServerAddress();
     CString GetSessionText1();
     CString GetSessionText2();

@@ -1,5 +1,7 @@
 #include "RecorderSimulator.h"
 
+#include <algorithm>
+
 #include "SimWire.h"
 
 #include <ws2tcpip.h>
@@ -49,12 +51,19 @@ void ResetAndClose(SOCKET connection)
 }
 } // namespace
 
-bool SendAll(SOCKET connection, const std::vector<std::uint8_t>& bytes)
+bool SendAll(SOCKET connection, const std::vector<std::uint8_t>& bytes, std::size_t pieceBytes)
 {
     std::size_t sent = 0;
     while (sent < bytes.size())
     {
-        const int n = ::send(connection, reinterpret_cast<const char*>(bytes.data() + sent), int(bytes.size() - sent), 0);
+        std::size_t count = bytes.size() - sent;
+        if (pieceBytes != 0)
+        {
+            count = std::min(count, pieceBytes);
+            if (sent != 0)
+                ::Sleep(1);
+        }
+        const int n = ::send(connection, reinterpret_cast<const char*>(bytes.data() + sent), int(count), 0);
         if (n <= 0)
             return false;
         sent += std::size_t(n);
@@ -62,12 +71,13 @@ bool SendAll(SOCKET connection, const std::vector<std::uint8_t>& bytes)
     return true;
 }
 
-bool ReceiveAll(SOCKET connection, std::uint8_t* buffer, std::size_t count)
+bool ReceiveAll(SOCKET connection, std::uint8_t* buffer, std::size_t count, std::size_t pieceBytes)
 {
     std::size_t received = 0;
     while (received < count)
     {
-        const int n = ::recv(connection, reinterpret_cast<char*>(buffer + received), int(count - received), 0);
+        const std::size_t wanted = pieceBytes != 0 ? std::min(count - received, pieceBytes) : count - received;
+        const int n = ::recv(connection, reinterpret_cast<char*>(buffer + received), int(wanted), 0);
         if (n <= 0)
             return false;
         received += std::size_t(n);
@@ -232,7 +242,7 @@ void RecorderSimulator::Serve(Listener& listener)
 bool RecorderSimulator::ReadRequest(Listener& listener, SOCKET connection, SimRequest& request)
 {
     std::uint8_t header[12];
-    if (!ReceiveAll(connection, header, sizeof header))
+    if (!ReceiveAll(connection, header, sizeof header, m_scenario.pieceBytes))
         return false;
     request.link = listener.link;
     request.port = listener.port;
@@ -242,7 +252,7 @@ bool RecorderSimulator::ReadRequest(Listener& listener, SOCKET connection, SimRe
     if (request.length > kMaxRequestPayload)
         return false;
     request.payload.resize(request.length);
-    if (request.length != 0 && !ReceiveAll(connection, request.payload.data(), request.length))
+    if (request.length != 0 && !ReceiveAll(connection, request.payload.data(), request.length, m_scenario.pieceBytes))
         return false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -271,12 +281,12 @@ void RecorderSimulator::ServeLogon(Listener& listener, SOCKET connection)
     {
         if (request.code == kOemCode)
         {
-            SendAll(connection, SimMessage().Finish(kReplyFlag | kOemCode, m_scenario.oemStatus));
+            SendAll(connection, SimMessage().Finish(kReplyFlag | kOemCode, m_scenario.oemStatus), m_scenario.pieceBytes);
             continue;
         }
         if (request.code != kLogonCode)
         {
-            SendAll(connection, SimMessage().Finish(kReplyFlag | request.code, 0xF00F0001));
+            SendAll(connection, SimMessage().Finish(kReplyFlag | request.code, 0xF00F0001), m_scenario.pieceBytes);
             continue;
         }
         if (m_scenario.logonStall)
@@ -286,7 +296,7 @@ void RecorderSimulator::ServeLogon(Listener& listener, SOCKET connection)
         }
         if (m_scenario.logonStatus != kStatusOk)
         {
-            SendAll(connection, SimMessage().Finish(kReplyFlag | kLogonCode, m_scenario.logonStatus));
+            SendAll(connection, SimMessage().Finish(kReplyFlag | kLogonCode, m_scenario.logonStatus), m_scenario.pieceBytes);
             continue;
         }
         const std::vector<std::uint8_t> reply = SimMessage()
@@ -299,12 +309,12 @@ void RecorderSimulator::ServeLogon(Listener& listener, SOCKET connection)
                                                     .Finish(kReplyFlag | kLogonCode, kStatusOk);
         if (m_scenario.logonReset)
         {
-            SendAll(connection, std::vector<std::uint8_t>(reply.begin(), reply.begin() + 20));
+            SendAll(connection, std::vector<std::uint8_t>(reply.begin(), reply.begin() + 20), m_scenario.pieceBytes);
             ResetAndClose(connection);
             Report("log-on link reset mid-message");
             return;
         }
-        SendAll(connection, reply);
+        SendAll(connection, reply, m_scenario.pieceBytes);
         if (m_scenario.dropAfterLogon)
         {
             Report("dropping the log-on link");
@@ -346,7 +356,7 @@ void RecorderSimulator::ServeControl(Listener& listener, SOCKET connection)
             // Echo the request's code in a four-byte payload.
             reply = SimMessage().Put32(request.code).Finish(replyCode, kStatusOk);
         }
-        if (!SendAll(connection, reply))
+        if (!SendAll(connection, reply, m_scenario.pieceBytes))
             return;
     }
 }
@@ -358,7 +368,7 @@ void RecorderSimulator::ServeData(Listener& listener, SOCKET connection)
         return;
     if (m_scenario.dataOpenStatus != kStatusOk)
     {
-        SendAll(connection, SimMessage().Finish(kReplyFlag | request.code, m_scenario.dataOpenStatus));
+        SendAll(connection, SimMessage().Finish(kReplyFlag | request.code, m_scenario.dataOpenStatus), m_scenario.pieceBytes);
         DrainUntilClosed(connection);
         return;
     }
@@ -395,7 +405,7 @@ void RecorderSimulator::ServeData(Listener& listener, SOCKET connection)
         append(SimMessage().Finish(kReplyFlag | kDataOpenCode, kNoCameraStatus));
         break;
     }
-    if (!SendAll(connection, stream))
+    if (!SendAll(connection, stream, m_scenario.pieceBytes))
         return;
     if (reset)
     {

@@ -103,8 +103,10 @@ private:
     int m_closed[3] = {0, 0, 0};
 };
 
-// Sends all bytes; false when the link broke.
-bool SendAll(SOCKET connection, const std::vector<std::uint8_t>& bytes);
-// Receives exactly count bytes; false when the link closed or broke first.
-bool ReceiveAll(SOCKET connection, std::uint8_t* buffer, std::size_t count);
+// Sends all bytes, in pieces of pieceBytes with a pause between them when it is not 0;
+// false when the link broke.
+bool SendAll(SOCKET connection, const std::vector<std::uint8_t>& bytes, std::size_t pieceBytes = 0);
+// Receives exactly count bytes, at most pieceBytes a call when it is not 0; false when
+// the link closed or broke first.
+bool ReceiveAll(SOCKET connection, std::uint8_t* buffer, std::size_t count, std::size_t pieceBytes = 0);
 } // namespace RecorderSim

@@ -94,6 +94,10 @@ std::vector<SimScenario> BuildTable()
     row = Row("data-error", "send a data message with the status No Camera");
     row.dataPlan = DataPlan::ErrorStatus;
     table.push_back(row);
+
+    row = Row("slow-reader", "read every request and write every reply and packet 5 bytes at a time");
+    row.pieceBytes = 5;
+    table.push_back(row);
     return table;
 }
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // What the simulated recorder does on each link: one row of the scenario table.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@ struct SimScenario
     std::uint32_t oversizeCode = 0;           // control request code answered with Length 0x10001
     std::uint32_t dataOpenStatus = 1;         // status of the reply to request 0x7F0002
     DataPlan dataPlan = DataPlan::TwoPackets;
+    std::size_t pieceBytes = 0;               // read and write in pieces this large (0: whole)
 };
 
 // The scenario table, "accept" first.

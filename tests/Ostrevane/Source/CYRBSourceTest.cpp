@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -22,6 +24,8 @@ using RecorderSim::SimLink;
 using RecorderSim::SimRequest;
 
 const DWORD kBoundMs = 5000;
+// Stop and WaitForStop must end blocked links within this.
+const DWORD kStopBoundMs = 1000;
 
 struct OwnerMessage
 {
@@ -250,7 +254,7 @@ protected:
             m_source.WaitForStop();
             ::SetEvent(hDone);
         });
-        const bool bDone = ::WaitForSingleObject(hDone, kBoundMs) == WAIT_OBJECT_0;
+        const bool bDone = ::WaitForSingleObject(hDone, kStopBoundMs) == WAIT_OBJECT_0;
         waiter.join();
         ::CloseHandle(hDone);
         return bDone;
@@ -640,6 +644,122 @@ TEST_F(CYRBSourceTest, ConnectStopCyclesLeaveNoThreadOrHandleBehind)
     // A few handles may come and go with the system's own bookkeeping; a leak per cycle
     // would add hundreds.
     EXPECT_LE(dwHandlesAfter, dwHandles + 20);
+}
+
+TEST_F(CYRBSourceTest, SlowRecorderIsReadWholeFromItsPieces)
+{
+    // Every reply and packet arrives 5 bytes at a time; the links still see whole messages.
+    StartRecorder("127.0.0.45", "slow-reader");
+    ASSERT_TRUE(LogOn("127.0.0.45"));
+    CString strAddress;
+    ASSERT_TRUE(m_source.Start(strAddress, &Consumer::Callback, &m_consumer));
+    ASSERT_TRUE(m_owner.WaitFor(2));
+    ASSERT_TRUE(m_source.StartData(NULL, 0, 0));
+    ASSERT_TRUE(m_owner.WaitFor(3));
+    EXPECT_EQ(m_owner.Messages()[2], (OwnerMessage{WM_CONNECT_RESULT, LINK_DATA, 0}));
+    ASSERT_TRUE(m_consumer.WaitFor(3));
+    const std::vector<Consumer::Packet> packets = m_consumer.Packets();
+    EXPECT_EQ(packets[1].bytes, DataPacket(100));
+    EXPECT_EQ(packets[2].bytes, DataPacket(3000));
+    ASSERT_TRUE(StopWithinBound());
+}
+
+TEST_F(CYRBSourceTest, TimeOutsCloseTheLinksWithTheTimeOutBit)
+{
+    // With the second port pair the data link keeps its receive time-out; the control link
+    // waits at most that long for its first request.
+    StartRecorder("127.0.0.46", "accept");
+    const DWORD options[3] = {1, 2, 0x0304};
+    m_source.SetReceiveTimeOutMs(400);
+    ASSERT_TRUE(LogOn("127.0.0.46", options));
+    CString strAddress;
+    ASSERT_TRUE(m_source.Start(strAddress, &Consumer::Callback, &m_consumer));
+    ASSERT_TRUE(m_owner.WaitFor(2));
+    ASSERT_TRUE(m_source.StartData(NULL, 0, 0));
+    ASSERT_TRUE(m_consumer.WaitFor(3));
+    ASSERT_TRUE(m_owner.WaitFor(5));
+    std::vector<OwnerMessage> closings(m_owner.Messages().begin() + 3, m_owner.Messages().end());
+    const OwnerMessage control = {WM_CONNECTION_CLOSED, LINK_CONTROL | LINK_ALT_PORTS,
+                                  LINK_RESULT_ERROR | LINK_RESULT_TIMEOUT};
+    const OwnerMessage data = {WM_CONNECTION_CLOSED, LINK_DATA | LINK_ALT_PORTS,
+                               LINK_RESULT_FAILED | LINK_RESULT_TIMEOUT};
+    EXPECT_NE(std::find(closings.begin(), closings.end(), control), closings.end());
+    EXPECT_NE(std::find(closings.begin(), closings.end(), data), closings.end());
+    EXPECT_FALSE(m_source.GetLastErrorText().IsEmpty());
+}
+
+// Sets (or, with null, removes) the factory "OEM Info" value for the life of the object.
+class FactoryOemInfo
+{
+public:
+    explicit FactoryOemInfo(const char* pszValue)
+    {
+        HKEY hKey = NULL;
+        if (::RegCreateKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, NULL, 0, KEY_SET_VALUE, NULL, &hKey, NULL) != ERROR_SUCCESS)
+            return;
+        if (pszValue != NULL)
+            ::RegSetValueExA(hKey, "OEM Info", 0, REG_SZ, reinterpret_cast<const BYTE*>(pszValue),
+                             DWORD(std::strlen(pszValue) + 1));
+        else
+            ::RegDeleteValueA(hKey, "OEM Info");
+        ::RegCloseKey(hKey);
+    }
+    ~FactoryOemInfo() { ::RegDeleteKeyA(HKEY_LOCAL_MACHINE, kKey); }
+
+private:
+    static constexpr const char* kKey = "Software\\Brellvik\\DezerFactoryDefault";
+};
+
+TEST_F(CYRBSourceTest, FactoryOemTextIsSentBeforeTheLogOn)
+{
+    const struct
+    {
+        const char* pszAddress;
+        const char* pszScenario;
+        const char* pszValue; // null: no value
+        bool bRequest5;
+        const char* pszSent;  // the counted text of request 5
+        LPARAM result;        // of the log-on link
+        const char* pszText;
+    } cases[] = {
+        {"127.0.0.47", "accept", "ACME  ", true, "ACME", 0, ""},
+        {"127.0.0.48", "oem-refused", "ACME", true, "ACME", 0, ""},
+        {"127.0.0.49", "oem-version", "ACME", true, "ACME", 5, "Version is different"},
+        {"127.0.0.50", "oem-version", "kym7", true, "", 0, ""},
+        {"127.0.0.51", "accept", "   ", false, "", 0, ""},
+        {"127.0.0.52", "accept", NULL, false, "", 0, ""},
+    };
+    for (const auto& entry : cases)
+    {
+        SCOPED_TRACE(entry.pszAddress);
+        FactoryOemInfo oem(entry.pszValue);
+        OwnerWindow owner;
+        CYRBSource source(FALSE);
+        RecorderSim::RecorderSimulator recorder;
+        ASSERT_TRUE(recorder.Start(entry.pszAddress, *RecorderSim::FindScenario(entry.pszScenario)));
+        DWORD dwShowTexts = 0;
+        ASSERT_TRUE(source.SetWindow(owner.Handle(), 1, 0, 0, 0));
+        source.SetTextSuppression(&dwShowTexts);
+        ASSERT_TRUE(source.Open(entry.pszAddress, "admin", "secret", "", 15, NULL));
+        ASSERT_TRUE(owner.WaitFor(1));
+        EXPECT_EQ(owner.Messages()[0], (OwnerMessage{WM_CONNECT_RESULT, LINK_LOGON, entry.result}));
+        EXPECT_STREQ(source.GetLastErrorText().GetString(), entry.pszText);
+        source.Stop(TRUE);
+        source.WaitForStop();
+        recorder.Stop();
+        const std::vector<SimRequest> requests = recorder.Requests();
+        ASSERT_FALSE(requests.empty());
+        if (entry.bRequest5)
+        {
+            EXPECT_EQ(requests[0].code, 5u);
+            EXPECT_EQ(requests[0].payload, Bytes().Text(entry.pszSent).v);
+            EXPECT_EQ(requests.size(), entry.result == 0 ? 2u : 1u);
+        }
+        else
+        {
+            EXPECT_EQ(requests[0].code, 1u);
+        }
+    }
 }
 
 TEST(CYRBSourceInterfaceTest, SetWindowChecksTheHandleAndTheTimeOut)
