@@ -1,0 +1,10 @@
+#pragma once
+// Counts the blocks of this test program that the global operator new (every form) gave
+// out and operator delete has not taken back yet, on every thread. A test reads the count
+// before and after the code under test: equal counts mean every allocation in between was
+// freed again (nothing else may allocate in between).
+
+namespace AllocationCounter
+{
+long long Live();
+} // namespace AllocationCounter

@@ -1,0 +1,219 @@
+#include "CMMTimer.h"
+
+#include "CEvent.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace
+{
+const DWORD kWaitMs = 5000;
+
+// What a callback counts, and an event set when a number of calls has come.
+struct TickCounter
+{
+    explicit TickCounter(int nTarget = 1) : m_nTarget(nTarget) {}
+
+    static void Callback(DWORD_PTR dwContext)
+    {
+        TickCounter* pThis = reinterpret_cast<TickCounter*>(dwContext);
+        if (++pThis->m_nTicks >= pThis->m_nTarget)
+            pThis->m_reached.SetEvent();
+    }
+    bool WaitForTarget() { return ::WaitForSingleObject(m_reached, kWaitMs) == WAIT_OBJECT_0; }
+
+    const int m_nTarget;
+    std::atomic<int> m_nTicks{0};
+    CEvent m_reached{FALSE, TRUE};
+};
+
+// Lets the system's timer thread run for a number of periods: callbacks that were due
+// against the timers of a test would have come by then.
+void LetTimersRun()
+{
+    TickCounter counter(20);
+    CMMTimer clock;
+    ASSERT_TRUE(clock.Start(1, 0, reinterpret_cast<DWORD_PTR>(&counter), &TickCounter::Callback));
+    ASSERT_TRUE(counter.WaitForTarget());
+}
+} // namespace
+
+TEST(CMMTimerTest, CallsItsCallbackWithItsContextUntilStopped)
+{
+    TickCounter counter(3);
+    CMMTimer timer;
+    EXPECT_FALSE(timer.IsRunning());
+    EXPECT_EQ(timer.GetTimerId(), 0u);
+    ASSERT_TRUE(timer.Start(5, 1, reinterpret_cast<DWORD_PTR>(&counter), &TickCounter::Callback));
+    EXPECT_TRUE(timer.IsRunning());
+    EXPECT_NE(timer.GetTimerId(), 0u);
+    EXPECT_EQ(timer.GetPeriod(), 5u);
+    EXPECT_EQ(timer.GetResolution(), 1u);
+    EXPECT_TRUE(counter.WaitForTarget());
+
+    timer.Stop();
+    EXPECT_FALSE(timer.IsRunning());
+    EXPECT_EQ(timer.GetTimerId(), 0u);
+    const int nTicks = counter.m_nTicks;
+    LetTimersRun();
+    EXPECT_EQ(counter.m_nTicks, nTicks) << "no callback after Stop";
+    timer.Stop(); // stopping a stopped timer does nothing
+}
+
+TEST(CMMTimerTest, StartingARunningTimerChangesNothing)
+{
+    TickCounter first(2);
+    TickCounter second;
+    CMMTimer timer;
+    ASSERT_TRUE(timer.Start(2, 0, reinterpret_cast<DWORD_PTR>(&first), &TickCounter::Callback));
+    const UINT nTimerId = timer.GetTimerId();
+    EXPECT_FALSE(timer.Start(7, 0, reinterpret_cast<DWORD_PTR>(&second), &TickCounter::Callback));
+    EXPECT_EQ(timer.GetTimerId(), nTimerId);
+    EXPECT_EQ(timer.GetPeriod(), 2u);
+    EXPECT_TRUE(first.WaitForTarget());
+    timer.Stop();
+    EXPECT_EQ(second.m_nTicks, 0) << "the second callback was never installed";
+}
+
+TEST(CMMTimerTest, DestructorStopsTheTimer)
+{
+    TickCounter counter(2);
+    {
+        CMMTimer timer;
+        ASSERT_TRUE(timer.Start(1, 0, reinterpret_cast<DWORD_PTR>(&counter), &TickCounter::Callback));
+        ASSERT_TRUE(counter.WaitForTarget());
+    }
+    const int nTicks = counter.m_nTicks;
+    LetTimersRun();
+    EXPECT_EQ(counter.m_nTicks, nTicks);
+}
+
+namespace
+{
+// A callback that holds on, on its first call, until the test lets it go.
+struct HeldCallback
+{
+    static void Callback(DWORD_PTR dwContext)
+    {
+        HeldCallback* pThis = reinterpret_cast<HeldCallback*>(dwContext);
+        if (pThis->m_bHeldOnce.exchange(true))
+            return;
+        pThis->m_entered.SetEvent();
+        ::WaitForSingleObject(pThis->m_release, kWaitMs);
+        pThis->m_bLeft = true;
+    }
+
+    std::atomic<bool> m_bHeldOnce{false};
+    std::atomic<bool> m_bLeft{false};
+    CEvent m_entered{FALSE, TRUE};
+    CEvent m_release{FALSE, TRUE};
+};
+} // namespace
+
+TEST(CMMTimerTest, StopWaitsForACallbackInFlight)
+{
+    HeldCallback held;
+    CMMTimer timer;
+    ASSERT_TRUE(timer.Start(1, 0, reinterpret_cast<DWORD_PTR>(&held), &HeldCallback::Callback));
+    ASSERT_EQ(::WaitForSingleObject(held.m_entered, kWaitMs), WAIT_OBJECT_0);
+
+    CEvent stopReturned(FALSE, TRUE);
+    std::atomic<bool> bLeftWhenStopReturned{false};
+    std::thread stopper([&] {
+        timer.Stop();
+        bLeftWhenStopReturned = held.m_bLeft.load();
+        stopReturned.SetEvent();
+    });
+    EXPECT_EQ(::WaitForSingleObject(stopReturned, 200), static_cast<DWORD>(WAIT_TIMEOUT))
+        << "Stop returned while the callback was still running";
+    held.m_release.SetEvent();
+    EXPECT_EQ(::WaitForSingleObject(stopReturned, kWaitMs), WAIT_OBJECT_0);
+    stopper.join();
+    EXPECT_TRUE(bLeftWhenStopReturned);
+    EXPECT_FALSE(timer.IsRunning());
+}
+
+namespace
+{
+struct SelfStopping
+{
+    static void Callback(DWORD_PTR dwContext)
+    {
+        SelfStopping* pThis = reinterpret_cast<SelfStopping*>(dwContext);
+        if (++pThis->m_nTicks == 1)
+        {
+            pThis->m_pTimer->Stop();
+            pThis->m_bRunningAfterStop = pThis->m_pTimer->IsRunning();
+            pThis->m_stopped.SetEvent();
+        }
+    }
+
+    CMMTimer* m_pTimer = nullptr;
+    std::atomic<int> m_nTicks{0};
+    std::atomic<bool> m_bRunningAfterStop{true};
+    CEvent m_stopped{FALSE, TRUE};
+};
+} // namespace
+
+TEST(CMMTimerTest, ACallbackCanStopItsOwnTimer)
+{
+    SelfStopping self;
+    CMMTimer timer;
+    self.m_pTimer = &timer;
+    ASSERT_TRUE(timer.Start(1, 0, reinterpret_cast<DWORD_PTR>(&self), &SelfStopping::Callback));
+    ASSERT_EQ(::WaitForSingleObject(self.m_stopped, kWaitMs), WAIT_OBJECT_0) << "Stop inside the callback returned";
+    EXPECT_FALSE(self.m_bRunningAfterStop);
+    LetTimersRun();
+    EXPECT_EQ(self.m_nTicks, 1);
+}
+
+namespace
+{
+// Two timers' callbacks record how many of them run at once.
+struct OverlapProbe
+{
+    static void Callback(DWORD_PTR dwContext)
+    {
+        OverlapProbe* pThis = reinterpret_cast<OverlapProbe*>(dwContext);
+        const int nInside = ++pThis->m_pShared->nInside;
+        int nMost = pThis->m_pShared->nMostInside;
+        while (nInside > nMost && !pThis->m_pShared->nMostInside.compare_exchange_weak(nMost, nInside))
+        {
+        }
+        for (int i = 0; i < 50; ++i) // stays a while, to meet the other timer's callback
+            ::SwitchToThread();
+        --pThis->m_pShared->nInside;
+        if (++pThis->m_nTicks >= 20)
+            pThis->m_done.SetEvent();
+    }
+
+    struct Shared
+    {
+        std::atomic<int> nInside{0};
+        std::atomic<int> nMostInside{0};
+    };
+    Shared* m_pShared = nullptr;
+    std::atomic<int> m_nTicks{0};
+    CEvent m_done{FALSE, TRUE};
+};
+} // namespace
+
+TEST(CMMTimerTest, CallbacksOfDifferentTimersNeverOverlap)
+{
+    OverlapProbe::Shared shared;
+    OverlapProbe first;
+    OverlapProbe second;
+    first.m_pShared = &shared;
+    second.m_pShared = &shared;
+    CMMTimer timerA;
+    CMMTimer timerB;
+    ASSERT_TRUE(timerA.Start(1, 0, reinterpret_cast<DWORD_PTR>(&first), &OverlapProbe::Callback));
+    ASSERT_TRUE(timerB.Start(1, 0, reinterpret_cast<DWORD_PTR>(&second), &OverlapProbe::Callback));
+    EXPECT_EQ(::WaitForSingleObject(first.m_done, kWaitMs), WAIT_OBJECT_0);
+    EXPECT_EQ(::WaitForSingleObject(second.m_done, kWaitMs), WAIT_OBJECT_0);
+    timerA.Stop();
+    timerB.Stop();
+    EXPECT_EQ(shared.nMostInside, 1);
+}
