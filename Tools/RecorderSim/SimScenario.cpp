@@ -1,5 +1,7 @@
 #include "SimScenario.h"
 
+#include "SimRecorderScenarios.h"
+
 namespace RecorderSim
 {
 namespace
@@ -94,6 +96,8 @@ std::vector<SimScenario> BuildTable()
     row = Row("data-error", "send a data message with the status No Camera");
     row.dataPlan = DataPlan::ErrorStatus;
     table.push_back(row);
+
+    AddRecorderScenarios(table);
     return table;
 }
 } // namespace

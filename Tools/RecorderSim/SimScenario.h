@@ -1,6 +1,8 @@
 #pragma once
 // What the simulated recorder does on each link: one row of the scenario table.
 
+#include "SimRecorderProfile.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,6 +36,7 @@ struct SimScenario
     std::uint32_t oversizeCode = 0;           // control request code answered with Length 0x10001
     std::uint32_t dataOpenStatus = 1;         // status of the reply to request 0x7F0002
     DataPlan dataPlan = DataPlan::TwoPackets;
+    SimRecorderProfile recorder;              // when enabled: the control replies and notifications it gives
 };
 
 // The scenario table, "accept" first.
