@@ -12,6 +12,9 @@ jobs=$(nproc)
 echo "[test] portable code, natively, under the sanitizers"
 ctest --test-dir "$top/build/host" --output-on-failure -j"$jobs"
 
+echo "[test] fuzz targets, natively, for a bounded time"
+"$top/scripts/fuzz.sh" ParseResponse 60
+
 echo "[test] x64 under Wine"
 ctest --test-dir "$top/build/x64" --output-on-failure -j"$jobs"
 

@@ -1,7 +1,7 @@
 #include "RecorderSimulator.h"
 
-#include <algorithm>
-
+#include "SimControlReplies.h"
+#include "SimNotifications.h"
 #include "SimWire.h"
 
 #include <ws2tcpip.h>
@@ -340,7 +340,7 @@ void RecorderSimulator::ServeControl(Listener& listener, SOCKET connection)
         {
             if (m_scenario.controlOpenStatus != kStatusOk)
                 reply = SimMessage().Finish(replyCode, m_scenario.controlOpenStatus);
-            else
+            else if (!BuildControlReply(m_scenario.recorder, request.code, request.payload, reply))
                 reply = SimMessage().PutText("RECORDER").Finish(replyCode, kStatusOk);
         }
         else if (request.code == m_scenario.refusedCode)
@@ -351,7 +351,7 @@ void RecorderSimulator::ServeControl(Listener& listener, SOCKET connection)
         {
             reply = SimMessage().Finish(replyCode, kStatusOk, 0x10001);
         }
-        else
+        else if (!BuildControlReply(m_scenario.recorder, request.code, request.payload, reply))
         {
             // Echo the request's code in a four-byte payload.
             reply = SimMessage().Put32(request.code).Finish(replyCode, kStatusOk);
@@ -376,6 +376,7 @@ void RecorderSimulator::ServeData(Listener& listener, SOCKET connection)
     auto append = [&stream](const std::vector<std::uint8_t>& bytes) {
         stream.insert(stream.end(), bytes.begin(), bytes.end());
     };
+    append(NotificationStream(m_scenario.recorder));
     bool reset = false;
     switch (m_scenario.dataPlan)
     {

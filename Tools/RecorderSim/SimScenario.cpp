@@ -1,5 +1,7 @@
 #include "SimScenario.h"
 
+#include "SimRecorderScenarios.h"
+
 namespace RecorderSim
 {
 namespace
@@ -98,6 +100,8 @@ std::vector<SimScenario> BuildTable()
     row = Row("slow-reader", "read every request and write every reply and packet 5 bytes at a time");
     row.pieceBytes = 5;
     table.push_back(row);
+
+    AddRecorderScenarios(table);
     return table;
 }
 } // namespace

@@ -1,6 +1,8 @@
 #pragma once
 // What the simulated recorder does on each link: one row of the scenario table.
 
+#include "SimRecorderProfile.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -36,6 +38,7 @@ struct SimScenario
     std::uint32_t dataOpenStatus = 1;         // status of the reply to request 0x7F0002
     DataPlan dataPlan = DataPlan::TwoPackets;
     std::size_t pieceBytes = 0;               // read and write in pieces this large (0: whole)
+    SimRecorderProfile recorder;              // when enabled: the control replies and notifications it gives
 };
 
 // The scenario table, "accept" first.
