@@ -11,6 +11,7 @@ apt_packages=(
     g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools
     wine wine64 libwine-dev xvfb xauth x11-utils cmake ninja-build imagemagick
     googletest dpkg-dev make g++ file
+    libmpeg2-4-dev
 )
 
 missing=()
