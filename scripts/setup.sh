@@ -12,6 +12,7 @@ apt_packages=(
     wine wine64 libwine-dev xvfb xauth x11-utils cmake ninja-build imagemagick
     googletest dpkg-dev make g++ file
     clang libclang-rt-14-dev
+    libmpeg2-4-dev
 )
 
 missing=()

@@ -1,0 +1,358 @@
+// Decoding through IVideoDecoder: what the read callback is asked and when, which pictures
+// the frame callback gets (each once, in display order, numbered from 0, the first one from
+// the first chunk at once), how the loop ends, a change of picture size, calls back into the
+// decoder from its callbacks, and streams cut anywhere or full of garbage.
+#include <windows.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "DecoderTestSupport.h"
+
+namespace {
+
+using namespace DecoderTest;
+
+const char kClip[] = "mpeg2_320x240_ipb.m2v";
+const char kOtherSizeClip[] = "mpeg2_352x288_ip.m2v";
+const char kOtherHeightClip[] = "mpeg1_320x176_ip.m1v"; // 320 wide too
+const char kSameSizeClip[] = "mpeg1_320x240_ip.m1v";
+const int kPicturesPerClip = 10;
+
+using DllCanUnloadNowFn = HRESULT(STDAPICALLTYPE*)();
+
+Bytes Concatenated(const Bytes& first, const Bytes& second)
+{
+    Bytes both = first;
+    both.insert(both.end(), second.begin(), second.end());
+    return both;
+}
+
+std::vector<Bytes> Concatenated(std::vector<Bytes> first, const std::vector<Bytes>& second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+class DecoderDecode : public RegisteredDecoderTest
+{
+protected:
+    // Opens stream (its first bytes for Initialize), feeds chunks and decodes to the end.
+    void Decode(const Bytes& stream, std::vector<Bytes> chunks, int nWidth, int nHeight)
+    {
+        m_pFeed = std::make_unique<StreamFeed>(std::move(chunks));
+        m_pRecorder = std::make_unique<PictureRecorder>(nWidth, nHeight);
+        ASSERT_EQ(Open(m_pDecoder, stream, *m_pFeed, *m_pRecorder, &m_info), S_OK);
+        EXPECT_EQ(m_pDecoder->BeginDecode(), S_OK);
+    }
+    void DecodeUnits(const Bytes& stream, int nWidth, int nHeight)
+    {
+        Decode(stream, StreamUnits::Split(stream), nWidth, nHeight);
+    }
+    // The checksums of a clip decoded one unit per read by a fresh decoder.
+    std::vector<std::uint64_t> UnitChecksums(const Bytes& stream, int nWidth, int nHeight)
+    {
+        IVideoDecoder* pDecoder = CreateDecoder();
+        if (pDecoder == nullptr)
+            return {};
+        StreamFeed feed(StreamUnits::Split(stream));
+        PictureRecorder recorder(nWidth, nHeight);
+        EXPECT_EQ(Open(pDecoder, stream, feed, recorder), S_OK);
+        EXPECT_EQ(pDecoder->BeginDecode(), S_OK);
+        pDecoder->Release();
+        return recorder.checksums;
+    }
+    std::unique_ptr<StreamFeed> m_pFeed;
+    std::unique_ptr<PictureRecorder> m_pRecorder;
+    PICTUREINFO m_info{};
+};
+
+// ---- what the callbacks see --------------------------------------------------------------------
+
+TEST_F(DecoderDecode, FirstChunkGivesPictureZeroAtOnceAndTheRestFollowInOrder)
+{
+    const Bytes stream = LoadClip(kClip);
+    DecodeUnits(stream, 320, 240);
+    ASSERT_EQ(m_pRecorder->numbers, FirstNumbers(kPicturesPerClip));
+    EXPECT_EQ(m_pRecorder->readCallsAtPicture.front(), 1) << "picture 0 came right after the first read";
+    EXPECT_GT(m_pRecorder->readCallsAtPicture[1], 2) << "later pictures wait for their successors";
+
+    EXPECT_TRUE(m_pFeed->bExtraZeroAtFirstCall);
+    EXPECT_FALSE(m_pFeed->bChunkTooBig);
+    EXPECT_EQ(m_pFeed->nCalls, int(StreamUnits::Split(stream).size()) + 1) << "every unit, then the 0 that ends it";
+    EXPECT_EQ(m_pFeed->nCallsAfterEnd, 0);
+    for (int nCapacity : m_pFeed->capacities)
+        EXPECT_EQ(nCapacity, 320 * 240 * 3 / 2) << "one 4:2:0 picture's worth per read";
+}
+
+struct ClipCase
+{
+    const char* name;
+    int nWidth;
+    int nHeight;
+};
+
+const ClipCase kClips[] = {
+    {"mpeg1_320x240_ip.m1v", 320, 240},   {"mpeg2_320x240_ipb.m2v", 320, 240}, {"mpeg1_352x288_ipb.m1v", 352, 288},
+    {"mpeg2_352x288_ip.m2v", 352, 288},   {"mpeg1_704x480_ipb.m1v", 704, 480}, {"mpeg2_704x480_ip.m2v", 704, 480},
+    {"mpeg1_720x576_ip.m1v", 720, 576},   {"mpeg2_720x576_ipb.m2v", 720, 576}, {"mpeg2_200x150_ipb.m2v", 200, 150},
+    {"mpeg1_320x176_ip.m1v", 320, 176},
+};
+
+TEST_F(DecoderDecode, EveryClipGivesEachPictureOnceNumberedInOrder)
+{
+    for (const ClipCase& clip : kClips) {
+        SCOPED_TRACE(clip.name);
+        const Bytes stream = LoadClip(clip.name);
+        IVideoDecoder* pDecoder = CreateDecoder();
+        ASSERT_NE(pDecoder, nullptr);
+        StreamFeed feed(StreamUnits::Split(stream));
+        PictureRecorder recorder(clip.nWidth, clip.nHeight);
+        PICTUREINFO info{};
+        ASSERT_EQ(Open(pDecoder, stream, feed, recorder, &info), S_OK);
+        EXPECT_EQ(info.wWidth, clip.nWidth);
+        EXPECT_EQ(info.wHeight, clip.nHeight);
+        EXPECT_EQ(pDecoder->BeginDecode(), S_OK);
+        EXPECT_EQ(pDecoder->Release(), 0u);
+        EXPECT_EQ(recorder.numbers, FirstNumbers(kPicturesPerClip));
+        // The test pattern changes every picture: a picture given twice shows as a repeat.
+        const std::set<std::uint64_t> distinct(recorder.checksums.begin(), recorder.checksums.end());
+        EXPECT_EQ(distinct.size(), recorder.checksums.size()) << "a picture came twice";
+    }
+}
+
+TEST_F(DecoderDecode, StreamInPiecesOfAnySizeAfterTheFirstUnitDecodesTheSame)
+{
+    const Bytes stream = LoadClip(kClip);
+    const std::vector<std::uint64_t> expected = UnitChecksums(stream, 320, 240);
+    ASSERT_EQ(expected.size(), std::size_t(kPicturesPerClip));
+    for (std::size_t nPiece : {std::size_t(1), std::size_t(333), std::size_t(4096), std::size_t(115200)}) {
+        SCOPED_TRACE(nPiece);
+        IVideoDecoder* pDecoder = CreateDecoder();
+        ASSERT_NE(pDecoder, nullptr);
+        StreamFeed feed(StreamFeed::FirstUnitThenPieces(stream, nPiece));
+        PictureRecorder recorder(320, 240);
+        ASSERT_EQ(Open(pDecoder, stream, feed, recorder), S_OK);
+        EXPECT_EQ(pDecoder->BeginDecode(), S_OK);
+        EXPECT_EQ(pDecoder->Release(), 0u);
+        EXPECT_EQ(recorder.numbers, FirstNumbers(kPicturesPerClip));
+        EXPECT_EQ(recorder.checksums, expected);
+    }
+}
+
+// ---- how the loop ends ---------------------------------------------------------------------
+
+TEST_F(DecoderDecode, ReadAnsweringZeroAtOnceEndsWithoutAPicture)
+{
+    const Bytes stream = LoadClip(kClip);
+    m_pFeed = std::make_unique<StreamFeed>(StreamUnits::Split(stream));
+    m_pFeed->nEndAtCall = 0;
+    m_pRecorder = std::make_unique<PictureRecorder>(320, 240);
+    ASSERT_EQ(Open(m_pDecoder, stream, *m_pFeed, *m_pRecorder), S_OK);
+    EXPECT_EQ(m_pDecoder->BeginDecode(), S_OK);
+    EXPECT_TRUE(m_pRecorder->numbers.empty());
+    EXPECT_EQ(m_pFeed->nCalls, 1);
+
+    EXPECT_EQ(m_pDecoder->BeginDecode(), E_FAIL) << "BeginDecode closed the stream";
+    EXPECT_EQ(LastError(m_pDecoder), L"Decoder is not initialized.");
+}
+
+TEST_F(DecoderDecode, EndingMidStreamKeepsWhatCameAndTheDecoderTakesANewStream)
+{
+    const Bytes stream = LoadClip(kClip);
+    const std::vector<std::uint64_t> expected = UnitChecksums(stream, 320, 240);
+    ASSERT_EQ(expected.size(), std::size_t(kPicturesPerClip));
+
+    m_pFeed = std::make_unique<StreamFeed>(StreamUnits::Split(stream));
+    m_pFeed->nEndAtCall = 5;
+    m_pRecorder = std::make_unique<PictureRecorder>(320, 240);
+    ASSERT_EQ(Open(m_pDecoder, stream, *m_pFeed, *m_pRecorder), S_OK);
+    EXPECT_EQ(m_pDecoder->BeginDecode(), S_OK);
+    EXPECT_EQ(m_pFeed->nCalls, 6);
+    const std::size_t nCame = m_pRecorder->checksums.size();
+    EXPECT_GE(nCame, 2u);
+    EXPECT_LT(nCame, 5u) << "the pictures of five units, less the ones still waiting for a successor";
+    EXPECT_EQ(m_pRecorder->numbers, FirstNumbers(nCame));
+    EXPECT_TRUE(std::equal(m_pRecorder->checksums.begin(), m_pRecorder->checksums.end(), expected.begin()));
+
+    // The same object opens and decodes the whole stream next.
+    StreamFeed again(StreamUnits::Split(stream));
+    PictureRecorder all(320, 240);
+    ASSERT_EQ(Open(m_pDecoder, stream, again, all), S_OK);
+    EXPECT_EQ(m_pDecoder->BeginDecode(), S_OK);
+    EXPECT_EQ(all.numbers, FirstNumbers(kPicturesPerClip));
+    EXPECT_EQ(all.checksums, expected);
+}
+
+// ---- picture size ------------------------------------------------------------------------------
+
+TEST_F(DecoderDecode, SequenceOfAnotherSizeStopsThePictures)
+{
+    const Bytes first = LoadClip(kClip);
+    const std::vector<std::uint64_t> expected = UnitChecksums(first, 320, 240);
+    ASSERT_EQ(expected.size(), std::size_t(kPicturesPerClip));
+
+    // 320x240, then another size: only the pictures of the size Initialize reported, even
+    // when the rows of the new size are as wide as the old ones.
+    for (const char* other : {kOtherSizeClip, kOtherHeightClip}) {
+        SCOPED_TRACE(other);
+        const Bytes second = LoadClip(other);
+        IVideoDecoder* pDecoder = CreateDecoder();
+        ASSERT_NE(pDecoder, nullptr);
+        const std::vector<Bytes> chunks = Concatenated(StreamUnits::Split(first), StreamUnits::Split(second));
+        StreamFeed feed(chunks);
+        PictureRecorder recorder(320, 240);
+        ASSERT_EQ(Open(pDecoder, first, feed, recorder), S_OK);
+        EXPECT_EQ(pDecoder->BeginDecode(), S_OK);
+        EXPECT_EQ(recorder.numbers, FirstNumbers(kPicturesPerClip));
+        EXPECT_EQ(recorder.checksums, expected);
+        EXPECT_EQ(feed.nCalls, int(chunks.size()) + 1) << "the stream is still read to its end";
+
+        // A stream whose own sequence header disagrees with the start bytes gives nothing.
+        StreamFeed otherFeed(StreamUnits::Split(second));
+        PictureRecorder none(320, 240);
+        ASSERT_EQ(Open(pDecoder, first, otherFeed, none), S_OK);
+        EXPECT_EQ(pDecoder->BeginDecode(), S_OK);
+        EXPECT_EQ(pDecoder->Release(), 0u);
+        EXPECT_TRUE(none.numbers.empty());
+    }
+}
+
+TEST_F(DecoderDecode, NewSequenceOfTheSameSizeGoesOn)
+{
+    // MPEG-1 then MPEG-2, both 320x240.
+    const Bytes first = LoadClip(kSameSizeClip);
+    const Bytes second = LoadClip(kClip);
+    std::vector<std::uint64_t> expected = UnitChecksums(first, 320, 240);
+    const std::vector<std::uint64_t> secondSums = UnitChecksums(second, 320, 240);
+    expected.insert(expected.end(), secondSums.begin(), secondSums.end());
+    ASSERT_EQ(expected.size(), std::size_t(2 * kPicturesPerClip));
+
+    DecodeUnits(Concatenated(first, second), 320, 240);
+    EXPECT_EQ(m_pRecorder->numbers, FirstNumbers(2 * kPicturesPerClip));
+    EXPECT_EQ(m_pRecorder->checksums, expected);
+}
+
+// ---- calls back into the decoder ---------------------------------------------------------------
+
+TEST_F(DecoderDecode, CloseFromTheFrameCallbackEndsTheLoop)
+{
+    const Bytes stream = LoadClip(kClip);
+    m_pFeed = std::make_unique<StreamFeed>(StreamUnits::Split(stream));
+    m_pRecorder = std::make_unique<PictureRecorder>(320, 240);
+    int nReadsAtClose = -1;
+    m_pRecorder->onPicture = [&](int nFrameNumber) {
+        if (nFrameNumber == 3) {
+            EXPECT_EQ(m_pDecoder->Close(), S_OK);
+            nReadsAtClose = m_pFeed->nCalls;
+        }
+    };
+    ASSERT_EQ(Open(m_pDecoder, stream, *m_pFeed, *m_pRecorder), S_OK);
+    EXPECT_EQ(m_pDecoder->BeginDecode(), S_OK);
+    EXPECT_EQ(m_pRecorder->numbers, FirstNumbers(4));
+    EXPECT_EQ(m_pFeed->nCalls, nReadsAtClose) << "no read after Close";
+    EXPECT_EQ(m_pDecoder->BeginDecode(), E_FAIL);
+
+    PictureRecorder again(320, 240);
+    StreamFeed feed(StreamUnits::Split(stream));
+    ASSERT_EQ(Open(m_pDecoder, stream, feed, again), S_OK);
+    EXPECT_EQ(m_pDecoder->BeginDecode(), S_OK);
+    EXPECT_EQ(again.numbers, FirstNumbers(kPicturesPerClip));
+}
+
+TEST_F(DecoderDecode, CloseFromTheReadCallbackEndsTheLoopWithoutUsingTheChunk)
+{
+    const Bytes stream = LoadClip(kClip);
+    m_pFeed = std::make_unique<StreamFeed>(StreamUnits::Split(stream));
+    m_pRecorder = std::make_unique<PictureRecorder>(320, 240);
+    m_pFeed->onRead = [&](int nCall) {
+        if (nCall == 1) {
+            EXPECT_EQ(m_pDecoder->Close(), S_OK);
+        }
+    };
+    ASSERT_EQ(Open(m_pDecoder, stream, *m_pFeed, *m_pRecorder), S_OK);
+    EXPECT_EQ(m_pDecoder->BeginDecode(), S_OK);
+    EXPECT_EQ(m_pFeed->nCalls, 2);
+    EXPECT_EQ(m_pRecorder->numbers, FirstNumbers(1)) << "only the first chunk's picture";
+}
+
+TEST_F(DecoderDecode, BeginDecodeFromACallbackIsRefusedAndDecodingGoesOn)
+{
+    const Bytes stream = LoadClip(kClip);
+    m_pFeed = std::make_unique<StreamFeed>(StreamUnits::Split(stream));
+    m_pRecorder = std::make_unique<PictureRecorder>(320, 240);
+    HRESULT hrInner = S_OK;
+    std::wstring innerError;
+    m_pRecorder->onPicture = [&](int nFrameNumber) {
+        if (nFrameNumber == 2) {
+            hrInner = m_pDecoder->BeginDecode();
+            innerError = LastError(m_pDecoder);
+        }
+    };
+    ASSERT_EQ(Open(m_pDecoder, stream, *m_pFeed, *m_pRecorder), S_OK);
+    EXPECT_EQ(m_pDecoder->BeginDecode(), S_OK);
+    EXPECT_EQ(hrInner, E_FAIL);
+    EXPECT_EQ(innerError, L"Decoding is already running.");
+    EXPECT_EQ(m_pRecorder->numbers, FirstNumbers(kPicturesPerClip));
+}
+
+TEST_F(DecoderDecode, ReleasingTheLastReferenceFromACallbackWaitsForTheLoop)
+{
+    const Bytes stream = LoadClip(kClip);
+    m_pFeed = std::make_unique<StreamFeed>(StreamUnits::Split(stream));
+    m_pRecorder = std::make_unique<PictureRecorder>(320, 240);
+    IVideoDecoder* pDecoder = m_pDecoder;
+    m_pRecorder->onPicture = [&](int nFrameNumber) {
+        if (nFrameNumber == 2) {
+            EXPECT_EQ(m_pDecoder->Release(), 1u) << "BeginDecode holds the object while it runs";
+            m_pDecoder = nullptr;
+        }
+    };
+    ASSERT_EQ(Open(pDecoder, stream, *m_pFeed, *m_pRecorder), S_OK);
+    EXPECT_EQ(pDecoder->BeginDecode(), S_OK);
+    EXPECT_EQ(m_pRecorder->numbers, FirstNumbers(kPicturesPerClip));
+
+    HMODULE hServer = GetModuleHandleA(kServerFile);
+    ASSERT_NE(hServer, nullptr);
+    auto canUnloadNow = reinterpret_cast<DllCanUnloadNowFn>(reinterpret_cast<void*>(GetProcAddress(hServer, "DllCanUnloadNow")));
+    ASSERT_NE(canUnloadNow, nullptr);
+    EXPECT_EQ(canUnloadNow(), S_OK) << "the object went away when BeginDecode returned";
+}
+
+// ---- damaged streams ---------------------------------------------------------------------------
+
+TEST_F(DecoderDecode, GarbageIsPassedOverUntilTheReadEnds)
+{
+    const Bytes stream = LoadClip(kClip);
+    std::vector<Bytes> units = StreamUnits::Split(stream);
+    // Every unit after the first gets its middle overwritten with pseudo-random bytes, and
+    // units of pure noise come between them.
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<unsigned char>(seed >> 24);
+    };
+    std::vector<Bytes> chunks{units.front()};
+    for (std::size_t i = 1; i < units.size(); ++i) {
+        Bytes damaged = units[i];
+        for (std::size_t at = damaged.size() / 3; at < 2 * damaged.size() / 3; ++at)
+            damaged[at] = next();
+        chunks.push_back(damaged);
+        Bytes noise(997);
+        for (unsigned char& byte : noise)
+            byte = next();
+        chunks.push_back(noise);
+    }
+    const std::size_t nChunks = chunks.size();
+    Decode(stream, std::move(chunks), 320, 240);
+    EXPECT_EQ(m_pFeed->nCalls, int(nChunks) + 1);
+    ASSERT_FALSE(m_pRecorder->numbers.empty());
+    EXPECT_EQ(m_pRecorder->numbers, FirstNumbers(m_pRecorder->numbers.size()));
+}
+
+} // namespace
