@@ -346,36 +346,46 @@ void CAudioRender::RefillPass()
     if (dwWritable == 0)
         return;
 
+    // A pass goes on with the next block while there is room: with blocks shorter than one
+    // period, one block a pass would fall further behind with every pass.
     CSingleLock queue(&m_csQueue, TRUE);
-    if (m_pRead == NULL && !m_blocks.IsEmpty())
+    DWORD dwRoom = dwWritable;
+    bool bCopied = false;
+    while (dwRoom != 0)
     {
-        const PcmBlock* pHead = static_cast<const PcmBlock*>(CKeList::GetAt(m_blocks.GetHeadNode()));
-        m_pRead = pHead->pData;
-        m_dwBytesLeft = pHead->dwLength;
-        m_dwTimestamp = pHead->dwTimestamp;
-    }
-    if (m_pRead != NULL)
-    {
-        const BOOL bFinished = dwWritable >= m_dwBytesLeft;
-        const DWORD dwCopy = bFinished ? m_dwBytesLeft : dwWritable;
-        // A lost buffer drops these bytes of the block; the next pass goes on after them.
-        if (WriteToBuffer(m_dwWritePosition, m_pRead, dwCopy))
-            m_dwWritePosition = (m_dwWritePosition + dwCopy) % m_dwBufferSize;
-        if (bFinished)
+        if (m_pRead == NULL)
         {
-            UpdateClock();
-            delete static_cast<PcmBlock*>(m_blocks.RemoveHead());
-            m_pRead = NULL;
-            m_dwBytesLeft = 0;
-            m_dwTimestamp = 0;
+            if (m_blocks.IsEmpty())
+                break;
+            const PcmBlock* pHead = static_cast<const PcmBlock*>(CKeList::GetAt(m_blocks.GetHeadNode()));
+            m_pRead = pHead->pData;
+            m_dwBytesLeft = pHead->dwLength;
+            m_dwTimestamp = pHead->dwTimestamp;
         }
-        else
+        bCopied = true;
+        const BOOL bFinished = dwRoom >= m_dwBytesLeft;
+        const DWORD dwCopy = bFinished ? m_dwBytesLeft : dwRoom;
+        // A lost buffer drops these bytes of the block; the next pass goes on after them.
+        const BOOL bWritten = WriteToBuffer(m_dwWritePosition, m_pRead, dwCopy);
+        if (bWritten)
+            m_dwWritePosition = (m_dwWritePosition + dwCopy) % m_dwBufferSize;
+        if (!bFinished)
         {
             m_pRead += dwCopy;
             m_dwBytesLeft -= dwCopy;
+            break;
         }
-        return;
+        UpdateClock();
+        delete static_cast<PcmBlock*>(m_blocks.RemoveHead());
+        m_pRead = NULL;
+        m_dwBytesLeft = 0;
+        m_dwTimestamp = 0;
+        dwRoom -= dwCopy;
+        if (!bWritten)
+            break;
     }
+    if (bCopied)
+        return;
     queue.Unlock();
 
     if (dwAhead <= m_dwLowWaterMark)

@@ -22,8 +22,7 @@
 namespace
 {
 const DWORD kRate = 8000;
-// A refill pass copies at most one unit into the buffer, so units shorter than the 50 ms
-// refill period would fall behind: 100 ms units.
+// 100 ms units.
 const int kUnits = 20;
 const DWORD kUnitSamples = 800;
 const DWORD kBufferBytes = 32000; // two seconds of 16-bit mono

@@ -348,6 +348,30 @@ TEST_F(CAudioRenderTest, ABlockLargerThanTheSpaceIsCopiedOverSeveralPassesAndRou
         << "the bytes follow on round the end";
 }
 
+TEST_F(CAudioRenderTest, OnePassTakesAsManyShortBlocksAsThereIsRoomFor)
+{
+    // Blocks of 20 ms at 50 ms a pass: one block a pass would fall further behind each time.
+    Open();
+    std::vector<BYTE> expected;
+    for (DWORD i = 0; i < 5; ++i)
+    {
+        const std::vector<BYTE> pcm = Pcm(640, int(i + 1));
+        expected.insert(expected.end(), pcm.begin(), pcm.end());
+        Queue(pcm, 100 + 20 * i);
+    }
+    const std::vector<BYTE> big = Pcm(40000, 9);
+    Queue(big);
+    TickAt(0);
+    // Free 30400 bytes: 95 % of them, 28880, go in: the five short blocks and the start of
+    // the long one, which stays queued.
+    EXPECT_EQ(m_render->GetWritePosition(), kLeadIn + 28880);
+    EXPECT_EQ(Span(Buffer().Memory(), kLeadIn, 5 * 640), expected);
+    EXPECT_EQ(Span(Buffer().Memory(), kLeadIn + 5 * 640, 28880 - 5 * 640),
+              std::vector<BYTE>(big.begin(), big.begin() + 28880 - 5 * 640));
+    EXPECT_EQ(m_render->GetQueuedBlockCount(), 1);
+    EXPECT_EQ(Buffer().UnlockedLocks(), 0);
+}
+
 TEST_F(CAudioRenderTest, NothingIsWrittenOnAJumpAboveTheLimit)
 {
     Open();
@@ -555,10 +579,12 @@ TEST_F(CAudioRenderTest, StopPlayDropsThePartlyPlayedBlockButKeepsTheWaitingOnes
     EXPECT_EQ(m_render->GetWritePosition(), 0u);
     EXPECT_EQ(m_render->GetState(), CAudioRender::StateReady);
 
-    // Playing on starts with the second block, right after a lead-in at the cursor.
+    // Playing on starts with the second block, right after a lead-in at the cursor; the
+    // third follows it in the same pass.
     TickAt(0);
     EXPECT_EQ(Span(Buffer().Memory(), kLeadIn, 2000), second);
-    EXPECT_EQ(m_render->GetQueuedBlockCount(), 1);
+    EXPECT_EQ(Span(Buffer().Memory(), kLeadIn + 2000, 2000), Pcm(2000, 3));
+    EXPECT_EQ(m_render->GetQueuedBlockCount(), 0);
 }
 
 TEST_F(CAudioRenderTest, StartPlayPlaysLoopingAndRefillsOnTheTimer)
@@ -696,7 +722,7 @@ TEST_F(CAudioRenderTest, CloseFreesEveryBlockAndReleasesDirectSound)
     // The list keeps up to 32 spare nodes: have them made before counting.
     std::vector<std::vector<BYTE>> blocks;
     for (int i = 0; i < 40; ++i)
-        blocks.push_back(Pcm(600, i));
+        blocks.push_back(Pcm(1200, i)); // more than one pass takes
     for (const std::vector<BYTE>& block : blocks)
         Queue(block);
     m_render->Flush();
@@ -705,7 +731,7 @@ TEST_F(CAudioRenderTest, CloseFreesEveryBlockAndReleasesDirectSound)
     const long long nBefore = AllocationCounter::Live();
     for (const std::vector<BYTE>& block : blocks)
         Queue(block);
-    TickAt(0); // the first block goes into the buffer
+    TickAt(0); // the first blocks go into the buffer
     m_render->Mute();
     EXPECT_GT(AllocationCounter::Live(), nBefore);
     m_render->Close();
