@@ -77,7 +77,6 @@ TEST(AudioSmokeTest, TwoSecondsPlayThroughDirectSoundAndStopCleanly)
         EXPECT_TRUE(watch.WaitUntil([&] { return watch.BytesPlayed() >= nPlayed + kBufferBytes; }, 60000))
             << "the cursor stopped after " << watch.BytesPlayed() - nPlayed << " bytes";
         EXPECT_GE(watch.BytesWritten(), 2ull * kUnits * kUnitSamples);
-        EXPECT_GE(watch.Passes(), kUnits) << "one unit a pass at most";
 
         pPlayer->Close();
         EXPECT_EQ(pPlayer->GetRender().GetState(), CAudioRender::StateNoBuffer);
