@@ -1,6 +1,7 @@
 #include "CYRBProtocol.h"
 
 #include "CBitArray.h"
+#include "RequestWriter.h"
 #include "ServerNoticeTable.h"
 
 #include <algorithm>
@@ -45,45 +46,6 @@ size_t BoundedLength(const BYTE* p, size_t nRoom)
     const void* pNul = std::memchr(p, 0, nRoom);
     return pNul ? size_t(static_cast<const BYTE*>(pNul) - p) : nRoom;
 }
-
-// Writes big-endian values into the request buffer; a write past its end marks the
-// writer as overflowed and writes nothing.
-class RequestWriter
-{
-public:
-    RequestWriter(BYTE* pBuffer, size_t nSize) : m_pBuffer(pBuffer), m_nSize(nSize) {}
-
-    void U8(BYTE value) { Bytes(&value, 1); }
-    void U16(WORD value)
-    {
-        const BYTE bytes[2] = {BYTE(value >> 8), BYTE(value)};
-        Bytes(bytes, 2);
-    }
-    void U32(DWORD value)
-    {
-        const BYTE bytes[4] = {BYTE(value >> 24), BYTE(value >> 16), BYTE(value >> 8), BYTE(value)};
-        Bytes(bytes, 4);
-    }
-    void Bytes(const void* pData, size_t nCount)
-    {
-        if (m_bOverflow || nCount > m_nSize - m_nUsed)
-        {
-            m_bOverflow = true;
-            return;
-        }
-        if (nCount != 0)
-            std::memcpy(m_pBuffer + m_nUsed, pData, nCount);
-        m_nUsed += nCount;
-    }
-    bool Overflowed() const { return m_bOverflow; }
-    size_t Used() const { return m_nUsed; }
-
-private:
-    BYTE* m_pBuffer;
-    size_t m_nSize;
-    size_t m_nUsed = 0;
-    bool m_bOverflow = false;
-};
 
 void ClearList(ChannelNameList& list)
 {

@@ -2,6 +2,7 @@
 
 #include "AfxGlobals.h"
 #include "CRegistry.h"
+#include "RequestWriter.h"
 #include "CSingleLock.h"
 #include "ServerErrorTable.h"
 
@@ -34,67 +35,6 @@ DWORD GetU32(const BYTE* p)
 {
     return (DWORD(p[0]) << 24) | (DWORD(p[1]) << 16) | (DWORD(p[2]) << 8) | DWORD(p[3]);
 }
-
-// Writes big-endian values and counted texts into a fixed buffer; any write past its end
-// marks the writer as overflowed and writes nothing.
-class RequestWriter
-{
-public:
-    RequestWriter(BYTE* pBuffer, int nSize) : m_pBuffer(pBuffer), m_nSize(nSize) {}
-
-    void U8(BYTE value) { Bytes(&value, 1); }
-    void U16(WORD value)
-    {
-        const BYTE bytes[2] = {BYTE(value >> 8), BYTE(value)};
-        Bytes(bytes, 2);
-    }
-    void U32(DWORD value)
-    {
-        const BYTE bytes[4] = {BYTE(value >> 24), BYTE(value >> 16), BYTE(value >> 8), BYTE(value)};
-        Bytes(bytes, 4);
-    }
-    void Counted(const CString& strText)
-    {
-        const int nCount = strText.GetLength() + 1;
-        if (nCount > 0xFFFF)
-        {
-            m_bOverflow = true;
-            return;
-        }
-        U16(WORD(nCount));
-        Bytes(strText.GetString(), nCount);
-    }
-    void Bytes(const void* pData, int nCount)
-    {
-        if (m_bOverflow || nCount > m_nSize - m_nUsed)
-        {
-            m_bOverflow = true;
-            return;
-        }
-        std::memcpy(m_pBuffer + m_nUsed, pData, nCount);
-        m_nUsed += nCount;
-    }
-    // The header with the payload length, once the payload is written.
-    void Header(DWORD dwCode)
-    {
-        if (m_bOverflow)
-            return;
-        const int nUsed = m_nUsed;
-        m_nUsed = 0;
-        U32(dwCode);
-        U32(0);
-        U32(DWORD(nUsed) - kHeaderSize);
-        m_nUsed = nUsed;
-    }
-    void SkipHeader() { Bytes("\0\0\0\0\0\0\0\0\0\0\0\0", kHeaderSize); }
-    int Result() const { return m_bOverflow ? -1 : m_nUsed; }
-
-private:
-    BYTE* m_pBuffer;
-    int m_nSize;
-    int m_nUsed = 0;
-    bool m_bOverflow = false;
-};
 
 // Reads counted texts and values from a received payload; a read past its end fails.
 class ReplyReader

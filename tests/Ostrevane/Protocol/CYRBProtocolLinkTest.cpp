@@ -6,6 +6,7 @@
 #include "CRecorderInfo.h"
 #include "CYRBProtocol.h"
 #include "CYRBSource.h"
+#include "LinkOwnerWindow.h"
 #include "MessagePump.h"
 #include "RecorderSimulator.h"
 #include "SimRecorderScenarios.h"
@@ -26,75 +27,8 @@ using RecorderSim::SimNotification;
 using RecorderSim::SimRecorderProfile;
 using RecorderSim::SimRequest;
 
-const DWORD kBoundMs = 5000;
-
-// A hidden window that counts the source's owner messages.
-class OwnerWindow
-{
-public:
-    struct Message
-    {
-        UINT nMessage;
-        WPARAM wParam;
-        LPARAM lParam;
-    };
-
-    OwnerWindow()
-    {
-        WNDCLASSA windowClass = {};
-        windowClass.lpfnWndProc = &OwnerWindow::Proc;
-        windowClass.hInstance = ::GetModuleHandleA(NULL);
-        windowClass.lpszClassName = "ProtocolLinkTestOwner";
-        ::RegisterClassA(&windowClass);
-        m_hArrived = ::CreateEventA(NULL, FALSE, FALSE, NULL);
-        m_hWnd = ::CreateWindowExA(0, "ProtocolLinkTestOwner", "", WS_OVERLAPPED, 0, 0, 10, 10, NULL, NULL,
-                                   ::GetModuleHandleA(NULL), NULL);
-        ::SetWindowLongPtrA(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    }
-    ~OwnerWindow()
-    {
-        ::DestroyWindow(m_hWnd);
-        ::CloseHandle(m_hArrived);
-    }
-
-    HWND Handle() const { return m_hWnd; }
-    const std::vector<Message>& Messages() const { return m_messages; }
-
-    // Pumps until count messages arrived; false after the bound.
-    bool WaitFor(size_t count)
-    {
-        const DWORD dwStart = ::GetTickCount();
-        while (m_messages.size() < count)
-        {
-            const DWORD dwElapsed = ::GetTickCount() - dwStart;
-            if (dwElapsed >= kBoundMs || !MessagePump::PumpUntil(m_hArrived, kBoundMs - dwElapsed))
-                return m_messages.size() >= count;
-        }
-        return true;
-    }
-    bool Has(size_t nIndex, UINT nMessage, WPARAM wParam, LPARAM lParam) const
-    {
-        return nIndex < m_messages.size() && m_messages[nIndex].nMessage == nMessage &&
-               m_messages[nIndex].wParam == wParam && m_messages[nIndex].lParam == lParam;
-    }
-
-private:
-    static LRESULT CALLBACK Proc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
-    {
-        if (nMessage >= WM_CONNECT_RESULT && nMessage <= WM_COMMAND_ERROR)
-        {
-            auto* pThis = reinterpret_cast<OwnerWindow*>(::GetWindowLongPtrA(hWnd, GWLP_USERDATA));
-            pThis->m_messages.push_back({nMessage, wParam, lParam});
-            ::SetEvent(pThis->m_hArrived);
-            return 0;
-        }
-        return ::DefWindowProcA(hWnd, nMessage, wParam, lParam);
-    }
-
-    HWND m_hWnd;
-    HANDLE m_hArrived;
-    std::vector<Message> m_messages;
-};
+using LinkTest::kBoundMs;
+using LinkTest::OwnerWindow;
 
 // The session side: parses every message, moves the description into its CRecorderInfo
 // as it arrives, and remembers which codes came on which link.

@@ -2,6 +2,7 @@
 // test uses an address of its own, since the simulator's ports are fixed.
 
 #include "CYRBSource.h"
+#include "LinkOwnerWindow.h"
 #include "MessagePump.h"
 #include "RecorderSimulator.h"
 #include "ScriptedMessageBoxes.h"
@@ -23,89 +24,11 @@ namespace
 using RecorderSim::SimLink;
 using RecorderSim::SimRequest;
 
-const DWORD kBoundMs = 5000;
+using LinkTest::kBoundMs;
+using LinkTest::OwnerMessage;
+using LinkTest::OwnerWindow;
 // Stop and WaitForStop must end blocked links within this.
 const DWORD kStopBoundMs = 1000;
-
-struct OwnerMessage
-{
-    UINT nMessage;
-    WPARAM wParam;
-    LPARAM lParam;
-    bool operator==(const OwnerMessage& other) const
-    {
-        return nMessage == other.nMessage && wParam == other.wParam && lParam == other.lParam;
-    }
-};
-
-std::ostream& operator<<(std::ostream& out, const OwnerMessage& message)
-{
-    return out << "{0x" << std::hex << message.nMessage << ", 0x" << message.wParam << ", " << std::dec
-               << message.lParam << "}";
-}
-
-// A hidden window that records the source's owner messages.
-class OwnerWindow
-{
-public:
-    OwnerWindow()
-    {
-        WNDCLASSA windowClass = {};
-        windowClass.lpfnWndProc = &OwnerWindow::Proc;
-        windowClass.hInstance = ::GetModuleHandleA(NULL);
-        windowClass.lpszClassName = "NetSourceTestOwner";
-        ::RegisterClassA(&windowClass);
-        m_hArrived = ::CreateEventA(NULL, FALSE, FALSE, NULL);
-        m_hWnd = ::CreateWindowExA(0, "NetSourceTestOwner", "", WS_OVERLAPPED, 0, 0, 10, 10, NULL, NULL,
-                                   ::GetModuleHandleA(NULL), NULL);
-        ::SetWindowLongPtrA(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    }
-    ~OwnerWindow()
-    {
-        ::DestroyWindow(m_hWnd);
-        ::CloseHandle(m_hArrived);
-    }
-
-    HWND Handle() const { return m_hWnd; }
-    const std::vector<OwnerMessage>& Messages() const { return m_messages; }
-
-    // Pumps until count messages arrived; false after the bound.
-    bool WaitFor(size_t count)
-    {
-        const DWORD dwStart = ::GetTickCount();
-        while (m_messages.size() < count)
-        {
-            const DWORD dwElapsed = ::GetTickCount() - dwStart;
-            if (dwElapsed >= kBoundMs || !MessagePump::PumpUntil(m_hArrived, kBoundMs - dwElapsed))
-                return m_messages.size() >= count;
-        }
-        return true;
-    }
-    // Dispatches whatever is already queued.
-    void Drain()
-    {
-        MSG msg;
-        while (::PeekMessageA(&msg, m_hWnd, 0, 0, PM_REMOVE))
-            ::DispatchMessageA(&msg);
-    }
-
-private:
-    static LRESULT CALLBACK Proc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
-    {
-        if (nMessage >= WM_CONNECT_RESULT && nMessage <= WM_COMMAND_ERROR)
-        {
-            auto* pThis = reinterpret_cast<OwnerWindow*>(::GetWindowLongPtrA(hWnd, GWLP_USERDATA));
-            pThis->m_messages.push_back({nMessage, wParam, lParam});
-            ::SetEvent(pThis->m_hArrived);
-            return 0;
-        }
-        return ::DefWindowProcA(hWnd, nMessage, wParam, lParam);
-    }
-
-    HWND m_hWnd;
-    HANDLE m_hArrived;
-    std::vector<OwnerMessage> m_messages;
-};
 
 // Records what the source delivers; takes data packets over and frees them.
 class Consumer
