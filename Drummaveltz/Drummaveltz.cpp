@@ -15,31 +15,4 @@ const ComClassEntry kClasses[] = {
 
 } // namespace
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID)
-{
-    if (dwReason == DLL_PROCESS_ATTACH) {
-        ComGetModule().Init(hInstance, kClasses);
-        ::DisableThreadLibraryCalls(hInstance);
-    }
-    return TRUE;
-}
-
-STDAPI DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv)
-{
-    return ComGetModule().GetClassObject(rclsid, riid, ppv);
-}
-
-STDAPI DllCanUnloadNow()
-{
-    return ComGetModule().CanUnloadNow();
-}
-
-STDAPI DllRegisterServer()
-{
-    return ComGetModule().RegisterServer();
-}
-
-STDAPI DllUnregisterServer()
-{
-    return ComGetModule().UnregisterServer();
-}
+COMKIT_SERVER_EXPORTS(kClasses)

@@ -21,4 +21,5 @@
 #include "ComDispatchImpl.h"
 #include "ComObjectBase.h"
 #include "ComRegistration.h"
+#include "ComServerExports.h"
 #include "ComServerModule.h"

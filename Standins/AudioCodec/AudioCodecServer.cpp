@@ -11,32 +11,4 @@ const ComClassEntry kClasses[] = {
 };
 } // namespace
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID /*lpReserved*/)
-{
-    if (dwReason == DLL_PROCESS_ATTACH)
-    {
-        ::DisableThreadLibraryCalls(hInstance);
-        ComGetModule().Init(hInstance, kClasses);
-    }
-    return TRUE;
-}
-
-extern "C" HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID clsid, REFIID riid, void** ppv)
-{
-    return ComGetModule().GetClassObject(clsid, riid, ppv);
-}
-
-extern "C" HRESULT STDAPICALLTYPE DllCanUnloadNow()
-{
-    return ComGetModule().CanUnloadNow();
-}
-
-extern "C" HRESULT STDAPICALLTYPE DllRegisterServer()
-{
-    return ComGetModule().RegisterServer();
-}
-
-extern "C" HRESULT STDAPICALLTYPE DllUnregisterServer()
-{
-    return ComGetModule().UnregisterServer();
-}
+COMKIT_SERVER_EXPORTS(kClasses)
