@@ -4,7 +4,7 @@
 #   fuzz.sh NAME SECONDS [libFuzzer options...]
 # Targets are declared with ostr_add_fuzzer (cmake/OstrTargets.cmake). The corpus grows in
 # build/fuzz/corpus/NAME across runs; the target's seed writer (when it has one) fills
-# build/fuzz/seeds/NAME first. A finding (crash-*, leak-*, timeout-*, oom-*) is left in
+# build/fuzz/seeds/NAME first; a committed seed folder (SEED_DIR) is read as well. A finding (crash-*, leak-*, timeout-*, oom-*) is left in
 # build/fuzz/findings/NAME and makes the script fail.
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -40,11 +40,15 @@ mkdir -p "$corpus" "$seeds" "$findings"
 if ((has_seeds)); then
     "$dir/bin/seeds-$name" "$seeds"
 fi
+corpora=("$corpus" "$seeds")
+if [ -f "$dir/seed-dirs/$name" ]; then
+    corpora+=("$(cat "$dir/seed-dirs/$name")")
+fi
 
 echo "[fuzz] $name for $seconds s"
 log="$dir/fuzz-$name.log"
 if ! "$dir/bin/fuzz-$name" -max_total_time="$seconds" -print_final_stats=1 \
-        -artifact_prefix="$findings/" "$@" "$corpus" "$seeds" >"$log" 2>&1; then
+        -artifact_prefix="$findings/" "$@" "${corpora[@]}" >"$log" 2>&1; then
     tail -n 60 "$log"
     echo "[fuzz] $name: finding left in $findings (full log: $log)" >&2
     exit 1

@@ -13,7 +13,9 @@ echo "[test] portable code, natively, under the sanitizers"
 ctest --test-dir "$top/build/host" --output-on-failure -j"$jobs"
 
 echo "[test] fuzz targets, natively, for a bounded time"
-"$top/scripts/fuzz.sh" ParseResponse 60
+for target in ParseResponse YrbFileFormat; do
+    "$top/scripts/fuzz.sh" "$target" 60
+done
 
 echo "[test] x64 under Wine"
 ctest --test-dir "$top/build/x64" --output-on-failure -j"$jobs"
