@@ -12,10 +12,10 @@ function(ostr_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()
 
-# ostr_add_gtest(NAME SOURCES ... [LIBS ...] [RESOURCES ...])
+# ostr_add_gtest(NAME [DESKTOP] SOURCES ... [LIBS ...])
 # One GoogleTest executable; under cross-compilation ctest runs it through Wine.
 function(ostr_add_gtest name)
-    cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "DESKTOP" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     ostr_warnings(${name})
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
@@ -26,6 +26,11 @@ function(ostr_add_gtest name)
     if(OSTR_RUN_TESTS)
         add_test(NAME ${name} COMMAND ${name})
         ostr_test_properties(${name})
+        # Programs that show windows and expect activation and focus take the one Xvfb
+        # desktop for themselves.
+        if(T_DESKTOP)
+            set_tests_properties(${name} PROPERTIES RESOURCE_LOCK WineDesktop)
+        endif()
     endif()
 endfunction()
 
