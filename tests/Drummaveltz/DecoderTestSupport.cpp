@@ -160,65 +160,7 @@ std::vector<int> FirstNumbers(std::size_t n)
 
 DWORD RunProgram(const std::string& commandLine, std::string* pOutput)
 {
-    SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
-    HANDLE hRead = nullptr;
-    HANDLE hWrite = nullptr;
-    if (!::CreatePipe(&hRead, &hWrite, &inheritable, 0)) {
-        ADD_FAILURE() << "CreatePipe failed: " << ::GetLastError();
-        return 0xFFFFFFFF;
-    }
-    ::SetHandleInformation(hRead, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdInput = nullptr;
-    si.hStdOutput = hWrite;
-    si.hStdError = hWrite;
-    PROCESS_INFORMATION pi{};
-    std::string line = commandLine;
-    const BOOL bStarted = ::CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                                           nullptr, &si, &pi);
-    ::CloseHandle(hWrite); // the child holds its own copy
-    if (!bStarted) {
-        ADD_FAILURE() << "cannot start " << commandLine << ": error " << ::GetLastError();
-        ::CloseHandle(hRead);
-        return 0xFFFFFFFF;
-    }
-    // Read until the child's end closes the pipe, within a minute.
-    std::string output;
-    const ULONGLONG deadline = ::GetTickCount64() + 60000;
-    bool bEnded = false;
-    while (!bEnded && ::GetTickCount64() < deadline) {
-        DWORD nAvailable = 0;
-        if (!::PeekNamedPipe(hRead, nullptr, 0, nullptr, &nAvailable, nullptr)) {
-            bEnded = true; // broken pipe: every writer is gone
-            break;
-        }
-        if (nAvailable == 0) {
-            if (::WaitForSingleObject(pi.hProcess, 20) == WAIT_OBJECT_0) {
-                // Ended: take what is left, then stop.
-                if (!::PeekNamedPipe(hRead, nullptr, 0, nullptr, &nAvailable, nullptr) || nAvailable == 0)
-                    bEnded = true;
-            }
-            continue;
-        }
-        char buffer[4096];
-        DWORD nRead = 0;
-        if (!::ReadFile(hRead, buffer, std::min<DWORD>(nAvailable, sizeof buffer), &nRead, nullptr))
-            bEnded = true;
-        output.append(buffer, nRead);
-    }
-    DWORD code = 0xFFFFFFFF;
-    if (::WaitForSingleObject(pi.hProcess, 10000) == WAIT_OBJECT_0)
-        ::GetExitCodeProcess(pi.hProcess, &code);
-    else
-        ADD_FAILURE() << commandLine << " did not end";
-    ::CloseHandle(pi.hThread);
-    ::CloseHandle(pi.hProcess);
-    ::CloseHandle(hRead);
-    if (pOutput)
-        *pOutput = output;
-    return code;
+    return TestSupport::RunAndCapture(commandLine, pOutput);
 }
 
 DWORD Regsvr32(bool bUnregister)
