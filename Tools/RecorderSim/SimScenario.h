@@ -1,6 +1,8 @@
 #pragma once
 // What the simulated recorder does on each link: one row of the scenario table.
 
+#include "SimStreamPlan.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@ enum class DataPlan
     OversizeLength,  // a header with Length 0x10000
     ResetMidMessage, // header of Length 100, 50 payload bytes, then a connection reset
     ErrorStatus,     // a message with status "No Camera"
+    LiveStream,      // the live stream of the stream plan, after the open-live and start requests
 };
 
 struct SimScenario
@@ -34,6 +37,7 @@ struct SimScenario
     std::uint32_t oversizeCode = 0;           // control request code answered with Length 0x10001
     std::uint32_t dataOpenStatus = 1;         // status of the reply to request 0x7F0002
     DataPlan dataPlan = DataPlan::TwoPackets;
+    SimStreamPlan stream;                     // with DataPlan::LiveStream; its file is given at run time
 };
 
 // The scenario table, "accept" first.
