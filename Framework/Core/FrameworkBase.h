@@ -44,6 +44,17 @@ typedef struct tagPOINT { LONG x; LONG y; } POINT, *LPPOINT;
 typedef struct tagSIZE { LONG cx; LONG cy; } SIZE, *LPSIZE;
 typedef struct tagRECT { LONG left; LONG top; LONG right; LONG bottom; } RECT, *LPRECT;
 typedef const RECT* LPCRECT;
+typedef struct _SYSTEMTIME
+{
+    WORD wYear;
+    WORD wMonth;
+    WORD wDayOfWeek;
+    WORD wDay;
+    WORD wHour;
+    WORD wMinute;
+    WORD wSecond;
+    WORD wMilliseconds;
+} SYSTEMTIME, *LPSYSTEMTIME;
 
 #ifndef TRUE
 #define TRUE 1

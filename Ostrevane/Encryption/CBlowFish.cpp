@@ -4,6 +4,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 DWORD ReadLittleEndian(const BYTE* p)
@@ -108,7 +112,20 @@ void CBlowFish::TransformBlocks(BYTE* pData, int nLength) const
     if (pData == nullptr || nLength < 8)
         return;
     const int nBlocks = nLength / 8;
-    for (int n = 0; n < nBlocks; ++n)
+    int n = 0;
+#if defined(__SSE2__)
+    // Two blocks at a time: each block's two 32-bit words swapped, then XORed with
+    // (P[0], P[9]).
+    const __m128i mask = _mm_set_epi32(static_cast<int>(m_P[kPWords - 1]), static_cast<int>(m_P[0]),
+                                       static_cast<int>(m_P[kPWords - 1]), static_cast<int>(m_P[0]));
+    for (; n + 2 <= nBlocks; n += 2)
+    {
+        __m128i* pPair = reinterpret_cast<__m128i*>(pData + n * 8);
+        const __m128i swapped = _mm_shuffle_epi32(_mm_loadu_si128(pPair), _MM_SHUFFLE(2, 3, 0, 1));
+        _mm_storeu_si128(pPair, _mm_xor_si128(swapped, mask));
+    }
+#endif
+    for (; n < nBlocks; ++n)
     {
         BYTE* pBlock = pData + n * 8;
         const DWORD w0 = ReadLittleEndian(pBlock);

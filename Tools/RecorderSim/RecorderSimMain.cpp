@@ -1,5 +1,6 @@
-// RecorderSim.exe --address 127.0.0.2 [--scenario NAME] [--list]
-// Plays a recorder on the given loopback address until Enter is pressed.
+// RecorderSim.exe --address 127.0.0.2 [--scenario NAME] [--stream FILE] [--loop] [--list]
+// Plays a recorder on the given loopback address until Enter is pressed. The live scenarios
+// stream the MPEG video elementary stream FILE (--loop: over and over).
 
 #include "RecorderSimulator.h"
 
@@ -11,12 +12,18 @@ int main(int argc, char** argv)
 {
     std::string address;
     std::string scenarioName = "accept";
+    std::string streamFile;
+    bool loop = false;
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--address") == 0 && i + 1 < argc)
             address = argv[++i];
         else if (std::strcmp(argv[i], "--scenario") == 0 && i + 1 < argc)
             scenarioName = argv[++i];
+        else if (std::strcmp(argv[i], "--stream") == 0 && i + 1 < argc)
+            streamFile = argv[++i];
+        else if (std::strcmp(argv[i], "--loop") == 0)
+            loop = true;
         else if (std::strcmp(argv[i], "--list") == 0)
         {
             for (const RecorderSim::SimScenario& row : RecorderSim::Scenarios())
@@ -40,12 +47,20 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "unknown scenario %s (--list shows them)\n", scenarioName.c_str());
         return 2;
     }
+    RecorderSim::SimScenario chosen = *scenario;
+    chosen.stream.file = streamFile;
+    chosen.stream.loops = loop ? 0 : 1;
+    if (chosen.dataPlan == RecorderSim::DataPlan::LiveStream && streamFile.empty())
+    {
+        std::fprintf(stderr, "scenario %s needs --stream FILE\n", scenarioName.c_str());
+        return 2;
+    }
     RecorderSim::RecorderSimulator recorder;
     recorder.SetReporter([](const std::string& text) {
         std::printf("%s\n", text.c_str());
         std::fflush(stdout);
     });
-    if (!recorder.Start(address, *scenario))
+    if (!recorder.Start(address, chosen))
     {
         std::fprintf(stderr, "%s\n", recorder.ErrorText().c_str());
         return 1;

@@ -94,6 +94,8 @@ RecorderSimulator::~RecorderSimulator()
 
 bool RecorderSimulator::Start(const std::string& address, const SimScenario& scenario)
 {
+    if (scenario.dataPlan == DataPlan::LiveStream && !m_streamer.Configure(scenario.stream, m_errorText))
+        return false;
     WSADATA data;
     if (::WSAStartup(MAKEWORD(2, 2), &data) != 0)
     {
@@ -140,6 +142,7 @@ bool RecorderSimulator::Start(const std::string& address, const SimScenario& sce
 void RecorderSimulator::Stop()
 {
     m_stopping = true;
+    m_streamer.Stop();
     m_changed.notify_all();
     // A thread waiting in accept is woken by a connection of our own (closing the listening
     // socket alone does not reliably wake it); one serving a connection by closing that.
@@ -351,6 +354,9 @@ void RecorderSimulator::ServeControl(Listener& listener, SOCKET connection)
         {
             reply = SimMessage().Finish(replyCode, kStatusOk, 0x10001);
         }
+        else if (m_scenario.dataPlan == DataPlan::LiveStream && m_streamer.HandleControl(request.code, request.payload, reply))
+        {
+        }
         else if (!BuildControlReply(m_scenario.recorder, request.code, request.payload, reply))
         {
             // Echo the request's code in a four-byte payload.
@@ -405,9 +411,13 @@ void RecorderSimulator::ServeData(Listener& listener, SOCKET connection)
     case DataPlan::ErrorStatus:
         append(SimMessage().Finish(kReplyFlag | kDataOpenCode, kNoCameraStatus));
         break;
+    case DataPlan::LiveStream:
+        break;
     }
     if (!SendAll(connection, stream, m_scenario.pieceBytes))
         return;
+    if (m_scenario.dataPlan == DataPlan::LiveStream)
+        m_streamer.RunDataLink(connection);
     if (reset)
     {
         ResetAndClose(connection);

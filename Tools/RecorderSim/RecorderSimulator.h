@@ -10,6 +10,7 @@
 //     recorder.Stop();
 
 #include "SimScenario.h"
+#include "SimStreamer.h"
 
 #include <winsock2.h>
 
@@ -65,6 +66,9 @@ public:
     // connection was closed again by the client (or by Stop); false after timeoutMs.
     bool WaitForClosedConnections(SimLink link, int count, unsigned timeoutMs) const;
 
+    // The live stream of a DataPlan::LiveStream scenario.
+    SimStreamer& Streamer() { return m_streamer; }
+
     // Where the simulator reports what it does (the console program prints it).
     void SetReporter(std::function<void(const std::string&)> reporter) { m_reporter = std::move(reporter); }
 
@@ -91,6 +95,7 @@ private:
     void NoteClosed(SimLink link);
 
     SimScenario m_scenario;
+    SimStreamer m_streamer;
     std::vector<Listener*> m_listeners;
     std::atomic<bool> m_stopping{false};
     bool m_winsockStarted = false;

@@ -102,6 +102,25 @@ std::vector<SimScenario> BuildTable()
     table.push_back(row);
 
     AddRecorderScenarios(table);
+
+    row = Row("live", "stream the elementary-stream file live after open-live and start");
+    row.dataPlan = DataPlan::LiveStream;
+    table.push_back(row);
+
+    row = Row("live-gop-start", "stream live with key units that begin with the group-of-pictures header");
+    row.dataPlan = DataPlan::LiveStream;
+    row.stream.stripSequenceHeaders = true;
+    table.push_back(row);
+
+    row = Row("live-key", "stream live, encrypted with the stream's key field");
+    row.dataPlan = DataPlan::LiveStream;
+    row.stream.encryption = SimEncryption::Key;
+    table.push_back(row);
+
+    row = Row("live-password", "stream live, encrypted with a key from the password \"open sesame\"");
+    row.dataPlan = DataPlan::LiveStream;
+    row.stream.encryption = SimEncryption::Password;
+    table.push_back(row);
     return table;
 }
 } // namespace

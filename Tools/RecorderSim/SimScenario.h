@@ -2,6 +2,7 @@
 // What the simulated recorder does on each link: one row of the scenario table.
 
 #include "SimRecorderProfile.h"
+#include "SimStreamPlan.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +20,7 @@ enum class DataPlan
     OversizeLength,  // a header with Length 0x10000
     ResetMidMessage, // header of Length 100, 50 payload bytes, then a connection reset
     ErrorStatus,     // a message with status "No Camera"
+    LiveStream,      // the live stream of the stream plan, after the open-live and start requests
 };
 
 struct SimScenario
@@ -39,6 +41,7 @@ struct SimScenario
     DataPlan dataPlan = DataPlan::TwoPackets;
     std::size_t pieceBytes = 0;               // read and write in pieces this large (0: whole)
     SimRecorderProfile recorder;              // when enabled: the control replies and notifications it gives
+    SimStreamPlan stream;                     // with DataPlan::LiveStream; its file is given at run time
 };
 
 // The scenario table, "accept" first.

@@ -1,0 +1,208 @@
+#include "SimStreamer.h"
+
+#include "RecorderSimulator.h"
+#include "SimWire.h"
+
+#include <chrono>
+#include <cstring>
+
+namespace RecorderSim
+{
+namespace
+{
+const std::uint32_t kOpenLiveCode = 0x20001;
+const std::uint32_t kStartCode = 0x20006;
+const std::uint32_t kPauseCode = 0x20008;
+const std::uint32_t kStreamDataCode = 0x20102;
+const double kToneHz = 440.0;
+const unsigned kSampleRate = 8000;
+} // namespace
+
+bool SimStreamer::Configure(const SimStreamPlan& plan, std::string& error)
+{
+    m_plan = plan;
+    if (!LoadElementaryStream(plan.file, plan.stripSequenceHeaders, m_video, error))
+        return false;
+    m_description = SimStreamDescription();
+    m_description.width = m_video.width;
+    m_description.height = m_video.height;
+    m_description.pictureStructure = m_video.hasBFrames ? 2 : 1;
+    m_description.audio = plan.audio;
+    std::memcpy(m_description.keyField, plan.keyField, 4);
+    switch (plan.encryption)
+    {
+    case SimEncryption::None:
+        break;
+    case SimEncryption::Key:
+        m_description.protection = 0x04;
+        std::memcpy(m_key, plan.keyField, 4);
+        break;
+    case SimEncryption::Password:
+        m_description.protection = 0x04 | 0x08 | 0x80;
+        m_description.checkValue = SimCrc32(plan.password);
+        SimPasswordKey(plan.keyField, plan.password, m_key);
+        break;
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_started = m_paused = m_parked = m_stopping = m_sent = false;
+    m_unitsSent = 0;
+    m_configured = true;
+    return true;
+}
+
+SimBytes SimStreamer::HeaderBlock() const
+{
+    return SimHeaderBlock(m_description);
+}
+
+bool SimStreamer::HandleControl(std::uint32_t code, const std::vector<std::uint8_t>& payload,
+                                std::vector<std::uint8_t>& reply)
+{
+    if (!m_configured)
+        return false;
+    switch (code)
+    {
+    case kOpenLiveCode:
+        m_channel = payload.empty() ? 0 : payload[0];
+        reply = SimMessage().PutBytes(HeaderBlock()).Finish(kReplyFlag | code, kStatusOk);
+        return true;
+    case kStartCode:
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_started = true;
+        m_paused = false;
+    }
+        break;
+    case kPauseCode:
+    {
+        const bool hold = !payload.empty() && payload[0] == 0;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_paused = hold;
+    }
+        break;
+    default:
+        return false;
+    }
+    m_changed.notify_all();
+    reply = SimMessage().Put32(code).Finish(kReplyFlag | code, kStatusOk);
+    return true;
+}
+
+void SimStreamer::Stop()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+    }
+    m_changed.notify_all();
+}
+
+bool SimStreamer::IsPaused() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_paused;
+}
+
+bool SimStreamer::WaitUntilParked(unsigned timeoutMs) const
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_parked; });
+}
+
+bool SimStreamer::WaitUntilSent(unsigned timeoutMs) const
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_sent; });
+}
+
+bool SimStreamer::WaitForTime(std::uint32_t timeMs)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;)
+    {
+        if (m_stopping)
+            return false;
+        if (m_paused)
+        {
+            const auto pausedAt = std::chrono::steady_clock::now();
+            m_parked = true;
+            m_changed.notify_all();
+            m_changed.wait(lock, [&] { return !m_paused || m_stopping; });
+            m_parked = false;
+            m_origin += std::chrono::steady_clock::now() - pausedAt;
+            continue;
+        }
+        if (m_plan.pace <= 0)
+            return true;
+        const auto due = m_origin + std::chrono::microseconds(std::int64_t(double(timeMs) * 1000.0 / m_plan.pace));
+        if (std::chrono::steady_clock::now() >= due)
+            return true;
+        m_changed.wait_until(lock, due);
+    }
+}
+
+bool SimStreamer::SendUnit(SOCKET connection, std::uint8_t stream, bool key, std::uint32_t timeMs, SimBytes payload)
+{
+    if (m_plan.encryption != SimEncryption::None)
+        SimCipher(m_key).Encrypt(payload.data(), payload.size());
+    for (const SimBytes& record : SimDataRecords(stream, key, timeMs, payload, m_plan.maxPayload))
+    {
+        const std::vector<std::uint8_t> message =
+            SimMessage().Put8(m_channel).PutBytes(record).Finish(kStreamDataCode, kStatusOk);
+        if (!SendAll(connection, message))
+            return false;
+    }
+    return true;
+}
+
+void SimStreamer::RunDataLink(SOCKET connection)
+{
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        // Waits for the start request; a client that closes the link meanwhile ends it.
+        while (!m_started && !m_stopping)
+        {
+            if (m_changed.wait_for(lock, std::chrono::milliseconds(100), [&] { return m_started || m_stopping; }))
+                break;
+            fd_set readable;
+            FD_ZERO(&readable);
+            FD_SET(connection, &readable);
+            timeval poll = {0, 0};
+            if (::select(0, &readable, nullptr, nullptr, &poll) != 0)
+            {
+                char byte;
+                if (::recv(connection, &byte, 1, MSG_PEEK) <= 0)
+                    return;
+            }
+        }
+        if (m_stopping)
+            return;
+        m_origin = std::chrono::steady_clock::now();
+    }
+    const std::size_t perPass = m_video.units.size();
+    const std::size_t samplesPerUnit = std::size_t(kSampleRate / m_video.framesPerSecond);
+    for (unsigned pass = 0; m_plan.loops == 0 || pass < m_plan.loops; ++pass)
+    {
+        for (std::size_t i = 0; i < perPass; ++i)
+        {
+            const std::size_t unit = std::size_t(pass) * perPass + i;
+            const std::uint32_t timeMs = m_video.TimeOf(unit);
+            if (!WaitForTime(timeMs))
+                return;
+            const SimVideoUnit& video = m_video.units[i];
+            if (!SendUnit(connection, kSimVideoStream, video.key, timeMs, video.bytes))
+                return;
+            if (m_plan.audio &&
+                !SendUnit(connection, kSimAudioStream, true, timeMs,
+                          SimMuLawTone(unit * samplesPerUnit, samplesPerUnit, kToneHz)))
+                return;
+            ++m_unitsSent;
+        }
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_sent = true;
+    }
+    m_changed.notify_all();
+}
+} // namespace RecorderSim

@@ -1,0 +1,79 @@
+#pragma once
+// SimStreamer: the live stream of the simulated recorder. The control link's open-live
+// request (0x20001) is answered with the stream's header block (reply 0xA0020001); after
+// the start request (0x20006) the data link carries one message 0x20102 per stream record
+// (a byte, the channel, and the record), paced in real time: a video unit per picture of the
+// elementary-stream file and, with audio, a mu-law unit of the same time. The pause request
+// (0x20008) holds the stream with its byte 0 and lets it run again with any other value.
+
+#include "SimElementaryStream.h"
+#include "SimStreamPlan.h"
+#include "SimStreamRecords.h"
+
+#include <winsock2.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace RecorderSim
+{
+class SimStreamer
+{
+public:
+    SimStreamer() = default;
+    SimStreamer(const SimStreamer&) = delete;
+    SimStreamer& operator=(const SimStreamer&) = delete;
+
+    // Loads the plan's file; false with error when it cannot.
+    bool Configure(const SimStreamPlan& plan, std::string& error);
+    bool IsConfigured() const { return m_configured; }
+
+    // A control request: true when it is one of the stream's, with the reply to send.
+    bool HandleControl(std::uint32_t code, const std::vector<std::uint8_t>& payload, std::vector<std::uint8_t>& reply);
+    // Runs the data link once its open was answered: waits for the start request, then
+    // sends the stream. Returns when it was sent, the link broke or Stop was called.
+    void RunDataLink(SOCKET connection);
+    // Wakes and ends RunDataLink.
+    void Stop();
+
+    // What the stream consists of (units per pass, times) and how far it got.
+    const SimVideoStream& Video() const { return m_video; }
+    SimBytes HeaderBlock() const;
+    std::size_t UnitsSent() const { return m_unitsSent; }
+    bool IsPaused() const;
+    // Waits until the data link is held in a pause (nothing is being sent); false after
+    // timeoutMs.
+    bool WaitUntilParked(unsigned timeoutMs) const;
+    // Waits until the whole stream was sent; false after timeoutMs.
+    bool WaitUntilSent(unsigned timeoutMs) const;
+
+private:
+    // Sends one unit as its records; false when the link broke.
+    bool SendUnit(SOCKET connection, std::uint8_t stream, bool key, std::uint32_t timeMs, SimBytes payload);
+    // Waits while paused and until the unit's time has come; false when stopping.
+    bool WaitForTime(std::uint32_t timeMs);
+
+    SimStreamPlan m_plan;
+    SimVideoStream m_video;
+    SimStreamDescription m_description;
+    std::uint8_t m_key[4] = {};
+    bool m_configured = false;
+    std::uint8_t m_channel = 0;
+
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
+    bool m_started = false;
+    bool m_paused = false;
+    bool m_parked = false;
+    bool m_stopping = false;
+    bool m_sent = false;
+    std::atomic<std::size_t> m_unitsSent{0};
+    // Stream time 0 on the steady clock, moved on by the time spent paused.
+    std::chrono::steady_clock::time_point m_origin;
+};
+} // namespace RecorderSim

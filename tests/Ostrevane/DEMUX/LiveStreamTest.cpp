@@ -1,0 +1,395 @@
+// A live stream from the recorder simulator through the network source and the stream front
+// end into the frame queue, as a site receives it: the open-live reply's header block from
+// the control link (bytes that stay the source's), the stream records from the data link
+// (blocks handed over), the start request once no password is needed or it was given.
+
+#include "CEncryption.h"
+#include "CFrameQueue.h"
+#include "CYRBDemux.h"
+#include "CYRBSource.h"
+#include "MessagePump.h"
+#include "RecorderSimulator.h"
+#include "TestData.h"
+#include "WinSockSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace
+{
+const DWORD kBoundMs = 10000;
+const DWORD kStreamDataCode = 0x20102;
+const DWORD kStreamRestartCode = 0x20101;
+const DWORD kOpenLiveReply = 0xA0020001;
+
+DWORD Big32(const BYTE* p)
+{
+    return (DWORD(p[0]) << 24) | (DWORD(p[1]) << 16) | (DWORD(p[2]) << 8) | p[3];
+}
+
+std::vector<BYTE> Request(DWORD dwCode, std::vector<BYTE> payload = {})
+{
+    std::vector<BYTE> message(12);
+    const DWORD words[3] = {dwCode, 0, DWORD(payload.size())};
+    for (int w = 0; w < 3; ++w)
+    {
+        for (int i = 0; i < 4; ++i)
+            message[w * 4 + i] = BYTE(words[w] >> (24 - 8 * i));
+    }
+    message.insert(message.end(), payload.begin(), payload.end());
+    return message;
+}
+
+// Records the source's owner messages on a hidden window.
+class OwnerWindow
+{
+public:
+    OwnerWindow()
+    {
+        WNDCLASSA windowClass = {};
+        windowClass.lpfnWndProc = &OwnerWindow::Proc;
+        windowClass.hInstance = ::GetModuleHandleA(NULL);
+        windowClass.lpszClassName = "LiveStreamTestOwner";
+        ::RegisterClassA(&windowClass);
+        m_hArrived = ::CreateEventA(NULL, FALSE, FALSE, NULL);
+        m_hWnd = ::CreateWindowExA(0, "LiveStreamTestOwner", "", WS_OVERLAPPED, 0, 0, 10, 10, NULL, NULL,
+                                   ::GetModuleHandleA(NULL), NULL);
+        ::SetWindowLongPtrA(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
+    ~OwnerWindow()
+    {
+        ::DestroyWindow(m_hWnd);
+        ::CloseHandle(m_hArrived);
+    }
+
+    HWND Handle() const { return m_hWnd; }
+    // Pumps until WM_CONNECT_RESULT for the link arrived; its result, or -1 after the bound.
+    LPARAM WaitForLink(DWORD dwLink)
+    {
+        const DWORD dwStart = ::GetTickCount();
+        for (;;)
+        {
+            for (const auto& message : m_results)
+            {
+                if (message.first == dwLink)
+                    return message.second;
+            }
+            const DWORD dwElapsed = ::GetTickCount() - dwStart;
+            if (dwElapsed >= kBoundMs)
+                return -1;
+            MessagePump::PumpUntil(m_hArrived, kBoundMs - dwElapsed);
+        }
+    }
+
+private:
+    static LRESULT CALLBACK Proc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
+    {
+        if (nMessage == WM_CONNECT_RESULT)
+        {
+            auto* pThis = reinterpret_cast<OwnerWindow*>(::GetWindowLongPtrA(hWnd, GWLP_USERDATA));
+            pThis->m_results.push_back({DWORD(wParam), lParam});
+            ::SetEvent(pThis->m_hArrived);
+            return 0;
+        }
+        return ::DefWindowProcA(hWnd, nMessage, wParam, lParam);
+    }
+
+    HWND m_hWnd;
+    HANDLE m_hArrived;
+    std::vector<std::pair<DWORD, LPARAM>> m_results;
+};
+
+// A player that counts the units it is handed on the delivering thread.
+class CountingPlayer : public IDemuxAudioPlayer
+{
+public:
+    CountingPlayer() : m_hChanged(::CreateEventA(NULL, FALSE, FALSE, NULL)) {}
+    ~CountingPlayer() { ::CloseHandle(m_hChanged); }
+
+    BOOL IsInitialisedWith(const BYTE* pClassId) const override
+    {
+        return m_bInitialised && std::memcmp(pClassId, m_classId, 16) == 0;
+    }
+    BOOL IsInitialised() const override { return m_bInitialised; }
+    BOOL Init(const BYTE* pClassId, UINT nSampleRate, UINT nChannels) override
+    {
+        std::memcpy(m_classId, pClassId, 16);
+        m_nSampleRate = nSampleRate;
+        m_nChannels = nChannels;
+        m_bInitialised = TRUE;
+        return TRUE;
+    }
+    void Close() override { m_bInitialised = FALSE; }
+    BOOL PlayPacket(BYTE* pBlock, const BYTE*, UINT nLength, DWORD dwTimeStampMs) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_times.push_back(dwTimeStampMs);
+            m_lengths.push_back(nLength);
+        }
+        delete[] pBlock;
+        ::SetEvent(m_hChanged);
+        return TRUE;
+    }
+
+    bool WaitForUnits(size_t nCount)
+    {
+        const DWORD dwStart = ::GetTickCount();
+        for (;;)
+        {
+            if (Times().size() >= nCount)
+                return true;
+            const DWORD dwElapsed = ::GetTickCount() - dwStart;
+            if (dwElapsed >= kBoundMs)
+                return false;
+            ::WaitForSingleObject(m_hChanged, kBoundMs - dwElapsed);
+        }
+    }
+    std::vector<DWORD> Times()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_times;
+    }
+    std::vector<UINT> Lengths()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_lengths;
+    }
+
+    BOOL m_bInitialised = FALSE;
+    BYTE m_classId[16] = {};
+    UINT m_nSampleRate = 0;
+    UINT m_nChannels = 0;
+
+private:
+    HANDLE m_hChanged;
+    std::mutex m_mutex;
+    std::vector<DWORD> m_times;
+    std::vector<UINT> m_lengths;
+};
+
+// What a site does with the source's messages, reduced to the stream.
+class StreamConsumer
+{
+public:
+    StreamConsumer() : m_hHeader(::CreateEventA(NULL, TRUE, FALSE, NULL)) {}
+    ~StreamConsumer() { ::CloseHandle(m_hHeader); }
+
+    static int Callback(BYTE* pPacket, int nLength, int nKind, void* pContext)
+    {
+        StreamConsumer* pThis = static_cast<StreamConsumer*>(pContext);
+        const DWORD dwCode = nLength >= 12 ? Big32(pPacket) : 0;
+        if (nKind == SOURCE_PACKET_CONTROL)
+        {
+            // The control link's bytes stay the source's: no block.
+            if (dwCode == kOpenLiveReply)
+            {
+                pThis->Note(pThis->m_demux.ProcessPacket(pPacket + 12, UINT(nLength - 12), nullptr, nullptr));
+                ::SetEvent(pThis->m_hHeader);
+            }
+            return 0;
+        }
+        if ((dwCode == kStreamDataCode || dwCode == kStreamRestartCode) && nLength >= 13)
+        {
+            int nDelivered = 0;
+            pThis->Note(pThis->m_demux.ProcessPacket(pPacket + 13, UINT(nLength - 13), pPacket, &nDelivered));
+            if (nDelivered)
+                pThis->m_queue.FrameAvailable().SetEvent();
+            return 1;
+        }
+        delete[] pPacket;
+        return 1;
+    }
+
+    bool WaitForHeader() { return ::WaitForSingleObject(m_hHeader, kBoundMs) == WAIT_OBJECT_0; }
+    // Takes units as the decode thread does until nCount arrived; false after the bound.
+    bool TakeUnits(size_t nCount, std::vector<std::vector<BYTE>>& units, std::vector<DWORD>& tags,
+                   std::vector<DWORD>& keys)
+    {
+        std::vector<BYTE> unit;
+        std::vector<BYTE> buffer(4096);
+        const DWORD dwStart = ::GetTickCount();
+        while (units.size() < nCount)
+        {
+            CFrameQueue::ReadResult read;
+            if (!m_queue.Take(buffer.data(), UINT(buffer.size()), read))
+            {
+                const DWORD dwElapsed = ::GetTickCount() - dwStart;
+                if (dwElapsed >= kBoundMs)
+                    return false;
+                ::WaitForSingleObject(m_queue.FrameAvailable(), kBoundMs - dwElapsed);
+                continue;
+            }
+            if (read.bNewRecord)
+            {
+                tags.push_back(read.dwTag);
+                keys.push_back(read.dwKeyUnit);
+            }
+            unit.insert(unit.end(), buffer.begin(), buffer.begin() + read.nCopied);
+            if (read.bEndOfFrame)
+            {
+                units.push_back(unit);
+                unit.clear();
+            }
+        }
+        return true;
+    }
+    std::vector<int> Results()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_results;
+    }
+
+    CFrameQueue m_queue;
+    CountingPlayer m_player;
+    CYRBDemux m_demux;
+    DWORD m_dwVideoClock = 0;
+    DWORD m_dwAudioClock = 0;
+
+private:
+    void Note(int nResult)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_results.push_back(nResult);
+    }
+
+    HANDLE m_hHeader;
+    std::mutex m_mutex;
+    std::vector<int> m_results;
+};
+
+// True when the unit's picture is an intra picture (picture coding type 1).
+bool IsIntraPicture(const std::vector<BYTE>& unit)
+{
+    for (size_t i = 0; i + 5 < unit.size(); ++i)
+    {
+        if (unit[i] == 0 && unit[i + 1] == 0 && unit[i + 2] == 1 && unit[i + 3] == 0)
+            return ((unit[i + 5] >> 3) & 7) == 1;
+    }
+    return false;
+}
+
+std::vector<BYTE> ReadFixture(const std::string& relative)
+{
+    std::ifstream in(TestSupport::DataPath(relative), std::ios::binary);
+    return std::vector<BYTE>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(LiveStreamTest, ReachesTheFrameQueueWithEveryUnitAndItsTime)
+{
+    ASSERT_TRUE(InitWinSock());
+    const struct
+    {
+        const char* pszAddress;
+        const char* pszScenario;
+        const char* pszFile;
+        size_t nUnits;
+        UINT nWidth;
+        BYTE byPictureStructure;
+        bool bPassword;
+        bool bInserted;   // key units begin with the group: the first gets the sequence header
+    } cases[] = {
+        {"127.0.10.30", "live", "Ostrevane/DEMUX/live-320x240.m1v", 50, 320, 1, false, false},
+        {"127.0.10.31", "live", "Ostrevane/DEMUX/live-640x240.m2v", 25, 640, 2, false, false},
+        {"127.0.10.32", "live-gop-start", "Ostrevane/DEMUX/live-320x240.m1v", 50, 320, 1, false, true},
+        {"127.0.10.33", "live-key", "Ostrevane/DEMUX/live-320x240.m1v", 50, 320, 1, false, false},
+        {"127.0.10.34", "live-password", "Ostrevane/DEMUX/live-320x240.m1v", 50, 320, 1, true, false},
+    };
+    for (const auto& entry : cases)
+    {
+        SCOPED_TRACE(std::string(entry.pszScenario) + " " + entry.pszFile);
+        RecorderSim::SimScenario scenario = *RecorderSim::FindScenario(entry.pszScenario);
+        scenario.stream.file = TestSupport::DataPath(entry.pszFile);
+        scenario.stream.pace = 4.0;
+        RecorderSim::RecorderSimulator recorder;
+        ASSERT_TRUE(recorder.Start(entry.pszAddress, scenario)) << recorder.ErrorText();
+
+        OwnerWindow owner;
+        StreamConsumer site;
+        SessionRecord session;
+        session.mode = SESSION_LIVE;
+        session.server = entry.pszAddress;
+        session.siteName = "Simulated";
+        session.channel = 4;
+        ASSERT_TRUE(site.m_demux.Open(&site.m_queue, &site.m_player, session, 0, "", 0, &site.m_dwVideoClock,
+                                      &site.m_dwAudioClock));
+        CYRBSource source(FALSE);
+        ASSERT_TRUE(source.SetWindow(owner.Handle(), 1, 0, 0, 0));
+        ASSERT_TRUE(source.Open(entry.pszAddress, "admin", "secret", "", 15, NULL));
+        ASSERT_EQ(owner.WaitForLink(LINK_LOGON), 0);
+        CString strAddress;
+        ASSERT_TRUE(source.Start(strAddress, &StreamConsumer::Callback, &site));
+        ASSERT_EQ(owner.WaitForLink(LINK_CONTROL), 0);
+        ASSERT_TRUE(source.StartData(NULL, 0, 0));
+        ASSERT_EQ(owner.WaitForLink(LINK_DATA), 0);
+
+        const std::vector<BYTE> openLive = Request(0x20001, {BYTE(session.channel - 1)});
+        ASSERT_TRUE(source.SendControl(openLive.data(), int(openLive.size()), 0));
+        ASSERT_TRUE(site.WaitForHeader());
+        EXPECT_EQ(site.m_demux.GetPictureWidth(), entry.nWidth);
+        EXPECT_EQ(site.m_demux.GetPictureStructure(), entry.byPictureStructure);
+        EXPECT_STREQ(site.m_demux.GetRecorderName().GetString(), "SimRecorder");
+        EXPECT_TRUE(site.m_player.m_bInitialised);
+        EXPECT_EQ(site.m_player.m_nSampleRate, 8000u);
+        EXPECT_EQ(site.m_player.m_nChannels, 1u);
+        EXPECT_EQ(site.m_demux.IsPasswordNeeded() != 0, entry.bPassword);
+        if (site.m_demux.IsPasswordNeeded())
+            site.m_demux.SetPassword(CEncryption().CalcCrc32("open sesame", 11));
+        const std::vector<BYTE> start = Request(0x20006);
+        ASSERT_TRUE(source.SendControl(start.data(), int(start.size()), 0));
+
+        std::vector<std::vector<BYTE>> units;
+        std::vector<DWORD> tags, keys;
+        ASSERT_TRUE(site.TakeUnits(entry.nUnits, units, tags, keys)) << units.size() << " units arrived";
+        ASSERT_TRUE(site.m_player.WaitForUnits(entry.nUnits));
+
+        // The units, joined, are the file again (with the inserted header in front, and
+        // without the sequence headers the recorder left out).
+        std::vector<BYTE> expected = ReadFixture(entry.pszFile);
+        std::vector<BYTE> joined;
+        for (const std::vector<BYTE>& unit : units)
+            joined.insert(joined.end(), unit.begin(), unit.end());
+        if (entry.bInserted)
+        {
+            ASSERT_GE(units[0].size(), 16u);
+            EXPECT_EQ(std::vector<BYTE>(units[0].begin(), units[0].begin() + 12),
+                      std::vector<BYTE>(CYRBDemux::kSequenceHeader320, CYRBDemux::kSequenceHeader320 + 12));
+            EXPECT_EQ(units[0][15], 0xB8);
+            for (size_t i = 1; i < units.size(); ++i)
+            {
+                EXPECT_EQ(units[i][3], keys[i] ? 0xB8 : 0x00) << i;
+            }
+            EXPECT_EQ(joined.size(), expected.size() + 12 - 12 * 5);
+        }
+        else
+            EXPECT_TRUE(joined == expected) << "the units differ from the file";
+        EXPECT_EQ(keys[0], 1u);
+        for (size_t i = 0; i < units.size(); ++i)
+        {
+            EXPECT_EQ(tags[i], DWORD(40 * i)) << i;
+            EXPECT_EQ(keys[i], IsIntraPicture(units[i]) ? 1u : 0u) << i;
+        }
+        const std::vector<DWORD> audioTimes = site.m_player.Times();
+        for (size_t i = 0; i < audioTimes.size(); ++i)
+            EXPECT_EQ(audioTimes[i], DWORD(40 * i)) << i;
+        for (UINT nLength : site.m_player.Lengths())
+            EXPECT_EQ(nLength, 320u);
+        EXPECT_EQ(site.m_dwVideoClock, DWORD(40 * (entry.nUnits - 1)));
+        EXPECT_EQ(site.m_dwAudioClock, DWORD(40 * (entry.nUnits - 1)));
+        for (int nResult : site.Results())
+            EXPECT_TRUE(nResult == 1 || nResult == 2 || nResult == -2) << nResult;
+        EXPECT_EQ(site.m_queue.Length(), 0);
+
+        source.Stop(FALSE);
+        source.WaitForStop();
+        recorder.Stop();
+        site.m_demux.Close();
+    }
+}
+} // namespace
