@@ -15,6 +15,12 @@ CStreamFileWriter::CStreamFileWriter()
 {
 }
 
+void CStreamFileWriter::Begin(LPCTSTR pszFolder, UINT nLengthMinutes, const SessionRecord& session)
+{
+    Open(1, pszFolder, nLengthMinutes, session.siteName, session.startTime.wYear, session.startTime.wMonth,
+         session.startTime.wDay);
+}
+
 CStreamFileWriter::~CStreamFileWriter()
 {
     Close();

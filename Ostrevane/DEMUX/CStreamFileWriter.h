@@ -23,15 +23,27 @@
 #include "CFile.h"
 #include "CString.h"
 #include "FrameworkBase.h"
+#include "IDemuxRecorder.h"
 
 #include <vector>
 
-class CStreamFileWriter
+class CStreamFileWriter : public IDemuxRecorder
 {
 public:
     CStreamFileWriter();
     // Closes the file when one is open.
-    ~CStreamFileWriter();
+    virtual ~CStreamFileWriter();
+
+    // The stream front end's hooks (it owns the recording switch and calls these only while
+    // recording is on, except Begin, Close and the marker bookkeeping).
+    void Begin(LPCTSTR pszFolder, UINT nLengthMinutes, const SessionRecord& session) override;
+    BOOL WritePacket(const BYTE* pData, UINT nLength) override { return WritePacket(pData, int(nLength)); }
+    void OnIndexRecord(BYTE* pData, UINT nLength, UINT nIndexOffset, const YrbStreamHeader&) override
+    {
+        OnIndexAnnouncement(pData, int(nLength), int(nIndexOffset));
+    }
+    BOOL ReachedEnd(DWORD dwTimeStamp) override { return OnDataRecord(dwTimeStamp); }
+    CString GetStatusText() const override { return m_strStatus; }
 
     CStreamFileWriter(const CStreamFileWriter&) = delete;
     CStreamFileWriter& operator=(const CStreamFileWriter&) = delete;
@@ -42,7 +54,7 @@ public:
     void Open(DWORD dwRecord, LPCTSTR pszFolder, DWORD dwMinutes, LPCTSTR pszSiteName, int nYear, int nMonth,
               int nDay);
     // Closes the open file, if any.
-    void Close();
+    void Close() override;
 
     // A packet (the stream bytes the front end walks): when a new file is due, the end time
     // grows by the time stamp of the packet's first data record, the file is opened, the
@@ -51,9 +63,9 @@ public:
     // when nothing failed (also when not recording).
     BOOL WritePacket(const BYTE* pData, int nLength);
     // A file header record: the next file gets a marker unless a YRB_TAG_INFO_6 follows.
-    void OnFileHeader();
+    void OnFileHeader() override;
     // A YRB_TAG_INFO_6 record: the stream carries its own marker.
-    void OnMarker();
+    void OnMarker() override;
     // An index announcement at nRecordOffset of the packet: its index offset is set to 0 in
     // the packet, the packet kept as the saved header packet (its stream length field 0 in
     // the copy) and a new file becomes due. Nothing when not recording.
@@ -78,7 +90,6 @@ public:
     BOOL IsNewFileDue() const { return m_bNewFileDue; }
     BOOL IsFileOpen() const { return m_file.m_hFile != CFile::hFileNull; }
     DWORD GetEndTime() const { return m_dwEndTime; }
-    const CString& GetStatusText() const { return m_strStatus; }
     // The path of the file last opened for recording.
     const CString& GetFilePath() const { return m_strFilePath; }
     const std::vector<BYTE>& GetSavedHeader() const { return m_savedHeader; }

@@ -5,6 +5,8 @@
 
 #include "CEncryption.h"
 #include "CFrameQueue.h"
+#include "CStreamFileWriter.h"
+#include "CYRBFileSource.h"
 #include "CYRBDemux.h"
 #include "CYRBSource.h"
 #include "MessagePump.h"
@@ -208,6 +210,28 @@ public:
     }
 
     bool WaitForHeader() { return ::WaitForSingleObject(m_hHeader, kBoundMs) == WAIT_OBJECT_0; }
+    // Takes every whole unit the queue holds now, without waiting.
+    void DrainUnits(std::vector<std::vector<BYTE>>& units, std::vector<DWORD>& tags)
+    {
+        DrainQueue(m_queue, units, tags);
+    }
+    static void DrainQueue(CFrameQueue& queue, std::vector<std::vector<BYTE>>& units, std::vector<DWORD>& tags)
+    {
+        std::vector<BYTE> unit;
+        std::vector<BYTE> buffer(4096);
+        CFrameQueue::ReadResult read;
+        while (queue.Take(buffer.data(), UINT(buffer.size()), read))
+        {
+            if (read.bNewRecord)
+                tags.push_back(read.dwTag);
+            unit.insert(unit.end(), buffer.begin(), buffer.begin() + read.nCopied);
+            if (read.bEndOfFrame)
+            {
+                units.push_back(unit);
+                unit.clear();
+            }
+        }
+    }
     // Takes units as the decode thread does until nCount arrived; false after the bound.
     bool TakeUnits(size_t nCount, std::vector<std::vector<BYTE>>& units, std::vector<DWORD>& tags,
                    std::vector<DWORD>& keys)
@@ -391,5 +415,218 @@ TEST(LiveStreamTest, ReachesTheFrameQueueWithEveryUnitAndItsTime)
         recorder.Stop();
         site.m_demux.Close();
     }
+}
+
+// A temporary folder, removed with everything in it.
+class TemporaryFolder
+{
+public:
+    TemporaryFolder()
+    {
+        char base[MAX_PATH];
+        ::GetTempPathA(MAX_PATH, base);
+        m_path = std::string(base) + "ostr-record-" + std::to_string(::GetCurrentProcessId()) + "\\";
+        Remove(m_path);
+        ::CreateDirectoryA(m_path.c_str(), NULL);
+    }
+    ~TemporaryFolder() { Remove(m_path); }
+    const std::string& Path() const { return m_path; }
+
+    // The files below folder (one level), by name.
+    static std::vector<std::string> Files(const std::string& folder)
+    {
+        std::vector<std::string> names;
+        WIN32_FIND_DATAA found;
+        HANDLE hFind = ::FindFirstFileA((folder + "*").c_str(), &found);
+        if (hFind == INVALID_HANDLE_VALUE)
+            return names;
+        do
+        {
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                names.push_back(found.cFileName);
+        } while (::FindNextFileA(hFind, &found));
+        ::FindClose(hFind);
+        return names;
+    }
+
+private:
+    static void Remove(const std::string& folder)
+    {
+        WIN32_FIND_DATAA found;
+        HANDLE hFind = ::FindFirstFileA((folder + "*").c_str(), &found);
+        if (hFind != INVALID_HANDLE_VALUE)
+        {
+            do
+            {
+                const std::string name = found.cFileName;
+                if (name == "." || name == "..")
+                    continue;
+                if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                    Remove(folder + name + "\\");
+                else
+                    ::DeleteFileA((folder + name).c_str());
+            } while (::FindNextFileA(hFind, &found));
+            ::FindClose(hFind);
+        }
+        ::RemoveDirectoryA(folder.c_str());
+    }
+    std::string m_path;
+};
+
+DWORD Little32(const std::vector<BYTE>& bytes, size_t nAt)
+{
+    return DWORD(bytes[nAt]) | (DWORD(bytes[nAt + 1]) << 8) | (DWORD(bytes[nAt + 2]) << 16) |
+           (DWORD(bytes[nAt + 3]) << 24);
+}
+
+// Plays a recorded file as a local-file session does: the header block as a control packet
+// (the source's memory), each record as a block of its own, into a stream front end.
+class FilePlayer
+{
+public:
+    static int Callback(BYTE* pPacket, int nLength, int nKind, void* pContext)
+    {
+        FilePlayer* pThis = static_cast<FilePlayer*>(pContext);
+        if (nKind == SOURCE_PACKET_CONTROL)
+        {
+            // The header stays the source's memory; the result only tells Start it was taken.
+            pThis->m_results.push_back(pThis->m_demux.ProcessPacket(pPacket, UINT(nLength), nullptr, nullptr));
+            return 1;
+        }
+        pThis->m_results.push_back(pThis->m_demux.ProcessPacket(pPacket, UINT(nLength), pPacket, nullptr));
+        return 1;
+    }
+
+    CFrameQueue m_queue;
+    CountingPlayer m_player;
+    CYRBDemux m_demux;
+    std::vector<int> m_results;
+};
+
+TEST(RecordAndPlayBackTest, ALiveStreamRecordedHerePlaysBackUnitForUnit)
+{
+    ASSERT_TRUE(InitWinSock());
+    TemporaryFolder folder;
+    RecorderSim::SimScenario scenario = *RecorderSim::FindScenario("live");
+    scenario.stream.file = TestSupport::DataPath("Ostrevane/DEMUX/live-320x240.m1v");
+    scenario.stream.pace = 4.0;
+    RecorderSim::RecorderSimulator recorder;
+    ASSERT_TRUE(recorder.Start("127.0.10.40", scenario)) << recorder.ErrorText();
+
+    // Record a live session while its units go into the frame queue.
+    OwnerWindow owner;
+    StreamConsumer site;
+    CStreamFileWriter writer;
+    site.m_demux.SetRecorder(&writer);
+    SessionRecord session;
+    session.mode = SESSION_LIVE;
+    session.server = "127.0.10.40";
+    session.siteName = "Dock: North/East";
+    session.channel = 4;
+    session.startTime.wYear = 2026;
+    session.startTime.wMonth = 12;
+    session.startTime.wDay = 3;
+    ASSERT_TRUE(site.m_demux.Open(&site.m_queue, &site.m_player, session, 1, folder.Path().c_str(), 0,
+                                  &site.m_dwVideoClock, &site.m_dwAudioClock));
+    CYRBSource source(FALSE);
+    ASSERT_TRUE(source.SetWindow(owner.Handle(), 1, 0, 0, 0));
+    ASSERT_TRUE(source.Open("127.0.10.40", "admin", "secret", "", 15, NULL));
+    ASSERT_EQ(owner.WaitForLink(LINK_LOGON), 0);
+    CString strAddress;
+    ASSERT_TRUE(source.Start(strAddress, &StreamConsumer::Callback, &site));
+    ASSERT_EQ(owner.WaitForLink(LINK_CONTROL), 0);
+    ASSERT_TRUE(source.StartData(NULL, 0, 0));
+    ASSERT_EQ(owner.WaitForLink(LINK_DATA), 0);
+    const std::vector<BYTE> openLive = Request(0x20001, {BYTE(session.channel - 1)});
+    ASSERT_TRUE(source.SendControl(openLive.data(), int(openLive.size()), 0));
+    ASSERT_TRUE(site.WaitForHeader());
+    const std::vector<BYTE> start = Request(0x20006);
+    ASSERT_TRUE(source.SendControl(start.data(), int(start.size()), 0));
+
+    std::vector<std::vector<BYTE>> liveUnits;
+    std::vector<DWORD> liveTags, liveKeys;
+    ASSERT_TRUE(site.TakeUnits(20, liveUnits, liveTags, liveKeys)) << liveUnits.size() << " units arrived";
+    source.Stop(FALSE);
+    source.WaitForStop();
+    recorder.Stop();
+    site.m_demux.Close(); // closes the file
+    site.DrainUnits(liveUnits, liveTags);
+    ASSERT_GE(liveUnits.size(), 20u);
+    for (int nResult : site.Results())
+        EXPECT_NE(nResult, 0) << site.m_demux.GetStatusText().GetString();
+
+    // One file, in the site folder (name cleaned) and the day folder.
+    const std::string dayFolder = folder.Path() + "Dock  North East\\20261203\\";
+    const std::vector<std::string> files = TemporaryFolder::Files(dayFolder);
+    ASSERT_EQ(files.size(), 1u) << dayFolder;
+    EXPECT_EQ(files[0].size(), 12u) << files[0];
+    EXPECT_EQ(files[0].substr(8), ".yrb");
+    const std::string path = dayFolder + files[0];
+    EXPECT_STREQ(writer.GetFilePath().GetString(), path.c_str());
+
+    // Its layout: the header packet with the index offset and the length zeroed, then the
+    // marker, then the records.
+    std::vector<BYTE> bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_GT(bytes.size(), 64u);
+    EXPECT_EQ(Little32(bytes, 0), 0xFFFF0000u);
+    const DWORD nBlock = Little32(bytes, 4);
+    ASSERT_LT(nBlock + 16, bytes.size());
+    EXPECT_EQ(Little32(bytes, 8), 0xFFF10000u) << "the stream header comes first";
+    EXPECT_EQ(Little32(bytes, 46), 0u) << "the recording's length is not known yet";
+    int nIndexRecords = 0;
+    for (DWORD nAt = 8; nAt + 12 <= 8 + nBlock;)
+    {
+        const DWORD dwLength = Little32(bytes, nAt + 4);
+        ASSERT_GE(dwLength, 8u);
+        if (Little32(bytes, nAt) == 0xFFF40000)
+        {
+            ++nIndexRecords;
+            EXPECT_EQ(Little32(bytes, nAt + 8), 0u) << "no index offset";
+        }
+        nAt += dwLength;
+    }
+    EXPECT_EQ(nIndexRecords, 1);
+    EXPECT_EQ(Little32(bytes, 8 + nBlock), 0xFFF60000u) << "the marker lies behind the header block";
+    EXPECT_EQ(Little32(bytes, 12 + nBlock), 0u);
+    size_t nMarkers = 0;
+    for (size_t nAt = 0; nAt + 8 <= bytes.size(); ++nAt)
+    {
+        if (Little32(bytes, nAt) == 0xFFF60000 && Little32(bytes, nAt + 4) == 0)
+            ++nMarkers;
+    }
+    EXPECT_EQ(nMarkers, 1u);
+
+    // Played back through the recorded-file source, it gives the same units at the same times.
+    FilePlayer player;
+    SessionRecord local = session;
+    local.mode = SESSION_LOCAL_FILE;
+    local.server = path.c_str();
+    ASSERT_TRUE(player.m_demux.Open(&player.m_queue, &player.m_player, local, 0, "", 0, NULL, NULL));
+    CYRBFileSource file;
+    ASSERT_TRUE(file.SetWindow(owner.Handle(), 0, 0, 0, 0));
+    ASSERT_TRUE(file.Open(path.c_str(), "", "", "", 0, NULL)) << file.GetLastErrorText().GetString();
+    EXPECT_EQ(file.GetStreamLength(), liveTags.back()) << "the length found and written back";
+    CString strPath;
+    ASSERT_TRUE(file.Start(strPath, &FilePlayer::Callback, &player));
+    ASSERT_TRUE(file.SendControl(start.data(), int(start.size()), 0));
+    for (int nTick = 0; nTick < 10000 && !file.IsAtEnd(); ++nTick)
+        file.OnTimer();
+    ASSERT_TRUE(file.IsAtEnd());
+    file.Stop(TRUE);
+
+    std::vector<std::vector<BYTE>> playedUnits;
+    std::vector<DWORD> playedTags;
+    StreamConsumer::DrainQueue(player.m_queue, playedUnits, playedTags);
+    EXPECT_EQ(playedUnits.size(), liveUnits.size());
+    EXPECT_TRUE(playedUnits == liveUnits) << "the units differ";
+    EXPECT_EQ(playedTags, liveTags);
+    EXPECT_EQ(player.m_player.Times(), site.m_player.Times()) << "the audio units and their times";
+    for (int nResult : player.m_results)
+        EXPECT_NE(nResult, 0) << player.m_demux.GetStatusText().GetString();
+    player.m_demux.Close();
 }
 } // namespace
