@@ -23,7 +23,7 @@ public:
     // with new BYTE[]). Returns TRUE when the player took the block: it frees it with
     // delete[] whatever the decoder made of the unit. FALSE (no decoder, closed) leaves the
     // block with the caller.
-    virtual BOOL PlayPacket(BYTE* pBlock, const BYTE* pData, UINT nLength, DWORD dwTimeStampMs) = 0;
+    virtual BOOL PlayPacket(BYTE* pBlock, const BYTE* pData, DWORD nLength, DWORD dwTimeStampMs) = 0;
 
 protected:
     ~IDemuxAudioPlayer() = default;

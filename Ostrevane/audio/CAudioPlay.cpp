@@ -1,5 +1,7 @@
 #include "CAudioPlay.h"
 
+#include <cstring>
+
 #include "AfxGlobals.h"
 #include "CSingleLock.h"
 #include "CWnd.h"
@@ -80,10 +82,24 @@ void CAudioPlay::Close()
     ReleaseDecoder();
 }
 
-void CAudioPlay::PlayPacket(BYTE* pBlock, const BYTE* pData, DWORD dwLength, DWORD dwTimestamp)
+BOOL CAudioPlay::PlayPacket(BYTE* pBlock, const BYTE* pData, DWORD dwLength, DWORD dwTimestamp)
 {
     PlayPacket(pData, dwLength, dwTimestamp);
     delete[] pBlock;
+    return TRUE;
+}
+
+BOOL CAudioPlay::IsInitialisedWith(const BYTE* pClassId) const
+{
+    return !m_bClosed && pClassId != NULL && std::memcmp(pClassId, &m_clsidCodec, sizeof(GUID)) == 0;
+}
+
+BOOL CAudioPlay::Init(const BYTE* pClassId, UINT nSampleRate, UINT nChannels)
+{
+    GUID clsid = GUID_NULL;
+    if (pClassId != NULL)
+        std::memcpy(&clsid, pClassId, sizeof clsid);
+    return Init(clsid, WORD(nSampleRate), WORD(nChannels));
 }
 
 void CAudioPlay::PlayPacket(const BYTE* pData, DWORD dwLength, DWORD dwTimestamp)

@@ -19,12 +19,13 @@
 #include "AudioCodecInterfaces.h"
 #include "CAudioRender.h"
 #include "CCriticalSection.h"
+#include "IDemuxAudioPlayer.h"
 
 #include <memory>
 
 class CWnd;
 
-class CAudioPlay
+class CAudioPlay : public IDemuxAudioPlayer
 {
 public:
     // Which program's player this is.
@@ -55,12 +56,18 @@ public:
     BOOL Init(REFGUID clsidCodec, WORD wSampleRate, WORD wChannels);
     // Stops output, drops the queue, releases DirectSound and the decoder. Nothing when
     // closed already.
-    void Close();
+    void Close() override;
+
+    // The stream front end's view: the class identifier as the stream carries it (16 bytes).
+    BOOL IsInitialisedWith(const BYTE* pClassId) const override;
+    BOOL IsInitialised() const override { return !m_bClosed; }
+    BOOL Init(const BYTE* pClassId, UINT nSampleRate, UINT nChannels) override;
 
     // Decodes a unit of dwLength bytes at pData and queues its PCM with its stream time.
     // pBlock is the heap block (new BYTE[]) that holds the unit; the player takes it over
-    // and frees it whatever happens (closed, no decoder, a unit that does not decode).
-    void PlayPacket(BYTE* pBlock, const BYTE* pData, DWORD dwLength, DWORD dwTimestamp);
+    // and frees it whatever happens (closed, no decoder, a unit that does not decode), so
+    // the result is always TRUE.
+    BOOL PlayPacket(BYTE* pBlock, const BYTE* pData, DWORD dwLength, DWORD dwTimestamp) override;
     // The same for a buffer the caller keeps (the two-way program's form).
     void PlayPacket(const BYTE* pData, DWORD dwLength, DWORD dwTimestamp);
 

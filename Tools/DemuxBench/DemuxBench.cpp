@@ -34,7 +34,7 @@ public:
     BOOL IsInitialised() const override { return TRUE; }
     BOOL Init(const BYTE*, UINT, UINT) override { return TRUE; }
     void Close() override {}
-    BOOL PlayPacket(BYTE* pBlock, const BYTE*, UINT, DWORD) override
+    BOOL PlayPacket(BYTE* pBlock, const BYTE*, DWORD, DWORD) override
     {
         delete[] pBlock;
         return TRUE;

@@ -44,7 +44,7 @@ public:
         return TRUE;
     }
     void Close() override { m_bInitialised = FALSE; }
-    BOOL PlayPacket(BYTE* pBlock, const BYTE* pData, UINT nLength, DWORD) override
+    BOOL PlayPacket(BYTE* pBlock, const BYTE* pData, DWORD nLength, DWORD) override
     {
         if (!m_bInitialised)
             return FALSE;

@@ -66,7 +66,7 @@ public:
         ++m_nCloses;
         m_bInitialised = FALSE;
     }
-    BOOL PlayPacket(BYTE* pBlock, const BYTE* pData, UINT nLength, DWORD dwTimeStampMs) override
+    BOOL PlayPacket(BYTE* pBlock, const BYTE* pData, DWORD nLength, DWORD dwTimeStampMs) override
     {
         if (!m_bInitialised || pBlock == nullptr || pData == nullptr)
             return FALSE;

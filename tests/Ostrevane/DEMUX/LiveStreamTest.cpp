@@ -128,7 +128,7 @@ public:
         return TRUE;
     }
     void Close() override { m_bInitialised = FALSE; }
-    BOOL PlayPacket(BYTE* pBlock, const BYTE*, UINT nLength, DWORD dwTimeStampMs) override
+    BOOL PlayPacket(BYTE* pBlock, const BYTE*, DWORD nLength, DWORD dwTimeStampMs) override
     {
         {
             std::lock_guard<std::mutex> lock(m_mutex);

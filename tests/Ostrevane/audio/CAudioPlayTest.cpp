@@ -10,6 +10,8 @@
 #include "ScriptedMessageBoxes.h"
 
 #include "AfxGlobals.h"
+#include "CYRBDemux.h"
+#include "StreamRecordBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -366,4 +368,61 @@ TEST_F(CAudioPlayTest, WithoutTheCodecTheLoadingFailureIsShown)
         EXPECT_EQ(boxes.back().type & MB_ICONMASK, static_cast<UINT>(MB_ICONSTOP));
         Play(MuLaw(Tone(80, 500, 8000, 5000)), 0); // ignored, and freed
     }
+}
+
+// A frame sink that keeps nothing: these streams carry audio only.
+class NoFrames : public IDemuxFrameSink
+{
+public:
+    void Append(PacketBuffer* pRecord) override { PacketBuffer::Delete(pRecord); }
+};
+
+TEST_F(CAudioPlayTest, TheStreamFrontEndAnnouncesTheCodecAndHandsItsUnits)
+{
+    // The stream names the codec by the class identifier it carries; the front end makes
+    // the player from it and hands over every audio unit with its block.
+    using namespace StreamTest;
+    CAudioPlay& player = MakePlayer();
+    NoFrames frames;
+    CYRBDemux demux;
+    SessionRecord session;
+    session.server = "127.0.9.1";
+    DWORD dwVideoClock = 0;
+    DWORD dwAudioClock = 0;
+    ASSERT_TRUE(demux.Open(&frames, &player, session, 0, "", 0, &dwVideoClock, &dwAudioClock));
+    AudioFields audio;
+    audio.rateDiv10 = 800;
+    const Bytes block = Concat({StreamHeader(), VideoInfo(), AudioInfo(audio)});
+    Bytes header = Concat({FileHeader(DWORD(block.size())), block});
+    EXPECT_EQ(demux.ProcessPacket(header.data(), UINT(header.size()), nullptr, nullptr), 1);
+    ASSERT_TRUE(player.IsInitialised());
+    EXPECT_TRUE(player.IsInitialisedWith(AudioClassId().data()));
+    EXPECT_EQ(player.GetBytesPerSecond(), 16000u);
+
+    const std::vector<BYTE> tone = MuLaw(Tone(160, 440, 8000, 9000));
+    // The queue keeps up to 32 spare list nodes: have them made before counting.
+    for (int i = 0; i < 40; ++i)
+        Play(tone, i);
+    player.Flush();
+    const long long nBefore = AllocationCounter::Live();
+    for (DWORD i = 0; i < 5; ++i)
+    {
+        DataFields unit;
+        unit.streamNumber = audio.streamNumber;
+        unit.timeStamp = 20 * i;
+        unit.payload = tone;
+        const Bytes record = DataRecord(unit);
+        BYTE* pBlock = new BYTE[record.size()];
+        std::copy(record.begin(), record.end(), pBlock);
+        EXPECT_EQ(demux.ProcessPacket(pBlock, UINT(record.size()), pBlock, nullptr), -2);
+    }
+    EXPECT_EQ(player.GetRender().GetQueuedBlockCount(), 5);
+    EXPECT_EQ(dwAudioClock, 80u);
+
+    // The same class again changes nothing; the player keeps its queue.
+    EXPECT_EQ(demux.ProcessPacket(header.data(), UINT(header.size()), nullptr, nullptr), 1);
+    EXPECT_EQ(player.GetRender().GetQueuedBlockCount(), 5);
+    player.Flush();
+    EXPECT_EQ(AllocationCounter::Live(), nBefore) << "every unit's block and PCM freed";
+    demux.Close();
 }
