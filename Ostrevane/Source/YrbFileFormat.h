@@ -23,6 +23,7 @@
 // Every length read from a file is checked against what the file holds before it is used.
 
 #include "FrameworkBase.h"
+#include "StreamRecords.h"
 
 #include <cstddef>
 #include <functional>
@@ -30,14 +31,15 @@
 
 namespace YrbFile
 {
-// Record tags (a record's first u32 when its low 16 bits are 0).
-const DWORD YRB_TAG_FILE_HEADER = 0xFFFF0000;
-const DWORD YRB_TAG_STREAM_HEADER = 0xFFF10000;
-const DWORD YRB_TAG_VIDEO_INFO = 0xFFF20000;
-const DWORD YRB_TAG_AUDIO_INFO = 0xFFF30000;
-const DWORD YRB_TAG_INDEX = 0xFFF40000;
-const DWORD YRB_TAG_INFO_5 = 0xFFF50000;
-const DWORD YRB_TAG_INFO_6 = 0xFFF60000;   // the 8-byte marker a recording puts behind its header
+// Record tags (a record's first u32 when its low 16 bits are 0), as the stream records
+// name them; YRB_TAG_INFO_6 is the 8-byte marker a recording puts behind its header.
+using ::YRB_TAG_AUDIO_INFO;
+using ::YRB_TAG_FILE_HEADER;
+using ::YRB_TAG_INDEX;
+using ::YRB_TAG_INFO_5;
+using ::YRB_TAG_INFO_6;
+using ::YRB_TAG_STREAM_HEADER;
+using ::YRB_TAG_VIDEO_INFO;
 
 // Sizes and offsets.
 const UINT RECORD_HEAD_SIZE = 8;           // enough of any record to know its kind and length

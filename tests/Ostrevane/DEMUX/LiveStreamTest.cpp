@@ -305,6 +305,23 @@ std::vector<BYTE> ReadFixture(const std::string& relative)
     return std::vector<BYTE>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// Logs on, opens the three links and asks for the camera's live stream; returns when its
+// header block went through the site's stream front end.
+void OpenLive(CYRBSource& source, OwnerWindow& owner, StreamConsumer& site, const char* pszAddress, BYTE byChannel)
+{
+    ASSERT_TRUE(source.SetWindow(owner.Handle(), 1, 0, 0, 0));
+    ASSERT_TRUE(source.Open(pszAddress, "admin", "secret", "", 15, NULL));
+    ASSERT_EQ(owner.WaitForLink(LINK_LOGON), 0);
+    CString strAddress;
+    ASSERT_TRUE(source.Start(strAddress, &StreamConsumer::Callback, &site));
+    ASSERT_EQ(owner.WaitForLink(LINK_CONTROL), 0);
+    ASSERT_TRUE(source.StartData(NULL, 0, 0));
+    ASSERT_EQ(owner.WaitForLink(LINK_DATA), 0);
+    const std::vector<BYTE> openLive = Request(0x20001, {BYTE(byChannel - 1)});
+    ASSERT_TRUE(source.SendControl(openLive.data(), int(openLive.size()), 0));
+    ASSERT_TRUE(site.WaitForHeader());
+}
+
 TEST(LiveStreamTest, ReachesTheFrameQueueWithEveryUnitAndItsTime)
 {
     ASSERT_TRUE(InitWinSock());
@@ -344,18 +361,7 @@ TEST(LiveStreamTest, ReachesTheFrameQueueWithEveryUnitAndItsTime)
         ASSERT_TRUE(site.m_demux.Open(&site.m_queue, &site.m_player, session, 0, "", 0, &site.m_dwVideoClock,
                                       &site.m_dwAudioClock));
         CYRBSource source(FALSE);
-        ASSERT_TRUE(source.SetWindow(owner.Handle(), 1, 0, 0, 0));
-        ASSERT_TRUE(source.Open(entry.pszAddress, "admin", "secret", "", 15, NULL));
-        ASSERT_EQ(owner.WaitForLink(LINK_LOGON), 0);
-        CString strAddress;
-        ASSERT_TRUE(source.Start(strAddress, &StreamConsumer::Callback, &site));
-        ASSERT_EQ(owner.WaitForLink(LINK_CONTROL), 0);
-        ASSERT_TRUE(source.StartData(NULL, 0, 0));
-        ASSERT_EQ(owner.WaitForLink(LINK_DATA), 0);
-
-        const std::vector<BYTE> openLive = Request(0x20001, {BYTE(session.channel - 1)});
-        ASSERT_TRUE(source.SendControl(openLive.data(), int(openLive.size()), 0));
-        ASSERT_TRUE(site.WaitForHeader());
+        ASSERT_NO_FATAL_FAILURE(OpenLive(source, owner, site, entry.pszAddress, session.channel));
         EXPECT_EQ(site.m_demux.GetPictureWidth(), entry.nWidth);
         EXPECT_EQ(site.m_demux.GetPictureStructure(), entry.byPictureStructure);
         EXPECT_STREQ(site.m_demux.GetRecorderName().GetString(), "SimRecorder");
@@ -529,17 +535,7 @@ TEST(RecordAndPlayBackTest, ALiveStreamRecordedHerePlaysBackUnitForUnit)
     ASSERT_TRUE(site.m_demux.Open(&site.m_queue, &site.m_player, session, 1, folder.Path().c_str(), 0,
                                   &site.m_dwVideoClock, &site.m_dwAudioClock));
     CYRBSource source(FALSE);
-    ASSERT_TRUE(source.SetWindow(owner.Handle(), 1, 0, 0, 0));
-    ASSERT_TRUE(source.Open("127.0.10.40", "admin", "secret", "", 15, NULL));
-    ASSERT_EQ(owner.WaitForLink(LINK_LOGON), 0);
-    CString strAddress;
-    ASSERT_TRUE(source.Start(strAddress, &StreamConsumer::Callback, &site));
-    ASSERT_EQ(owner.WaitForLink(LINK_CONTROL), 0);
-    ASSERT_TRUE(source.StartData(NULL, 0, 0));
-    ASSERT_EQ(owner.WaitForLink(LINK_DATA), 0);
-    const std::vector<BYTE> openLive = Request(0x20001, {BYTE(session.channel - 1)});
-    ASSERT_TRUE(source.SendControl(openLive.data(), int(openLive.size()), 0));
-    ASSERT_TRUE(site.WaitForHeader());
+    ASSERT_NO_FATAL_FAILURE(OpenLive(source, owner, site, "127.0.10.40", session.channel));
     const std::vector<BYTE> start = Request(0x20006);
     ASSERT_TRUE(source.SendControl(start.data(), int(start.size()), 0));
 

@@ -3,6 +3,7 @@
 
 #include "RecorderSimulator.h"
 #include "SimScenario.h"
+#include "SimTestClient.h"
 #include "SimWire.h"
 
 #include <gtest/gtest.h>
@@ -14,57 +15,10 @@
 namespace
 {
 using namespace RecorderSim;
+using SimTest::Client;
+using SimTest::kBoundMs;
+using SimTest::WinSockScope;
 
-const unsigned kBoundMs = 5000;
-
-class WinSockScope
-{
-public:
-    WinSockScope()
-    {
-        WSADATA data;
-        ::WSAStartup(MAKEWORD(2, 2), &data);
-    }
-    ~WinSockScope() { ::WSACleanup(); }
-};
-
-// A blocking client connection with a receive time-out, so no test can hang.
-class Client
-{
-public:
-    Client(const char* pszAddress, unsigned port)
-    {
-        m_socket = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        DWORD dwTimeOut = kBoundMs;
-        ::setsockopt(m_socket, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&dwTimeOut), sizeof dwTimeOut);
-        sockaddr_in where = {};
-        where.sin_family = AF_INET;
-        where.sin_port = ::htons(u_short(port));
-        where.sin_addr.s_addr = ::inet_addr(pszAddress);
-        m_connected = ::connect(m_socket, reinterpret_cast<sockaddr*>(&where), sizeof where) == 0;
-    }
-    ~Client() { ::closesocket(m_socket); }
-
-    bool Connected() const { return m_connected; }
-    bool Send(const std::vector<std::uint8_t>& bytes) { return SendAll(m_socket, bytes); }
-    std::vector<std::uint8_t> Receive(size_t count)
-    {
-        std::vector<std::uint8_t> bytes(count);
-        if (!ReceiveAll(m_socket, bytes.data(), count))
-            bytes.clear();
-        return bytes;
-    }
-    // True when the peer ends the connection (orderly or by reset) before any byte comes.
-    bool PeerEnds()
-    {
-        char byte;
-        return ::recv(m_socket, &byte, 1, 0) <= 0 && ::WSAGetLastError() != WSAETIMEDOUT;
-    }
-
-private:
-    SOCKET m_socket;
-    bool m_connected = false;
-};
 
 std::vector<std::uint8_t> Hex(std::initializer_list<int> values)
 {

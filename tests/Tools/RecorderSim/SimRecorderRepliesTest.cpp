@@ -5,6 +5,7 @@
 #include "SimControlReplies.h"
 #include "SimNotifications.h"
 #include "SimRecorderScenarios.h"
+#include "SimTestClient.h"
 #include "SimWire.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,9 @@ namespace
 using namespace RecorderSim;
 using Bytes = std::vector<std::uint8_t>;
 
-const unsigned kBoundMs = 5000;
+using SimTest::Client;
+using SimTest::kBoundMs;
+using SimTest::WinSockScope;
 
 Bytes Hex(std::initializer_list<int> values)
 {
@@ -210,58 +213,7 @@ TEST(SimRecorderRepliesTest, EveryNotificationCodeIsEncoded)
     EXPECT_TRUE(EncodeNotification(unknown).empty());
 }
 
-// A blocking client with a bounded receive.
-class Client
-{
-public:
-    Client(const char* pszAddress, unsigned port)
-    {
-        m_socket = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        DWORD dwTimeOut = kBoundMs;
-        ::setsockopt(m_socket, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&dwTimeOut), sizeof dwTimeOut);
-        sockaddr_in where = {};
-        where.sin_family = AF_INET;
-        where.sin_port = ::htons(u_short(port));
-        where.sin_addr.s_addr = ::inet_addr(pszAddress);
-        m_connected = ::connect(m_socket, reinterpret_cast<sockaddr*>(&where), sizeof where) == 0;
-    }
-    ~Client() { ::closesocket(m_socket); }
 
-    bool Connected() const { return m_connected; }
-    bool Send(const Bytes& bytes) { return SendAll(m_socket, bytes); }
-    Bytes Receive(std::size_t count)
-    {
-        Bytes bytes(count);
-        if (!ReceiveAll(m_socket, bytes.data(), count))
-            bytes.clear();
-        return bytes;
-    }
-    // One whole message: header and payload.
-    Bytes ReceiveMessage()
-    {
-        Bytes message = Receive(12);
-        if (message.size() != 12)
-            return {};
-        const Bytes payload = Receive(ReadBig32(message.data() + 8));
-        message.insert(message.end(), payload.begin(), payload.end());
-        return message;
-    }
-
-private:
-    SOCKET m_socket;
-    bool m_connected = false;
-};
-
-class WinSockScope
-{
-public:
-    WinSockScope()
-    {
-        WSADATA data;
-        ::WSAStartup(MAKEWORD(2, 2), &data);
-    }
-    ~WinSockScope() { ::WSACleanup(); }
-};
 
 TEST(SimRecorderLinksTest, RecorderScenarioAnswersOnTheControlLinkAndNotifiesOnTheDataLink)
 {

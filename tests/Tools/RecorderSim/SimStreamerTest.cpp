@@ -4,6 +4,7 @@
 #include "RecorderSimulator.h"
 #include "SimElementaryStream.h"
 #include "SimStreamRecords.h"
+#include "SimTestClient.h"
 #include "SimWire.h"
 #include "TestData.h"
 
@@ -19,7 +20,9 @@ namespace
 {
 using namespace RecorderSim;
 
-const unsigned kBoundMs = 5000;
+using SimTest::Client;
+using SimTest::kBoundMs;
+using SimTest::WinSockScope;
 
 std::vector<std::uint8_t> ReadFile(const std::string& relative)
 {
@@ -192,52 +195,7 @@ TEST(SimStreamRecordsTest, DataRecordsFragmentBigUnits)
     }
 }
 
-class WinSockScope
-{
-public:
-    WinSockScope()
-    {
-        WSADATA data;
-        ::WSAStartup(MAKEWORD(2, 2), &data);
-    }
-    ~WinSockScope() { ::WSACleanup(); }
-};
 
-// A blocking client connection with a receive time-out, so no test can hang.
-class Link
-{
-public:
-    Link(const char* pszAddress, unsigned port)
-    {
-        m_socket = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        DWORD dwTimeOut = kBoundMs;
-        ::setsockopt(m_socket, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&dwTimeOut), sizeof dwTimeOut);
-        sockaddr_in where = {};
-        where.sin_family = AF_INET;
-        where.sin_port = ::htons(u_short(port));
-        where.sin_addr.s_addr = ::inet_addr(pszAddress);
-        m_connected = ::connect(m_socket, reinterpret_cast<sockaddr*>(&where), sizeof where) == 0;
-    }
-    ~Link() { ::closesocket(m_socket); }
-
-    bool Connected() const { return m_connected; }
-    bool Send(const std::vector<std::uint8_t>& bytes) { return SendAll(m_socket, bytes); }
-    // One whole message: code, status and the payload; false when none came.
-    bool Receive(std::uint32_t& code, std::uint32_t& status, std::vector<std::uint8_t>& payload)
-    {
-        std::uint8_t header[12];
-        if (!ReceiveAll(m_socket, header, sizeof header))
-            return false;
-        code = ReadBig32(header);
-        status = ReadBig32(header + 4);
-        payload.resize(ReadBig32(header + 8));
-        return payload.empty() || ReceiveAll(m_socket, payload.data(), payload.size());
-    }
-
-private:
-    SOCKET m_socket;
-    bool m_connected = false;
-};
 
 std::vector<std::uint8_t> Request(std::uint32_t code, std::vector<std::uint8_t> payload = {})
 {
@@ -255,12 +213,12 @@ TEST(SimStreamerTest, LiveStreamOverTheLinksHonoursPauseAndRun)
     RecorderSimulator recorder;
     ASSERT_TRUE(recorder.Start("127.0.10.20", scenario)) << recorder.ErrorText();
 
-    Link control("127.0.10.20", 8000);
+    Client control("127.0.10.20", 8000);
     ASSERT_TRUE(control.Connected());
     std::uint32_t code = 0, status = 0;
     std::vector<std::uint8_t> payload;
     ASSERT_TRUE(control.Send(Request(0x20001, {3})));
-    ASSERT_TRUE(control.Receive(code, status, payload));
+    ASSERT_TRUE(control.ReceiveMessage(code, status, payload));
     EXPECT_EQ(code, 0xA0020001u);
     EXPECT_EQ(status, 1u);
     EXPECT_EQ(payload, recorder.Streamer().HeaderBlock());
@@ -268,12 +226,12 @@ TEST(SimStreamerTest, LiveStreamOverTheLinksHonoursPauseAndRun)
     EXPECT_EQ(Little32(&payload[0]), 0xFFFF0000u);
     EXPECT_EQ(Little32(&payload[4]), payload.size() - 8);
 
-    Link data("127.0.10.20", 8001);
+    Client data("127.0.10.20", 8001);
     ASSERT_TRUE(data.Send(Request(0x7F0002, {0, 0, 0, 0})));
-    ASSERT_TRUE(data.Receive(code, status, payload));
+    ASSERT_TRUE(data.ReceiveMessage(code, status, payload));
     EXPECT_EQ(status, 1u);
     ASSERT_TRUE(control.Send(Request(0x20006)));
-    ASSERT_TRUE(control.Receive(code, status, payload));
+    ASSERT_TRUE(control.ReceiveMessage(code, status, payload));
     EXPECT_EQ(code, 0xA0020006u);
 
     // Video records and audio records of the same times, one record per message.
@@ -282,7 +240,7 @@ TEST(SimStreamerTest, LiveStreamOverTheLinksHonoursPauseAndRun)
     bool paused = false;
     while (videoTimes.size() < 50 || nAudio < 50)
     {
-        ASSERT_TRUE(data.Receive(code, status, payload)) << videoTimes.size();
+        ASSERT_TRUE(data.ReceiveMessage(code, status, payload)) << videoTimes.size();
         ASSERT_EQ(code, 0x20102u);
         ASSERT_GE(payload.size(), 1u + 9u);
         EXPECT_EQ(payload[0], 3) << "the channel of the open request";
@@ -301,14 +259,14 @@ TEST(SimStreamerTest, LiveStreamOverTheLinksHonoursPauseAndRun)
         {
             // Held: the data link parks and sends nothing until it may run again.
             ASSERT_TRUE(control.Send(Request(0x20008, {0})));
-            ASSERT_TRUE(control.Receive(code, status, payload));
+            ASSERT_TRUE(control.ReceiveMessage(code, status, payload));
             ASSERT_TRUE(recorder.Streamer().WaitUntilParked(kBoundMs));
             EXPECT_TRUE(recorder.Streamer().IsPaused());
             const size_t nSent = recorder.Streamer().UnitsSent();
             EXPECT_LT(nSent, 50u);
             EXPECT_EQ(recorder.Streamer().UnitsSent(), nSent);
             ASSERT_TRUE(control.Send(Request(0x20008, {1})));
-            ASSERT_TRUE(control.Receive(code, status, payload));
+            ASSERT_TRUE(control.ReceiveMessage(code, status, payload));
             EXPECT_FALSE(recorder.Streamer().IsPaused());
             paused = true;
         }
