@@ -14,7 +14,6 @@ namespace RecorderSim
 namespace
 {
 const std::uint32_t kLogonCode = 1;
-const std::uint32_t kControlOpenCode = 2;
 const std::uint32_t kOemCode = 5;
 const std::uint32_t kDataOpenCode = 0x7F0002;
 const std::uint32_t kFrameSkipStatus = 0xF0030003;

@@ -8,7 +8,6 @@ namespace RecorderSim
 {
 namespace
 {
-const std::uint32_t kControlOpenCode = 2;
 const std::uint32_t kRecorderReadyCode = 3;
 const std::uint32_t kSeekCode = 0x20007;
 const std::uint32_t kCameraSetupCode = 0x30208;

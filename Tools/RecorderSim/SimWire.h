@@ -11,6 +11,8 @@ namespace RecorderSim
 {
 const std::uint32_t kReplyFlag = 0xA0000000;
 const std::uint32_t kStatusOk = 1;
+// The control link's opening request.
+const std::uint32_t kControlOpenCode = 2;
 
 inline std::uint32_t ReadBig32(const std::uint8_t* p)
 {
