@@ -21,6 +21,9 @@ for t in "${targets[@]}"; do
         [ "$t" = host ] && build_type=Debug
         args=(-DCMAKE_BUILD_TYPE="$build_type")
         [ -n "$triplet" ] && args+=(-DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchain-$triplet.cmake")
+        # 32-bit programs cannot run here: the x86 tree builds the deliverables and their
+        # libraries only, not the test programs.
+        [ "$t" = x86 ] && args+=(-DBUILD_TESTING=OFF)
         cmake -S "$top" -B "$dir" -G Ninja "${args[@]}" >/dev/null
     fi
     echo "[build] $t"
