@@ -10,7 +10,7 @@ status=0
 for dll in Drummaveltz AudioCodec; do
     file="$dir/bin/$dll.dll"
     names=$(i686-w64-mingw32-objdump -p "$file" |
-        sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' | sed -n 's/^.*\] //p' | sort)
+        sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' | sed -n 's/^[[:space:]]*\[ *[0-9]*\] //p' | sort)
     if [ "$names" = "$expected" ]; then
         echo "[exports] $dll.dll: the four entry points"
     else

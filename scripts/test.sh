@@ -9,6 +9,9 @@ top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$top/scripts/build.sh" x64 x86 host
 
 jobs=$(nproc)
+echo "[test] x86 COM servers: their export tables"
+"$top/scripts/check-exports.sh" "$top/build/x86"
+
 echo "[test] portable code, natively, under the sanitizers"
 ctest --test-dir "$top/build/host" --output-on-failure -j"$jobs"
 
