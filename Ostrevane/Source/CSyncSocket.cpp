@@ -127,8 +127,31 @@ void CSyncSocket::Connect(const SOCKADDR_IN& address)
 {
     CallScope call(*this);
     const SOCKET hSocket = call.h;
+    // Connected without blocking and waited for in slices, so that a Cleanup from another
+    // thread ends a connection attempt to a host that does not answer at once.
+    u_long nNonBlocking = 1;
+    ::ioctlsocket(hSocket, FIONBIO, &nNonBlocking);
+    int nError = 0;
     if (::connect(hSocket, AsSockAddr(address), sizeof(address)) == SOCKET_ERROR)
-        Fail("Connect", ::WSAGetLastError(), hSocket, true);
+        nError = ::WSAGetLastError();
+    if (nError == WSAEWOULDBLOCK)
+    {
+        if (WaitReady(hSocket, true, 0) == 0)
+        {
+            nError = WSAEINTR;
+        }
+        else
+        {
+            int nLength = sizeof(nError);
+            if (::getsockopt(hSocket, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&nError), &nLength) ==
+                SOCKET_ERROR)
+                nError = ::WSAGetLastError();
+        }
+    }
+    u_long nBlocking = 0;
+    ::ioctlsocket(hSocket, FIONBIO, &nBlocking);
+    if (nError != 0)
+        Fail("Connect", nError, hSocket, true);
 }
 
 BOOL CSyncSocket::Accept(CSyncSocket& rConnected, SOCKADDR_IN* pAddress)

@@ -51,7 +51,8 @@ public:
     void Bind(const SOCKADDR_IN& address);
     // Listens with the largest backlog. Throws "Listen" (socket closed first).
     void Listen();
-    // Throws "Connect" (socket closed first).
+    // Throws "Connect" (socket closed first); a Cleanup from another thread ends a pending
+    // attempt with WSAEINTR.
     void Connect(const SOCKADDR_IN& address);
     // Waits for a connection and gives its handle to rConnected (closing any socket that
     // object had); *pAddress, when given, receives the peer's address. FALSE when the wait

@@ -427,6 +427,50 @@ TEST_F(CSyncSocketTest, CleanupFromAnotherThreadEndsABlockedAcceptQuietly)
     EXPECT_FALSE(accepted.IsOpen());
 }
 
+TEST(CSyncSocketConnectTest, CleanupFromAnotherThreadEndsAPendingConnect)
+{
+    // A listener whose backlog is full and never accepted: further connection attempts get
+    // no answer and stay pending.
+    const SOCKET hListener = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    SOCKADDR_IN address = Loopback(0);
+    ASSERT_EQ(::bind(hListener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    int nLength = sizeof address;
+    ::getsockname(hListener, reinterpret_cast<sockaddr*>(&address), &nLength);
+    ASSERT_EQ(::listen(hListener, 1), 0);
+    std::vector<SOCKET> fillers;
+    for (int i = 0; i < 8; ++i)
+    {
+        const SOCKET hFiller = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        u_long nNonBlocking = 1;
+        ::ioctlsocket(hFiller, FIONBIO, &nNonBlocking);
+        ::connect(hFiller, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        fillers.push_back(hFiller);
+    }
+
+    CSyncSocket socket;
+    socket.Create(SOCK_STREAM);
+    CEvent ended(FALSE, TRUE);
+    Thrown thrown;
+    std::thread connector([&] {
+        thrown = Catch([&] { socket.Connect(address); });
+        ended.SetEvent();
+    });
+    const bool bPending = ::WaitForSingleObject(ended, 300) == WAIT_TIMEOUT;
+    socket.Cleanup();
+    const DWORD dwWait = ::WaitForSingleObject(ended, kWaitMs);
+    connector.join();
+    for (SOCKET hFiller : fillers)
+        ::closesocket(hFiller);
+    ::closesocket(hListener);
+    if (!bPending)
+        GTEST_SKIP() << "the system answered every attempt: no pending connect to break";
+    EXPECT_EQ(dwWait, WAIT_OBJECT_0) << "Connect was not ended by Cleanup";
+    EXPECT_TRUE(thrown.thrown);
+    EXPECT_EQ(thrown.operation, "Connect");
+    EXPECT_EQ(thrown.nError, WSAEINTR);
+    EXPECT_FALSE(socket.IsOpen());
+}
+
 // ---- datagrams and names ---------------------------------------------------------------------
 
 TEST_F(CSyncSocketTest, DatagramsTravelBetweenTwoLoopbackSockets)
