@@ -152,6 +152,16 @@ protected:
                m_owner.Messages()[0] == (OwnerMessage{WM_CONNECT_RESULT, LinkCode(LINK_LOGON, pOptionWords), 0});
     }
 
+    // Log-on, then the control link; true when both reported success.
+    bool OpenControl(const char* pszAddress)
+    {
+        if (!LogOn(pszAddress))
+            return false;
+        CString strAddress;
+        return m_source.Start(strAddress, &Consumer::Callback, &m_consumer) && m_owner.WaitFor(2) &&
+               m_owner.Messages()[1] == (OwnerMessage{WM_CONNECT_RESULT, LINK_CONTROL, 0});
+    }
+
     static WPARAM LinkCode(DWORD dwLink, const DWORD* pOptionWords = NULL)
     {
         return dwLink | (pOptionWords ? LINK_ALT_PORTS : 0);
@@ -340,10 +350,7 @@ TEST_F(CYRBSourceTest, RefusedCommandsKeepOrEndTheControlLink)
 {
     // A tolerated refusal posts WM_COMMAND_ERROR and drops queued requests tagged 1.
     StartRecorder("127.0.0.30", "refuse-tolerated");
-    ASSERT_TRUE(LogOn("127.0.0.30"));
-    CString strAddress;
-    ASSERT_TRUE(m_source.Start(strAddress, &Consumer::Callback, &m_consumer));
-    ASSERT_TRUE(m_owner.WaitFor(2));
+    ASSERT_TRUE(OpenControl("127.0.0.30"));
     Bytes refused, tagged, kept;
     refused.U32(0x30403).U32(0).U32(0);
     tagged.U32(0x20006).U32(0).U32(0);
@@ -373,10 +380,7 @@ TEST_F(CYRBSourceTest, RefusedCommandsKeepOrEndTheControlLink)
 TEST_F(CYRBSourceTest, FatalRefusalEndsTheControlLink)
 {
     StartRecorder("127.0.0.31", "refuse-fatal");
-    ASSERT_TRUE(LogOn("127.0.0.31"));
-    CString strAddress;
-    ASSERT_TRUE(m_source.Start(strAddress, &Consumer::Callback, &m_consumer));
-    ASSERT_TRUE(m_owner.WaitFor(2));
+    ASSERT_TRUE(OpenControl("127.0.0.31"));
     Bytes refused;
     refused.U32(0x20001).U32(0).U32(0);
     ASSERT_TRUE(m_source.SendControl(refused.v.data(), 12, 0));
@@ -389,10 +393,7 @@ TEST_F(CYRBSourceTest, OversizeControlReplyShowsWrongDataAndEndsTheLink)
 {
     TestSupport::ScriptedMessageBoxes boxes;
     StartRecorder("127.0.0.32", "oversize-control");
-    ASSERT_TRUE(LogOn("127.0.0.32"));
-    CString strAddress;
-    ASSERT_TRUE(m_source.Start(strAddress, &Consumer::Callback, &m_consumer));
-    ASSERT_TRUE(m_owner.WaitFor(2));
+    ASSERT_TRUE(OpenControl("127.0.0.32"));
     Bytes request;
     request.U32(0x20005).U32(0).U32(0);
     ASSERT_TRUE(m_source.SendControl(request.v.data(), 12, 0));
@@ -573,10 +574,7 @@ TEST_F(CYRBSourceTest, SlowRecorderIsReadWholeFromItsPieces)
 {
     // Every reply and packet arrives 5 bytes at a time; the links still see whole messages.
     StartRecorder("127.0.0.45", "slow-reader");
-    ASSERT_TRUE(LogOn("127.0.0.45"));
-    CString strAddress;
-    ASSERT_TRUE(m_source.Start(strAddress, &Consumer::Callback, &m_consumer));
-    ASSERT_TRUE(m_owner.WaitFor(2));
+    ASSERT_TRUE(OpenControl("127.0.0.45"));
     ASSERT_TRUE(m_source.StartData(NULL, 0, 0));
     ASSERT_TRUE(m_owner.WaitFor(3));
     EXPECT_EQ(m_owner.Messages()[2], (OwnerMessage{WM_CONNECT_RESULT, LINK_DATA, 0}));
