@@ -9,6 +9,7 @@
 #include "CYRBFileSource.h"
 #include "CYRBDemux.h"
 #include "CYRBSource.h"
+#include "LinkOwnerWindow.h"
 #include "MessagePump.h"
 #include "RecorderSimulator.h"
 #include "TestData.h"
@@ -26,6 +27,7 @@
 namespace
 {
 const DWORD kBoundMs = 10000;
+using LinkTest::OwnerWindow;
 const DWORD kStreamDataCode = 0x20102;
 const DWORD kStreamRestartCode = 0x20101;
 const DWORD kOpenLiveReply = 0xA0020001;
@@ -47,65 +49,6 @@ std::vector<BYTE> Request(DWORD dwCode, std::vector<BYTE> payload = {})
     message.insert(message.end(), payload.begin(), payload.end());
     return message;
 }
-
-// Records the source's owner messages on a hidden window.
-class OwnerWindow
-{
-public:
-    OwnerWindow()
-    {
-        WNDCLASSA windowClass = {};
-        windowClass.lpfnWndProc = &OwnerWindow::Proc;
-        windowClass.hInstance = ::GetModuleHandleA(NULL);
-        windowClass.lpszClassName = "LiveStreamTestOwner";
-        ::RegisterClassA(&windowClass);
-        m_hArrived = ::CreateEventA(NULL, FALSE, FALSE, NULL);
-        m_hWnd = ::CreateWindowExA(0, "LiveStreamTestOwner", "", WS_OVERLAPPED, 0, 0, 10, 10, NULL, NULL,
-                                   ::GetModuleHandleA(NULL), NULL);
-        ::SetWindowLongPtrA(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    }
-    ~OwnerWindow()
-    {
-        ::DestroyWindow(m_hWnd);
-        ::CloseHandle(m_hArrived);
-    }
-
-    HWND Handle() const { return m_hWnd; }
-    // Pumps until WM_CONNECT_RESULT for the link arrived; its result, or -1 after the bound.
-    LPARAM WaitForLink(DWORD dwLink)
-    {
-        const DWORD dwStart = ::GetTickCount();
-        for (;;)
-        {
-            for (const auto& message : m_results)
-            {
-                if (message.first == dwLink)
-                    return message.second;
-            }
-            const DWORD dwElapsed = ::GetTickCount() - dwStart;
-            if (dwElapsed >= kBoundMs)
-                return -1;
-            MessagePump::PumpUntil(m_hArrived, kBoundMs - dwElapsed);
-        }
-    }
-
-private:
-    static LRESULT CALLBACK Proc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
-    {
-        if (nMessage == WM_CONNECT_RESULT)
-        {
-            auto* pThis = reinterpret_cast<OwnerWindow*>(::GetWindowLongPtrA(hWnd, GWLP_USERDATA));
-            pThis->m_results.push_back({DWORD(wParam), lParam});
-            ::SetEvent(pThis->m_hArrived);
-            return 0;
-        }
-        return ::DefWindowProcA(hWnd, nMessage, wParam, lParam);
-    }
-
-    HWND m_hWnd;
-    HANDLE m_hArrived;
-    std::vector<std::pair<DWORD, LPARAM>> m_results;
-};
 
 // A player that counts the units it is handed on the delivering thread.
 class CountingPlayer : public IDemuxAudioPlayer

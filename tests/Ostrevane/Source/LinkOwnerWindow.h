@@ -76,6 +76,22 @@ public:
         while (::PeekMessageA(&msg, m_hWnd, 0, 0, PM_REMOVE))
             ::DispatchMessageA(&msg);
     }
+    // Pumps until WM_CONNECT_RESULT came for the link; its result bits, or -1 after the bound.
+    LPARAM WaitForLink(DWORD dwLink)
+    {
+        const DWORD dwStart = ::GetTickCount();
+        for (;;)
+        {
+            for (const OwnerMessage& message : m_messages)
+            {
+                if (message.nMessage == WM_CONNECT_RESULT && message.wParam == dwLink)
+                    return message.lParam;
+            }
+            const DWORD dwElapsed = ::GetTickCount() - dwStart;
+            if (dwElapsed >= kBoundMs || !MessagePump::PumpUntil(m_hArrived, kBoundMs - dwElapsed))
+                return -1;
+        }
+    }
     bool Has(size_t nIndex, UINT nMessage, WPARAM wParam, LPARAM lParam) const
     {
         return nIndex < m_messages.size() && m_messages[nIndex] == OwnerMessage{nMessage, wParam, lParam};
