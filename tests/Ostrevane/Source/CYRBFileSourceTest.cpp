@@ -4,7 +4,7 @@
 // damaged files. The pump is driven by calling OnTimer, one call per tick, except where the
 // window timer itself is under test.
 
-#include "ArrayAllocationCounter.h"
+#include "AllocationCounter.h"
 #include "CYRBFileSource.h"
 #include "MessagePump.h"
 #include "OwnWindows.h"
@@ -808,7 +808,7 @@ TEST_F(FileSourceTest, DamagedRecordsEndThePlayWithTheirTexts)
             made.Data(0, 80);
         const std::string path = Write("damaged.yrb", made.bytes);
 
-        const long liveBefore = ArrayAllocationCounter::Live();
+        const long long liveBefore = AllocationCounter::LiveArrays();
         {
             CYRBFileSource source;
             Consumer consumer;
@@ -833,7 +833,7 @@ TEST_F(FileSourceTest, DamagedRecordsEndThePlayWithTheirTexts)
             }
             source.Stop(FALSE);
         }
-        EXPECT_EQ(liveBefore, ArrayAllocationCounter::Live()) << c.name << ": a block was not freed";
+        EXPECT_EQ(liveBefore, AllocationCounter::LiveArrays()) << c.name << ": a block was not freed";
     }
 }
 
@@ -868,7 +868,7 @@ TEST_F(FileSourceTest, ABlockTheConsumerRefusesIsFreed)
     PlainFile file;
     const std::string path = Write("refused.yrb", file.made.bytes);
     WarmUp();
-    const long liveBefore = ArrayAllocationCounter::Live();
+    const long long liveBefore = AllocationCounter::LiveArrays();
     {
         CYRBFileSource source;
         Consumer consumer;
@@ -879,7 +879,7 @@ TEST_F(FileSourceTest, ABlockTheConsumerRefusesIsFreed)
         EXPECT_EQ(20u, consumer.DataPackets().size());
         source.Stop(FALSE);
     }
-    EXPECT_EQ(liveBefore, ArrayAllocationCounter::Live());
+    EXPECT_EQ(liveBefore, AllocationCounter::LiveArrays());
 }
 
 TEST_F(FileSourceTest, StopEndsThePumpEvenFromInsideTheConsumer)

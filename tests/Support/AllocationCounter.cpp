@@ -8,20 +8,27 @@
 namespace
 {
 std::atomic<long long> g_nLive{0};
+std::atomic<long long> g_nLiveArrays{0};
 
-void* Allocate(std::size_t nSize) noexcept
+void* Allocate(std::size_t nSize, bool bArray = false) noexcept
 {
     void* p = std::malloc(nSize != 0 ? nSize : 1);
     if (p != nullptr)
+    {
         ++g_nLive;
+        if (bArray)
+            ++g_nLiveArrays;
+    }
     return p;
 }
 
-void Free(void* p) noexcept
+void Free(void* p, bool bArray = false) noexcept
 {
     if (p == nullptr)
         return;
     --g_nLive;
+    if (bArray)
+        --g_nLiveArrays;
     std::free(p);
 }
 } // namespace
@@ -29,6 +36,11 @@ void Free(void* p) noexcept
 long long AllocationCounter::Live()
 {
     return g_nLive.load();
+}
+
+long long AllocationCounter::LiveArrays()
+{
+    return g_nLiveArrays.load();
 }
 
 void* operator new(std::size_t nSize)
@@ -41,7 +53,7 @@ void* operator new(std::size_t nSize)
 
 void* operator new[](std::size_t nSize)
 {
-    void* p = Allocate(nSize);
+    void* p = Allocate(nSize, true);
     if (p == nullptr)
         throw std::bad_alloc();
     return p;
@@ -54,7 +66,7 @@ void* operator new(std::size_t nSize, const std::nothrow_t&) noexcept
 
 void* operator new[](std::size_t nSize, const std::nothrow_t&) noexcept
 {
-    return Allocate(nSize);
+    return Allocate(nSize, true);
 }
 
 void operator delete(void* p) noexcept
@@ -64,7 +76,7 @@ void operator delete(void* p) noexcept
 
 void operator delete[](void* p) noexcept
 {
-    Free(p);
+    Free(p, true);
 }
 
 void operator delete(void* p, std::size_t) noexcept
@@ -74,7 +86,7 @@ void operator delete(void* p, std::size_t) noexcept
 
 void operator delete[](void* p, std::size_t) noexcept
 {
-    Free(p);
+    Free(p, true);
 }
 
 void operator delete(void* p, const std::nothrow_t&) noexcept
@@ -84,5 +96,5 @@ void operator delete(void* p, const std::nothrow_t&) noexcept
 
 void operator delete[](void* p, const std::nothrow_t&) noexcept
 {
-    Free(p);
+    Free(p, true);
 }
