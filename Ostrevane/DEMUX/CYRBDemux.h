@@ -89,6 +89,7 @@ public:
     void FormatTimeStamp();
 
     // Hooks and switches of the site.
+    // The recorder must outlive this object (Close, also from the destructor, closes its file).
     void SetRecorder(IDemuxRecorder* pRecorder) { m_pRecorder = pRecorder; }
     void SetRecording(DWORD dwRecording) { m_dwRecording = dwRecording; }
     DWORD GetRecording() const { return m_dwRecording; }

@@ -464,8 +464,8 @@ TEST(RecordAndPlayBackTest, ALiveStreamRecordedHerePlaysBackUnitForUnit)
 
     // Record a live session while its units go into the frame queue.
     OwnerWindow owner;
+    CStreamFileWriter writer; // outlives the front end that records through it
     StreamConsumer site;
-    CStreamFileWriter writer;
     site.m_demux.SetRecorder(&writer);
     SessionRecord session;
     session.mode = SESSION_LIVE;
