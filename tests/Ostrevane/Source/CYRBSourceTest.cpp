@@ -123,6 +123,25 @@ std::vector<BYTE> DataPacket(size_t nPayload)
     return packet.v;
 }
 
+// One log-on with a source of its own against recorder (started on pszAddress with the
+// scenario): the log-on link's result and the text it left; the recorder is stopped after.
+void LogOnOnce(OwnerWindow& owner, RecorderSim::RecorderSimulator& recorder, const char* pszAddress,
+               const char* pszScenario, const char* pszPassword, DWORD dwSuppressTexts, LPARAM expectedResult,
+               const char* pszExpectedText)
+{
+    CYRBSource source(FALSE);
+    ASSERT_TRUE(recorder.Start(pszAddress, *RecorderSim::FindScenario(pszScenario)));
+    ASSERT_TRUE(source.SetWindow(owner.Handle(), 1, 0, 0, 0));
+    source.SetTextSuppression(&dwSuppressTexts);
+    ASSERT_TRUE(source.Open(pszAddress, "admin", pszPassword, "", 15, NULL));
+    ASSERT_TRUE(owner.WaitFor(1));
+    EXPECT_EQ(owner.Messages()[0], (OwnerMessage{WM_CONNECT_RESULT, LINK_LOGON, expectedResult}));
+    EXPECT_STREQ(source.GetLastErrorText().GetString(), pszExpectedText);
+    source.Stop(FALSE);
+    source.WaitForStop();
+    recorder.Stop();
+}
+
 class CYRBSourceTest : public ::testing::Test
 {
 protected:
@@ -237,19 +256,9 @@ TEST_F(CYRBSourceTest, LogOnRefusalsPostTheirResultAndText)
     {
         SCOPED_TRACE(entry.pszScenario);
         OwnerWindow owner;
-        CYRBSource source(FALSE);
         RecorderSim::RecorderSimulator recorder;
-        ASSERT_TRUE(recorder.Start(entry.pszAddress, *RecorderSim::FindScenario(entry.pszScenario)));
-        DWORD dwSuppress = entry.bTexts ? 0 : 1;
-        ASSERT_TRUE(source.SetWindow(owner.Handle(), 1, 0, 0, 0));
-        source.SetTextSuppression(&dwSuppress);
-        ASSERT_TRUE(source.Open(entry.pszAddress, "admin", "bad", "", 15, NULL));
-        ASSERT_TRUE(owner.WaitFor(1));
-        EXPECT_EQ(owner.Messages()[0], (OwnerMessage{WM_CONNECT_RESULT, LINK_LOGON, entry.nResult}));
-        EXPECT_STREQ(source.GetLastErrorText().GetString(), entry.pszText);
-        source.Stop(FALSE);
-        source.WaitForStop();
-        recorder.Stop();
+        ASSERT_NO_FATAL_FAILURE(LogOnOnce(owner, recorder, entry.pszAddress, entry.pszScenario, "bad",
+                                          entry.bTexts ? 0 : 1, entry.nResult, entry.pszText));
         owner.Drain();
         EXPECT_EQ(owner.Messages().size(), 1u);
     }
@@ -655,19 +664,9 @@ TEST_F(CYRBSourceTest, FactoryOemTextIsSentBeforeTheLogOn)
         SCOPED_TRACE(entry.pszAddress);
         FactoryOemInfo oem(entry.pszValue);
         OwnerWindow owner;
-        CYRBSource source(FALSE);
         RecorderSim::RecorderSimulator recorder;
-        ASSERT_TRUE(recorder.Start(entry.pszAddress, *RecorderSim::FindScenario(entry.pszScenario)));
-        DWORD dwShowTexts = 0;
-        ASSERT_TRUE(source.SetWindow(owner.Handle(), 1, 0, 0, 0));
-        source.SetTextSuppression(&dwShowTexts);
-        ASSERT_TRUE(source.Open(entry.pszAddress, "admin", "secret", "", 15, NULL));
-        ASSERT_TRUE(owner.WaitFor(1));
-        EXPECT_EQ(owner.Messages()[0], (OwnerMessage{WM_CONNECT_RESULT, LINK_LOGON, entry.result}));
-        EXPECT_STREQ(source.GetLastErrorText().GetString(), entry.pszText);
-        source.Stop(TRUE);
-        source.WaitForStop();
-        recorder.Stop();
+        ASSERT_NO_FATAL_FAILURE(
+            LogOnOnce(owner, recorder, entry.pszAddress, entry.pszScenario, "secret", 0, entry.result, entry.pszText));
         const std::vector<SimRequest> requests = recorder.Requests();
         ASSERT_FALSE(requests.empty());
         if (entry.bRequest5)
