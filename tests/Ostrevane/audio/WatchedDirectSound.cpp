@@ -2,23 +2,21 @@
 
 namespace
 {
-class WatchedBuffer final : public IDirectSoundBuffer
+// The IUnknown of a wrapper around an object of the interface: the watch counts it as made
+// on construction and as gone when its last reference is released (which releases the
+// object it wraps).
+template <class Derived, class Interface>
+class WatchedWrapper : public Interface
 {
 public:
-    WatchedBuffer(IDirectSoundBuffer* pInner, DWORD dwSize, DirectSoundWatch* pWatch)
-        : m_pInner(pInner), m_dwSize(dwSize), m_pWatch(pWatch)
-    {
-        m_pWatch->ObjectMade();
-    }
-
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
     {
         if (ppv == nullptr)
             return E_POINTER;
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDirectSoundBuffer))
+        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, m_iid))
         {
             AddRef();
-            *ppv = static_cast<IDirectSoundBuffer*>(this);
+            *ppv = static_cast<Interface*>(this);
             return S_OK;
         }
         *ppv = nullptr;
@@ -32,10 +30,34 @@ public:
         {
             m_pInner->Release();
             m_pWatch->ObjectGone();
-            delete this;
+            delete static_cast<Derived*>(this);
         }
         return static_cast<ULONG>(nLeft);
     }
+
+protected:
+    WatchedWrapper(Interface* pInner, REFIID iid, DirectSoundWatch* pWatch)
+        : m_pInner(pInner), m_pWatch(pWatch), m_iid(iid)
+    {
+        m_pWatch->ObjectMade();
+    }
+
+    Interface* const m_pInner;
+    DirectSoundWatch* const m_pWatch;
+
+private:
+    const IID& m_iid;
+    std::atomic<LONG> m_nRefs{1};
+};
+
+class WatchedBuffer final : public WatchedWrapper<WatchedBuffer, IDirectSoundBuffer>
+{
+public:
+    WatchedBuffer(IDirectSoundBuffer* pInner, DWORD dwSize, DirectSoundWatch* pWatch)
+        : WatchedWrapper(pInner, IID_IDirectSoundBuffer, pWatch), m_dwSize(dwSize)
+    {
+    }
+
 
     HRESULT STDMETHODCALLTYPE GetCaps(LPDSBCAPS p) override { return m_pInner->GetCaps(p); }
     HRESULT STDMETHODCALLTYPE GetCurrentPosition(LPDWORD pdwPlay, LPDWORD pdwWrite) override
@@ -85,47 +107,17 @@ public:
     HRESULT STDMETHODCALLTYPE Restore() override { return m_pInner->Restore(); }
 
 private:
-    ~WatchedBuffer() = default;
-
-    std::atomic<LONG> m_nRefs{1};
-    IDirectSoundBuffer* m_pInner;
     const DWORD m_dwSize;
-    DirectSoundWatch* m_pWatch;
 };
 
-class WatchedDirectSound final : public IDirectSound
+class WatchedDirectSound final : public WatchedWrapper<WatchedDirectSound, IDirectSound>
 {
 public:
-    WatchedDirectSound(IDirectSound* pInner, DirectSoundWatch* pWatch) : m_pInner(pInner), m_pWatch(pWatch)
+    WatchedDirectSound(IDirectSound* pInner, DirectSoundWatch* pWatch)
+        : WatchedWrapper(pInner, IID_IDirectSound, pWatch)
     {
-        m_pWatch->ObjectMade();
     }
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (ppv == nullptr)
-            return E_POINTER;
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDirectSound))
-        {
-            AddRef();
-            *ppv = static_cast<IDirectSound*>(this);
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(++m_nRefs); }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        const LONG nLeft = --m_nRefs;
-        if (nLeft == 0)
-        {
-            m_pInner->Release();
-            m_pWatch->ObjectGone();
-            delete this;
-        }
-        return static_cast<ULONG>(nLeft);
-    }
 
     // Secondary buffers are watched; the primary one is handed out as it is.
     HRESULT STDMETHODCALLTYPE CreateSoundBuffer(LPCDSBUFFERDESC pDesc, LPLPDIRECTSOUNDBUFFER ppBuffer,
@@ -150,12 +142,6 @@ public:
     HRESULT STDMETHODCALLTYPE SetSpeakerConfig(DWORD n) override { return m_pInner->SetSpeakerConfig(n); }
     HRESULT STDMETHODCALLTYPE Initialize(LPCGUID p) override { return m_pInner->Initialize(p); }
 
-private:
-    ~WatchedDirectSound() = default;
-
-    std::atomic<LONG> m_nRefs{1};
-    IDirectSound* m_pInner;
-    DirectSoundWatch* m_pWatch;
 };
 } // namespace
 
