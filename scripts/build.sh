@@ -27,5 +27,5 @@ for t in "${targets[@]}"; do
         cmake -S "$top" -B "$dir" -G Ninja "${args[@]}" >/dev/null
     fi
     echo "[build] $t"
-    cmake --build "$dir" -- -j"$(nproc)"
+    cmake --build "$dir" -- -j"${OSTR_JOBS:-$(nproc)}"
 done

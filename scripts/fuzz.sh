@@ -31,7 +31,7 @@ if ninja -C "$dir" -t targets all | grep -q "^seeds-$name:"; then
     has_seeds=1
 fi
 echo "[fuzz] building ${targets[*]}"
-cmake --build "$dir" --target "${targets[@]}" -- -j"$(nproc)" >/dev/null
+cmake --build "$dir" --target "${targets[@]}" -- -j"${OSTR_JOBS:-$(nproc)}" >/dev/null
 
 corpus="$dir/corpus/$name"
 seeds="$dir/seeds/$name"

@@ -8,7 +8,7 @@ top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$top/scripts/setup.sh"
 "$top/scripts/build.sh" x64 x86 host
 
-jobs=$(nproc)
+jobs=${OSTR_JOBS:-$(nproc)}
 echo "[test] x86 COM servers: their export tables"
 "$top/scripts/check-exports.sh" "$top/build/x86"
 
