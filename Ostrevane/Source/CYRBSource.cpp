@@ -1,6 +1,9 @@
 #include "CYRBSource.h"
 
+#include "DottedAddress.h"
+
 #include "AfxGlobals.h"
+#include "BigEndianReader.h"
 #include "CRegistry.h"
 #include "RequestWriter.h"
 #include "CSingleLock.h"
@@ -8,7 +11,6 @@
 
 #include <ole2.h>
 
-#include <cstdlib>
 #include <cstring>
 
 namespace
@@ -33,52 +35,28 @@ const DWORD kToleratedReplies[] = {0xA0030201, 0xA0030202, 0xA0030204, 0xA003020
 
 DWORD GetU32(const BYTE* p)
 {
-    return (DWORD(p[0]) << 24) | (DWORD(p[1]) << 16) | (DWORD(p[2]) << 8) | DWORD(p[3]);
+    return BigEndianReader::Word(p);
 }
-
-// Reads counted texts and values from a received payload; a read past its end fails.
-class ReplyReader
-{
-public:
-    ReplyReader(const BYTE* pData, DWORD nSize) : m_pData(pData), m_nSize(nSize) {}
-
-    bool U8(BYTE& value)
-    {
-        if (m_nSize - m_nUsed < 1)
-            return false;
-        value = m_pData[m_nUsed++];
-        return true;
-    }
-    bool U16(WORD& value)
-    {
-        if (m_nSize - m_nUsed < 2)
-            return false;
-        value = WORD((m_pData[m_nUsed] << 8) | m_pData[m_nUsed + 1]);
-        m_nUsed += 2;
-        return true;
-    }
-    // The text up to its NUL (or the count when it has none).
-    bool Counted(CString& strText, WORD& nCount)
-    {
-        if (!U16(nCount) || m_nSize - m_nUsed < nCount)
-            return false;
-        const char* pText = reinterpret_cast<const char*>(m_pData + m_nUsed);
-        const void* pNul = std::memchr(pText, 0, nCount);
-        strText = CString(pText, pNul ? int(static_cast<const char*>(pNul) - pText) : int(nCount));
-        m_nUsed += nCount;
-        return true;
-    }
-
-private:
-    const BYTE* m_pData;
-    DWORD m_nSize;
-    DWORD m_nUsed = 0;
-};
 
 // Receives one 12-byte header; false when the socket was closed meanwhile.
 bool ReceiveHeader(CSyncSocket& socket, BYTE* pHeader)
 {
     return socket.Receive(pHeader, kHeaderSize) == int(kHeaderSize);
+}
+
+// Reads and drops nLength payload bytes that nobody parses, so that the next header is read
+// where it starts; false when the socket was closed meanwhile.
+bool DiscardPayload(CSyncSocket& socket, DWORD nLength)
+{
+    BYTE chunk[1024];
+    while (nLength > 0)
+    {
+        const int nPart = int(nLength < sizeof chunk ? nLength : DWORD(sizeof chunk));
+        if (socket.Receive(chunk, nPart) != nPart)
+            return false;
+        nLength -= DWORD(nPart);
+    }
+    return true;
 }
 
 bool IsTolerated(DWORD dwCode)
@@ -279,16 +257,9 @@ CString CYRBSource::GetSessionText2()
 
 BOOL CYRBSource::KeepsUserAddress(const CString& strReplyAddress)
 {
-    const char* pszText = strReplyAddress.GetString();
-    if (std::strcmp(pszText, "0.0.0.0") == 0 || std::strstr(pszText, "10.") || std::strstr(pszText, "192.168."))
-        return TRUE;
-    if (std::strstr(pszText, "172.") && strReplyAddress.GetLength() >= 6)
-    {
-        const char digits[3] = {pszText[4], pszText[5], 0};
-        const int nSecond = std::atoi(digits);
-        return nSecond >= 16 && nSecond <= 31;
-    }
-    return FALSE;
+    // Only a dotted public address replaces the one the user gave.
+    DottedAddress address;
+    return !DottedAddress::Parse(strReplyAddress.GetString(), address) || address.IsPrivateOrUnset();
 }
 
 CWinThread* CYRBSource::BeginWorker(AFX_THREADPROC pfnProc)
@@ -312,18 +283,20 @@ BOOL CYRBSource::CreateUnlessStopping(CSyncSocket& socket)
 
 void CYRBSource::ResolveAddress(SOCKADDR_IN& address, UINT nPort)
 {
+    // A dotted address is used as it stands; anything else (a name, even one that starts
+    // with a digit) is looked up, and a failed look-up raises the link's error.
     const CString strServer = GetServerAddress();
-    const char* pszServer = strServer.GetString();
-    if (std::atoi(pszServer) != 0)
+    DottedAddress dotted;
+    if (DottedAddress::Parse(strServer.GetString(), dotted))
     {
         address = SOCKADDR_IN();
         address.sin_family = AF_INET;
-        address.sin_addr.s_addr = ::inet_addr(pszServer);
+        address.sin_addr.s_addr = dotted.NetworkOrder();
         address.sin_port = ::htons(u_short(nPort));
     }
     else
     {
-        CSyncSocket::GetHostByName(address, pszServer, ::htons(u_short(nPort)));
+        CSyncSocket::GetHostByName(address, strServer.GetString(), nPort);
     }
 }
 
@@ -422,7 +395,7 @@ void CYRBSource::DeliverControl(DWORD nLength)
 {
     CSingleLock lock(&m_csConsumer, TRUE);
     if (!Stopping() && m_pfnCallback != NULL)
-        m_pfnCallback(m_pLinkBuffer, int(nLength + kHeaderSize), SOURCE_PACKET_CONTROL, m_pCallbackContext);
+        m_pfnCallback(m_pLinkBuffer, int(nLength + kHeaderSize), SOURCE_PACKET_CONTROL, FALSE, m_pCallbackContext);
 }
 
 void CYRBSource::ClearQueue()
@@ -462,7 +435,10 @@ UINT CYRBSource::RunLogon()
         m_eventLogonFinished.SetEvent();
         return kLogonThreadExit;
     }
-    m_bQuietStop = 0;
+    {
+        CSingleLock lock(&m_csState, TRUE);
+        m_bQuietStop = 0;
+    }
     BOOL bConnected = FALSE;
     try
     {
@@ -490,10 +466,22 @@ UINT CYRBSource::RunLogon()
                 if (bGoOn)
                 {
                     const DWORD dwStatus = GetU32(header + 4);
+                    const DWORD nLength = GetU32(header + 8);
                     if (dwStatus != SERVER_STATUS_OK && !m_bOemSpecial && dwStatus != SERVER_STATUS_UNKNOWN_PROTOCOL)
                     {
                         Post(WM_CONNECT_RESULT, LINK_LOGON, StatusResult(dwStatus));
                         bGoOn = false;
+                    }
+                    else if (nLength > kLinkBufferSize)
+                    {
+                        SetLastErrorText("Log on reply is too long");
+                        Post(WM_CONNECT_RESULT, LINK_LOGON, LINK_RESULT_ERROR);
+                        bGoOn = false;
+                    }
+                    else
+                    {
+                        // Whatever the reply carries is not used; the log-on reply comes after it.
+                        bGoOn = DiscardPayload(m_socketLogon, nLength);
                     }
                 }
             }
@@ -527,13 +515,12 @@ UINT CYRBSource::RunLogon()
                 }
                 else if (nLength == 0 || m_socketLogon.Receive(m_pLinkBuffer, int(nLength)) == int(nLength))
                 {
-                    ReplyReader reader(m_pLinkBuffer, nLength);
+                    BigEndianReader reader(m_pLinkBuffer, nLength);
                     CString strSession1, strSession2, strAddress, strUnused;
-                    WORD nCount = 0, wUnused = 0;
+                    WORD wUnused = 0;
                     BYTE byUnused = 0;
-                    if (reader.Counted(strSession1, nCount) && reader.Counted(strSession2, nCount) &&
-                        reader.U8(byUnused) && reader.Counted(strAddress, nCount) &&
-                        reader.Counted(strUnused, nCount) && reader.U16(wUnused))
+                    if (reader.Counted(strSession1) && reader.Counted(strSession2) && reader.U8(byUnused) &&
+                        reader.Counted(strAddress) && reader.Counted(strUnused) && reader.U16(wUnused))
                     {
                         {
                             CSingleLock lock(&m_csState, TRUE);
@@ -557,7 +544,12 @@ UINT CYRBSource::RunLogon()
     catch (CSyncSocketException* e)
     {
         const DWORD dwResult = ExceptionResult(e, LINK_RESULT_FAILED);
-        if (!m_bQuietStop)
+        BOOL bQuiet;
+        {
+            CSingleLock lock(&m_csState, TRUE);
+            bQuiet = m_bQuietStop;
+        }
+        if (!bQuiet)
         {
             if (!bConnected)
                 Post(WM_CONNECT_RESULT, LINK_LOGON, LINK_RESULT_FAILED);
@@ -690,18 +682,30 @@ UINT CYRBSource::RunControl()
                 const DWORD dwCode = GetU32(header);
                 const DWORD dwReplyStatus = GetU32(header + 4);
                 nLength = GetU32(header + 8);
-                if (dwReplyStatus != SERVER_STATUS_OK)
+                const bool bRefused = dwReplyStatus != SERVER_STATUS_OK;
+                if (bRefused && Stopping())
+                    break;
+                if (bRefused && !IsTolerated(dwCode) && dwReplyStatus != SERVER_STATUS_UNKNOWN_PROTOCOL)
                 {
-                    if (Stopping())
+                    Post(WM_CONNECTION_CLOSED, LINK_CONTROL, StatusResult(dwReplyStatus));
+                    bPosted = TRUE;
+                    break;
+                }
+                if (nLength > kMaxControlPayload)
+                {
+                    // Ends the link at once; the box is queued to the main thread (see
+                    // AfxMessageBox) and never holds this thread up.
+                    AfxMessageBox("Wrong Data");
+                    break;
+                }
+                if (bRefused)
+                {
+                    // The link goes on: whatever a refusal carries is read and dropped so
+                    // that the next header is read where it starts.
+                    if (!DiscardPayload(m_socketControl, nLength))
                         break;
                     if (dwReplyStatus == SERVER_STATUS_UNKNOWN_PROTOCOL)
                         continue;
-                    if (!IsTolerated(dwCode))
-                    {
-                        Post(WM_CONNECTION_CLOSED, LINK_CONTROL, StatusResult(dwReplyStatus));
-                        bPosted = TRUE;
-                        break;
-                    }
                     StatusResult(dwReplyStatus);
                     Post(WM_COMMAND_ERROR, 1, 1);
                     CSingleLock lock(&m_csQueue, TRUE);
@@ -718,11 +722,6 @@ UINT CYRBSource::RunControl()
                         }
                     }
                     continue;
-                }
-                if (nLength > kMaxControlPayload)
-                {
-                    AfxMessageBox("Wrong Data");
-                    break;
                 }
                 if (nLength > 0)
                 {
@@ -754,7 +753,7 @@ UINT CYRBSource::RunData()
     if (Stopping())
     {
         ::OleUninitialize();
-        return kControlThreadExit;
+        return kDataThreadExit;
     }
     BOOL bConnected = FALSE;
     BOOL bPosted = FALSE;
@@ -835,7 +834,7 @@ UINT CYRBSource::RunData()
                         CSingleLock lock(&m_csConsumer, TRUE);
                         if (!Stopping() && m_pfnCallback != NULL)
                             nResult = m_pfnCallback(pPacket, int(nLength + kHeaderSize), SOURCE_PACKET_DATA,
-                                                    m_pCallbackContext);
+                                                    pFilling != NULL, m_pCallbackContext);
                     }
                     if (pFilling != NULL && nResult == 0)
                         delete[] pFilling;

@@ -68,7 +68,8 @@ public:
     CString GetSessionText2();
 
     // The address replacement rule: TRUE when a log-on reply's address names a private or
-    // unset address, so the address the user gave is kept.
+    // unset address (0.0.0.0, 10/8, 172.16/12, 192.168/16) or is no dotted address at all,
+    // so the address the user gave is kept.
     static BOOL KeepsUserAddress(const CString& strReplyAddress);
 
 private:

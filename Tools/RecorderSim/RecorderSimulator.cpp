@@ -283,7 +283,9 @@ void RecorderSimulator::ServeLogon(Listener& listener, SOCKET connection)
     {
         if (request.code == kOemCode)
         {
-            SendAll(connection, SimMessage().Finish(kReplyFlag | kOemCode, m_scenario.oemStatus), m_scenario.pieceBytes);
+            SendAll(connection,
+                    SimMessage().PutBytes(Pattern(m_scenario.oemPayloadBytes)).Finish(kReplyFlag | kOemCode, m_scenario.oemStatus),
+                    m_scenario.pieceBytes);
             continue;
         }
         if (request.code != kLogonCode)
@@ -347,7 +349,7 @@ void RecorderSimulator::ServeControl(Listener& listener, SOCKET connection)
         }
         else if (request.code == m_scenario.refusedCode)
         {
-            reply = SimMessage().Finish(replyCode, m_scenario.refusedStatus);
+            reply = SimMessage().PutBytes(Pattern(m_scenario.refusalPayloadBytes)).Finish(replyCode, m_scenario.refusedStatus);
         }
         else if (request.code == m_scenario.oversizeCode)
         {

@@ -39,8 +39,25 @@ std::vector<SimScenario> BuildTable()
     row.oemStatus = 0xF00B0001;
     table.push_back(row);
 
+    row = Row("oem-payload", "answer the OEM information request with 40 payload bytes");
+    row.oemPayloadBytes = 40;
+    table.push_back(row);
+
+    row = Row("oem-refused-payload", "refuse the OEM information request (Unknown protocol number) with 40 payload bytes");
+    row.oemStatus = 0xF00F0001;
+    row.oemPayloadBytes = 40;
+    table.push_back(row);
+
     row = Row("reply-address", "name 127.0.0.1 as the address to reach the recorder");
     row.replyAddress = "127.0.0.1";
+    table.push_back(row);
+
+    row = Row("reply-address-10", "name 127.10.0.1 (public, with \"10.\" in it) as the address to reach the recorder");
+    row.replyAddress = "127.10.0.1";
+    table.push_back(row);
+
+    row = Row("reply-address-172", "name 127.172.20.1 (public, with \"172.\" in it) as the address to reach the recorder");
+    row.replyAddress = "127.172.20.1";
     table.push_back(row);
 
     row = Row("drop-after-logon", "close the log-on link after the reply and every control link at once");
@@ -62,6 +79,24 @@ std::vector<SimScenario> BuildTable()
     row = Row("refuse-tolerated", "refuse request 0x30403 (No Camera); the link stays");
     row.refusedCode = 0x30403;
     row.refusedStatus = 0xF0030001;
+    table.push_back(row);
+
+    row = Row("refuse-tolerated-payload", "refuse request 0x30403 (No Camera) with 40 payload bytes; the link stays");
+    row.refusedCode = 0x30403;
+    row.refusedStatus = 0xF0030001;
+    row.refusalPayloadBytes = 40;
+    table.push_back(row);
+
+    row = Row("refuse-unknown-payload", "refuse request 0x30403 with a status outside the table and 40 payload bytes");
+    row.refusedCode = 0x30403;
+    row.refusedStatus = 0x12345678;
+    row.refusalPayloadBytes = 40;
+    table.push_back(row);
+
+    row = Row("refuse-protocol-payload", "answer request 0x30403 with Unknown protocol number and 40 payload bytes");
+    row.refusedCode = 0x30403;
+    row.refusedStatus = 0xF00F0001;
+    row.refusalPayloadBytes = 40;
     table.push_back(row);
 
     row = Row("refuse-fatal", "refuse request 0x20001 (No Camera); the link ends");

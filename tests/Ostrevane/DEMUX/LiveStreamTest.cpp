@@ -126,7 +126,7 @@ public:
     StreamConsumer() : m_hHeader(::CreateEventA(NULL, TRUE, FALSE, NULL)) {}
     ~StreamConsumer() { ::CloseHandle(m_hHeader); }
 
-    static int Callback(BYTE* pPacket, int nLength, int nKind, void* pContext)
+    static int Callback(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep, void* pContext)
     {
         StreamConsumer* pThis = static_cast<StreamConsumer*>(pContext);
         const DWORD dwCode = nLength >= 12 ? Big32(pPacket) : 0;
@@ -143,12 +143,16 @@ public:
         if ((dwCode == kStreamDataCode || dwCode == kStreamRestartCode) && nLength >= 13)
         {
             int nDelivered = 0;
-            pThis->Note(pThis->m_demux.ProcessPacket(pPacket + 13, UINT(nLength - 13), pPacket, &nDelivered));
+            // A block that stays the source's (side buffer) is handed over as no block: the
+            // front end copies what it queues.
+            pThis->Note(pThis->m_demux.ProcessPacket(pPacket + 13, UINT(nLength - 13), bMayKeep ? pPacket : nullptr,
+                                                     &nDelivered));
             if (nDelivered)
                 pThis->m_queue.FrameAvailable().SetEvent();
             return 1;
         }
-        delete[] pPacket;
+        if (bMayKeep)
+            delete[] pPacket;
         return 1;
     }
 
@@ -278,16 +282,19 @@ TEST(LiveStreamTest, ReachesTheFrameQueueWithEveryUnitAndItsTime)
         BYTE byPictureStructure;
         bool bPassword;
         bool bInserted;   // key units begin with the group: the first gets the sequence header
+        BOOL bSideBuffer; // the source receives into its side buffer: the site may keep no block
     } cases[] = {
-        {"127.0.10.30", "live", "Ostrevane/DEMUX/live-320x240.m1v", 50, 320, 1, false, false},
-        {"127.0.10.31", "live", "Ostrevane/DEMUX/live-640x240.m2v", 25, 640, 2, false, false},
-        {"127.0.10.32", "live-gop-start", "Ostrevane/DEMUX/live-320x240.m1v", 50, 320, 1, false, true},
-        {"127.0.10.33", "live-key", "Ostrevane/DEMUX/live-320x240.m1v", 50, 320, 1, false, false},
-        {"127.0.10.34", "live-password", "Ostrevane/DEMUX/live-320x240.m1v", 50, 320, 1, true, false},
+        {"127.0.10.30", "live", "Ostrevane/DEMUX/live-320x240.m1v", 50, 320, 1, false, false, FALSE},
+        {"127.0.10.31", "live", "Ostrevane/DEMUX/live-640x240.m2v", 25, 640, 2, false, false, FALSE},
+        {"127.0.10.32", "live-gop-start", "Ostrevane/DEMUX/live-320x240.m1v", 50, 320, 1, false, true, FALSE},
+        {"127.0.10.33", "live-key", "Ostrevane/DEMUX/live-320x240.m1v", 50, 320, 1, false, false, FALSE},
+        {"127.0.10.34", "live-password", "Ostrevane/DEMUX/live-320x240.m1v", 50, 320, 1, true, false, FALSE},
+        {"127.0.10.35", "live", "Ostrevane/DEMUX/live-320x240.m1v", 50, 320, 1, false, false, TRUE},
+        {"127.0.10.36", "live-key", "Ostrevane/DEMUX/live-640x240.m2v", 25, 640, 2, false, false, TRUE},
     };
     for (const auto& entry : cases)
     {
-        SCOPED_TRACE(std::string(entry.pszScenario) + " " + entry.pszFile);
+        SCOPED_TRACE(std::string(entry.pszScenario) + " " + entry.pszFile + (entry.bSideBuffer ? " side buffer" : ""));
         RecorderSim::SimScenario scenario = *RecorderSim::FindScenario(entry.pszScenario);
         scenario.stream.file = TestSupport::DataPath(entry.pszFile);
         scenario.stream.pace = 4.0;
@@ -303,7 +310,7 @@ TEST(LiveStreamTest, ReachesTheFrameQueueWithEveryUnitAndItsTime)
         session.channel = 4;
         ASSERT_TRUE(site.m_demux.Open(&site.m_queue, &site.m_player, session, 0, "", 0, &site.m_dwVideoClock,
                                       &site.m_dwAudioClock));
-        CYRBSource source(FALSE);
+        CYRBSource source(entry.bSideBuffer);
         ASSERT_NO_FATAL_FAILURE(OpenLive(source, owner, site, entry.pszAddress, session.channel));
         EXPECT_EQ(site.m_demux.GetPictureWidth(), entry.nWidth);
         EXPECT_EQ(site.m_demux.GetPictureStructure(), entry.byPictureStructure);
@@ -433,7 +440,7 @@ DWORD Little32(const std::vector<BYTE>& bytes, size_t nAt)
 class FilePlayer
 {
 public:
-    static int Callback(BYTE* pPacket, int nLength, int nKind, void* pContext)
+    static int Callback(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep, void* pContext)
     {
         FilePlayer* pThis = static_cast<FilePlayer*>(pContext);
         if (nKind == SOURCE_PACKET_CONTROL)
@@ -442,7 +449,8 @@ public:
             pThis->m_results.push_back(pThis->m_demux.ProcessPacket(pPacket, UINT(nLength), nullptr, nullptr));
             return 1;
         }
-        pThis->m_results.push_back(pThis->m_demux.ProcessPacket(pPacket, UINT(nLength), pPacket, nullptr));
+        pThis->m_results.push_back(
+            pThis->m_demux.ProcessPacket(pPacket, UINT(nLength), bMayKeep ? pPacket : nullptr, nullptr));
         return 1;
     }
 

@@ -48,7 +48,7 @@ public:
     }
     ~ProtocolSession() { ::CloseHandle(m_hArrived); }
 
-    static int Callback(BYTE* pPacket, int nLength, int nKind, void* pContext)
+    static int Callback(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep, void* pContext)
     {
         auto* pThis = static_cast<ProtocolSession*>(pContext);
         {
@@ -65,7 +65,7 @@ public:
             pThis->m_arrivals.push_back({nKind, message.dwCode});
         }
         ::SetEvent(pThis->m_hArrived);
-        if (nKind == SOURCE_PACKET_DATA)
+        if (bMayKeep)
         {
             delete[] pPacket;
             return 1;
