@@ -10,17 +10,21 @@ dir=$1
 output=$2
 log="$dir/Testing/Temporary/LastTest.log"
 
-entries=$(grep -E '\*\*\*(Skipped|Not Run)' "$output" 2>/dev/null | sed -E 's/^.*Test +#[0-9]+: ([^ ]+) .*(\*\*\*[A-Za-z ]+).*$/\1 (\2)/' || true)
+entries=$(grep -E '\*\*\*(Skipped|Not Run)' "$output" 2>/dev/null | sed -E 's/^.*Test +#[0-9]+: ([^ ]+) .*\*\*\*(Skipped|Not Run).*$/\1 (\2)/' || true)
 cases=""
 if [ -f "$log" ]; then
     # GoogleTest prints the reason ("...: Skipped" and the message) before "[  SKIPPED ] Suite.Name (N ms)".
+    # A case that one entry skips and another runs (the multicast tests skip in the plain
+    # run and run in their namespace entry) counts as run.
     cases=$(awk '
-        /^[^ ]*: Skipped$/ { reason = ""; getline; reason = $0; next }
+        /^[^ ]*: Skipped$/ { getline; reason = $0; next }
+        /^\[       OK \] / { ran[$4] = 1; next }
         /^\[  SKIPPED \] [A-Za-z0-9_\/]+\.[A-Za-z0-9_\/]+ \(/ {
             name = $4
-            if (!(name in seen)) { seen[name] = 1; print "  " name (reason != "" ? ": " reason : "") }
+            if (!(name in why)) { order[++n] = name; why[name] = reason }
             reason = ""
-        }' "$log")
+        }
+        END { for (i = 1; i <= n; ++i) if (!(order[i] in ran)) print "  " order[i] (why[order[i]] != "" ? ": " why[order[i]] : "") }' "$log")
 fi
 
 if [ -z "$entries" ] && [ -z "$cases" ]; then

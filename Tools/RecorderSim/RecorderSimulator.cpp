@@ -198,6 +198,12 @@ bool RecorderSimulator::WaitForClosedConnections(SimLink link, int count, unsign
                               [&] { return m_closed[int(link)] >= count; });
 }
 
+int RecorderSimulator::DataOpenMismatches() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_dataOpenMismatches;
+}
+
 void RecorderSimulator::Report(const std::string& text)
 {
     if (m_reporter)
@@ -373,6 +379,20 @@ void RecorderSimulator::ServeData(Listener& listener, SOCKET connection)
     SimRequest request;
     if (!ReadRequest(listener, connection, request))
         return;
+    // The client opens the data link with the recorder word of the description it got.
+    const SimRecorderProfile& profile = m_scenario.recorder;
+    if (profile.enabled && (request.payload.size() < 4 || ReadBig32(request.payload.data()) != profile.recorderWord))
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            ++m_dataOpenMismatches;
+        }
+        char text[112];
+        std::snprintf(text, sizeof text, "data-open argument 0x%X is not the recorder word 0x%X",
+                      request.payload.size() >= 4 ? unsigned(ReadBig32(request.payload.data())) : 0u,
+                      unsigned(profile.recorderWord));
+        Report(text);
+    }
     if (m_scenario.dataOpenStatus != kStatusOk)
     {
         SendAll(connection, SimMessage().Finish(kReplyFlag | request.code, m_scenario.dataOpenStatus), m_scenario.pieceBytes);

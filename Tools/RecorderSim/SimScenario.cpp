@@ -6,6 +6,16 @@ namespace RecorderSim
 {
 namespace
 {
+// The recorder of the live rows: an 8-channel recorder whose description answers the
+// control open and whose recorder word must open the data link; its data link carries the
+// stream alone (the notifications are the "recorder" rows' matter).
+SimRecorderProfile LiveRecorderProfile()
+{
+    SimRecorderProfile profile = DefaultRecorderProfile(8);
+    profile.notifications.clear();
+    return profile;
+}
+
 SimScenario Row(const char* name, const char* description)
 {
     SimScenario row;
@@ -104,8 +114,8 @@ std::vector<SimScenario> BuildTable()
     row.refusedStatus = 0xF0030001;
     table.push_back(row);
 
-    row = Row("oversize-control", "answer request 0x20005 with Length 0x10001");
-    row.oversizeCode = 0x20005;
+    row = Row("oversize-control", "answer the device-state request 0x30401 with Length 0x10001");
+    row.oversizeCode = 0x30401;
     table.push_back(row);
 
     row = Row("data-refused", "refuse the data open: Requested channel is not being recorded");
@@ -140,20 +150,24 @@ std::vector<SimScenario> BuildTable()
 
     row = Row("live", "stream the elementary-stream file live after open-live and start");
     row.dataPlan = DataPlan::LiveStream;
+    row.recorder = LiveRecorderProfile();
     table.push_back(row);
 
     row = Row("live-gop-start", "stream live with key units that begin with the group-of-pictures header");
     row.dataPlan = DataPlan::LiveStream;
+    row.recorder = LiveRecorderProfile();
     row.stream.stripSequenceHeaders = true;
     table.push_back(row);
 
     row = Row("live-key", "stream live, encrypted with the stream's key field");
     row.dataPlan = DataPlan::LiveStream;
+    row.recorder = LiveRecorderProfile();
     row.stream.encryption = SimEncryption::Key;
     table.push_back(row);
 
     row = Row("live-password", "stream live, encrypted with a key from the password \"open sesame\"");
     row.dataPlan = DataPlan::LiveStream;
+    row.recorder = LiveRecorderProfile();
     row.stream.encryption = SimEncryption::Password;
     table.push_back(row);
     return table;

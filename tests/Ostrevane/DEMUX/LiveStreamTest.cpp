@@ -8,6 +8,7 @@
 #include "CStreamFileWriter.h"
 #include "CYRBFileSource.h"
 #include "CYRBDemux.h"
+#include "CYRBProtocol.h"
 #include "CYRBSource.h"
 #include "LinkOwnerWindow.h"
 #include "MessagePump.h"
@@ -123,8 +124,16 @@ private:
 class StreamConsumer
 {
 public:
-    StreamConsumer() : m_hHeader(::CreateEventA(NULL, TRUE, FALSE, NULL)) {}
-    ~StreamConsumer() { ::CloseHandle(m_hHeader); }
+    StreamConsumer()
+        : m_hHeader(::CreateEventA(NULL, TRUE, FALSE, NULL)), m_hDescription(::CreateEventA(NULL, TRUE, FALSE, NULL))
+    {
+        m_protocol.ResetResponseState();
+    }
+    ~StreamConsumer()
+    {
+        ::CloseHandle(m_hHeader);
+        ::CloseHandle(m_hDescription);
+    }
 
     static int Callback(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep, void* pContext)
     {
@@ -133,6 +142,16 @@ public:
         if (nKind == SOURCE_PACKET_CONTROL)
         {
             // The control link's bytes stay the source's: no block.
+            if (dwCode == ControlReplyRecorderInfo)
+            {
+                // The recorder's description, parsed as the site does; its values open the
+                // data link.
+                ParsedMessage message;
+                message.pPacket = pPacket;
+                message.nPacketLength = nLength;
+                pThis->m_protocol.ParseResponse(message);
+                ::SetEvent(pThis->m_hDescription);
+            }
             if (dwCode == kOpenLiveReply)
             {
                 pThis->Note(pThis->m_demux.ProcessPacket(pPacket + 12, UINT(nLength - 12), nullptr, nullptr));
@@ -157,6 +176,9 @@ public:
     }
 
     bool WaitForHeader() { return ::WaitForSingleObject(m_hHeader, kBoundMs) == WAIT_OBJECT_0; }
+    // The recorder's description, once its reply was parsed (read after WaitForDescription).
+    bool WaitForDescription() { return ::WaitForSingleObject(m_hDescription, kBoundMs) == WAIT_OBJECT_0; }
+    const RecorderDescription& Description() const { return m_protocol.GetDescription(); }
     // Takes every whole unit the queue holds now, without waiting.
     void DrainUnits(std::vector<std::vector<BYTE>>& units, std::vector<DWORD>& tags)
     {
@@ -231,6 +253,8 @@ private:
     }
 
     HANDLE m_hHeader;
+    HANDLE m_hDescription;
+    CYRBProtocol m_protocol;
     std::mutex m_mutex;
     std::vector<int> m_results;
 };
@@ -262,7 +286,10 @@ void OpenLive(CYRBSource& source, OwnerWindow& owner, StreamConsumer& site, cons
     CString strAddress;
     ASSERT_TRUE(source.Start(strAddress, &StreamConsumer::Callback, &site));
     ASSERT_EQ(owner.WaitForLink(LINK_CONTROL), 0);
-    ASSERT_TRUE(source.StartData(NULL, 0, 0));
+    ASSERT_TRUE(site.WaitForDescription());
+    const RecorderDescription& description = site.Description();
+    ASSERT_EQ(description.nChannelCount, 8);
+    ASSERT_TRUE(source.StartData(description.szRecorderText, description.wRecorderValue, description.dwRecorderWord));
     ASSERT_EQ(owner.WaitForLink(LINK_DATA), 0);
     const std::vector<BYTE> openLive = Request(0x20001, {BYTE(byChannel - 1)});
     ASSERT_TRUE(source.SendControl(openLive.data(), int(openLive.size()), 0));
@@ -369,6 +396,7 @@ TEST(LiveStreamTest, ReachesTheFrameQueueWithEveryUnitAndItsTime)
         source.Stop(FALSE);
         source.WaitForStop();
         recorder.Stop();
+        EXPECT_EQ(recorder.DataOpenMismatches(), 0) << "the data link was opened with the recorder word";
         site.m_demux.Close();
     }
 }
@@ -496,6 +524,7 @@ TEST(RecordAndPlayBackTest, ALiveStreamRecordedHerePlaysBackUnitForUnit)
     source.Stop(FALSE);
     source.WaitForStop();
     recorder.Stop();
+    EXPECT_EQ(recorder.DataOpenMismatches(), 0) << "the data link was opened with the recorder word";
     site.m_demux.Close(); // closes the file
     site.DrainUnits(liveUnits, liveTags);
     ASSERT_GE(liveUnits.size(), 20u);

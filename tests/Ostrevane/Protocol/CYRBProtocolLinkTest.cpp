@@ -138,6 +138,7 @@ protected:
         m_source.Stop(TRUE);
         m_source.WaitForStop();
         m_recorder.Stop();
+        EXPECT_EQ(m_recorder.DataOpenMismatches(), 0) << "a data link was opened with another word than the recorder's";
     }
 
     // Starts the recorder, logs on and opens the control link: true when the recorder's
@@ -274,6 +275,7 @@ TEST_F(CYRBProtocolLinkTest, RecorderInformationComesFirstAndOpensTheDataLink)
         source.Stop(FALSE);
         source.WaitForStop();
         recorder.Stop();
+        EXPECT_EQ(recorder.DataOpenMismatches(), 0);
     }
 }
 

@@ -407,7 +407,7 @@ TEST_F(CYRBSourceTest, OversizeControlReplyShowsWrongDataAndEndsTheLink)
     StartRecorder("127.0.0.32", "oversize-control");
     ASSERT_TRUE(OpenControl("127.0.0.32"));
     Bytes request;
-    request.U32(0x20005).U32(0).U32(0);
+    request.U32(0x30401).U32(0).U32(0);
     ASSERT_TRUE(m_source.SendControl(request.v.data(), 12, 0));
     ASSERT_TRUE(m_owner.WaitFor(3));
     EXPECT_EQ(m_owner.Messages()[2], (OwnerMessage{WM_CONNECTION_CLOSED, LINK_CONTROL, 1}));
@@ -899,7 +899,7 @@ TEST_F(CYRBSourceTest, WrongDataNeverHoldsUpTheControlLinkWhileTheBoxIsOpen)
         StartRecorder("127.0.0.75", "oversize-control");
         ASSERT_TRUE(OpenControl("127.0.0.75"));
         Bytes request;
-        request.U32(0x20005).U32(0).U32(0);
+        request.U32(0x30401).U32(0).U32(0);
         ASSERT_TRUE(m_source.SendControl(request.v.data(), 12, 0));
         ASSERT_TRUE(MessagePump::PumpUntil(boxes.Shown(), kBoundMs));
         if (boxes.m_dwThread != ::GetCurrentThreadId())
