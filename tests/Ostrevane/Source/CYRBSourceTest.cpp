@@ -830,7 +830,21 @@ TEST(CYRBSourceInterfaceTest, AFailedLookUpOfANameIsTheLinksErrorWithText)
         ASSERT_TRUE(source.Open(pszName, "admin", "secret", "", 15, NULL));
         ASSERT_TRUE(owner.WaitFor(1));
         EXPECT_EQ(owner.Messages()[0], (OwnerMessage{WM_CONNECT_RESULT, LINK_LOGON, 1}));
-        EXPECT_NE(source.GetLastErrorText().Find("GetHostByName"), -1) << source.GetLastErrorText().GetString();
+        // The look-up's own error text: no address was made up from the name.
+        CString strLookUp;
+        try
+        {
+            SOCKADDR_IN address;
+            CSyncSocket::GetHostByName(address, pszName, LOGON_PORT);
+            ADD_FAILURE() << "the name was found";
+        }
+        catch (CSyncSocketException* e)
+        {
+            e->GetErrorText(strLookUp);
+            e->Delete();
+        }
+        EXPECT_FALSE(strLookUp.IsEmpty());
+        EXPECT_STREQ(source.GetLastErrorText().GetString(), strLookUp.GetString());
         source.Stop(FALSE);
         source.WaitForStop();
         owner.Drain();
