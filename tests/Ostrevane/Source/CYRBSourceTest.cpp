@@ -145,6 +145,22 @@ void LogOnOnce(OwnerWindow& owner, RecorderSim::RecorderSimulator& recorder, con
     recorder.Stop();
 }
 
+// Starts recorder on pszAddress with the scenario, logs on with source (status texts shown)
+// and starts its control link; returns once the control link's result came.
+void OpenControlOnce(OwnerWindow& owner, Consumer& consumer, CYRBSource& source,
+                     RecorderSim::RecorderSimulator& recorder, const char* pszAddress, const char* pszScenario)
+{
+    static const DWORD kShowTexts = 0;
+    ASSERT_TRUE(recorder.Start(pszAddress, *RecorderSim::FindScenario(pszScenario)));
+    ASSERT_TRUE(source.SetWindow(owner.Handle(), 1, 0, 0, 0));
+    source.SetTextSuppression(&kShowTexts);
+    ASSERT_TRUE(source.Open(pszAddress, "admin", "secret", "", 15, NULL));
+    ASSERT_TRUE(owner.WaitFor(1));
+    CString strAddress;
+    ASSERT_TRUE(source.Start(strAddress, &Consumer::Callback, &consumer));
+    ASSERT_TRUE(owner.WaitFor(2));
+}
+
 class CYRBSourceTest : public ::testing::Test
 {
 protected:
@@ -439,15 +455,7 @@ TEST_F(CYRBSourceTest, DataLinkScenarios)
         Consumer consumer;
         CYRBSource source(FALSE);
         RecorderSim::RecorderSimulator recorder;
-        ASSERT_TRUE(recorder.Start(entry.pszAddress, *RecorderSim::FindScenario(entry.pszScenario)));
-        DWORD dwShowTexts = 0;
-        ASSERT_TRUE(source.SetWindow(owner.Handle(), 1, 0, 0, 0));
-        source.SetTextSuppression(&dwShowTexts);
-        ASSERT_TRUE(source.Open(entry.pszAddress, "admin", "secret", "", 15, NULL));
-        ASSERT_TRUE(owner.WaitFor(1));
-        CString strAddress;
-        ASSERT_TRUE(source.Start(strAddress, &Consumer::Callback, &consumer));
-        ASSERT_TRUE(owner.WaitFor(2));
+        ASSERT_NO_FATAL_FAILURE(OpenControlOnce(owner, consumer, source, recorder, entry.pszAddress, entry.pszScenario));
         ASSERT_TRUE(source.StartData(NULL, 0, 0));
         ASSERT_TRUE(owner.WaitFor(2 + entry.dataMessages.size()));
         ASSERT_TRUE(consumer.WaitFor(1 + entry.nPackets));
@@ -712,15 +720,7 @@ TEST_F(CYRBSourceTest, RefusalsWithAPayloadKeepTheControlLinkFramed)
         Consumer consumer;
         CYRBSource source(FALSE);
         RecorderSim::RecorderSimulator recorder;
-        ASSERT_TRUE(recorder.Start(entry.pszAddress, *RecorderSim::FindScenario(entry.pszScenario)));
-        DWORD dwShowTexts = 0;
-        ASSERT_TRUE(source.SetWindow(owner.Handle(), 1, 0, 0, 0));
-        source.SetTextSuppression(&dwShowTexts);
-        ASSERT_TRUE(source.Open(entry.pszAddress, "admin", "secret", "", 15, NULL));
-        ASSERT_TRUE(owner.WaitFor(1));
-        CString strAddress;
-        ASSERT_TRUE(source.Start(strAddress, &Consumer::Callback, &consumer));
-        ASSERT_TRUE(owner.WaitFor(2));
+        ASSERT_NO_FATAL_FAILURE(OpenControlOnce(owner, consumer, source, recorder, entry.pszAddress, entry.pszScenario));
         ASSERT_EQ(owner.Messages()[1], (OwnerMessage{WM_CONNECT_RESULT, LINK_CONTROL, 0}));
         ASSERT_TRUE(consumer.WaitFor(1));
 
