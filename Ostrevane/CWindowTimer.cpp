@@ -2,17 +2,9 @@
 
 #include "TimerTable.h"
 
-namespace
-{
-CTimerTable<CWindowTimer>& TheTimers()
-{
-    return TimerTableOf<CWindowTimer>();
-}
-} // namespace
-
 CWindowTimer::CWindowTimer() : m_bRunning(FALSE), m_nTimerId(0)
 {
-    TheTimers();
+    TimerTableOf<CWindowTimer>();
 }
 
 CWindowTimer::~CWindowTimer()
@@ -23,29 +15,13 @@ CWindowTimer::~CWindowTimer()
 
 BOOL CWindowTimer::Start(UINT nPeriod)
 {
-    if (m_bRunning)
-        return FALSE;
-    const UINT_PTR nTimerId = ::SetTimer(NULL, 0, nPeriod, &CWindowTimer::TimerProc);
-    if (nTimerId == 0)
-        return FALSE;
-    TheTimers().Add(nTimerId, this);
-    m_nTimerId = nTimerId;
-    m_bRunning = TRUE;
-    return TRUE;
+    return StartTimer(this, m_bRunning, m_nTimerId,
+                      [nPeriod] { return ::SetTimer(NULL, 0, nPeriod, &CWindowTimer::TimerProc); });
 }
 
 BOOL CWindowTimer::Stop()
 {
-    if (!m_bRunning)
-        return TRUE;
-    TheTimers().Remove(m_nTimerId);
-    const BOOL bKilled = ::KillTimer(NULL, m_nTimerId);
-    TheTimers().WaitForCallbacks(this);
-    if (!bKilled)
-        return FALSE;
-    m_bRunning = FALSE;
-    m_nTimerId = 0;
-    return TRUE;
+    return StopTimer(this, m_bRunning, m_nTimerId, [](UINT_PTR nTimerId) { return ::KillTimer(NULL, nTimerId); });
 }
 
 BOOL CWindowTimer::IsRunning()
@@ -59,9 +35,5 @@ void CWindowTimer::OnTimer()
 
 void CALLBACK CWindowTimer::TimerProc(HWND /*hWnd*/, UINT /*nMsg*/, UINT_PTR nIdEvent, DWORD /*dwTime*/)
 {
-    CWindowTimer* pTimer = TheTimers().BeginCallback(nIdEvent);
-    if (pTimer == NULL)
-        return;
-    CTimerCallbackScope<CWindowTimer> scope(pTimer);
-    pTimer->OnTimer();
+    DispatchTimerCallback<CWindowTimer>(nIdEvent, [](CWindowTimer* pTimer) { pTimer->OnTimer(); });
 }

@@ -12,8 +12,14 @@ jobs=${OSTR_JOBS:-$(nproc)}
 echo "[test] x86 COM servers: their export tables"
 "$top/scripts/check-exports.sh" "$top/build/x86"
 
+# Each ctest run's console output is kept beside its tree, so that the skipped tests can
+# be named at the end.
+run_ctest() {
+    ctest --test-dir "$1" --output-on-failure -j"$jobs" 2>&1 | tee "$1/ctest-output.txt"
+}
+
 echo "[test] portable code, natively, under the sanitizers"
-ctest --test-dir "$top/build/host" --output-on-failure -j"$jobs"
+run_ctest "$top/build/host"
 
 echo "[test] fuzz targets, natively, for a bounded time"
 for target in ParseResponse Demux YrbFileFormat; do
@@ -21,10 +27,16 @@ for target in ParseResponse Demux YrbFileFormat; do
 done
 
 echo "[test] x64 under Wine"
-ctest --test-dir "$top/build/x64" --output-on-failure -j"$jobs"
+run_ctest "$top/build/x64"
 
 shots=("$top"/build/x64/screenshots/*.png)
 if [ -e "${shots[0]}" ]; then
     echo "[test] screenshots left for review in build/x64/screenshots:"
     for s in "${shots[@]}"; do echo "  $(basename "$s")"; done
 fi
+
+# Skips depend on where the tests run (a network namespace, the user, printers, COM):
+# name them, so that a skip in CI is seen.
+for tree in host x64; do
+    "$top/scripts/list-skips.sh" "$top/build/$tree" "$top/build/$tree/ctest-output.txt"
+done

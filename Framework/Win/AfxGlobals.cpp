@@ -13,6 +13,20 @@ SRWLOCK g_globalsLock = SRWLOCK_INIT;
 std::string g_appName;
 bool g_appNameSet = false;
 AfxMessageBoxSinkEntry g_messageBoxSink = {&AfxDefaultMessageBoxSink, NULL};
+// The window on the main thread that worker threads queue their boxes to (NULL while the
+// queue is closed); guarded by the same lock.
+HWND g_hWndBoxQueue = NULL;
+
+const char kBoxQueueClass[] = "AfxMessageBoxQueue";
+const UINT kQueuedBoxMessage = WM_APP + 1;
+
+// A box on its way to the main thread.
+struct QueuedBox
+{
+    std::string text;
+    std::string caption;
+    UINT nType;
+};
 
 // Holds g_globalsLock for a scope, shared (to read) or exclusive (to change).
 class GlobalsLock
@@ -168,17 +182,98 @@ int AfxDefaultMessageBoxSink(void* /*pContext*/, LPCTSTR lpszText, LPCTSTR lpszC
     return ::MessageBoxA(NULL, lpszText, lpszCaption, nType);
 }
 
-int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT /*nIDHelp*/)
+namespace {
+
+// Shows a queued box through the sink in place now.
+void ShowQueuedBox(const QueuedBox* pBox)
 {
     AfxMessageBoxSinkEntry sink;
     {
         GlobalsLock lock(GlobalsLock::Shared);
         sink = g_messageBoxSink;
     }
+    sink.pfnSink(sink.pContext, pBox->text.c_str(), pBox->caption.c_str(), pBox->nType);
+    delete pBox;
+}
+
+LRESULT CALLBACK BoxQueueWndProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
+{
+    if (nMessage == kQueuedBoxMessage)
+    {
+        ShowQueuedBox(reinterpret_cast<const QueuedBox*>(lParam));
+        return 0;
+    }
+    return ::DefWindowProcA(hWnd, nMessage, wParam, lParam);
+}
+
+// Queues an informing box raised on a thread other than the queue's; false when it must be
+// shown in place (the queue is closed, the box asks something, or this is the main thread).
+bool QueueBox(LPCTSTR lpszText, const std::string& caption, UINT nType)
+{
+    if ((nType & MB_TYPEMASK) != MB_OK)
+        return false;
+    GlobalsLock lock(GlobalsLock::Shared);
+    if (g_hWndBoxQueue == NULL || ::GetWindowThreadProcessId(g_hWndBoxQueue, NULL) == ::GetCurrentThreadId())
+        return false;
+    QueuedBox* pBox = new QueuedBox{lpszText, caption, nType};
+    if (!::PostMessageA(g_hWndBoxQueue, kQueuedBoxMessage, 0, reinterpret_cast<LPARAM>(pBox)))
+    {
+        delete pBox;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+BOOL AfxOpenMessageBoxQueue()
+{
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = &BoxQueueWndProc;
+    windowClass.hInstance = ::GetModuleHandleA(NULL);
+    windowClass.lpszClassName = kBoxQueueClass;
+    // A second registration fails harmlessly; the class is the same.
+    ::RegisterClassA(&windowClass);
+    GlobalsLock lock(GlobalsLock::Exclusive);
+    if (g_hWndBoxQueue != NULL)
+        return FALSE;
+    g_hWndBoxQueue = ::CreateWindowExA(0, kBoxQueueClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, NULL,
+                                       windowClass.hInstance, NULL);
+    return g_hWndBoxQueue != NULL;
+}
+
+void AfxCloseMessageBoxQueue()
+{
+    HWND hWnd;
+    {
+        GlobalsLock lock(GlobalsLock::Exclusive);
+        hWnd = g_hWndBoxQueue;
+        if (hWnd == NULL || ::GetWindowThreadProcessId(hWnd, NULL) != ::GetCurrentThreadId())
+            return;
+        g_hWndBoxQueue = NULL;
+    }
+    // Nothing is queued any more; what was, is shown before the window goes.
+    MSG message;
+    while (::PeekMessageA(&message, hWnd, kQueuedBoxMessage, kQueuedBoxMessage, PM_REMOVE))
+        ShowQueuedBox(reinterpret_cast<const QueuedBox*>(message.lParam));
+    ::DestroyWindow(hWnd);
+}
+
+int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT /*nIDHelp*/)
+{
     const std::string caption = CopyAppName();
+    if (lpszText == NULL)
+        lpszText = "";
+    if (QueueBox(lpszText, caption, nType))
+        return IDOK;
+    AfxMessageBoxSinkEntry sink;
+    {
+        GlobalsLock lock(GlobalsLock::Shared);
+        sink = g_messageBoxSink;
+    }
     // The lock is not held while the box is up: it may stay up for a long time, and the
     // sink may raise boxes or change the sink itself.
-    return sink.pfnSink(sink.pContext, lpszText != NULL ? lpszText : "", caption.c_str(), nType);
+    return sink.pfnSink(sink.pContext, lpszText, caption.c_str(), nType);
 }
 
 int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp)

@@ -26,7 +26,8 @@ void AfxSetAppName(LPCTSTR lpszAppName);
 
 // Every message box of the program goes through one sink, which shows it (or, in tests,
 // records it and answers in its place) and returns the button chosen (IDOK, IDYES, ...).
-// Sinks are called on the thread that raises the box, which may be a worker thread.
+// Sinks are called on the thread that raises the box, which may be a worker thread, or, for
+// a box queued to the main thread (see AfxOpenMessageBoxQueue), on the main thread.
 using AfxMessageBoxSink = int (*)(void* pContext, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType);
 
 struct AfxMessageBoxSinkEntry
@@ -43,6 +44,18 @@ AfxMessageBoxSinkEntry AfxSetMessageBoxSink(AfxMessageBoxSink pfnSink, void* pCo
 // The default sink: a system message box without an owner window. It never sends a
 // message to another thread, so worker threads may raise boxes too.
 int AfxDefaultMessageBoxSink(void* pContext, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType);
+
+// Boxes raised on worker threads. While the queue is open (AfxOpenMessageBoxQueue, called
+// on the main thread, whose message loop then shows the boxes), a box that only informs
+// (MB_OK: one button, nothing to decide) raised on any other thread is queued to the main
+// thread and shown there through the sink, in the order raised; the raising thread gets
+// IDOK at once and goes on, so no box holds up a worker that its owner waits for. Boxes
+// that ask something still run on the raising thread, as do all boxes while the queue is
+// closed. AfxCloseMessageBoxQueue, on the same thread, shows what is still queued and
+// closes the queue. Open returns FALSE when the queue is already open or its window could
+// not be made.
+BOOL AfxOpenMessageBoxQueue();
+void AfxCloseMessageBoxQueue();
 
 // Shows lpszText with the application name as caption; nType is a combination of MB_
 // flags. Returns the button chosen, or 0 when the box could not be shown.

@@ -742,6 +742,8 @@ int AfxWinMain(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, LPTSTR lpCmdLin
     pApp->m_nCmdShow = nCmdShow;
     pApp->PublishAppName();
 
+    // Boxes raised by worker threads wait for this thread's message loop.
+    AfxOpenMessageBoxQueue();
     int nReturnCode = -1;
     if (pApp->InitApplication()) {
         if (pApp->InitInstance()) {
@@ -753,6 +755,7 @@ int AfxWinMain(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, LPTSTR lpCmdLin
             nReturnCode = pApp->ExitInstance();
         }
     }
+    AfxCloseMessageBoxQueue();
     if (pApp->m_nOleThreadId == ::GetCurrentThreadId())
         pApp->TermOle();
     return nReturnCode;

@@ -1,97 +1,10 @@
 #include "CDemux.h"
 
+#include "RecordReader.h"
+#include "StreamHeaderRecord.h"
+
 #include <cstring>
 
-namespace
-{
-// Reads the fields of one record front to back; every read checks what is left of the
-// record first and fails (and stays failed) past its end.
-class RecordReader
-{
-public:
-    RecordReader(const BYTE* pRecord, UINT nLength, UINT nOffset = 0)
-        : m_pRecord(pRecord), m_nLength(nLength), m_nOffset(nOffset), m_bOk(nOffset <= nLength)
-    {
-    }
-
-    bool U8(BYTE& value)
-    {
-        const BYTE* p = Take(1);
-        value = p ? p[0] : 0;
-        return p != nullptr;
-    }
-    bool U16(WORD& value)
-    {
-        const BYTE* p = Take(2);
-        value = p ? YrbRead16(p) : 0;
-        return p != nullptr;
-    }
-    bool U32(DWORD& value)
-    {
-        const BYTE* p = Take(4);
-        value = p ? YrbRead32(p) : 0;
-        return p != nullptr;
-    }
-    bool Bytes(BYTE* pOut, UINT nCount)
-    {
-        const BYTE* p = Take(nCount);
-        if (p != nullptr && nCount != 0)
-            std::memcpy(pOut, p, nCount);
-        return p != nullptr;
-    }
-    // nCount bytes left where they are; pOut points at them (null for none).
-    bool Span(const BYTE*& pOut, UINT nCount)
-    {
-        pOut = Take(nCount);
-        if (pOut != nullptr && nCount == 0)
-            pOut = nullptr;
-        return m_bOk;
-    }
-    // A counted text copied into text (empty text: nothing copied).
-    bool Text(YrbText& text)
-    {
-        BYTE n = 0;
-        if (!U8(n))
-            return false;
-        const BYTE* p = Take(n);
-        if (p == nullptr)
-            return false;
-        text.nLength = n;
-        if (n != 0)
-            std::memcpy(text.szText, p, n);
-        text.szText[n] = '\0';
-        return true;
-    }
-    // A counted text left in the record (pointer null when empty).
-    bool Text(const BYTE*& pText, BYTE& nText)
-    {
-        if (!U8(nText))
-            return false;
-        return Span(pText, nText);
-    }
-
-    UINT Offset() const { return m_nOffset; }
-    bool Ok() const { return m_bOk; }
-
-private:
-    const BYTE* Take(UINT nCount)
-    {
-        if (!m_bOk || nCount > m_nLength - m_nOffset)
-        {
-            m_bOk = false;
-            return nullptr;
-        }
-        const BYTE* p = m_pRecord + m_nOffset;
-        m_nOffset += nCount;
-        return p;
-    }
-
-    const BYTE* m_pRecord;
-    UINT m_nLength;
-    UINT m_nOffset;
-    bool m_bOk;
-};
-} // namespace
 
 CDemux::CDemux() : m_bDecrypt(FALSE), m_bKeyNeeded(FALSE), m_lastKeyField{}, m_derivedKey{}
 {
@@ -198,32 +111,7 @@ BOOL CDemux::ParseRecord(BYTE* pRecord, UINT nAvailable, UINT& nRecordLength, co
 BOOL CDemux::ParseStreamHeader(const BYTE* pRecord, UINT nLength)
 {
     YrbStreamHeader header;
-    RecordReader reader(pRecord, nLength);
-    reader.U32(header.dwTag);
-    reader.U32(header.dwLength);
-    reader.U8(header.byKept8);
-    reader.U32(header.dwKept9);
-    reader.U32(header.dwKept13);
-    reader.U16(header.wKept17);
-    reader.U16(header.wYear);
-    reader.U8(header.byMonth);
-    reader.U8(header.byDay);
-    reader.U8(header.byHour);
-    reader.U8(header.byMinute);
-    reader.U8(header.bySecond);
-    reader.U8(header.byDayOfWeek);
-    reader.U16(header.wKept27);
-    reader.U8(header.byProtection);
-    reader.Bytes(header.keyField, 4);
-    reader.U32(header.dwCheckValue);
-    reader.U32(header.dwElapsedMs);
-    reader.U8(header.byKept42);
-    reader.U8(header.byKept43);
-    reader.U16(header.wKept44);
-    reader.U8(header.bySourceNumber);
-    reader.Text(header.recorderName);
-    reader.Text(header.secondText);
-    if (!reader.Ok())
+    if (!ReadStreamHeaderRecord(pRecord, nLength, header))
         return FALSE;
     m_streamHeader = header;
     ApplyProtection(m_streamHeader);

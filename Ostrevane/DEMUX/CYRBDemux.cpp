@@ -6,9 +6,6 @@
 #include <mutex>
 #include <new>
 
-#ifdef _WIN32
-#include <objbase.h>
-#endif
 
 const BYTE CYRBDemux::kSequenceHeader640[12] = {0x00, 0x00, 0x01, 0xB3, 0x28, 0x00, 0xF0, 0x85, 0x01, 0x00, 0x20, 0xA4};
 const BYTE CYRBDemux::kSequenceHeader320[12] = {0x00, 0x00, 0x01, 0xB3, 0x14, 0x00, 0xF0, 0x85, 0x01, 0x00, 0x20, 0xA4};
@@ -35,25 +32,6 @@ AcceptedPasswords& Passwords()
     return passwords;
 }
 
-// The audio codec is a COM component: the player makes it inside a COM scope of the
-// delivering thread.
-class ComScope
-{
-public:
-#ifdef _WIN32
-    ComScope() : m_bInitialised(SUCCEEDED(::CoInitialize(NULL))) {}
-    ~ComScope()
-    {
-        if (m_bInitialised)
-            ::CoUninitialize();
-    }
-
-private:
-    bool m_bInitialised;
-#else
-    ComScope() {}
-#endif
-};
 } // namespace
 
 // The packet's block while ProcessPacket holds it: freed when it goes out of scope unless
@@ -282,7 +260,6 @@ void CYRBDemux::OnAudioInfo(const YrbAudioInfo& info)
         return;
     if (m_pAudio->IsInitialised())
         m_pAudio->Close();
-    ComScope scope;
     m_pAudio->Init(info.classId, UINT(info.wSampleRateDiv10) * 10, info.byChannels);
 }
 

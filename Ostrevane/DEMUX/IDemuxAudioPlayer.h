@@ -16,7 +16,8 @@ public:
     // TRUE when the player holds a decoder of any class.
     virtual BOOL IsInitialised() const = 0;
     // Makes a decoder of the class (16 bytes, as the stream carries a GUID) for nSampleRate
-    // hertz and nChannels channels; FALSE when none could be made.
+    // hertz and nChannels channels; FALSE when none could be made. Called on the thread that
+    // delivers the stream: the player sets up what its decoder needs there (COM).
     virtual BOOL Init(const BYTE* pClassId, UINT nSampleRate, UINT nChannels) = 0;
     virtual void Close() = 0;
     // One compressed unit of nLength bytes at pData, which lies inside pBlock (allocated

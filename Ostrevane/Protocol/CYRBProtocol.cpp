@@ -1,6 +1,6 @@
 #include "CYRBProtocol.h"
 
-#include "CBitArray.h"
+#include "BigEndianReader.h"
 #include "RequestWriter.h"
 #include "ServerNoticeTable.h"
 
@@ -12,8 +12,6 @@ static_assert(sizeof(FileListEntry) == 16, "a file entry is kept as a 16-byte re
 namespace
 {
 const size_t kFileEntryWireSize = 14;
-// Every bit array on the wire (16 or 32 bits) takes four bytes.
-const size_t kBitFieldSize = 4;
 // The recorder-information reply: where its parts begin.
 const size_t kInfoListsAt = 410;
 const size_t kInfoListPadding = 16;
@@ -38,13 +36,12 @@ WORD HostShort(const BYTE* p)
 
 DWORD BigWord(const BYTE* p)
 {
-    return (DWORD(p[0]) << 24) | (DWORD(p[1]) << 16) | (DWORD(p[2]) << 8) | DWORD(p[3]);
+    return BigEndianReader::Word(p);
 }
 
 size_t BoundedLength(const BYTE* p, size_t nRoom)
 {
-    const void* pNul = std::memchr(p, 0, nRoom);
-    return pNul ? size_t(static_cast<const BYTE*>(pNul) - p) : nRoom;
+    return BigEndianReader::BoundedLength(p, nRoom);
 }
 
 void ClearList(ChannelNameList& list)
@@ -53,98 +50,6 @@ void ClearList(ChannelNameList& list)
     list.names.RemoveAll();
 }
 } // namespace
-
-// Reads a message's payload front to back; every read fails, and moves nothing, when the
-// payload lacks the bytes.
-class CYRBProtocol::PayloadReader
-{
-public:
-    PayloadReader(const BYTE* pData, size_t nSize) : m_pData(pData), m_nSize(nSize) {}
-
-    size_t Left() const { return m_nSize - m_nUsed; }
-    bool Seek(size_t nOffset)
-    {
-        if (nOffset > m_nSize)
-            return false;
-        m_nUsed = nOffset;
-        return true;
-    }
-    bool Skip(size_t nCount) { return nCount <= Left() && Seek(m_nUsed + nCount); }
-    bool U8(BYTE& value)
-    {
-        if (Left() < 1)
-            return false;
-        value = m_pData[m_nUsed++];
-        return true;
-    }
-    bool U16(WORD& value)
-    {
-        if (Left() < 2)
-            return false;
-        value = WORD((m_pData[m_nUsed] << 8) | m_pData[m_nUsed + 1]);
-        m_nUsed += 2;
-        return true;
-    }
-    bool U32(DWORD& value)
-    {
-        if (Left() < 4)
-            return false;
-        value = BigWord(m_pData + m_nUsed);
-        m_nUsed += 4;
-        return true;
-    }
-    // A bit array of nBits (16 or 32) loaded from a 4-byte field, most significant bit
-    // first: bit i becomes pFlags[i] for i < nFlags.
-    bool Bits(UINT nBits, BYTE* pFlags, UINT nFlags)
-    {
-        if (Left() < kBitFieldSize)
-            return false;
-        CBitArray bits;
-        if (!bits.Allocate(nBits))
-            return false;
-        bits.LoadBytes(m_pData + m_nUsed, UINT(kBitFieldSize));
-        for (UINT i = 0; i < nFlags && i < nBits; ++i)
-            bits.GetBit(i, &pFlags[i]);
-        m_nUsed += kBitFieldSize;
-        return true;
-    }
-    // A counted text: u16 L and L bytes, the text up to its NUL (all L bytes when it has
-    // none); an empty text for L = 0.
-    bool Counted(CString& strText)
-    {
-        const size_t nStart = m_nUsed;
-        WORD nCount;
-        if (!U16(nCount))
-            return false;
-        if (Left() < nCount)
-        {
-            m_nUsed = nStart;
-            return false;
-        }
-        const BYTE* pText = m_pData + m_nUsed;
-        strText = CString(reinterpret_cast<const char*>(pText), int(BoundedLength(pText, nCount)));
-        m_nUsed += nCount;
-        return true;
-    }
-    // Up to nCount counted texts appended to list; the number read.
-    BYTE AppendTexts(BYTE nCount, CStringArray& list)
-    {
-        BYTE nRead = 0;
-        CString strText;
-        while (nRead < nCount && Counted(strText))
-        {
-            list.Add(strText);
-            ++nRead;
-        }
-        return nRead;
-    }
-    const BYTE* Here() const { return m_pData + m_nUsed; }
-
-private:
-    const BYTE* m_pData;
-    size_t m_nSize;
-    size_t m_nUsed = 0;
-};
 
 CYRBProtocol::CYRBProtocol()
 {

@@ -13,6 +13,7 @@
 // each delivered message ParseResponse, then read the state; Reset when the session ends.
 // No lock of its own: the session builds and parses from one thread at a time.
 
+#include "BigEndianReader.h"
 #include "ControlCodes.h"
 #include "RecorderDescription.h"
 
@@ -221,7 +222,7 @@ public:
     DWORD GetOpenPlaybackWord() const { return m_dwOpenPlaybackWord; }
 
 private:
-    class PayloadReader;
+    using PayloadReader = BigEndianReader;
 
     // The parsers of the known codes; each stops at the first field the payload lacks.
     void ParseRecorderInfo(PayloadReader& reader);

@@ -40,11 +40,14 @@ const UINT ALT_DATA_PORT = 9001;
 const int SOURCE_PACKET_DATA = 10000;    // a whole data-link message (header + payload)
 const int SOURCE_PACKET_CONTROL = 10001; // a whole control-link message
 
-// The consumer of a source's messages: (bytes, length, kind, context). A data packet is a
-// fresh block allocated with new BYTE[]: the callee owns it when it returns non-zero (and
-// frees it with delete[]); on 0 the source frees it. A control packet stays the source's;
-// the callee copies what it needs, its result is ignored.
-typedef int (*StreamPacketCallback)(BYTE* pPacket, int nLength, int nKind, void* pContext);
+// The consumer of a source's messages: (bytes, length, kind, may-keep, context).
+// bMayKeep TRUE: the bytes are a fresh block allocated with new BYTE[]; the callee owns it
+// when it returns non-zero (and frees it with delete[]), on 0 the source frees it.
+// bMayKeep FALSE: the bytes stay the source's (every control packet; data packets of a
+// source that receives into a side buffer) and are valid only during the call; the callee
+// copies what it keeps (the stream front end does so when handed no block); its result
+// decides nothing about the bytes.
+typedef int (*StreamPacketCallback)(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep, void* pContext);
 
 class CStreamSource
 {

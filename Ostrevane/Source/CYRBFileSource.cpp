@@ -222,7 +222,7 @@ BOOL CYRBFileSource::Start(CString& /*strServerAddress*/, StreamPacketCallback p
     SeekFile(nHead + dwHeaderLength);
     if (m_pfnCallback == NULL)
         return FALSE;
-    return m_pfnCallback(m_recordBuffer, static_cast<int>(nHead + dwHeaderLength), SOURCE_PACKET_CONTROL,
+    return m_pfnCallback(m_recordBuffer, static_cast<int>(nHead + dwHeaderLength), SOURCE_PACKET_CONTROL, FALSE,
                          m_pCallbackContext);
 }
 
@@ -508,7 +508,7 @@ CYRBFileSource::UnitResult CYRBFileSource::PumpRecord(YrbFile::RecordHead& head)
 
     // The consumer owns the block when it takes it (a non-zero result).
     const int nTaken = m_pfnCallback != NULL
-                           ? m_pfnCallback(pBlock, static_cast<int>(dwLength), SOURCE_PACKET_DATA, m_pCallbackContext)
+                           ? m_pfnCallback(pBlock, static_cast<int>(dwLength), SOURCE_PACKET_DATA, TRUE, m_pCallbackContext)
                            : 0;
     if (nTaken == 0)
         delete[] pBlock;

@@ -1,5 +1,7 @@
 #include "YrbFileFormat.h"
 
+#include "StreamHeaderRecord.h"
+
 #include <cstring>
 
 namespace YrbFile
@@ -105,15 +107,18 @@ bool ParseStreamHeader(const BYTE* pRecord, size_t nAvailable, StreamHeaderInfo&
     const size_t nLength = dwRecordLength < nAvailable ? dwRecordLength : nAvailable;
     if (nLength < STREAM_HEADER_LENGTH_FIELD + 4)
         return false;
-    info.wYear = ReadU16(pRecord + 19);
-    info.byMonth = pRecord[21];
-    info.byDay = pRecord[22];
-    info.byHour = pRecord[23];
-    info.byMinute = pRecord[24];
-    info.bySecond = pRecord[25];
-    info.dwStreamLength = ReadU32(pRecord + STREAM_HEADER_LENGTH_FIELD);
-    if (nLength > STREAM_HEADER_SOURCE_FIELD)
-        info.bySource = pRecord[STREAM_HEADER_SOURCE_FIELD];
+    YrbStreamHeader header;
+    UINT nReached = 0;
+    ReadStreamHeaderRecord(pRecord, static_cast<UINT>(nLength), header, &nReached);
+    info.wYear = header.wYear;
+    info.byMonth = header.byMonth;
+    info.byDay = header.byDay;
+    info.byHour = header.byHour;
+    info.byMinute = header.byMinute;
+    info.bySecond = header.bySecond;
+    info.dwStreamLength = header.dwElapsedMs;
+    if (nReached > STREAM_HEADER_SOURCE_FIELD)
+        info.bySource = header.bySourceNumber;
     return true;
 }
 

@@ -96,6 +96,17 @@ BOOL CAudioPlay::IsInitialisedWith(const BYTE* pClassId) const
 
 BOOL CAudioPlay::Init(const BYTE* pClassId, UINT nSampleRate, UINT nChannels)
 {
+    // The stream front end calls this on the thread that delivers the stream, which may not
+    // have COM: the codec is made inside a COM scope of that thread.
+    const bool bComInitialised = SUCCEEDED(::CoInitialize(NULL));
+    const BOOL bInit = InitFromStream(pClassId, nSampleRate, nChannels);
+    if (bComInitialised)
+        ::CoUninitialize();
+    return bInit;
+}
+
+BOOL CAudioPlay::InitFromStream(const BYTE* pClassId, UINT nSampleRate, UINT nChannels)
+{
     GUID clsid = GUID_NULL;
     if (pClassId != NULL)
         std::memcpy(&clsid, pClassId, sizeof clsid);

@@ -61,6 +61,7 @@ public:
     // The stream front end's view: the class identifier as the stream carries it (16 bytes).
     BOOL IsInitialisedWith(const BYTE* pClassId) const override;
     BOOL IsInitialised() const override { return !m_bClosed; }
+    // Makes the codec inside a COM scope of the calling thread (the stream's thread).
     BOOL Init(const BYTE* pClassId, UINT nSampleRate, UINT nChannels) override;
 
     // Decodes a unit of dwLength bytes at pData and queues its PCM with its stream time.
@@ -95,6 +96,7 @@ public:
     DWORD GetBytesPerSecond() const { return m_dwBytesPerSecond; }
 
 private:
+    BOOL InitFromStream(const BYTE* pClassId, UINT nSampleRate, UINT nChannels);
     BOOL CreateDecoder(REFGUID clsidCodec);
     void ReleaseDecoder();
     void DecodeAndQueue(const BYTE* pData, DWORD dwLength, DWORD dwTimestamp);

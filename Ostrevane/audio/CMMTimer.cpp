@@ -6,15 +6,20 @@
 
 namespace
 {
-CTimerTable<CMMTimer>& TheTimers()
+// Holds the callback lock for a scope, whichever way the callback leaves it.
+class CallbackLockScope
 {
-    return TimerTableOf<CMMTimer>();
-}
+public:
+    CallbackLockScope() { ::EnterCriticalSection(&CMMTimer::CallbackLock()); }
+    ~CallbackLockScope() { ::LeaveCriticalSection(&CMMTimer::CallbackLock()); }
+    CallbackLockScope(const CallbackLockScope&) = delete;
+    CallbackLockScope& operator=(const CallbackLockScope&) = delete;
+};
+} // namespace
 
-// The lock every callback of every CMMTimer runs under. Never destroyed: a late callback
-// during the program's exit still finds it.
-CRITICAL_SECTION& CallbackLock()
+CRITICAL_SECTION& CMMTimer::CallbackLock()
 {
+    // Never destroyed: a late callback during the program's exit still finds it.
     static CRITICAL_SECTION* const pLock = [] {
         CRITICAL_SECTION* pNew = new CRITICAL_SECTION;
         ::InitializeCriticalSection(pNew);
@@ -22,12 +27,11 @@ CRITICAL_SECTION& CallbackLock()
     }();
     return *pLock;
 }
-} // namespace
 
 CMMTimer::CMMTimer() : m_pfnCallback(NULL), m_dwContext(0), m_nPeriod(0), m_nResolution(0), m_nTimerId(0)
 {
     // Made before any callback can ask for them.
-    TheTimers();
+    TimerTableOf<CMMTimer>();
     CallbackLock();
 }
 
@@ -46,33 +50,28 @@ BOOL CMMTimer::Start(UINT nPeriod, UINT nResolution, DWORD_PTR dwContext, Callba
     m_nResolution = nResolution;
     // The table is filled under its lock before the first callback can look the id up:
     // a callback that comes before Add finds nothing and does nothing.
-    const MMRESULT nTimerId = ::timeSetEvent(nPeriod, nResolution, &CMMTimer::TimerProc, 0, TIME_PERIODIC);
-    if (nTimerId == 0)
-        return FALSE;
-    TheTimers().Add(nTimerId, this);
-    m_nTimerId = nTimerId;
-    return TRUE;
+    BOOL bRunning = FALSE;
+    return StartTimer(this, bRunning, m_nTimerId, [nPeriod, nResolution] {
+        return ::timeSetEvent(nPeriod, nResolution, &CMMTimer::TimerProc, 0, TIME_PERIODIC);
+    });
 }
 
 void CMMTimer::Stop()
 {
-    if (m_nTimerId == 0)
-        return;
-    TheTimers().Remove(m_nTimerId);
-    ::timeKillEvent(m_nTimerId);
-    TheTimers().WaitForCallbacks(this);
-    m_nTimerId = 0;
+    // The timer counts as stopped whatever the system answers.
+    BOOL bRunning = IsRunning();
+    StopTimer(this, bRunning, m_nTimerId, [](UINT nTimerId) {
+        ::timeKillEvent(nTimerId);
+        return TRUE;
+    });
 }
 
 void CALLBACK CMMTimer::TimerProc(UINT uTimerId, UINT /*uMsg*/, DWORD_PTR /*dwUser*/, DWORD_PTR /*dw1*/,
                                   DWORD_PTR /*dw2*/)
 {
-    CMMTimer* pTimer = TheTimers().BeginCallback(uTimerId);
-    if (pTimer == NULL)
-        return;
-    CTimerCallbackScope<CMMTimer> scope(pTimer);
-    ::EnterCriticalSection(&CallbackLock());
-    if (pTimer->m_pfnCallback != NULL)
-        pTimer->m_pfnCallback(pTimer->m_dwContext);
-    ::LeaveCriticalSection(&CallbackLock());
+    DispatchTimerCallback<CMMTimer>(uTimerId, [](CMMTimer* pTimer) {
+        CallbackLockScope lock;
+        if (pTimer->m_pfnCallback != NULL)
+            pTimer->m_pfnCallback(pTimer->m_dwContext);
+    });
 }

@@ -36,6 +36,10 @@ public:
     UINT GetPeriod() const { return m_nPeriod; }
     UINT GetResolution() const { return m_nResolution; }
 
+    // The program-wide lock every callback runs under; whoever shares data with the
+    // callbacks may take it too. Never destroyed.
+    static CRITICAL_SECTION& CallbackLock();
+
 private:
     static void CALLBACK TimerProc(UINT uTimerId, UINT uMsg, DWORD_PTR dwUser, DWORD_PTR dw1, DWORD_PTR dw2);
 

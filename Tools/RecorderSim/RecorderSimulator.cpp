@@ -198,6 +198,12 @@ bool RecorderSimulator::WaitForClosedConnections(SimLink link, int count, unsign
                               [&] { return m_closed[int(link)] >= count; });
 }
 
+int RecorderSimulator::DataOpenMismatches() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_dataOpenMismatches;
+}
+
 void RecorderSimulator::Report(const std::string& text)
 {
     if (m_reporter)
@@ -283,7 +289,9 @@ void RecorderSimulator::ServeLogon(Listener& listener, SOCKET connection)
     {
         if (request.code == kOemCode)
         {
-            SendAll(connection, SimMessage().Finish(kReplyFlag | kOemCode, m_scenario.oemStatus), m_scenario.pieceBytes);
+            SendAll(connection,
+                    SimMessage().PutBytes(Pattern(m_scenario.oemPayloadBytes)).Finish(kReplyFlag | kOemCode, m_scenario.oemStatus),
+                    m_scenario.pieceBytes);
             continue;
         }
         if (request.code != kLogonCode)
@@ -347,7 +355,7 @@ void RecorderSimulator::ServeControl(Listener& listener, SOCKET connection)
         }
         else if (request.code == m_scenario.refusedCode)
         {
-            reply = SimMessage().Finish(replyCode, m_scenario.refusedStatus);
+            reply = SimMessage().PutBytes(Pattern(m_scenario.refusalPayloadBytes)).Finish(replyCode, m_scenario.refusedStatus);
         }
         else if (request.code == m_scenario.oversizeCode)
         {
@@ -371,6 +379,20 @@ void RecorderSimulator::ServeData(Listener& listener, SOCKET connection)
     SimRequest request;
     if (!ReadRequest(listener, connection, request))
         return;
+    // The client opens the data link with the recorder word of the description it got.
+    const SimRecorderProfile& profile = m_scenario.recorder;
+    if (profile.enabled && (request.payload.size() < 4 || ReadBig32(request.payload.data()) != profile.recorderWord))
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            ++m_dataOpenMismatches;
+        }
+        char text[112];
+        std::snprintf(text, sizeof text, "data-open argument 0x%X is not the recorder word 0x%X",
+                      request.payload.size() >= 4 ? unsigned(ReadBig32(request.payload.data())) : 0u,
+                      unsigned(profile.recorderWord));
+        Report(text);
+    }
     if (m_scenario.dataOpenStatus != kStatusOk)
     {
         SendAll(connection, SimMessage().Finish(kReplyFlag | request.code, m_scenario.dataOpenStatus), m_scenario.pieceBytes);

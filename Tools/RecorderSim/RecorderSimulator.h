@@ -66,6 +66,10 @@ public:
     // connection was closed again by the client (or by Stop); false after timeoutMs.
     bool WaitForClosedConnections(SimLink link, int count, unsigned timeoutMs) const;
 
+    // Data-open requests whose argument was not the recorder word of the scenario's
+    // recorder profile (only checked when the profile is enabled); each is reported.
+    int DataOpenMismatches() const;
+
     // The live stream of a DataPlan::LiveStream scenario.
     SimStreamer& Streamer() { return m_streamer; }
 
@@ -106,6 +110,7 @@ private:
     mutable std::condition_variable m_changed;
     std::vector<SimRequest> m_requests;
     int m_closed[3] = {0, 0, 0};
+    int m_dataOpenMismatches = 0;
 };
 
 // Sends all bytes, in pieces of pieceBytes with a pause between them when it is not 0;

@@ -6,6 +6,16 @@ namespace RecorderSim
 {
 namespace
 {
+// The recorder of the live rows: an 8-channel recorder whose description answers the
+// control open and whose recorder word must open the data link; its data link carries the
+// stream alone (the notifications are the "recorder" rows' matter).
+SimRecorderProfile LiveRecorderProfile()
+{
+    SimRecorderProfile profile = DefaultRecorderProfile(8);
+    profile.notifications.clear();
+    return profile;
+}
+
 SimScenario Row(const char* name, const char* description)
 {
     SimScenario row;
@@ -39,8 +49,25 @@ std::vector<SimScenario> BuildTable()
     row.oemStatus = 0xF00B0001;
     table.push_back(row);
 
+    row = Row("oem-payload", "answer the OEM information request with 40 payload bytes");
+    row.oemPayloadBytes = 40;
+    table.push_back(row);
+
+    row = Row("oem-refused-payload", "refuse the OEM information request (Unknown protocol number) with 40 payload bytes");
+    row.oemStatus = 0xF00F0001;
+    row.oemPayloadBytes = 40;
+    table.push_back(row);
+
     row = Row("reply-address", "name 127.0.0.1 as the address to reach the recorder");
     row.replyAddress = "127.0.0.1";
+    table.push_back(row);
+
+    row = Row("reply-address-10", "name 127.10.0.1 (public, with \"10.\" in it) as the address to reach the recorder");
+    row.replyAddress = "127.10.0.1";
+    table.push_back(row);
+
+    row = Row("reply-address-172", "name 127.172.20.1 (public, with \"172.\" in it) as the address to reach the recorder");
+    row.replyAddress = "127.172.20.1";
     table.push_back(row);
 
     row = Row("drop-after-logon", "close the log-on link after the reply and every control link at once");
@@ -64,13 +91,31 @@ std::vector<SimScenario> BuildTable()
     row.refusedStatus = 0xF0030001;
     table.push_back(row);
 
+    row = Row("refuse-tolerated-payload", "refuse request 0x30403 (No Camera) with 40 payload bytes; the link stays");
+    row.refusedCode = 0x30403;
+    row.refusedStatus = 0xF0030001;
+    row.refusalPayloadBytes = 40;
+    table.push_back(row);
+
+    row = Row("refuse-unknown-payload", "refuse request 0x30403 with a status outside the table and 40 payload bytes");
+    row.refusedCode = 0x30403;
+    row.refusedStatus = 0x12345678;
+    row.refusalPayloadBytes = 40;
+    table.push_back(row);
+
+    row = Row("refuse-protocol-payload", "answer request 0x30403 with Unknown protocol number and 40 payload bytes");
+    row.refusedCode = 0x30403;
+    row.refusedStatus = 0xF00F0001;
+    row.refusalPayloadBytes = 40;
+    table.push_back(row);
+
     row = Row("refuse-fatal", "refuse request 0x20001 (No Camera); the link ends");
     row.refusedCode = 0x20001;
     row.refusedStatus = 0xF0030001;
     table.push_back(row);
 
-    row = Row("oversize-control", "answer request 0x20005 with Length 0x10001");
-    row.oversizeCode = 0x20005;
+    row = Row("oversize-control", "answer the device-state request 0x30401 with Length 0x10001");
+    row.oversizeCode = 0x30401;
     table.push_back(row);
 
     row = Row("data-refused", "refuse the data open: Requested channel is not being recorded");
@@ -105,20 +150,24 @@ std::vector<SimScenario> BuildTable()
 
     row = Row("live", "stream the elementary-stream file live after open-live and start");
     row.dataPlan = DataPlan::LiveStream;
+    row.recorder = LiveRecorderProfile();
     table.push_back(row);
 
     row = Row("live-gop-start", "stream live with key units that begin with the group-of-pictures header");
     row.dataPlan = DataPlan::LiveStream;
+    row.recorder = LiveRecorderProfile();
     row.stream.stripSequenceHeaders = true;
     table.push_back(row);
 
     row = Row("live-key", "stream live, encrypted with the stream's key field");
     row.dataPlan = DataPlan::LiveStream;
+    row.recorder = LiveRecorderProfile();
     row.stream.encryption = SimEncryption::Key;
     table.push_back(row);
 
     row = Row("live-password", "stream live, encrypted with a key from the password \"open sesame\"");
     row.dataPlan = DataPlan::LiveStream;
+    row.recorder = LiveRecorderProfile();
     row.stream.encryption = SimEncryption::Password;
     table.push_back(row);
     return table;

@@ -28,6 +28,7 @@ struct SimScenario
     std::string name;
     std::string description;
     std::uint32_t oemStatus = 1;              // status of the reply to request 5
+    std::size_t oemPayloadBytes = 0;          // payload bytes the reply to request 5 carries
     std::uint32_t logonStatus = 1;            // status of the reply to request 1
     std::string replyAddress = "0.0.0.0";     // address named in the log-on reply
     bool logonStall = false;                  // read the log-on request, never answer
@@ -36,6 +37,7 @@ struct SimScenario
     std::uint32_t controlOpenStatus = 1;      // status of the reply to request 2
     std::uint32_t refusedCode = 0;            // control request code answered with refusedStatus
     std::uint32_t refusedStatus = 0;
+    std::size_t refusalPayloadBytes = 0;      // payload bytes every refusal on the control link carries
     std::uint32_t oversizeCode = 0;           // control request code answered with Length 0x10001
     std::uint32_t dataOpenStatus = 1;         // status of the reply to request 0x7F0002
     DataPlan dataPlan = DataPlan::TwoPackets;

@@ -175,7 +175,8 @@ TEST(CObjectTest, DowncastsCheckTheClass)
 TEST(CObjectDeathTest, StaticDowncastToAnotherClassIsCaughtInDebugBuilds)
 {
 #ifdef NDEBUG
-    GTEST_SKIP() << "the check is made in debug builds only (a release build would run the bad cast)";
+    GTEST_SKIP() << "the check is made in debug builds only (a release build would run the bad cast); "
+                    "the native debug tree (build/host) runs it";
 #else
     CCat cat;
     CObject* pCat = &cat;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using TestSupport::ScriptedMessageBoxes;
 
@@ -172,6 +173,120 @@ TEST_F(AfxGlobalsTest, WorkerThreadWithoutWindowCanRaiseABox)
     EXPECT_EQ(shown[0].threadId, pThread->m_nThreadID);
     EXPECT_EQ(worker.answer, IDOK);
     delete pThread;
+}
+
+struct QueuedWorkerBoxes
+{
+    struct Raised
+    {
+        const char* text;
+        UINT type;
+    };
+    std::vector<Raised> raise;
+    std::vector<int> answers;
+    ScriptedMessageBoxes* pBoxes = nullptr;
+    std::vector<size_t> shownWhenAnswered; // boxes recorded when each call returned
+};
+
+UINT RaiseQueuedBoxes(LPVOID param)
+{
+    auto* pWork = static_cast<QueuedWorkerBoxes*>(param);
+    for (const QueuedWorkerBoxes::Raised& box : pWork->raise)
+    {
+        pWork->answers.push_back(AfxMessageBox(box.text, box.type));
+        pWork->shownWhenAnswered.push_back(pWork->pBoxes->Count());
+    }
+    return 0;
+}
+
+// Runs the boxes on a worker thread to its end, without dispatching this thread's messages.
+void RunWorker(QueuedWorkerBoxes& work)
+{
+    CWinThread* pThread = AfxBeginThread(&RaiseQueuedBoxes, &work, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+    ASSERT_NE(pThread, nullptr);
+    pThread->m_bAutoDelete = FALSE;
+    pThread->ResumeThread();
+    EXPECT_EQ(::WaitForSingleObject(pThread->m_hThread, kBoundMs), WAIT_OBJECT_0);
+    delete pThread;
+}
+
+// Dispatches what this thread has queued.
+void DispatchQueued()
+{
+    MSG message;
+    while (::PeekMessageA(&message, NULL, 0, 0, PM_REMOVE))
+        ::DispatchMessageA(&message);
+}
+
+TEST_F(AfxGlobalsTest, InformingBoxesOfWorkersWaitForTheMainThread)
+{
+    ScriptedMessageBoxes boxes;
+    boxes.QueueAnswer(IDNO);
+    ASSERT_TRUE(AfxOpenMessageBoxQueue());
+    EXPECT_FALSE(AfxOpenMessageBoxQueue()) << "one queue at a time";
+    QueuedWorkerBoxes work;
+    work.pBoxes = &boxes;
+    work.raise = {{"Wrong Data", MB_OK}, {"Delete it?", MB_YESNO}, {"Disk full", MB_OK | MB_ICONSTOP}};
+    RunWorker(work);
+
+    // The worker ran to its end while nothing was dispatched here: the informing boxes
+    // waited, the question was asked on the worker and got its answer.
+    EXPECT_EQ(work.answers, (std::vector<int>{IDOK, IDNO, IDOK}));
+    EXPECT_EQ(work.shownWhenAnswered, (std::vector<size_t>{0, 1, 1}));
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "Delete it?");
+
+    DispatchQueued();
+    const std::vector<ScriptedMessageBoxes::Box> shown = boxes.Boxes();
+    ASSERT_EQ(shown.size(), 3u);
+    const struct
+    {
+        const char* text;
+        UINT type;
+        bool bMainThread;
+    } expected[] = {{"Delete it?", MB_YESNO, false}, {"Wrong Data", MB_OK, true}, {"Disk full", MB_OK | MB_ICONSTOP, true}};
+    for (size_t i = 0; i < shown.size(); ++i)
+    {
+        EXPECT_EQ(shown[i].text, expected[i].text) << i;
+        EXPECT_EQ(shown[i].type, expected[i].type) << i;
+        EXPECT_EQ(shown[i].caption, "FrameworkWinTest") << i;
+        EXPECT_EQ(shown[i].threadId == ::GetCurrentThreadId(), expected[i].bMainThread) << i;
+    }
+    AfxCloseMessageBoxQueue();
+}
+
+TEST_F(AfxGlobalsTest, ClosingTheQueueShowsWhatWaitsAndEndsQueuing)
+{
+    ScriptedMessageBoxes boxes;
+    ASSERT_TRUE(AfxOpenMessageBoxQueue());
+    QueuedWorkerBoxes work;
+    work.pBoxes = &boxes;
+    work.raise = {{"First", MB_OK}, {"Second", MB_OK}};
+    RunWorker(work);
+    EXPECT_EQ(boxes.Count(), 0u);
+    AfxCloseMessageBoxQueue();
+    ASSERT_EQ(boxes.Count(), 2u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "First");
+    EXPECT_EQ(boxes.Boxes()[1].text, "Second");
+
+    // Closed: a worker's box is shown on the worker again, before its call returns.
+    QueuedWorkerBoxes after;
+    after.pBoxes = &boxes;
+    after.raise = {{"Third", MB_OK}};
+    RunWorker(after);
+    EXPECT_EQ(after.shownWhenAnswered, (std::vector<size_t>{3}));
+    EXPECT_NE(boxes.Boxes()[2].threadId, ::GetCurrentThreadId());
+    DispatchQueued();
+    EXPECT_EQ(boxes.Count(), 3u);
+}
+
+TEST_F(AfxGlobalsTest, BoxesOfTheMainThreadAreShownInPlaceWhileTheQueueIsOpen)
+{
+    ScriptedMessageBoxes boxes;
+    ASSERT_TRUE(AfxOpenMessageBoxQueue());
+    EXPECT_EQ(AfxMessageBox("Here", MB_OK), IDOK);
+    EXPECT_EQ(boxes.Count(), 1u);
+    AfxCloseMessageBoxQueue();
 }
 
 TEST_F(AfxGlobalsTest, NestedScriptsRestoreTheSinkTheyReplaced)

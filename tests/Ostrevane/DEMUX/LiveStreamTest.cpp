@@ -8,6 +8,7 @@
 #include "CStreamFileWriter.h"
 #include "CYRBFileSource.h"
 #include "CYRBDemux.h"
+#include "CYRBProtocol.h"
 #include "CYRBSource.h"
 #include "LinkOwnerWindow.h"
 #include "MessagePump.h"
@@ -123,16 +124,34 @@ private:
 class StreamConsumer
 {
 public:
-    StreamConsumer() : m_hHeader(::CreateEventA(NULL, TRUE, FALSE, NULL)) {}
-    ~StreamConsumer() { ::CloseHandle(m_hHeader); }
+    StreamConsumer()
+        : m_hHeader(::CreateEventA(NULL, TRUE, FALSE, NULL)), m_hDescription(::CreateEventA(NULL, TRUE, FALSE, NULL))
+    {
+        m_protocol.ResetResponseState();
+    }
+    ~StreamConsumer()
+    {
+        ::CloseHandle(m_hHeader);
+        ::CloseHandle(m_hDescription);
+    }
 
-    static int Callback(BYTE* pPacket, int nLength, int nKind, void* pContext)
+    static int Callback(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep, void* pContext)
     {
         StreamConsumer* pThis = static_cast<StreamConsumer*>(pContext);
         const DWORD dwCode = nLength >= 12 ? Big32(pPacket) : 0;
         if (nKind == SOURCE_PACKET_CONTROL)
         {
             // The control link's bytes stay the source's: no block.
+            if (dwCode == ControlReplyRecorderInfo)
+            {
+                // The recorder's description, parsed as the site does; its values open the
+                // data link.
+                ParsedMessage message;
+                message.pPacket = pPacket;
+                message.nPacketLength = nLength;
+                pThis->m_protocol.ParseResponse(message);
+                ::SetEvent(pThis->m_hDescription);
+            }
             if (dwCode == kOpenLiveReply)
             {
                 pThis->Note(pThis->m_demux.ProcessPacket(pPacket + 12, UINT(nLength - 12), nullptr, nullptr));
@@ -143,16 +162,23 @@ public:
         if ((dwCode == kStreamDataCode || dwCode == kStreamRestartCode) && nLength >= 13)
         {
             int nDelivered = 0;
-            pThis->Note(pThis->m_demux.ProcessPacket(pPacket + 13, UINT(nLength - 13), pPacket, &nDelivered));
+            // A block that stays the source's (side buffer) is handed over as no block: the
+            // front end copies what it queues.
+            pThis->Note(pThis->m_demux.ProcessPacket(pPacket + 13, UINT(nLength - 13), bMayKeep ? pPacket : nullptr,
+                                                     &nDelivered));
             if (nDelivered)
                 pThis->m_queue.FrameAvailable().SetEvent();
             return 1;
         }
-        delete[] pPacket;
+        if (bMayKeep)
+            delete[] pPacket;
         return 1;
     }
 
     bool WaitForHeader() { return ::WaitForSingleObject(m_hHeader, kBoundMs) == WAIT_OBJECT_0; }
+    // The recorder's description, once its reply was parsed (read after WaitForDescription).
+    bool WaitForDescription() { return ::WaitForSingleObject(m_hDescription, kBoundMs) == WAIT_OBJECT_0; }
+    const RecorderDescription& Description() const { return m_protocol.GetDescription(); }
     // Takes every whole unit the queue holds now, without waiting.
     void DrainUnits(std::vector<std::vector<BYTE>>& units, std::vector<DWORD>& tags)
     {
@@ -227,6 +253,8 @@ private:
     }
 
     HANDLE m_hHeader;
+    HANDLE m_hDescription;
+    CYRBProtocol m_protocol;
     std::mutex m_mutex;
     std::vector<int> m_results;
 };
@@ -258,7 +286,10 @@ void OpenLive(CYRBSource& source, OwnerWindow& owner, StreamConsumer& site, cons
     CString strAddress;
     ASSERT_TRUE(source.Start(strAddress, &StreamConsumer::Callback, &site));
     ASSERT_EQ(owner.WaitForLink(LINK_CONTROL), 0);
-    ASSERT_TRUE(source.StartData(NULL, 0, 0));
+    ASSERT_TRUE(site.WaitForDescription());
+    const RecorderDescription& description = site.Description();
+    ASSERT_EQ(description.nChannelCount, 8);
+    ASSERT_TRUE(source.StartData(description.szRecorderText, description.wRecorderValue, description.dwRecorderWord));
     ASSERT_EQ(owner.WaitForLink(LINK_DATA), 0);
     const std::vector<BYTE> openLive = Request(0x20001, {BYTE(byChannel - 1)});
     ASSERT_TRUE(source.SendControl(openLive.data(), int(openLive.size()), 0));
@@ -278,16 +309,19 @@ TEST(LiveStreamTest, ReachesTheFrameQueueWithEveryUnitAndItsTime)
         BYTE byPictureStructure;
         bool bPassword;
         bool bInserted;   // key units begin with the group: the first gets the sequence header
+        BOOL bSideBuffer; // the source receives into its side buffer: the site may keep no block
     } cases[] = {
-        {"127.0.10.30", "live", "Ostrevane/DEMUX/live-320x240.m1v", 50, 320, 1, false, false},
-        {"127.0.10.31", "live", "Ostrevane/DEMUX/live-640x240.m2v", 25, 640, 2, false, false},
-        {"127.0.10.32", "live-gop-start", "Ostrevane/DEMUX/live-320x240.m1v", 50, 320, 1, false, true},
-        {"127.0.10.33", "live-key", "Ostrevane/DEMUX/live-320x240.m1v", 50, 320, 1, false, false},
-        {"127.0.10.34", "live-password", "Ostrevane/DEMUX/live-320x240.m1v", 50, 320, 1, true, false},
+        {"127.0.10.30", "live", "Ostrevane/DEMUX/live-320x240.m1v", 50, 320, 1, false, false, FALSE},
+        {"127.0.10.31", "live", "Ostrevane/DEMUX/live-640x240.m2v", 25, 640, 2, false, false, FALSE},
+        {"127.0.10.32", "live-gop-start", "Ostrevane/DEMUX/live-320x240.m1v", 50, 320, 1, false, true, FALSE},
+        {"127.0.10.33", "live-key", "Ostrevane/DEMUX/live-320x240.m1v", 50, 320, 1, false, false, FALSE},
+        {"127.0.10.34", "live-password", "Ostrevane/DEMUX/live-320x240.m1v", 50, 320, 1, true, false, FALSE},
+        {"127.0.10.35", "live", "Ostrevane/DEMUX/live-320x240.m1v", 50, 320, 1, false, false, TRUE},
+        {"127.0.10.36", "live-key", "Ostrevane/DEMUX/live-640x240.m2v", 25, 640, 2, false, false, TRUE},
     };
     for (const auto& entry : cases)
     {
-        SCOPED_TRACE(std::string(entry.pszScenario) + " " + entry.pszFile);
+        SCOPED_TRACE(std::string(entry.pszScenario) + " " + entry.pszFile + (entry.bSideBuffer ? " side buffer" : ""));
         RecorderSim::SimScenario scenario = *RecorderSim::FindScenario(entry.pszScenario);
         scenario.stream.file = TestSupport::DataPath(entry.pszFile);
         scenario.stream.pace = 4.0;
@@ -303,7 +337,7 @@ TEST(LiveStreamTest, ReachesTheFrameQueueWithEveryUnitAndItsTime)
         session.channel = 4;
         ASSERT_TRUE(site.m_demux.Open(&site.m_queue, &site.m_player, session, 0, "", 0, &site.m_dwVideoClock,
                                       &site.m_dwAudioClock));
-        CYRBSource source(FALSE);
+        CYRBSource source(entry.bSideBuffer);
         ASSERT_NO_FATAL_FAILURE(OpenLive(source, owner, site, entry.pszAddress, session.channel));
         EXPECT_EQ(site.m_demux.GetPictureWidth(), entry.nWidth);
         EXPECT_EQ(site.m_demux.GetPictureStructure(), entry.byPictureStructure);
@@ -362,6 +396,7 @@ TEST(LiveStreamTest, ReachesTheFrameQueueWithEveryUnitAndItsTime)
         source.Stop(FALSE);
         source.WaitForStop();
         recorder.Stop();
+        EXPECT_EQ(recorder.DataOpenMismatches(), 0) << "the data link was opened with the recorder word";
         site.m_demux.Close();
     }
 }
@@ -433,7 +468,7 @@ DWORD Little32(const std::vector<BYTE>& bytes, size_t nAt)
 class FilePlayer
 {
 public:
-    static int Callback(BYTE* pPacket, int nLength, int nKind, void* pContext)
+    static int Callback(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep, void* pContext)
     {
         FilePlayer* pThis = static_cast<FilePlayer*>(pContext);
         if (nKind == SOURCE_PACKET_CONTROL)
@@ -442,7 +477,8 @@ public:
             pThis->m_results.push_back(pThis->m_demux.ProcessPacket(pPacket, UINT(nLength), nullptr, nullptr));
             return 1;
         }
-        pThis->m_results.push_back(pThis->m_demux.ProcessPacket(pPacket, UINT(nLength), pPacket, nullptr));
+        pThis->m_results.push_back(
+            pThis->m_demux.ProcessPacket(pPacket, UINT(nLength), bMayKeep ? pPacket : nullptr, nullptr));
         return 1;
     }
 
@@ -488,6 +524,7 @@ TEST(RecordAndPlayBackTest, ALiveStreamRecordedHerePlaysBackUnitForUnit)
     source.Stop(FALSE);
     source.WaitForStop();
     recorder.Stop();
+    EXPECT_EQ(recorder.DataOpenMismatches(), 0) << "the data link was opened with the recorder word";
     site.m_demux.Close(); // closes the file
     site.DrainUnits(liveUnits, liveTags);
     ASSERT_GE(liveUnits.size(), 20u);

@@ -48,7 +48,7 @@ public:
     }
     ~ProtocolSession() { ::CloseHandle(m_hArrived); }
 
-    static int Callback(BYTE* pPacket, int nLength, int nKind, void* pContext)
+    static int Callback(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep, void* pContext)
     {
         auto* pThis = static_cast<ProtocolSession*>(pContext);
         {
@@ -65,7 +65,7 @@ public:
             pThis->m_arrivals.push_back({nKind, message.dwCode});
         }
         ::SetEvent(pThis->m_hArrived);
-        if (nKind == SOURCE_PACKET_DATA)
+        if (bMayKeep)
         {
             delete[] pPacket;
             return 1;
@@ -138,6 +138,7 @@ protected:
         m_source.Stop(TRUE);
         m_source.WaitForStop();
         m_recorder.Stop();
+        EXPECT_EQ(m_recorder.DataOpenMismatches(), 0) << "a data link was opened with another word than the recorder's";
     }
 
     // Starts the recorder, logs on and opens the control link: true when the recorder's
@@ -274,6 +275,7 @@ TEST_F(CYRBProtocolLinkTest, RecorderInformationComesFirstAndOpensTheDataLink)
         source.Stop(FALSE);
         source.WaitForStop();
         recorder.Stop();
+        EXPECT_EQ(recorder.DataOpenMismatches(), 0);
     }
 }
 

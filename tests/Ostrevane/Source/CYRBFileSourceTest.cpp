@@ -41,12 +41,12 @@ struct Delivery
 class Consumer
 {
 public:
-    static int Callback(BYTE* pPacket, int nLength, int nKind, void* pContext)
+    static int Callback(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep, void* pContext)
     {
         Consumer* self = static_cast<Consumer*>(pContext);
         self->deliveries.push_back(Delivery{nKind, Bytes(pPacket, pPacket + nLength), self->tick});
         const int result = self->result;
-        if (nKind == SOURCE_PACKET_DATA && result != 0)
+        if (bMayKeep && result != 0)
             delete[] pPacket;
         if (self->afterPacket)
             self->afterPacket();

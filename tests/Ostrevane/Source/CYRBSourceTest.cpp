@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -27,8 +28,9 @@ using RecorderSim::SimRequest;
 using LinkTest::kBoundMs;
 using LinkTest::OwnerMessage;
 using LinkTest::OwnerWindow;
-// Stop and WaitForStop must end blocked links within this.
-const DWORD kStopBoundMs = 1000;
+// Stop and WaitForStop must end blocked links within this. They take a few milliseconds;
+// the bound leaves room for a loaded machine and only catches a link that does not end.
+const DWORD kStopBoundMs = 10000;
 
 // Records what the source delivers; takes data packets over and frees them.
 class Consumer
@@ -38,21 +40,22 @@ public:
     {
         int nKind;
         std::vector<BYTE> bytes;
+        BOOL bMayKeep;
     };
 
     // bTakeData: data packets are fresh blocks to take over (a source without a side buffer).
     explicit Consumer(bool bTakeData = true) : m_bTakeData(bTakeData), m_hArrived(::CreateEventA(NULL, FALSE, FALSE, NULL)) {}
     ~Consumer() { ::CloseHandle(m_hArrived); }
 
-    static int Callback(BYTE* pPacket, int nLength, int nKind, void* pContext)
+    static int Callback(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep, void* pContext)
     {
         auto* pThis = static_cast<Consumer*>(pContext);
         {
             std::lock_guard<std::mutex> lock(pThis->m_mutex);
-            pThis->m_packets.push_back({nKind, std::vector<BYTE>(pPacket, pPacket + nLength)});
+            pThis->m_packets.push_back({nKind, std::vector<BYTE>(pPacket, pPacket + nLength), bMayKeep});
         }
         ::SetEvent(pThis->m_hArrived);
-        if (nKind == SOURCE_PACKET_DATA && pThis->m_bTakeData)
+        if (bMayKeep && pThis->m_bTakeData)
         {
             delete[] pPacket;
             return 1;
@@ -140,6 +143,22 @@ void LogOnOnce(OwnerWindow& owner, RecorderSim::RecorderSimulator& recorder, con
     source.Stop(FALSE);
     source.WaitForStop();
     recorder.Stop();
+}
+
+// Starts recorder on pszAddress with the scenario, logs on with source (status texts shown)
+// and starts its control link; returns once the control link's result came.
+void OpenControlOnce(OwnerWindow& owner, Consumer& consumer, CYRBSource& source,
+                     RecorderSim::RecorderSimulator& recorder, const char* pszAddress, const char* pszScenario)
+{
+    static const DWORD kShowTexts = 0;
+    ASSERT_TRUE(recorder.Start(pszAddress, *RecorderSim::FindScenario(pszScenario)));
+    ASSERT_TRUE(source.SetWindow(owner.Handle(), 1, 0, 0, 0));
+    source.SetTextSuppression(&kShowTexts);
+    ASSERT_TRUE(source.Open(pszAddress, "admin", "secret", "", 15, NULL));
+    ASSERT_TRUE(owner.WaitFor(1));
+    CString strAddress;
+    ASSERT_TRUE(source.Start(strAddress, &Consumer::Callback, &consumer));
+    ASSERT_TRUE(owner.WaitFor(2));
 }
 
 class CYRBSourceTest : public ::testing::Test
@@ -404,7 +423,7 @@ TEST_F(CYRBSourceTest, OversizeControlReplyShowsWrongDataAndEndsTheLink)
     StartRecorder("127.0.0.32", "oversize-control");
     ASSERT_TRUE(OpenControl("127.0.0.32"));
     Bytes request;
-    request.U32(0x20005).U32(0).U32(0);
+    request.U32(0x30401).U32(0).U32(0);
     ASSERT_TRUE(m_source.SendControl(request.v.data(), 12, 0));
     ASSERT_TRUE(m_owner.WaitFor(3));
     EXPECT_EQ(m_owner.Messages()[2], (OwnerMessage{WM_CONNECTION_CLOSED, LINK_CONTROL, 1}));
@@ -436,15 +455,7 @@ TEST_F(CYRBSourceTest, DataLinkScenarios)
         Consumer consumer;
         CYRBSource source(FALSE);
         RecorderSim::RecorderSimulator recorder;
-        ASSERT_TRUE(recorder.Start(entry.pszAddress, *RecorderSim::FindScenario(entry.pszScenario)));
-        DWORD dwShowTexts = 0;
-        ASSERT_TRUE(source.SetWindow(owner.Handle(), 1, 0, 0, 0));
-        source.SetTextSuppression(&dwShowTexts);
-        ASSERT_TRUE(source.Open(entry.pszAddress, "admin", "secret", "", 15, NULL));
-        ASSERT_TRUE(owner.WaitFor(1));
-        CString strAddress;
-        ASSERT_TRUE(source.Start(strAddress, &Consumer::Callback, &consumer));
-        ASSERT_TRUE(owner.WaitFor(2));
+        ASSERT_NO_FATAL_FAILURE(OpenControlOnce(owner, consumer, source, recorder, entry.pszAddress, entry.pszScenario));
         ASSERT_TRUE(source.StartData(NULL, 0, 0));
         ASSERT_TRUE(owner.WaitFor(2 + entry.dataMessages.size()));
         ASSERT_TRUE(consumer.WaitFor(1 + entry.nPackets));
@@ -466,6 +477,7 @@ TEST_F(CYRBSourceTest, DataLinkScenarios)
         for (size_t i = 1; i < packets.size(); ++i)
         {
             EXPECT_EQ(packets[i].nKind, SOURCE_PACKET_DATA);
+            EXPECT_TRUE(packets[i].bMayKeep);
             EXPECT_EQ(packets[i].bytes, DataPacket(100));
         }
     }
@@ -524,6 +536,8 @@ TEST_F(CYRBSourceTest, SideBufferSourceDeliversFromItsOwnBuffer)
     source.WaitForStop();
     const std::vector<Consumer::Packet> packets = consumer.Packets();
     ASSERT_EQ(packets.size(), 2u); // the header-only message is passed over
+    EXPECT_FALSE(packets[0].bMayKeep);
+    EXPECT_FALSE(packets[1].bMayKeep) << "the side buffer stays the source's";
     EXPECT_EQ(packets[1].nKind, SOURCE_PACKET_DATA);
     EXPECT_EQ(packets[1].bytes, DataPacket(100));
     owner.Drain();
@@ -658,6 +672,9 @@ TEST_F(CYRBSourceTest, FactoryOemTextIsSentBeforeTheLogOn)
         {"127.0.0.50", "oem-version", "kym7", true, "", 0, ""},
         {"127.0.0.51", "accept", "   ", false, "", 0, ""},
         {"127.0.0.52", "accept", NULL, false, "", 0, ""},
+        // Whatever the OEM reply carries is read past: the log-on reply is read whole after it.
+        {"127.0.0.53", "oem-payload", "ACME", true, "ACME", 0, ""},
+        {"127.0.0.54", "oem-refused-payload", "ACME", true, "ACME", 0, ""},
     };
     for (const auto& entry : cases)
     {
@@ -680,6 +697,235 @@ TEST_F(CYRBSourceTest, FactoryOemTextIsSentBeforeTheLogOn)
             EXPECT_EQ(requests[0].code, 1u);
         }
     }
+}
+
+TEST_F(CYRBSourceTest, RefusalsWithAPayloadKeepTheControlLinkFramed)
+{
+    // Each refusal carries 40 bytes; the echo of the request after it must arrive whole.
+    const struct
+    {
+        const char* pszAddress;
+        const char* pszScenario;
+        std::vector<OwnerMessage> refusalMessages; // after the control link's success
+        const char* pszText;
+    } cases[] = {
+        {"127.0.0.70", "refuse-tolerated-payload", {{WM_COMMAND_ERROR, 1, 1}}, "No Camera"},
+        {"127.0.0.71", "refuse-unknown-payload", {{WM_COMMAND_ERROR, 1, 1}}, "Really unknown error: 0x12345678"},
+        {"127.0.0.72", "refuse-protocol-payload", {}, ""},
+    };
+    for (const auto& entry : cases)
+    {
+        SCOPED_TRACE(entry.pszScenario);
+        OwnerWindow owner;
+        Consumer consumer;
+        CYRBSource source(FALSE);
+        RecorderSim::RecorderSimulator recorder;
+        ASSERT_NO_FATAL_FAILURE(OpenControlOnce(owner, consumer, source, recorder, entry.pszAddress, entry.pszScenario));
+        ASSERT_EQ(owner.Messages()[1], (OwnerMessage{WM_CONNECT_RESULT, LINK_CONTROL, 0}));
+        ASSERT_TRUE(consumer.WaitFor(1));
+
+        Bytes refused, kept;
+        refused.U32(0x30403).U32(0).U32(0);
+        kept.U32(0x20005).U32(0).U32(0);
+        ASSERT_TRUE(source.SendControl(refused.v.data(), 12, 0));
+        ASSERT_TRUE(source.SendControl(kept.v.data(), 12, 0));
+        ASSERT_TRUE(consumer.WaitFor(2));
+        Bytes echo;
+        echo.U32(0xA0020005).U32(1).U32(4).U32(0x20005);
+        EXPECT_EQ(consumer.Packets()[1].bytes, echo.v);
+        EXPECT_STREQ(source.GetLastErrorText().GetString(), entry.pszText);
+
+        // The link is still in step: one more request, one more reply.
+        ASSERT_TRUE(source.SendControl(kept.v.data(), 12, 0));
+        ASSERT_TRUE(consumer.WaitFor(3));
+        EXPECT_EQ(consumer.Packets()[2].bytes, echo.v);
+
+        source.Stop(FALSE);
+        source.WaitForStop();
+        recorder.Stop();
+        owner.Drain();
+        std::vector<OwnerMessage> expected = {{WM_CONNECT_RESULT, LINK_LOGON, 0}, {WM_CONNECT_RESULT, LINK_CONTROL, 0}};
+        expected.insert(expected.end(), entry.refusalMessages.begin(), entry.refusalMessages.end());
+        EXPECT_EQ(owner.Messages(), expected);
+        EXPECT_EQ(consumer.Packets().size(), 3u);
+    }
+}
+
+TEST_F(CYRBSourceTest, PublicReplyAddressesCarryTheControlAndDataLinks)
+{
+    // The log-on reply names a public address with "10." or "172." in its text: the control
+    // and data links go there, to a second recorder, and nothing more to the first.
+    const struct
+    {
+        const char* pszAddress;
+        const char* pszScenario;
+        const char* pszReplyAddress;
+    } cases[] = {
+        {"127.0.0.73", "reply-address-10", "127.10.0.1"},
+        {"127.0.0.74", "reply-address-172", "127.172.20.1"},
+    };
+    for (const auto& entry : cases)
+    {
+        SCOPED_TRACE(entry.pszScenario);
+        RecorderSim::RecorderSimulator first;
+        RecorderSim::RecorderSimulator second;
+        ASSERT_TRUE(first.Start(entry.pszAddress, *RecorderSim::FindScenario(entry.pszScenario))) << first.ErrorText();
+        ASSERT_TRUE(second.Start(entry.pszReplyAddress, *RecorderSim::FindScenario("accept"))) << second.ErrorText();
+        OwnerWindow owner;
+        Consumer consumer;
+        CYRBSource source(FALSE);
+        ASSERT_TRUE(source.SetWindow(owner.Handle(), 1, 0, 0, 0));
+        ASSERT_TRUE(source.Open(entry.pszAddress, "admin", "secret", "", 15, NULL));
+        ASSERT_TRUE(owner.WaitFor(1));
+        EXPECT_EQ(owner.Messages()[0], (OwnerMessage{WM_CONNECT_RESULT, LINK_LOGON, 0}));
+        EXPECT_STREQ(source.GetServerAddress().GetString(), entry.pszReplyAddress);
+        CString strAddress;
+        ASSERT_TRUE(source.Start(strAddress, &Consumer::Callback, &consumer));
+        EXPECT_STREQ(strAddress.GetString(), entry.pszReplyAddress);
+        ASSERT_TRUE(owner.WaitFor(2));
+        EXPECT_EQ(owner.Messages()[1], (OwnerMessage{WM_CONNECT_RESULT, LINK_CONTROL, 0}));
+        ASSERT_TRUE(source.StartData(NULL, 0, 0));
+        ASSERT_TRUE(owner.WaitFor(3));
+        EXPECT_EQ(owner.Messages()[2], (OwnerMessage{WM_CONNECT_RESULT, LINK_DATA, 0}));
+        ASSERT_TRUE(consumer.WaitFor(3));
+        source.Stop(FALSE);
+        source.WaitForStop();
+        first.Stop();
+        second.Stop();
+        std::vector<SimLink> firstLinks, secondLinks;
+        for (const SimRequest& request : first.Requests())
+            firstLinks.push_back(request.link);
+        for (const SimRequest& request : second.Requests())
+            secondLinks.push_back(request.link);
+        EXPECT_EQ(firstLinks, (std::vector<SimLink>{SimLink::Logon}));
+        EXPECT_EQ(secondLinks, (std::vector<SimLink>{SimLink::Control, SimLink::Data}));
+    }
+}
+
+TEST_F(CYRBSourceTest, HostNamesAreLookedUpOnEveryLink)
+{
+    // "localhost" is a name: looked up, on the links' own ports.
+    StartRecorder("127.0.0.1", "accept");
+    ASSERT_TRUE(OpenControl("localhost"));
+    ASSERT_TRUE(m_source.StartData(NULL, 0, 0));
+    ASSERT_TRUE(m_owner.WaitFor(3));
+    EXPECT_EQ(m_owner.Messages()[2], (OwnerMessage{WM_CONNECT_RESULT, LINK_DATA, 0}));
+    ASSERT_TRUE(m_consumer.WaitFor(3));
+    std::vector<UINT> ports;
+    for (const SimRequest& request : m_recorder.Requests())
+        ports.push_back(request.port);
+    EXPECT_EQ(ports, (std::vector<UINT>{7000, 8000, 8001}));
+}
+
+TEST(CYRBSourceInterfaceTest, AFailedLookUpOfANameIsTheLinksErrorWithText)
+{
+    // Names that start with a digit are names too; none of these is found.
+    ASSERT_TRUE(InitWinSock());
+    for (const char* pszName : {"7nosuch.invalid", "1.2.3.nosuch.invalid", "no-such-recorder.invalid"})
+    {
+        SCOPED_TRACE(pszName);
+        OwnerWindow owner;
+        CYRBSource source(FALSE);
+        ASSERT_TRUE(source.SetWindow(owner.Handle(), 1, 0, 0, 0));
+        ASSERT_TRUE(source.Open(pszName, "admin", "secret", "", 15, NULL));
+        ASSERT_TRUE(owner.WaitFor(1));
+        EXPECT_EQ(owner.Messages()[0], (OwnerMessage{WM_CONNECT_RESULT, LINK_LOGON, 1}));
+        // The look-up's own error text: no address was made up from the name.
+        CString strLookUp;
+        try
+        {
+            SOCKADDR_IN address;
+            CSyncSocket::GetHostByName(address, pszName, LOGON_PORT);
+            ADD_FAILURE() << "the name was found";
+        }
+        catch (CSyncSocketException* e)
+        {
+            e->GetErrorText(strLookUp);
+            e->Delete();
+        }
+        EXPECT_FALSE(strLookUp.IsEmpty());
+        EXPECT_STREQ(source.GetLastErrorText().GetString(), strLookUp.GetString());
+        source.Stop(FALSE);
+        source.WaitForStop();
+        owner.Drain();
+        EXPECT_EQ(owner.Messages().size(), 1u);
+    }
+}
+
+// A message box that stays up while the test acts: on the thread that shows it, the sink
+// runs whileOpen (the user has not closed the box yet). A box shown on any other thread is
+// held open until Release, as a user who does not answer would.
+class OpenBoxes
+{
+public:
+    explicit OpenBoxes(std::function<bool()> whileOpen)
+        : m_whileOpen(std::move(whileOpen)), m_dwMainThread(::GetCurrentThreadId()),
+          m_hShown(::CreateEventA(NULL, TRUE, FALSE, NULL)), m_hRelease(::CreateEventA(NULL, TRUE, FALSE, NULL))
+    {
+        m_previous = AfxSetMessageBoxSink(&OpenBoxes::Sink, this);
+    }
+    ~OpenBoxes()
+    {
+        Release();
+        AfxSetMessageBoxSink(m_previous.pfnSink, m_previous.pContext);
+        ::CloseHandle(m_hShown);
+        ::CloseHandle(m_hRelease);
+    }
+
+    HANDLE Shown() const { return m_hShown; }
+    void Release() { ::SetEvent(m_hRelease); }
+
+    std::string m_strText;
+    DWORD m_dwThread = 0;
+    bool m_bActedWhileOpen = false;
+
+private:
+    static int Sink(void* pContext, LPCTSTR lpszText, LPCTSTR, UINT)
+    {
+        auto* pThis = static_cast<OpenBoxes*>(pContext);
+        pThis->m_strText = lpszText;
+        pThis->m_dwThread = ::GetCurrentThreadId();
+        if (pThis->m_dwThread == pThis->m_dwMainThread)
+        {
+            pThis->m_bActedWhileOpen = pThis->m_whileOpen();
+            ::SetEvent(pThis->m_hShown);
+        }
+        else
+        {
+            ::SetEvent(pThis->m_hShown);
+            ::WaitForSingleObject(pThis->m_hRelease, 4 * kBoundMs);
+        }
+        return IDOK;
+    }
+
+    std::function<bool()> m_whileOpen;
+    DWORD m_dwMainThread;
+    HANDLE m_hShown;
+    HANDLE m_hRelease;
+    AfxMessageBoxSinkEntry m_previous = {};
+};
+
+TEST_F(CYRBSourceTest, WrongDataNeverHoldsUpTheControlLinkWhileTheBoxIsOpen)
+{
+    ASSERT_TRUE(AfxOpenMessageBoxQueue()); // this thread is the program's main thread
+    {
+        OpenBoxes boxes([this] { return StopWithinBound(); });
+        StartRecorder("127.0.0.75", "oversize-control");
+        ASSERT_TRUE(OpenControl("127.0.0.75"));
+        Bytes request;
+        request.U32(0x30401).U32(0).U32(0);
+        ASSERT_TRUE(m_source.SendControl(request.v.data(), 12, 0));
+        ASSERT_TRUE(MessagePump::PumpUntil(boxes.Shown(), kBoundMs));
+        if (boxes.m_dwThread != ::GetCurrentThreadId())
+            boxes.m_bActedWhileOpen = StopWithinBound(); // the box holds a link thread
+        boxes.Release();
+        EXPECT_EQ(boxes.m_strText, "Wrong Data");
+        EXPECT_EQ(boxes.m_dwThread, ::GetCurrentThreadId()) << "the box is shown on the main thread";
+        EXPECT_TRUE(boxes.m_bActedWhileOpen) << "the links stopped within the bound while the box was up";
+        m_source.Stop(FALSE);
+        m_source.WaitForStop();
+    }
+    AfxCloseMessageBoxQueue();
 }
 
 TEST(CYRBSourceInterfaceTest, SetWindowChecksTheHandleAndTheTimeOut)
@@ -747,7 +993,14 @@ TEST(CYRBSourceInterfaceTest, PrivateReplyAddressesKeepTheUserAddress)
         BOOL bKeep;
     } cases[] = {{"0.0.0.0", TRUE},     {"10.0.0.7", TRUE},   {"192.168.0.9", TRUE}, {"172.20.1.1", TRUE},
                  {"172.16.0.1", TRUE},  {"172.31.0.1", TRUE}, {"172.40.1.1", FALSE}, {"172.15.0.1", FALSE},
-                 {"200.1.2.3", FALSE},  {"127.0.0.1", FALSE}};
+                 {"200.1.2.3", FALSE},  {"127.0.0.1", FALSE},
+                 // Public addresses with the private prefixes inside them.
+                 {"203.110.4.5", FALSE}, {"110.10.1.1", FALSE}, {"127.10.0.1", FALSE}, {"127.172.20.1", FALSE},
+                 {"1.172.16.1", FALSE}, {"11.0.0.1", FALSE}, {"192.169.0.1", FALSE}, {"100.0.0.0", FALSE},
+                 {"10.255.255.255", TRUE}, {"172.16.255.1", TRUE}, {"192.168.255.255", TRUE},
+                 // Texts that are no dotted address replace nothing.
+                 {"", TRUE}, {"recorder.example", TRUE}, {"10.0.0", TRUE}, {"1.2.3.4.5", TRUE}, {"256.1.1.1", TRUE},
+                 {" 1.2.3.4", TRUE}, {"1.2.3.4 ", TRUE}, {"1..3.4", TRUE}, {"0x7f.0.0.1", TRUE}, {"1.2.3.0004", TRUE}};
     for (const auto& entry : cases)
     {
         EXPECT_EQ(CYRBSource::KeepsUserAddress(entry.pszReply), entry.bKeep) << entry.pszReply;

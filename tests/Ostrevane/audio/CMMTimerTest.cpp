@@ -171,49 +171,48 @@ TEST(CMMTimerTest, ACallbackCanStopItsOwnTimer)
 
 namespace
 {
-// Two timers' callbacks record how many of them run at once.
-struct OverlapProbe
+// Asks, from inside a callback, whether another thread can take the program-wide callback
+// lock while the callback runs; the callback stops its timer after the first answer.
+struct LockProbe
 {
     static void Callback(DWORD_PTR dwContext)
     {
-        OverlapProbe* pThis = reinterpret_cast<OverlapProbe*>(dwContext);
-        const int nInside = ++pThis->m_pShared->nInside;
-        int nMost = pThis->m_pShared->nMostInside;
-        while (nInside > nMost && !pThis->m_pShared->nMostInside.compare_exchange_weak(nMost, nInside))
-        {
-        }
-        for (int i = 0; i < 50; ++i) // stays a while, to meet the other timer's callback
-            ::SwitchToThread();
-        --pThis->m_pShared->nInside;
-        if (++pThis->m_nTicks >= 20)
-            pThis->m_done.SetEvent();
+        LockProbe* pThis = reinterpret_cast<LockProbe*>(dwContext);
+        if (pThis->m_nTicks++ != 0)
+            return;
+        bool bTaken = false;
+        std::thread other([&bTaken] {
+            bTaken = ::TryEnterCriticalSection(&CMMTimer::CallbackLock()) != FALSE;
+            if (bTaken)
+                ::LeaveCriticalSection(&CMMTimer::CallbackLock());
+        });
+        other.join();
+        pThis->m_bTakenElsewhere = bTaken;
+        pThis->m_done.SetEvent();
     }
 
-    struct Shared
-    {
-        std::atomic<int> nInside{0};
-        std::atomic<int> nMostInside{0};
-    };
-    Shared* m_pShared = nullptr;
-    std::atomic<int> m_nTicks{0};
+    int m_nTicks = 0;
+    bool m_bTakenElsewhere = true;
     CEvent m_done{FALSE, TRUE};
 };
 } // namespace
 
-TEST(CMMTimerTest, CallbacksOfDifferentTimersNeverOverlap)
+TEST(CMMTimerTest, CallbacksHoldTheProgramWideLockAndLeaveItFree)
 {
-    OverlapProbe::Shared shared;
-    OverlapProbe first;
-    OverlapProbe second;
-    first.m_pShared = &shared;
-    second.m_pShared = &shared;
-    CMMTimer timerA;
-    CMMTimer timerB;
-    ASSERT_TRUE(timerA.Start(1, 0, reinterpret_cast<DWORD_PTR>(&first), &OverlapProbe::Callback));
-    ASSERT_TRUE(timerB.Start(1, 0, reinterpret_cast<DWORD_PTR>(&second), &OverlapProbe::Callback));
-    EXPECT_EQ(::WaitForSingleObject(first.m_done, kWaitMs), WAIT_OBJECT_0);
-    EXPECT_EQ(::WaitForSingleObject(second.m_done, kWaitMs), WAIT_OBJECT_0);
-    timerA.Stop();
-    timerB.Stop();
-    EXPECT_EQ(shared.nMostInside, 1);
+    // Callbacks of one system timer thread cannot overlap anyway; what the lock gives is
+    // that code on other threads taking it never meets a callback, and that every callback
+    // gives it back.
+    for (int nTimer = 0; nTimer < 3; ++nTimer)
+    {
+        SCOPED_TRACE(nTimer);
+        LockProbe probe;
+        CMMTimer timer;
+        ASSERT_TRUE(timer.Start(1, 0, reinterpret_cast<DWORD_PTR>(&probe), &LockProbe::Callback));
+        ASSERT_EQ(::WaitForSingleObject(probe.m_done, kWaitMs), WAIT_OBJECT_0);
+        timer.Stop();
+        EXPECT_FALSE(probe.m_bTakenElsewhere) << "another thread took the lock while a callback ran";
+        // Every callback has returned: the lock is free for this thread.
+        ASSERT_TRUE(::TryEnterCriticalSection(&CMMTimer::CallbackLock()));
+        ::LeaveCriticalSection(&CMMTimer::CallbackLock());
+    }
 }

@@ -1,0 +1,41 @@
+#pragma once
+// CLinkFraming: the message framing of the recorder links, over one blocking socket. Every
+// message starts with a 12-byte header of three big-endian words, Code, Status (1 = success
+// in replies) and Length (payload bytes that follow). Whoever does not parse a payload
+// discards it, so that the next header is read where it starts.
+
+#include "CSyncSocket.h"
+#include "FrameworkBase.h"
+
+// One received header: its bytes as they came, and its three words.
+struct LinkHeader
+{
+    static const DWORD kSize = 12;
+
+    BYTE bytes[kSize] = {};
+
+    DWORD Code() const;
+    DWORD Status() const;
+    DWORD Length() const;
+};
+
+class CLinkFraming
+{
+public:
+    explicit CLinkFraming(CSyncSocket& socket) : m_socket(socket) {}
+
+    CLinkFraming(const CLinkFraming&) = delete;
+    CLinkFraming& operator=(const CLinkFraming&) = delete;
+
+    // Each of these is false when the socket was closed meanwhile (no socket open), and
+    // throws what CSyncSocket throws.
+    bool ReceiveHeader(LinkHeader& header);
+    // nLength bytes into pBuffer (nothing for 0).
+    bool ReceivePayload(BYTE* pBuffer, DWORD nLength);
+    // Reads nLength payload bytes and drops them.
+    bool DiscardPayload(DWORD nLength);
+    bool Send(const BYTE* pBytes, int nLength);
+
+private:
+    CSyncSocket& m_socket;
+};
