@@ -1,0 +1,125 @@
+// The real devices under Wine (the ALSA null device: not paced, so buffers are counted,
+// never timed): the microphone's buffers reach a peer as frames, and the two-way player
+// plays a recorder's frames; both close cleanly.
+
+#include "CAudioCapture.h"
+#include "CAudioListener.h"
+#include "CAudioReceiver.h"
+#include "CTwoWayAudioPlayer.h"
+#include "ScriptedMessageBoxes.h"
+#include "TwoWayTestSupport.h"
+
+#include <memory>
+
+using namespace TwoWayTest;
+using RecorderSim::SimBytes;
+using RecorderSim::SimTwoWayPeer;
+using RecorderSim::TwoWayConfig;
+using RecorderSim::TwoWayLog;
+
+namespace
+{
+std::size_t FetchedFrames(const SimTwoWayPeer& peer)
+{
+    const TwoWayLog log = peer.Log();
+    return log.fetched.empty() ? 0 : log.fetched[0].frames.size();
+}
+
+TEST(TwoWayDeviceTest, TheRealWaveInDeviceSendsItsBuffersAsFramesAndClosesCleanly)
+{
+    OwnerWindow owner;
+    CAudioListener listener(owner.Handle(), 7021);
+    listener.SetBindAddress("127.0.0.91");
+    ASSERT_TRUE(listener.Start());
+    TwoWayConfig config;
+    config.listenPort = 0;
+    config.connectBack = false;
+    SimTwoWayPeer peer;
+    ASSERT_TRUE(peer.Start("127.0.0.92", config)) << peer.ErrorText();
+    peer.ConnectToProgram("127.0.0.91", 7021);
+    ASSERT_TRUE(listener.WaitForPeerCount(1, kBoundMs));
+
+    // Counts what the capture hands on to the listener.
+    struct CountingSink : public IAudioFrameSink
+    {
+        explicit CountingSink(IAudioFrameSink& next) : rNext(next) {}
+        int QueueFrame(const BYTE* pData, int nLength) override
+        {
+            ++nFrames;
+            return rNext.QueueFrame(pData, nLength);
+        }
+        IAudioFrameSink& rNext;
+        std::size_t nFrames = 0;
+    } counting(listener);
+    TestSupport::ScriptedMessageBoxes boxes;
+    auto capture = std::make_unique<CAudioCapture>(&counting);
+    ASSERT_EQ(capture->Start(), 1);
+    ASSERT_TRUE(capture->HasEncoder());
+    ASSERT_TRUE(capture->IsOpen()) << "wave-in did not open (is the ALSA null device set up?)";
+    ASSERT_TRUE(capture->StartCapture());
+    ASSERT_TRUE(PumpUntil([&] { return FetchedFrames(peer) >= 6; }));
+    capture->Stop();
+    EXPECT_FALSE(capture->IsStarted());
+    Drain();
+    const std::size_t nAtStop = counting.nFrames;
+    capture->Close();
+    EXPECT_FALSE(capture->IsOpen());
+    capture.reset();
+    Drain();
+    EXPECT_EQ(boxes.Count(), 0u);
+    EXPECT_EQ(counting.nFrames, nAtStop); // nothing after Stop
+
+    for (const SimBytes& frame : peer.Log().fetched[0].frames)
+        EXPECT_EQ(frame.size(), 1920u);
+    // Every frame handed on reached the peer, byte counts of whole 240 ms buffers.
+    listener.Stop();
+    ASSERT_TRUE(peer.WaitUntil([](const TwoWayLog& log) { return log.fetched[0].ended; }, kBoundMs));
+    EXPECT_EQ(FetchedFrames(peer), nAtStop);
+}
+
+TEST(TwoWayDeviceTest, TheTwoWayPlayerPlaysTheRecordersFramesAndClosesCleanly)
+{
+    TwoWayConfig config;
+    config.connectBack = false;
+    config.frameIntervalMs = 0;
+    config.frameCount = 12;
+    SimTwoWayPeer recorder;
+    ASSERT_TRUE(recorder.Start("127.0.0.93", config)) << recorder.ErrorText();
+
+    // The real player, watched on its way: frames counted as they go in.
+    struct CountingPlayer : public IAudioFramePlayer
+    {
+        explicit CountingPlayer(HWND hOwner, std::atomic<int>& played, std::atomic<bool>& ready)
+            : real(hOwner), nPlayed(played)
+        {
+            ready = !real.Player().IsClosed();
+        }
+        void Start() override { real.Start(); }
+        void Hold() override { real.Hold(); }
+        void PlayFrame(const BYTE* pData, DWORD dwLength) override
+        {
+            real.PlayFrame(pData, dwLength);
+            ++nPlayed;
+        }
+        CTwoWayAudioPlayer real;
+        std::atomic<int>& nPlayed;
+    };
+    TestSupport::ScriptedMessageBoxes boxes;
+    OwnerWindow owner;
+    std::atomic<int> nPlayed{0};
+    std::atomic<bool> bReady{false};
+    auto receiver = std::make_unique<CAudioReceiver>(owner.Handle(), 7021, 5, [&] {
+        return std::make_unique<CountingPlayer>(owner.Handle(), nPlayed, bReady);
+    });
+    receiver->SetAddress("127.0.0.93");
+    ASSERT_TRUE(receiver->Start());
+    EXPECT_TRUE(bReady.load()) << "the two-way player did not initialise";
+    ASSERT_TRUE(PumpUntil([&] { return nPlayed.load() == 12; }));
+    receiver->Stop();
+    ASSERT_TRUE(PumpUntil([&] { return owner.Count(WM_AUDIO_RECEIVER_CLOSED) == 1; }));
+    receiver.reset();
+    EXPECT_EQ(boxes.Count(), 0u);
+    EXPECT_EQ(owner.Messages().front().nMessage, WM_AUDIO_RECEIVER_CONNECTED);
+    ASSERT_TRUE(recorder.WaitUntil([](const TwoWayLog& log) { return log.served[0].ended; }, kBoundMs));
+}
+} // namespace
