@@ -36,7 +36,7 @@ int CAudioCapture::CreateEncoder()
         m_hrCom = ::CoInitialize(NULL);
         if (FAILED(m_hrCom))
         {
-            AfxMessageBox(_T("Can not initialize COM Library"));
+            AfxMessageBox("Can not initialize COM Library");
             return 0;
         }
     }
@@ -46,7 +46,7 @@ int CAudioCapture::CreateEncoder()
                                                           IID_IAudioEncoder, reinterpret_cast<void**>(&pEncoder));
     if (FAILED(hr) || pEncoder == nullptr)
     {
-        AfxMessageBox(_T("Encoder DLL loading failure"));
+        AfxMessageBox("Encoder DLL loading failure");
         return 0;
     }
     ReleaseEncoder();
@@ -70,7 +70,7 @@ void CAudioCapture::InitEncoder()
     config.dwFlag28 = 1;
     if (m_pEncoder->Initialize(&config) != 0)
     {
-        AfxMessageBox(_T("Encoder initializtion failure !!!"));
+        AfxMessageBox("Encoder initializtion failure !!!");
         m_pEncoder->Release();
         m_pEncoder = nullptr;
         return;

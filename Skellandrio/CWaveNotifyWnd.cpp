@@ -14,7 +14,7 @@ CWaveNotifyWnd::CWaveNotifyWnd(CWaveInDevice* pDevice) : m_pDevice(pDevice)
 
 BOOL CWaveNotifyWnd::CreateNotifyWindow()
 {
-    return CreateEx(0, AfxRegisterWndClass(0), _T("WaveDevice Notification Window"), 0, 0, 0, 0, 0, NULL, NULL);
+    return CreateEx(0, AfxRegisterWndClass(0), "WaveDevice Notification Window", 0, 0, 0, 0, 0, NULL, NULL);
 }
 
 LRESULT CWaveNotifyWnd::OnWimOpen(WPARAM wParam, LPARAM lParam)

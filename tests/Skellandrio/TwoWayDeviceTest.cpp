@@ -69,12 +69,13 @@ TEST(TwoWayDeviceTest, TheRealWaveInDeviceSendsItsBuffersAsFramesAndClosesCleanl
     EXPECT_EQ(boxes.Count(), 0u);
     EXPECT_EQ(counting.nFrames, nAtStop); // nothing after Stop
 
-    for (const SimBytes& frame : peer.Log().fetched[0].frames)
-        EXPECT_EQ(frame.size(), 1920u);
-    // Every frame handed on reached the peer, byte counts of whole 240 ms buffers.
+    // Every frame handed on reached the peer, each a whole 240 ms buffer.
     listener.Stop();
     ASSERT_TRUE(peer.WaitUntil([](const TwoWayLog& log) { return log.fetched[0].ended; }, kBoundMs));
-    EXPECT_EQ(FetchedFrames(peer), nAtStop);
+    const TwoWayLog log = peer.Log();
+    EXPECT_EQ(log.fetched[0].frames.size(), nAtStop);
+    for (const SimBytes& frame : log.fetched[0].frames)
+        EXPECT_EQ(frame.size(), 1920u);
 }
 
 TEST(TwoWayDeviceTest, TheTwoWayPlayerPlaysTheRecordersFramesAndClosesCleanly)
