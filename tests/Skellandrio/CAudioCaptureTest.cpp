@@ -86,16 +86,11 @@ AudioEncoderFactory Use(ScriptedEncoder& encoder)
 
 TEST(CAudioCaptureTest, TheClipReachesALoopbackPeerAsTheSimulatorsOwnMuLaw)
 {
-    OwnerWindow owner;
-    CAudioListener listener(owner.Handle(), 7021);
+    CAudioListener listener(NULL, kProgramPort);
     listener.SetBindAddress("127.0.0.81");
     ASSERT_TRUE(listener.Start());
-    TwoWayConfig config;
-    config.listenPort = 0;
-    config.connectBack = false;
-    SimTwoWayPeer peer;
-    ASSERT_TRUE(peer.Start("127.0.0.82", config)) << peer.ErrorText();
-    peer.ConnectToProgram("127.0.0.81", 7021);
+    Fetcher fetcher("127.0.0.82", "127.0.0.81");
+    ASSERT_TRUE(fetcher.started);
     ASSERT_TRUE(listener.WaitForPeerCount(1, kBoundMs));
 
     FakeWaveIn driver(Clip());
@@ -118,12 +113,11 @@ TEST(CAudioCaptureTest, TheClipReachesALoopbackPeerAsTheSimulatorsOwnMuLaw)
     EXPECT_FALSE(driver.IsOpen());
     EXPECT_EQ(boxes.Count(), 0u);
 
+    TwoWayConfig config;
     config.pcmClip = Clip();
     const std::vector<SimBytes> expected = SimTwoWayPeer::SourceFrames(config, kClipBuffers);
-    ASSERT_TRUE(peer.WaitUntil(
-        [](const TwoWayLog& log) { return !log.fetched.empty() && log.fetched[0].frames.size() >= kClipBuffers; },
-        kBoundMs));
-    const std::vector<SimBytes> frames = peer.Log().fetched[0].frames;
+    ASSERT_TRUE(fetcher.WaitForFrames(kClipBuffers));
+    const std::vector<SimBytes> frames = fetcher.Frames();
     ASSERT_EQ(frames.size(), kClipBuffers);
     for (std::size_t n = 0; n < kClipBuffers; ++n)
     {

@@ -21,41 +21,7 @@ using RecorderSim::TwoWayLog;
 
 namespace
 {
-const int kListenPort = 7021;
-
-// A simulated program on its own address that connects to the listener and reads frames.
-struct Fetcher
-{
-    Fetcher(const char* pszOwnAddress, const char* pszListener, TwoWayFault fault = TwoWayFault::None,
-            int nReceiveBuffer = 0)
-    {
-        TwoWayConfig config;
-        config.listenPort = 0;
-        config.connectBack = false;
-        config.connectFault = fault;
-        config.receiveBufferBytes = nReceiveBuffer;
-        started = peer.Start(pszOwnAddress, config);
-        peer.ConnectToProgram(pszListener, kListenPort);
-    }
-    std::vector<SimBytes> Frames() const
-    {
-        const TwoWayLog log = peer.Log();
-        return log.fetched.empty() ? std::vector<SimBytes>{} : log.fetched[0].frames;
-    }
-    bool WaitForFrames(std::size_t count) const
-    {
-        return peer.WaitUntil(
-            [&](const TwoWayLog& log) { return !log.fetched.empty() && log.fetched[0].frames.size() >= count; },
-            kBoundMs);
-    }
-    bool WaitForEnd() const
-    {
-        return peer.WaitUntil([](const TwoWayLog& log) { return !log.fetched.empty() && log.fetched[0].ended; },
-                              kBoundMs);
-    }
-    SimTwoWayPeer peer;
-    bool started = false;
-};
+const int kListenPort = kProgramPort;
 
 class CAudioListenerTest : public ::testing::Test
 {

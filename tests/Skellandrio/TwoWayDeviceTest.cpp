@@ -19,24 +19,13 @@ using RecorderSim::TwoWayLog;
 
 namespace
 {
-std::size_t FetchedFrames(const SimTwoWayPeer& peer)
-{
-    const TwoWayLog log = peer.Log();
-    return log.fetched.empty() ? 0 : log.fetched[0].frames.size();
-}
-
 TEST(TwoWayDeviceTest, TheRealWaveInDeviceSendsItsBuffersAsFramesAndClosesCleanly)
 {
-    OwnerWindow owner;
-    CAudioListener listener(owner.Handle(), 7021);
+    CAudioListener listener(NULL, kProgramPort);
     listener.SetBindAddress("127.0.0.91");
     ASSERT_TRUE(listener.Start());
-    TwoWayConfig config;
-    config.listenPort = 0;
-    config.connectBack = false;
-    SimTwoWayPeer peer;
-    ASSERT_TRUE(peer.Start("127.0.0.92", config)) << peer.ErrorText();
-    peer.ConnectToProgram("127.0.0.91", 7021);
+    Fetcher fetcher("127.0.0.92", "127.0.0.91");
+    ASSERT_TRUE(fetcher.started);
     ASSERT_TRUE(listener.WaitForPeerCount(1, kBoundMs));
 
     // Counts what the capture hands on to the listener.
@@ -57,7 +46,7 @@ TEST(TwoWayDeviceTest, TheRealWaveInDeviceSendsItsBuffersAsFramesAndClosesCleanl
     ASSERT_TRUE(capture->HasEncoder());
     ASSERT_TRUE(capture->IsOpen()) << "wave-in did not open (is the ALSA null device set up?)";
     ASSERT_TRUE(capture->StartCapture());
-    ASSERT_TRUE(PumpUntil([&] { return FetchedFrames(peer) >= 6; }));
+    ASSERT_TRUE(PumpUntil([&] { return fetcher.Frames().size() >= 6; }));
     capture->Stop();
     EXPECT_FALSE(capture->IsStarted());
     Drain();
@@ -71,10 +60,10 @@ TEST(TwoWayDeviceTest, TheRealWaveInDeviceSendsItsBuffersAsFramesAndClosesCleanl
 
     // Every frame handed on reached the peer, each a whole 240 ms buffer.
     listener.Stop();
-    ASSERT_TRUE(peer.WaitUntil([](const TwoWayLog& log) { return log.fetched[0].ended; }, kBoundMs));
-    const TwoWayLog log = peer.Log();
-    EXPECT_EQ(log.fetched[0].frames.size(), nAtStop);
-    for (const SimBytes& frame : log.fetched[0].frames)
+    ASSERT_TRUE(fetcher.WaitForEnd());
+    const std::vector<SimBytes> frames = fetcher.Frames();
+    EXPECT_EQ(frames.size(), nAtStop);
+    for (const SimBytes& frame : frames)
         EXPECT_EQ(frame.size(), 1920u);
 }
 

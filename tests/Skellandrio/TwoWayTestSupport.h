@@ -171,6 +171,43 @@ inline std::vector<RecorderSim::SimBytes> PatternFrames(const std::vector<std::s
     return frames;
 }
 
+// The port the tests' listeners listen on.
+const int kProgramPort = 7021;
+
+// A simulated program on its own address that connects to the listener and reads frames.
+struct Fetcher
+{
+    Fetcher(const char* pszOwnAddress, const char* pszListener, RecorderSim::TwoWayFault fault = RecorderSim::TwoWayFault::None,
+            int nReceiveBuffer = 0)
+    {
+        RecorderSim::TwoWayConfig config;
+        config.listenPort = 0;
+        config.connectBack = false;
+        config.connectFault = fault;
+        config.receiveBufferBytes = nReceiveBuffer;
+        started = peer.Start(pszOwnAddress, config);
+        peer.ConnectToProgram(pszListener, kProgramPort);
+    }
+    std::vector<RecorderSim::SimBytes> Frames() const
+    {
+        const RecorderSim::TwoWayLog log = peer.Log();
+        return log.fetched.empty() ? std::vector<RecorderSim::SimBytes>{} : log.fetched[0].frames;
+    }
+    bool WaitForFrames(std::size_t count) const
+    {
+        return peer.WaitUntil(
+            [&](const RecorderSim::TwoWayLog& log) { return !log.fetched.empty() && log.fetched[0].frames.size() >= count; },
+            kBoundMs);
+    }
+    bool WaitForEnd() const
+    {
+        return peer.WaitUntil([](const RecorderSim::TwoWayLog& log) { return !log.fetched.empty() && log.fetched[0].ended; },
+                              kBoundMs);
+    }
+    RecorderSim::SimTwoWayPeer peer;
+    bool started = false;
+};
+
 // The process: WinSock up and the codec stand-in registered for every test.
 class Environment : public ::testing::Environment
 {
