@@ -162,6 +162,20 @@ TEST_F(CAudioListenerTest, DisconnectAllEndsEveryPeerAndANewOneIsAcceptedAfterIt
     EXPECT_TRUE(first.Frames().empty());
 }
 
+TEST_F(CAudioListenerTest, ATakenPortMeansNoListenerAndNoFramesTaken)
+{
+    auto first = Listen("127.0.0.68");
+    CAudioListener second(m_owner.Handle(), kListenPort);
+    second.SetBindAddress("127.0.0.68");
+    EXPECT_FALSE(second.Start());
+    EXPECT_FALSE(second.IsListening());
+    const SimBytes frame(1920, 0x11);
+    EXPECT_EQ(second.QueueFrame(frame.data(), int(frame.size())), 0);
+    second.DisconnectAll(); // nothing to end
+    second.Stop();
+    EXPECT_TRUE(first->IsListening());
+}
+
 DWORD CountThreadsOfThisProcess()
 {
     const HANDLE hSnapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
