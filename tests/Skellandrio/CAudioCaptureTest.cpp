@@ -86,12 +86,10 @@ AudioEncoderFactory Use(ScriptedEncoder& encoder)
 
 TEST(CAudioCaptureTest, TheClipReachesALoopbackPeerAsTheSimulatorsOwnMuLaw)
 {
-    CAudioListener listener(NULL, kProgramPort);
-    listener.SetBindAddress("127.0.0.81");
-    ASSERT_TRUE(listener.Start());
-    Fetcher fetcher("127.0.0.82", "127.0.0.81");
-    ASSERT_TRUE(fetcher.started);
-    ASSERT_TRUE(listener.WaitForPeerCount(1, kBoundMs));
+    FetchedListener program("127.0.0.81", "127.0.0.82");
+    ASSERT_TRUE(program.Ready());
+    CAudioListener& listener = program.listener;
+    Fetcher& fetcher = *program.fetcher;
 
     FakeWaveIn driver(Clip());
     TestSupport::ScriptedMessageBoxes boxes;

@@ -21,12 +21,10 @@ namespace
 {
 TEST(TwoWayDeviceTest, TheRealWaveInDeviceSendsItsBuffersAsFramesAndClosesCleanly)
 {
-    CAudioListener listener(NULL, kProgramPort);
-    listener.SetBindAddress("127.0.0.91");
-    ASSERT_TRUE(listener.Start());
-    Fetcher fetcher("127.0.0.92", "127.0.0.91");
-    ASSERT_TRUE(fetcher.started);
-    ASSERT_TRUE(listener.WaitForPeerCount(1, kBoundMs));
+    FetchedListener program("127.0.0.91", "127.0.0.92");
+    ASSERT_TRUE(program.Ready());
+    CAudioListener& listener = program.listener;
+    Fetcher& fetcher = *program.fetcher;
 
     // Counts what the capture hands on to the listener.
     struct CountingSink : public IAudioFrameSink

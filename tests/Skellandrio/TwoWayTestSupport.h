@@ -3,6 +3,7 @@
 // workers post, a recording player and frame sink, pumping waits, and the process set-up
 // (WinSock, the audio codec stand-in registered).
 
+#include "CAudioListener.h"
 #include "CodecRegistration.h"
 #include "IAudioFramePlayer.h"
 #include "IAudioFrameSink.h"
@@ -18,6 +19,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -206,6 +208,23 @@ struct Fetcher
     }
     RecorderSim::SimTwoWayPeer peer;
     bool started = false;
+};
+
+// A listener on one address with one simulated program fetching from it.
+struct FetchedListener
+{
+    FetchedListener(const char* pszListener, const char* pszFetcher) : listener(NULL, kProgramPort)
+    {
+        listener.SetBindAddress(pszListener);
+        listening = listener.Start();
+        fetcher = std::make_unique<Fetcher>(pszFetcher, pszListener);
+    }
+    // Listening, with the fetcher registered as a peer.
+    bool Ready() const { return listening && fetcher->started && listener.WaitForPeerCount(1, kBoundMs); }
+
+    CAudioListener listener;
+    bool listening = false;
+    std::unique_ptr<Fetcher> fetcher;
 };
 
 // The process: WinSock up and the codec stand-in registered for every test.
