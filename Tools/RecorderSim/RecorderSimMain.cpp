@@ -3,6 +3,7 @@
 // stream the MPEG video elementary stream FILE (--loop: over and over).
 
 #include "RecorderSimulator.h"
+#include "SimTwoWayConsole.h"
 
 #include <cstdio>
 #include <cstring>
@@ -28,6 +29,7 @@ int main(int argc, char** argv)
         {
             for (const RecorderSim::SimScenario& row : RecorderSim::Scenarios())
                 std::printf("%-20s %s\n", row.name.c_str(), row.description.c_str());
+            std::printf("%-20s %s\n", RecorderSim::kTwoWayScenarioName, RecorderSim::kTwoWayScenarioDescription);
             return 0;
         }
         else
@@ -41,6 +43,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: RecorderSim --address 127.0.0.x [--scenario NAME] [--list]\n");
         return 2;
     }
+    if (scenarioName == RecorderSim::kTwoWayScenarioName)
+        return RecorderSim::RunTwoWayConsole(address, streamFile);
     const RecorderSim::SimScenario* scenario = RecorderSim::FindScenario(scenarioName);
     if (scenario == nullptr)
     {
