@@ -1,5 +1,6 @@
 #include "UserAccountRecord.h"
 
+#include "CEncryption.h"
 #include "CExportRecordReader.h"
 
 namespace {
@@ -74,7 +75,15 @@ BOOL UserAccountRecord::ParseFilePayload(const CString& strPayload)
     const CString strRest = strPayload.Mid(nSeparator + static_cast<int>(sizeof kIdSeparator) - 1);
     if (!IsHexField(strRest, 0) || !IsHexField(strRest, HASH_DIGITS))
         return FALSE;
-    strEncodedId = strPayload.Left(nSeparator);
+    // The ID becomes a registry value name, and value names ignore letter case: only the
+    // exact encoding of a text may name an account, so that no other spelling can replace
+    // an account it does not name.
+    const CString strId = strPayload.Left(nSeparator);
+    CEncryption encryption;
+    const CString strDecoded = encryption.Decode(strId);
+    if (strDecoded.IsEmpty() || encryption.Encode(strDecoded).Compare(strId) != 0)
+        return FALSE;
+    strEncodedId = strId;
     ParseValueData(strRest);
     strHash.MakeUpper();
     return TRUE;

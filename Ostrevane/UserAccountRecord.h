@@ -39,8 +39,9 @@ struct UserAccountRecord
     void ParseValueData(const CString& strData);
 
     // Reads a file record's payload. FALSE (the record is to be skipped) when the payload
-    // holds no "*+*", the ID before it is empty, or the hash or the rights are not 8
-    // hexadecimal digits each. The hash is kept in upper case.
+    // holds no "*+*", the ID before it is empty or not the encoding of a text exactly as
+    // CEncryption writes it, or the hash or the rights are not 8 hexadecimal digits each.
+    // The hash is kept in upper case.
     BOOL ParseFilePayload(const CString& strPayload);
 
     // Reads the accounts of a user data file's bytes: FALSE when the signature is not

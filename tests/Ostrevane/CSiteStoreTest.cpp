@@ -29,11 +29,7 @@ const std::string kLivePath = std::string("Software\\") + kRegistryKey + "\\" + 
 
 void DeleteProfile()
 {
-    HKEY hSoftware = NULL;
-    if (::RegOpenKeyExA(HKEY_CURRENT_USER, "Software", 0, KEY_ALL_ACCESS, &hSoftware) == ERROR_SUCCESS) {
-        ::RegDeleteTreeA(hSoftware, kRegistryKey);
-        ::RegCloseKey(hSoftware);
-    }
+    AppTestSupport::DeleteTestRegistryKey(kRegistryKey);
 }
 
 class CStoreApp : public CWinApp

@@ -385,6 +385,8 @@ TEST_P(UserImport, StopsOrSkipsAndKeepsWhatCameBefore)
     EXPECT_EQ(LogsOn("Alice", "alice-pw"), aliceImported) << c.file;
     EXPECT_EQ(LogsOn("Alice", "old"), !aliceImported) << c.file;
     EXPECT_EQ(ValueCount(HKEY_LOCAL_MACHINE, UsersPath()), expected.size()) << c.file;
+    EXPECT_TRUE(LogsOn("Administrator", kPassword)) << c.file;
+    EXPECT_FALSE(LogsOn("Administrator", "")) << c.file;
 
     const std::vector<TestSupport::ScriptedMessageBoxes::Box> boxes = m_boxes.Boxes();
     if (c.refused) {
@@ -405,7 +407,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ImportCase{"truncated-record.xur", false, {}},
                       ImportCase{"short-length-field.xur", false, {}},
                       ImportCase{"no-separator.xur", false, {"Carol"}}, ImportCase{"empty-id.xur", false, {"Carol"}},
-                      ImportCase{"bad-hash.xur", false, {"Carol"}}, ImportCase{"bad-rights.xur", false, {"Carol"}}));
+                      ImportCase{"bad-hash.xur", false, {"Carol"}}, ImportCase{"bad-rights.xur", false, {"Carol"}},
+                      ImportCase{"other-spelling.xur", false, {"Carol"}}));
 
 TEST_F(UserStoreTest, AFileOf1500RecordsImportsThe999First)
 {

@@ -1,5 +1,6 @@
 #include "ExportFileFuzz.h"
 
+#include "CEncryption.h"
 #include "CExportRecordReader.h"
 #include "CSiteTable.h"
 #include "SiteListFile.h"
@@ -58,8 +59,10 @@ void FuzzUserDataFile(const std::uint8_t* data, std::size_t size)
         if (!UserAccountRecord::ReadFile(data, size, dwMagic, 999, records))
             continue;
         Check(records.size() <= 999);
+        CEncryption encryption;
         for (const UserAccountRecord& record : records) {
             Check(!record.strEncodedId.IsEmpty());
+            Check(encryption.Encode(encryption.Decode(record.strEncodedId)).Compare(record.strEncodedId) == 0);
             Check(record.strHash.GetLength() == UserAccountRecord::HASH_DIGITS);
             Check(UserAccountRecord::IsHexField(record.strHash, 0));
             // What the registry gets reads back the same.

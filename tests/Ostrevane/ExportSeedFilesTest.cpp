@@ -19,7 +19,7 @@ TEST(ExportSeedFiles, PassBothFuzzTargets)
         "users/short-magic.xur",        "users/site-list-magic.xur",    "users/zero-length.xur",
         "users/letter-in-length.xur",   "users/past-end.xur",           "users/truncated-record.xur",
         "users/short-length-field.xur", "users/no-separator.xur",       "users/empty-id.xur",
-        "users/bad-hash.xur",           "users/bad-rights.xur",         "sitelists/three-sites.xlp",
+        "users/bad-hash.xur",           "users/bad-rights.xur",         "users/other-spelling.xur",         "sitelists/three-sites.xlp",
         "sitelists/magic-only.xlp",     "sitelists/user-magic.xlp",     "sitelists/empty-entry.xlp",
         "sitelists/truncated.xlp",      "sitelists/zero-length.xlp"};
     for (const char* file : files) {

@@ -73,16 +73,22 @@ TEST_P(UserPayload, IsReadOrSkipped)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UserPayload,
-    ::testing::Values(PayloadCase{"ID*+*0123ABCD0000007FDESC", true, "ID", "0123ABCD", 0x7F, "DESC"},
-                      PayloadCase{"ID*+*0123ABCD0000007F", true, "ID", "0123ABCD", 0x7F, ""},
-                      PayloadCase{"ID*+*0123abcdffffffff", true, "ID", "0123ABCD", 0xFFFFFFFF, ""},
-                      PayloadCase{"ID*+*0123ABCD0000007FA*+*B", true, "ID", "0123ABCD", 0x7F, "A*+*B"},
-                      PayloadCase{"ID0123ABCD0000007F", false, "", "", 0, ""},
+    ::testing::Values(PayloadCase{"QUJD*+*0123ABCD0000007FDESC", true, "QUJD", "0123ABCD", 0x7F, "DESC"},
+                      PayloadCase{"QUJD*+*0123ABCD0000007F", true, "QUJD", "0123ABCD", 0x7F, ""},
+                      PayloadCase{"QUJD*+*0123abcdffffffff", true, "QUJD", "0123ABCD", 0xFFFFFFFF, ""},
+                      PayloadCase{"QUJD*+*0123ABCD0000007FA*+*B", true, "QUJD", "0123ABCD", 0x7F, "A*+*B"},
+                      PayloadCase{"QQ==*+*0123ABCD0000007F", true, "QQ==", "0123ABCD", 0x7F, ""},
+                      PayloadCase{"QUJD0123ABCD0000007F", false, "", "", 0, ""},
                       PayloadCase{"*+*0123ABCD0000007F", false, "", "", 0, ""},
-                      PayloadCase{"ID*+*0123ABC", false, "", "", 0, ""},
-                      PayloadCase{"ID*+*0123ABCG0000007F", false, "", "", 0, ""},
-                      PayloadCase{"ID*+*0123ABCD0000007", false, "", "", 0, ""},
-                      PayloadCase{"ID*+*0123ABCD 000007F", false, "", "", 0, ""},
+                      PayloadCase{"QUJD*+*0123ABC", false, "", "", 0, ""},
+                      PayloadCase{"QUJD*+*0123ABCG0000007F", false, "", "", 0, ""},
+                      PayloadCase{"QUJD*+*0123ABCD0000007", false, "", "", 0, ""},
+                      PayloadCase{"QUJD*+*0123ABCD 000007F", false, "", "", 0, ""},
+                      // Not how the encoder writes any ID: another spelling of a value name.
+                      PayloadCase{"quJD*+*0123ABCD0000007F", false, "", "", 0, ""},
+                      PayloadCase{"QUJ*+*0123ABCD0000007F", false, "", "", 0, ""},
+                      PayloadCase{"QUJD====*+*0123ABCD0000007F", false, "", "", 0, ""},
+                      PayloadCase{"AA==*+*0123ABCD0000007F", false, "", "", 0, ""},
                       PayloadCase{"", false, "", "", 0, ""}));
 
 // What reading one of the test files gives: refused, or the decoded IDs in file order.
@@ -128,14 +134,16 @@ INSTANTIATE_TEST_SUITE_P(
                       FileCase{"no-separator.xur", true, {"Alice", "Carol"}},
                       FileCase{"empty-id.xur", true, {"Alice", "Carol"}},
                       FileCase{"bad-hash.xur", true, {"Alice", "Carol"}},
-                      FileCase{"bad-rights.xur", true, {"Alice", "Carol"}}));
+                      FileCase{"bad-rights.xur", true, {"Alice", "Carol"}},
+                      FileCase{"other-spelling.xur", true, {"Alice", "Carol"}}));
 
 TEST(UserAccountRecord, ReadFileStopsAfterItsRecordLimitCountingSkippedOnes)
 {
     std::string bytes("\xF8\x07\xDE\x2F", 4);
     for (int i = 0; i < 1500; ++i) {
         // Every tenth record cannot be an account.
-        const std::string payload = i % 10 == 9 ? std::string("broken") : "U" + std::to_string(i) + "*+*0000000000000001";
+        const std::string id = CEncryption().Encode(("U" + std::to_string(i)).c_str()).GetString();
+        const std::string payload = i % 10 == 9 ? std::string("broken") : id + "*+*0000000000000001";
         const CString record = CExportRecordReader::FormatRecord(payload.c_str());
         bytes.append(record.GetString(), static_cast<size_t>(record.GetLength()));
     }
@@ -144,7 +152,7 @@ TEST(UserAccountRecord, ReadFileStopsAfterItsRecordLimitCountingSkippedOnes)
                                             kUserFileMagic, 999, records));
     // 999 records read, of which 99 were skipped.
     ASSERT_EQ(records.size(), 900u);
-    EXPECT_STREQ(records.back().strEncodedId, "U998");
+    EXPECT_STREQ(CEncryption().Decode(records.back().strEncodedId), "U998");
 }
 
 } // namespace

@@ -59,6 +59,10 @@ USER_FILES = {
     "empty-id.xur": USER_MAGIC + ALICE + record(b"*+*" + b"00000000" + b"FFFFFFFF") + CAROL,
     "bad-hash.xur": USER_MAGIC + ALICE + record(encode("Eve") + b"*+*" + b"12G45678" + b"00000001") + CAROL,
     "bad-rights.xur": USER_MAGIC + ALICE + record(encode("Eve") + b"*+*" + b"12345678" + b"0000001") + CAROL,
+    # Registry value names ignore letter case: another spelling of the administrator's
+    # encoded ID must not replace that account.
+    "other-spelling.xur": USER_MAGIC + ALICE
+    + record(encode("Administrator").lower() + b"*+*" + b"00000000" + b"FFFFFFFF") + CAROL,
 }
 
 
