@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -313,7 +315,8 @@ TEST_F(SiteStoreTest, LookupsOnAnotherThreadSeeOnlyWholeTables)
     ASSERT_EQ(std::string(whole.GetString()), "Cam0,Cam1,Cam2,Cam3,Cam4,Cam5,Cam6,Cam7,Cam8,Cam9");
     ASSERT_TRUE(m_temp.WriteFile("same.xlp", ExportBytes(kSiteFileMagic, sites)));
 
-    std::atomic<bool> started{false};
+    std::promise<void> started;
+    std::future<void> startedFuture = started.get_future();
     std::atomic<bool> done{false};
     std::atomic<int> lookups{0};
     std::atomic<int> partial{0};
@@ -330,17 +333,17 @@ TEST_F(SiteStoreTest, LookupsOnAnotherThreadSeeOnlyWholeTables)
             store.FindSites(found, "127.0.0.5", 3);
             if (found.GetSize() % 10 != 0 || found.GetSize() == 0)
                 ++partial;
-            ++lookups;
-            started = true;
+            if (++lookups == 1)
+                started.set_value();
             if (last)
                 break;
         }
     });
-    while (!started.load())
-        std::this_thread::yield();
+    // Bounded: the imports must not all run before the first lookup.
+    EXPECT_EQ(startedFuture.wait_for(std::chrono::seconds(30)), std::future_status::ready);
     const int imports = 40;
     for (int i = 0; i < imports; ++i)
-        ASSERT_TRUE(store.ImportSiteList(m_temp.PathOf("same.xlp").c_str()));
+        EXPECT_TRUE(store.ImportSiteList(m_temp.PathOf("same.xlp").c_str()));
     done = true;
     lookup.join();
 
