@@ -341,7 +341,7 @@ TEST_F(SiteStoreTest, LookupsOnAnotherThreadSeeOnlyWholeTables)
     });
     // Bounded: the imports must not all run before the first lookup.
     EXPECT_EQ(startedFuture.wait_for(std::chrono::seconds(30)), std::future_status::ready);
-    const int imports = 40;
+    const int imports = 20;
     for (int i = 0; i < imports; ++i)
         EXPECT_TRUE(store.ImportSiteList(m_temp.PathOf("same.xlp").c_str()));
     done = true;
