@@ -31,6 +31,29 @@ const CanaryCase kCases[] = {
 // IVideoDecoder's slot of BeginDecode: after IUnknown's three and Initialize.
 const int kBeginDecodeSlot = 4;
 
+// Ten distinct register values drawn from seed.
+void MakeCanaries(std::uint64_t seed, XmmValue (&canaries)[10])
+{
+    for (XmmValue& canary : canaries) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        canary.low = seed;
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        canary.high = seed;
+    }
+}
+
+TEST(XmmCanaryCall, SeesACalleeThatOverwritesTheRegisters)
+{
+    XmmValue before[10];
+    MakeCanaries(0x1122334455667788ull, before);
+    XmmValue after[10] = {};
+    EXPECT_EQ(XmmCanaryCall(&XmmClobberingCallee, nullptr, before, after), 0);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(after[i].low, ~0ull) << "xmm" << (6 + i);
+        EXPECT_EQ(after[i].high, ~0ull) << "xmm" << (6 + i);
+    }
+}
+
 class DecoderXmmCanary : public RegisteredDecoderTest
 {
 };
@@ -48,13 +71,7 @@ TEST_F(DecoderXmmCanary, BeginDecodeKeepsXmm6ToXmm15)
 
         XmmValue before[10];
         XmmValue after[10];
-        std::uint64_t value = test.seed;
-        for (XmmValue& canary : before) {
-            value = value * 6364136223846793005ull + 1442695040888963407ull;
-            canary.low = value;
-            value = value * 6364136223846793005ull + 1442695040888963407ull;
-            canary.high = value;
-        }
+        MakeCanaries(test.seed, before);
         for (XmmValue& out : after)
             out = XmmValue{~before[0].low, ~before[0].high};
 

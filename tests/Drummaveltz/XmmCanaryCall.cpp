@@ -64,6 +64,22 @@ XmmCanaryCall:
     popq %rsi
     popq %rbx
     ret
+
+    .globl XmmClobberingCallee
+    .def XmmClobberingCallee; .scl 2; .type 32; .endef
+XmmClobberingCallee:
+    pcmpeqd %xmm6, %xmm6
+    pcmpeqd %xmm7, %xmm7
+    pcmpeqd %xmm8, %xmm8
+    pcmpeqd %xmm9, %xmm9
+    pcmpeqd %xmm10, %xmm10
+    pcmpeqd %xmm11, %xmm11
+    pcmpeqd %xmm12, %xmm12
+    pcmpeqd %xmm13, %xmm13
+    pcmpeqd %xmm14, %xmm14
+    pcmpeqd %xmm15, %xmm15
+    xorl %eax, %eax
+    ret
 )");
 
 #endif

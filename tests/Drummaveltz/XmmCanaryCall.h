@@ -20,6 +20,10 @@ struct XmmValue
 // after[0..9]; returns pfn's result. Its own caller's xmm6-xmm15 are preserved.
 long XmmCanaryCall(long (*pfn)(void*), void* pArgument, const XmmValue* before, XmmValue* after);
 
+// A callee that breaks the convention on purpose: it overwrites xmm6-xmm15 with all ones
+// and returns 0. It shows that XmmCanaryCall sees what a callee does to them.
+long XmmClobberingCallee(void* pArgument);
+
 }
 
 #endif
