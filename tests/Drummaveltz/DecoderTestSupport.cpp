@@ -216,4 +216,22 @@ HRESULT RegisteredDecoderTest::Open(IVideoDecoder* pDecoder, const Bytes& stream
                                 recorder.Callback(), recorder.UserWord());
 }
 
+HRESULT RegisteredDecoderTest::DecodeWithFreshDecoder(const Bytes& stream, std::vector<Bytes> chunks,
+                                                      PictureRecorder& recorder)
+{
+    IVideoDecoder* pDecoder = CreateDecoder();
+    if (pDecoder == nullptr)
+        return E_UNEXPECTED;
+    StreamFeed feed(std::move(chunks));
+    HRESULT hr = Open(pDecoder, stream, feed, recorder);
+    EXPECT_EQ(hr, S_OK) << "Initialize";
+    if (hr == S_OK)
+        hr = pDecoder->BeginDecode();
+    else
+        hr = E_UNEXPECTED;
+    EXPECT_FALSE(feed.bChunkTooBig);
+    EXPECT_EQ(pDecoder->Release(), 0u);
+    return hr;
+}
+
 } // namespace DecoderTest

@@ -167,6 +167,9 @@ protected:
     // Initialize with the clip's first bytes and the two recorders' callbacks.
     static HRESULT Open(IVideoDecoder* pDecoder, const Bytes& stream, StreamFeed& feed, PictureRecorder& recorder,
                         PICTUREINFO* pInfo = nullptr);
+    // A fresh decoder decodes stream, fed in chunks that each fit a read, into recorder and is
+    // released; BeginDecode's result (E_UNEXPECTED with a failure recorded when it did not run).
+    HRESULT DecodeWithFreshDecoder(const Bytes& stream, std::vector<Bytes> chunks, PictureRecorder& recorder);
 
     Apartment m_apartment;
     IVideoDecoder* m_pDecoder = nullptr;

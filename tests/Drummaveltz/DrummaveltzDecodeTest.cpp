@@ -250,14 +250,8 @@ TEST_F(DecoderDecode, AnyChunkingGivesTheReferencePicturesAndNumbers)
             const Bytes stream = bCut ? WithoutSequenceEnd(whole) : whole;
             for (const Chunking& chunking : kChunkings) {
                 SCOPED_TRACE(std::string(clip.name) + (bCut ? " without its end code, " : ", ") + chunking.name);
-                IVideoDecoder* pDecoder = CreateDecoder();
-                ASSERT_NE(pDecoder, nullptr);
-                StreamFeed feed(chunking.split(stream));
                 PictureRecorder recorder(clip.nWidth, clip.nHeight);
-                ASSERT_EQ(Open(pDecoder, stream, feed, recorder), S_OK);
-                EXPECT_EQ(pDecoder->BeginDecode(), S_OK);
-                EXPECT_EQ(pDecoder->Release(), 0u);
-                EXPECT_FALSE(feed.bChunkTooBig);
+                EXPECT_EQ(DecodeWithFreshDecoder(stream, chunking.split(stream), recorder), S_OK);
                 EXPECT_EQ(recorder.numbers, FirstNumbers(kPicturesPerClip));
                 EXPECT_EQ(recorder.checksums, reference.Checksums());
             }

@@ -51,14 +51,7 @@ protected:
     {
         const Clip& clip = GetParam();
         PictureRecorder recorder(clip.nWidth, clip.nHeight);
-        IVideoDecoder* pDecoder = CreateDecoder();
-        if (pDecoder == nullptr)
-            return recorder;
-        StreamFeed feed(std::move(chunks));
-        EXPECT_EQ(Open(pDecoder, stream, feed, recorder), S_OK);
-        EXPECT_EQ(pDecoder->BeginDecode(), S_OK);
-        EXPECT_FALSE(feed.bChunkTooBig);
-        EXPECT_EQ(pDecoder->Release(), 0u);
+        EXPECT_EQ(DecodeWithFreshDecoder(stream, std::move(chunks), recorder), S_OK);
         return recorder;
     }
 
