@@ -1,6 +1,7 @@
 #include "CMpeg2VDecoder.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -20,6 +21,7 @@ const char kNotInitialized[] = "Decoder is not initialized.";
 const char kAlreadyDecoding[] = "Decoding is already running.";
 const char kErrorBufferTooSmall[] = "Buffer for error string is too small.";
 const char kDescriptionBufferTooSmall[] = "Buffer for description is too small.";
+const char kSizeChangedFormat[] = "Picture size changed : the stream ended at %dx%d, the decoder was initialized for %dx%d.";
 
 const wchar_t kEnglishDescription[] = L"Welkbury MPEG1 Video Decoder v2.0";
 // "Welkbury MPEG1 <video decoder, in Korean> v2.0"
@@ -30,9 +32,9 @@ const USHORT kDescriptionRoom = 128;
 const GUID kEncoderClsid = {0xc201a8f2, 0xdf2f, 0x4436, {0xb3, 0xe7, 0x28, 0x3b, 0x2f, 0x7e, 0xe7, 0x52}};
 
 const BYTE kSequenceHeaderCode[4] = {0x00, 0x00, 0x01, 0xB3};
-// Appended to the first chunk: a start code ends the data of the chunk's last slice, so the
-// first picture is complete as soon as its chunk has been parsed.
-const BYTE kFirstChunkMarker[4] = {0x00, 0x00, 0x01, 0x01};
+// Fed once when the input ends: it ends the last picture's data and makes libmpeg2 show the
+// picture it holds back for reordering. A stream that ended with one already ignores it.
+const BYTE kSequenceEndCode[4] = {0x00, 0x00, 0x01, 0xB7};
 
 // Test-only switch: DRUMMAVELTZ_TEST_NO_ACCEL=1 keeps libmpeg2 on its portable C routines.
 // libmpeg2 takes the first choice made in the process and keeps it.
@@ -115,7 +117,7 @@ HRESULT CMpeg2VDecoder::Initialize(LONG /*bIsStandard*/, LONG /*bBFrameExist*/, 
     if (m_pDecoder == nullptr)
         return ReportError(kInitializationFailed);
     const size_t nCapacity = size_t(m_nLumaSize) + 2 * size_t(m_nChromaSize);
-    m_pInputBuffer = static_cast<BYTE*>(std::malloc(nCapacity + sizeof kFirstChunkMarker));
+    m_pInputBuffer = static_cast<BYTE*>(std::malloc(nCapacity));
     if (m_pInputBuffer == nullptr || !m_packer.Open(nWidth, nHeight)) {
         ReleaseStream();
         return ReportError(kInitializationFailed);
@@ -142,63 +144,42 @@ HRESULT CMpeg2VDecoder::BeginDecode()
     AddRef(); // a callback may release the caller's last reference
     m_bDecoding = TRUE;
     m_bSizeMatches = FALSE;
-    m_bSizeChanged = FALSE;
+    m_nOtherWidth = 0;
+    m_nOtherHeight = 0;
     m_nPicturesStarted = 0;
     m_nPicturesDelivered = 0;
     m_pShownEarly = nullptr;
+    for (FrameShape& shape : m_shapes)
+        shape = FrameShape{};
 
     const int nCapacity = m_nLumaSize + 2 * m_nChromaSize;
-    const mpeg2_info_t* pInfo = mpeg2_info(m_pDecoder);
-    BOOL bFirstChunk = TRUE;
+    BOOL bInputEnded = FALSE;
     m_bNeedInput = TRUE;
     m_dwExtra = 0;
     while (!m_bStop) {
-        if (m_bNeedInput) {
-            int nRead = m_fpReadCallback(m_pInputBuffer, nCapacity, &m_dwExtra, m_dwReadUserData);
-            if (nRead <= 0 || m_bStop) {
-                m_bStop = TRUE;
-                break;
-            }
-            if (nRead > nCapacity)
-                nRead = nCapacity; // no more than there was room for
-            if (bFirstChunk) {
-                std::memcpy(m_pInputBuffer + nRead, kFirstChunkMarker, sizeof kFirstChunkMarker);
-                nRead += sizeof kFirstChunkMarker;
-            }
-            mpeg2_buffer(m_pDecoder, m_pInputBuffer, m_pInputBuffer + nRead);
-            m_bNeedInput = FALSE;
-        }
-
-        switch (mpeg2_parse(m_pDecoder)) {
-        case STATE_BUFFER: // the chunk is used up
-            m_bNeedInput = TRUE;
-            if (bFirstChunk) {
-                OnFirstChunkParsed(pInfo);
-                bFirstChunk = FALSE;
-            }
-            break;
-        case STATE_SEQUENCE:
-        case STATE_SEQUENCE_REPEATED:
-        case STATE_SEQUENCE_MODIFIED:
-            OnSequence(pInfo);
-            break;
-        case STATE_PICTURE:
-            ++m_nPicturesStarted;
-            break;
-        case STATE_SLICE: // a picture is complete, or the stream ended: libmpeg2 may show one
-        case STATE_END:
-        case STATE_INVALID_END:
-            OnPictureShown(pInfo);
-            break;
-        default:
+        int nRead = m_fpReadCallback(m_pInputBuffer, nCapacity, &m_dwExtra, m_dwReadUserData);
+        if (m_bStop)
+            break; // closed from the callback: the chunk is not used
+        if (nRead <= 0) {
+            bInputEnded = TRUE;
             break;
         }
+        if (nRead > nCapacity)
+            nRead = nCapacity; // no more than there was room for
+        m_bNeedInput = FALSE;
+        ParseChunk(m_pInputBuffer, size_t(nRead));
+        m_bNeedInput = TRUE;
     }
 
+    HRESULT hr = S_OK;
+    if (bInputEnded && ParseChunk(kSequenceEndCode, sizeof kSequenceEndCode))
+        hr = EndOfStreamResult();
+
+    m_bStop = TRUE;
     m_bDecoding = FALSE;
     ReleaseStream();
     Release();
-    return S_OK;
+    return hr;
 }
 
 HRESULT CMpeg2VDecoder::ClearBuffer()
@@ -245,27 +226,95 @@ HRESULT CMpeg2VDecoder::GetDescription(USHORT wLength, LPWSTR strDescription, UL
 
 // ---- the decode loop's steps ---------------------------------------------------------------
 
-void CMpeg2VDecoder::OnSequence(const mpeg2_info_t* pInfo)
+BOOL CMpeg2VDecoder::ParseChunk(const BYTE* pData, size_t nSize)
 {
-    // The caller sized everything from Initialize's picture: a sequence of another size (or
-    // not 4:2:0) stops the pictures for the rest of the stream; the caller starts a new one.
-    const mpeg2_sequence_t* pSequence = pInfo->sequence;
-    const bool bMatches = pSequence != nullptr && pSequence->picture_width == unsigned(m_nWidth) &&
-                          pSequence->picture_height == unsigned(m_nHeight) &&
-                          pSequence->chroma_width * 2 == pSequence->width &&
-                          pSequence->chroma_height * 2 == pSequence->height;
-    if (!bMatches)
-        m_bSizeChanged = TRUE;
-    m_bSizeMatches = !m_bSizeChanged;
+    // libmpeg2 only reads the chunk; its interface takes it without const.
+    BYTE* pStart = const_cast<BYTE*>(pData);
+    mpeg2_buffer(m_pDecoder, pStart, pStart + nSize);
+    const mpeg2_info_t* pInfo = mpeg2_info(m_pDecoder);
+    while (!m_bStop) {
+        switch (mpeg2_parse(m_pDecoder)) {
+        case STATE_BUFFER: // the chunk is used up
+            return TRUE;
+        case STATE_SEQUENCE:
+        case STATE_SEQUENCE_REPEATED:
+        case STATE_SEQUENCE_MODIFIED:
+            OnSequence(pInfo);
+            break;
+        case STATE_PICTURE:
+            OnPictureStarted(pInfo);
+            break;
+        case STATE_SLICE: // a picture is complete; libmpeg2 may show one
+            OnPictureComplete(pInfo);
+            OnPictureShown(pInfo);
+            break;
+        case STATE_END: // a sequence ended: libmpeg2 shows what it held back
+        case STATE_INVALID_END:
+            OnPictureShown(pInfo);
+            break;
+        default:
+            break;
+        }
+    }
+    return FALSE;
 }
 
-void CMpeg2VDecoder::OnFirstChunkParsed(const mpeg2_info_t* pInfo)
+HRESULT CMpeg2VDecoder::EndOfStreamResult()
 {
-    // The first chunk's picture goes out at once, numbered 0, when it is the stream's first
-    // picture: libmpeg2 would show it only after the next reference picture.
-    if (m_nPicturesStarted != 1 || m_nPicturesDelivered != 0 || pInfo->current_fbuf == nullptr)
+    if (m_bSizeMatches || m_nOtherWidth == 0)
+        return S_OK;
+    // The caller's pictures stopped with the size change: say why.
+    char szText[CDecoderErrorText::kCapacity];
+    std::snprintf(szText, sizeof szText, kSizeChangedFormat, m_nOtherWidth, m_nOtherHeight, m_nWidth, m_nHeight);
+    return ReportError(szText);
+}
+
+void CMpeg2VDecoder::OnSequence(const mpeg2_info_t* pInfo)
+{
+    // The caller sized everything from Initialize's picture: pictures of a sequence of
+    // another size (or not 4:2:0) are not delivered, until a sequence of that size follows.
+    const mpeg2_sequence_t* pSequence = pInfo->sequence;
+    if (pSequence == nullptr)
         return;
-    if (DeliverPicture(pInfo, pInfo->current_fbuf, m_nFrameCount))
+    m_bSizeMatches = pSequence->picture_width == unsigned(m_nWidth) && pSequence->picture_height == unsigned(m_nHeight) &&
+                     pSequence->chroma_width * 2 == pSequence->width && pSequence->chroma_height * 2 == pSequence->height;
+    if (!m_bSizeMatches) {
+        m_nOtherWidth = int(pSequence->picture_width);
+        m_nOtherHeight = int(pSequence->picture_height);
+    }
+}
+
+void CMpeg2VDecoder::OnPictureStarted(const mpeg2_info_t* pInfo)
+{
+    ++m_nPicturesStarted;
+    const mpeg2_fbuf_t* pFrame = pInfo->current_fbuf;
+    if (pFrame == nullptr || pInfo->sequence == nullptr)
+        return;
+    // Remember what the frame buffer holds now: libmpeg2 may show it after a sequence of
+    // another size has begun.
+    FrameShape* pShape = nullptr;
+    for (FrameShape& shape : m_shapes) {
+        if (shape.pFrame == pFrame || (pShape == nullptr && shape.pFrame == nullptr))
+            pShape = &shape;
+        if (shape.pFrame == pFrame)
+            break;
+    }
+    if (pShape == nullptr)
+        return;
+    pShape->pFrame = pFrame;
+    pShape->nStride = int(pInfo->sequence->width);
+    pShape->nChromaStride = int(pInfo->sequence->chroma_width);
+    pShape->bDeliverable = m_bSizeMatches;
+}
+
+void CMpeg2VDecoder::OnPictureComplete(const mpeg2_info_t* pInfo)
+{
+    // The stream's first picture goes out as soon as it is complete, numbered 0: libmpeg2
+    // would show it only after the next reference picture.
+    if (m_nPicturesStarted != 1 || m_nPicturesDelivered != 0 || m_pShownEarly != nullptr ||
+        pInfo->current_fbuf == nullptr)
+        return;
+    if (DeliverPicture(pInfo->current_fbuf))
         m_pShownEarly = pInfo->current_fbuf;
 }
 
@@ -275,21 +324,26 @@ void CMpeg2VDecoder::OnPictureShown(const mpeg2_info_t* pInfo)
     if (pFrame == nullptr)
         return;
     if (pFrame == m_pShownEarly) {
-        m_pShownEarly = nullptr; // delivered already, from the first chunk
+        m_pShownEarly = nullptr; // delivered already, when it was complete
         return;
     }
-    if (DeliverPicture(pInfo, pFrame, m_nFrameCount + 1))
-        ++m_nFrameCount;
+    DeliverPicture(pFrame);
 }
 
-BOOL CMpeg2VDecoder::DeliverPicture(const mpeg2_info_t* pInfo, const mpeg2_fbuf_t* pFrame, int nFrameNumber)
+BOOL CMpeg2VDecoder::DeliverPicture(const mpeg2_fbuf_t* pFrame)
 {
-    if (!m_bSizeMatches || pInfo->sequence == nullptr)
+    const FrameShape* pShape = nullptr;
+    for (const FrameShape& shape : m_shapes) {
+        if (shape.pFrame == pFrame)
+            pShape = &shape;
+    }
+    if (pShape == nullptr || !pShape->bDeliverable)
         return FALSE;
     YuvPlanes planes{};
-    if (!m_packer.Pack(pFrame->buf, int(pInfo->sequence->width), int(pInfo->sequence->chroma_width), planes))
+    if (!m_packer.Pack(pFrame->buf, pShape->nStride, pShape->nChromaStride, planes))
         return FALSE;
-    ++m_nPicturesDelivered;
-    m_fpFrameCallback(&planes, nFrameNumber, m_dwFrameUserData);
+    // Numbered 0, 1, 2, ... in the order delivered; the counter keeps the last number.
+    m_nFrameCount = m_nPicturesDelivered++;
+    m_fpFrameCallback(&planes, m_nFrameCount, m_dwFrameUserData);
     return TRUE;
 }

@@ -1,12 +1,14 @@
 #pragma once
 // CMpeg2VDecoder: the class Mpeg2VDecoder, an MPEG-1/MPEG-2 video decoder on libmpeg2 that
 // runs on its caller's thread. Initialize opens a stream from its first bytes and two
-// callbacks; BeginDecode pulls the stream through the read callback and hands every picture
-// libmpeg2 shows, once and in display order, to the frame callback until the read callback
-// returns 0 or less. The first chunk is read as one whole picture unit (a start code is put
-// after it) and its picture goes out at once, numbered 0; later chunks may be cut anywhere.
-// Once a sequence header gives another picture size than Initialize's, no more pictures go
-// out: the caller starts a new stream.
+// callbacks; BeginDecode pulls the stream through the read callback, cut into chunks
+// anywhere, and hands every picture libmpeg2 shows, once and in display order, to the frame
+// callback until the read callback returns 0 or less; then it flushes libmpeg2 so that the
+// pictures held back for reordering come out too. The stream's first picture goes out as
+// soon as it is complete, numbered 0, the others follow numbered 1, 2, ... Pictures of
+// another size than Initialize's are not delivered; delivery resumes with the next sequence
+// of Initialize's size, and a stream that ends in another size makes BeginDecode fail with
+// the reason.
 //
 // Test-only: with the environment variable DRUMMAVELTZ_TEST_NO_ACCEL set to 1 when the
 // process's first stream is initialised, libmpeg2 runs its portable C routines only (no
@@ -55,13 +57,28 @@ private:
     // Frees the input buffer, closes libmpeg2 and sets the stop flag (what Close does).
     void ReleaseStream();
 
+    // The size and row lengths of the picture libmpeg2 decodes into one of its frame
+    // buffers, taken from the sequence in force when the picture began.
+    struct FrameShape
+    {
+        const mpeg2_fbuf_s* pFrame = nullptr;
+        int nStride = 0;
+        int nChromaStride = 0;
+        BOOL bDeliverable = FALSE; // Initialize's size, 4:2:0
+    };
+
+    // Feeds libmpeg2 the chunk and parses it to its end; FALSE once the stop flag is set.
+    BOOL ParseChunk(const BYTE* pData, size_t nSize);
     // The steps of the decode loop after each mpeg2_parse.
     void OnSequence(const mpeg2_info_s* pInfo);
-    void OnFirstChunkParsed(const mpeg2_info_s* pInfo);
+    void OnPictureStarted(const mpeg2_info_s* pInfo);
+    void OnPictureComplete(const mpeg2_info_s* pInfo);
     void OnPictureShown(const mpeg2_info_s* pInfo);
-    // Hands one picture to the frame callback; FALSE (nothing delivered) while the stream's
-    // size differs from Initialize's.
-    BOOL DeliverPicture(const mpeg2_info_s* pInfo, const mpeg2_fbuf_s* pFrame, int nFrameNumber);
+    // Hands one picture to the frame callback with the next frame number; FALSE (nothing
+    // delivered) when it is not of Initialize's size.
+    BOOL DeliverPicture(const mpeg2_fbuf_s* pFrame);
+    // What BeginDecode returns once the input has ended.
+    HRESULT EndOfStreamResult();
 
     mpeg2dec_s* m_pDecoder = nullptr;        // null when closed
     BYTE* m_pInputBuffer = nullptr;          // luma size + 2 x chroma size + the 4-byte marker
@@ -82,9 +99,11 @@ private:
     // What the decode loop keeps beyond that.
     CPlanePacker m_packer;
     BOOL m_bDecoding = FALSE;         // inside BeginDecode: Close only stops the loop
-    BOOL m_bSizeMatches = FALSE;      // every sequence header so far had Initialize's size
-    BOOL m_bSizeChanged = FALSE;      // one did not: no picture is delivered any more
+    BOOL m_bSizeMatches = FALSE;      // the last sequence header had Initialize's size
+    int m_nOtherWidth = 0;            // the size of the last sequence header that had not
+    int m_nOtherHeight = 0;
     int m_nPicturesStarted = 0;       // picture headers parsed
     int m_nPicturesDelivered = 0;
-    const mpeg2_fbuf_s* m_pShownEarly = nullptr; // the first chunk's picture, before libmpeg2 shows it
+    const mpeg2_fbuf_s* m_pShownEarly = nullptr; // the first picture, before libmpeg2 shows it
+    FrameShape m_shapes[4];           // libmpeg2 has three frame buffers
 };

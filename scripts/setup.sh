@@ -67,7 +67,10 @@ verify_mpeg2() {
 # MinGW's string.h defines strcasecmp inline, and libmpeg2's own "inline" macro turns those
 # into out-of-line definitions in every object: __CRT__NO_INLINE keeps them macros.
 mpeg2_cflags="-O2 -D__CRT__NO_INLINE"
-mpeg2_stamp="$mpeg2_version $mpeg2_cflags portable-c-on-x64"
+# Our fixes to libmpeg2's x86 SIMD on x64, kept as patch files with the reasons inside.
+mpeg2_patches=("$top/scripts/patches/libmpeg2-sse2-idct-xmm-clobbers.patch")
+# Changes whenever the way we build libmpeg2 changes, so that existing trees rebuild it.
+mpeg2_stamp="$mpeg2_version $mpeg2_cflags simd-on-x64 aligned-64 $(cat "${mpeg2_patches[@]}" | sha256sum | cut -c1-16)"
 
 build_mpeg2() {
     local host=$1 prefix=$2
@@ -80,15 +83,19 @@ build_mpeg2() {
     (
         set -e
         cd "$d"
+        local p
+        for p in "${mpeg2_patches[@]}"; do
+            patch -p1 -s <"$p" >"$work/patch.log" 2>&1
+        done
+        # configure's test for the largest __attribute__((aligned)) casts a pointer to long,
+        # which truncates on 64-bit Windows and fails under its -Werror: ATTR_ALIGN then
+        # aligns nothing and the SSE2 IDCT faults on its unaligned block. State the value.
         ./configure --host="$host" --prefix="$prefix" --disable-shared --enable-static \
-            --disable-sdl --without-x CC="$host-gcc-posix" CFLAGS="$mpeg2_cflags" >"$work/configure.log" 2>&1
-        if [ "$host" = x86_64-w64-mingw32 ]; then
-            # The x86 SIMD routines keep values in XMM registers between separate asm
-            # statements and never save xmm6-xmm15, which the Windows x64 calling
-            # convention requires: the decoder crashes its callers. Build the portable C.
-            sed -i '/#define ARCH_X86/d' include/config.h
-        fi
-        make -C libmpeg2 -j"$(nproc)" >"$work/make.log" 2>&1
+            --disable-sdl --without-x CC="$host-gcc-posix" CFLAGS="$mpeg2_cflags" \
+            ac_cv_c_attribute_aligned=64 >"$work/configure.log" 2>&1
+        grep -q '^#define ATTRIBUTE_ALIGNED_MAX 64$' include/config.h
+        grep -q '^#define ARCH_X86' include/config.h
+        make -C libmpeg2 -j"${OSTR_JOBS:-$(nproc)}" >"$work/make.log" 2>&1
         make -C libmpeg2 install >"$work/install.log" 2>&1
         make -C include install >>"$work/install.log" 2>&1
     ) || { log "libmpeg2 build for $host failed; see $work/*.log"; exit 1; }

@@ -1,12 +1,9 @@
 #include "DecoderTestSupport.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <limits>
-#include <sstream>
 
 #include "ChildProcess.h"
 #include "PictureChecksum.h"
@@ -24,16 +21,6 @@ std::string ReferencePath(const std::string& file)
     return path + '/' + file;
 }
 
-Bytes ReadWholeFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in.good()) << "cannot open " << path;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    const std::string text = bytes.str();
-    return Bytes(text.begin(), text.end());
-}
-
 } // namespace
 
 Bytes LoadClip(const std::string& name)
@@ -42,16 +29,45 @@ Bytes LoadClip(const std::string& name)
     return Bytes(bytes.begin(), bytes.end());
 }
 
-ReferenceDecode LoadReference(const std::string& clipName, bool withPlanes)
+Bytes WithoutSequenceEnd(const Bytes& clip)
 {
+    static const unsigned char kSequenceEnd[4] = {0x00, 0x00, 0x01, 0xB7};
+    const bool bEnds = clip.size() >= 4 && std::equal(clip.end() - 4, clip.end(), kSequenceEnd);
+    EXPECT_TRUE(bEnds) << "the clip ends with a sequence end code";
+    return bEnds ? Bytes(clip.begin(), clip.end() - 4) : clip;
+}
+
+bool DecoderAccelerationOff()
+{
+    char value[4] = {};
+    return ::GetEnvironmentVariableA("DRUMMAVELTZ_TEST_NO_ACCEL", value, sizeof value) == 1 && value[0] == '1';
+}
+
+std::vector<std::uint64_t> ReferenceDecode::Checksums() const
+{
+    std::vector<std::uint64_t> sums;
+    for (const ReferencePicture& picture : pictures)
+        sums.push_back(picture.checksum);
+    return sums;
+}
+
+ReferenceDecode LoadReference(const std::string& clipName, bool bAccelerated, bool bCut)
+{
+    const std::string file = clipName + (bAccelerated ? ".accel" : ".plain") + (bCut ? "-cut" : "") + ".sums";
     ReferenceDecode reference;
-    std::ifstream sums(ReferencePath(clipName + ".sums"));
-    EXPECT_TRUE(sums.good()) << "no reference decode of " << clipName << " (built by the DrummaveltzReference target)";
+    std::ifstream sums(ReferencePath(file));
+    EXPECT_TRUE(sums.good()) << "no reference decode " << file << " (built by the DrummaveltzReference target)";
     std::string line;
-    std::size_t offset = 0;
+    unsigned nAnnounced = 0;
+    bool bHeader = false;
     while (std::getline(sums, line)) {
-        if (line.empty() || line[0] == '#')
+        if (line.empty())
             continue;
+        if (line[0] == '#') {
+            bHeader = std::sscanf(line.c_str(), "# %u pictures, libmpeg2 acceleration %lx", &nAnnounced,
+                                  &reference.acceleration) == 2;
+            continue;
+        }
         unsigned index = 0;
         unsigned width = 0;
         unsigned height = 0;
@@ -59,30 +75,14 @@ ReferenceDecode LoadReference(const std::string& clipName, bool withPlanes)
         unsigned long long checksum = 0;
         if (std::sscanf(line.c_str(), "%u %u %u %c %llx", &index, &width, &height, &type, &checksum) != 5 ||
             index != reference.pictures.size()) {
-            ADD_FAILURE() << "bad reference line for " << clipName << ": " << line;
+            ADD_FAILURE() << "bad reference line in " << file << ": " << line;
             break;
         }
-        reference.pictures.push_back({int(width), int(height), type, checksum, offset});
-        offset += PictureBytes(int(width), int(height));
+        reference.pictures.push_back({int(width), int(height), type, checksum});
     }
-    if (withPlanes) {
-        reference.planes = ReadWholeFile(ReferencePath(clipName + ".yuv"));
-        EXPECT_EQ(reference.planes.size(), offset) << "reference planes of " << clipName;
-    }
+    EXPECT_TRUE(bHeader) << file << " has no header line";
+    EXPECT_EQ(nAnnounced, reference.pictures.size()) << file;
     return reference;
-}
-
-double Psnr(const unsigned char* a, const unsigned char* b, std::size_t size)
-{
-    double sum = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-        const double d = double(a[i]) - double(b[i]);
-        sum += d * d;
-    }
-    if (sum == 0)
-        return std::numeric_limits<double>::infinity();
-    const double mse = sum / double(size);
-    return 10.0 * std::log10(255.0 * 255.0 / mse);
 }
 
 // ---- StreamFeed --------------------------------------------------------------------------------
@@ -135,15 +135,8 @@ void __cdecl PictureRecorder::OnPicture(YuvPlanes* pPlanes, int nFrameNumber, DW
     PictureRecorder& recorder = *ObjectOfUserWord<PictureRecorder>(dwFrameUserData);
     recorder.numbers.push_back(nFrameNumber);
     recorder.readCallsAtPicture.push_back(recorder.pFeed ? recorder.pFeed->nCalls : -1);
-    const std::size_t nLuma = std::size_t(recorder.m_nWidth) * std::size_t(recorder.m_nHeight);
-    const std::size_t nChroma = std::size_t(recorder.m_nWidth / 2) * std::size_t(recorder.m_nHeight / 2);
     recorder.checksums.push_back(
         PictureChecksum::OfPackedPicture(pPlanes->pY, pPlanes->pCb, pPlanes->pCr, recorder.m_nWidth, recorder.m_nHeight));
-    if (recorder.m_bKeepPlanes) {
-        recorder.planes.insert(recorder.planes.end(), pPlanes->pY, pPlanes->pY + nLuma);
-        recorder.planes.insert(recorder.planes.end(), pPlanes->pCb, pPlanes->pCb + nChroma);
-        recorder.planes.insert(recorder.planes.end(), pPlanes->pCr, pPlanes->pCr + nChroma);
-    }
     if (recorder.onPicture)
         recorder.onPicture(nFrameNumber);
 }
@@ -221,6 +214,24 @@ HRESULT RegisteredDecoderTest::Open(IVideoDecoder* pDecoder, const Bytes& stream
     recorder.pFeed = &feed;
     return pDecoder->Initialize(0, 0, start.data(), pInfo ? pInfo : &info, feed.Callback(), feed.UserWord(),
                                 recorder.Callback(), recorder.UserWord());
+}
+
+HRESULT RegisteredDecoderTest::DecodeWithFreshDecoder(const Bytes& stream, std::vector<Bytes> chunks,
+                                                      PictureRecorder& recorder)
+{
+    IVideoDecoder* pDecoder = CreateDecoder();
+    if (pDecoder == nullptr)
+        return E_UNEXPECTED;
+    StreamFeed feed(std::move(chunks));
+    HRESULT hr = Open(pDecoder, stream, feed, recorder);
+    EXPECT_EQ(hr, S_OK) << "Initialize";
+    if (hr == S_OK)
+        hr = pDecoder->BeginDecode();
+    else
+        hr = E_UNEXPECTED;
+    EXPECT_FALSE(feed.bChunkTooBig);
+    EXPECT_EQ(pDecoder->Release(), 0u);
+    return hr;
 }
 
 } // namespace DecoderTest

@@ -23,32 +23,37 @@ inline constexpr char kServerFile[] = "Drummaveltz.dll";
 
 // A test clip from tests/data/Drummaveltz.
 Bytes LoadClip(const std::string& name);
+// The clip without its closing sequence end code (a failure is recorded when it has none),
+// as a stream cut off anywhere ends.
+Bytes WithoutSequenceEnd(const Bytes& clip);
 
-// The reference decode of a clip (made by mpeg2-reference with Debian's libmpeg2, CPU
-// acceleration off): per picture its size and checksum, and the packed planes.
+// Whether this process runs the decoder with libmpeg2's portable C only
+// (DRUMMAVELTZ_TEST_NO_ACCEL=1, read by the decoder when it opens its first stream).
+bool DecoderAccelerationOff();
+
+// The reference decode of a clip (made by mpeg2-reference with Debian's libmpeg2): per
+// picture its size and checksum, and the acceleration libmpeg2 used.
 struct ReferencePicture
 {
     int nWidth;
     int nHeight;
     char chType;
     std::uint64_t checksum;
-    std::size_t planeOffset; // into ReferenceDecode::planes
 };
 struct ReferenceDecode
 {
     std::vector<ReferencePicture> pictures;
-    Bytes planes;
+    unsigned long acceleration = 0; // libmpeg2's MPEG2_ACCEL_* bits
+    std::vector<std::uint64_t> Checksums() const;
 };
-ReferenceDecode LoadReference(const std::string& clipName, bool withPlanes);
-
-// Packed 4:2:0 picture size in bytes.
-inline std::size_t PictureBytes(int nWidth, int nHeight)
+// bAccelerated: the decode with the processor's SIMD, or with portable C only; bCut: of the
+// clip without its closing sequence end code.
+ReferenceDecode LoadReference(const std::string& clipName, bool bAccelerated, bool bCut);
+// The reference that matches how this process runs the decoder.
+inline ReferenceDecode LoadMatchingReference(const std::string& clipName, bool bCut)
 {
-    return std::size_t(nWidth) * std::size_t(nHeight) + 2 * std::size_t(nWidth / 2) * std::size_t(nHeight / 2);
+    return LoadReference(clipName, !DecoderAccelerationOff(), bCut);
 }
-
-// PSNR in dB of two pictures of size bytes (infinity when equal).
-double Psnr(const unsigned char* a, const unsigned char* b, std::size_t size);
 
 // User words go through the decoder with every bit set that a pointer-sized word has: a
 // truncated word does not lead back to its object.
@@ -94,13 +99,11 @@ private:
     bool m_bEnded = false;
 };
 
-// The frame callback's side: records every picture, its number, its checksum and, when
-// asked, its planes.
+// The frame callback's side: records every picture, its number and its checksum.
 class PictureRecorder
 {
 public:
-    PictureRecorder(int nWidth, int nHeight, bool bKeepPlanes = false)
-        : m_nWidth(nWidth), m_nHeight(nHeight), m_bKeepPlanes(bKeepPlanes) {}
+    PictureRecorder(int nWidth, int nHeight) : m_nWidth(nWidth), m_nHeight(nHeight) {}
 
     static void __cdecl OnPicture(YuvPlanes* pPlanes, int nFrameNumber, DWORD_PTR dwFrameUserData);
     ULONG_PTR Callback() const { return reinterpret_cast<ULONG_PTR>(&PictureRecorder::OnPicture); }
@@ -114,12 +117,10 @@ public:
     std::vector<int> numbers;
     std::vector<std::uint64_t> checksums;
     std::vector<int> readCallsAtPicture;
-    Bytes planes;
 
 private:
     int m_nWidth;
     int m_nHeight;
-    bool m_bKeepPlanes;
 };
 
 // The numbers 0, 1, ..., n - 1.
@@ -166,6 +167,9 @@ protected:
     // Initialize with the clip's first bytes and the two recorders' callbacks.
     static HRESULT Open(IVideoDecoder* pDecoder, const Bytes& stream, StreamFeed& feed, PictureRecorder& recorder,
                         PICTUREINFO* pInfo = nullptr);
+    // A fresh decoder decodes stream, fed in chunks that each fit a read, into recorder and is
+    // released; BeginDecode's result (E_UNEXPECTED with a failure recorded when it did not run).
+    HRESULT DecodeWithFreshDecoder(const Bytes& stream, std::vector<Bytes> chunks, PictureRecorder& recorder);
 
     Apartment m_apartment;
     IVideoDecoder* m_pDecoder = nullptr;

@@ -1,12 +1,15 @@
-// DrummaveltzBench: how much the decoder library costs on top of libmpeg2. Decodes one clip
-// (by default the 720x576 test clip), repeated 20 times into one long stream as a camera
-// sends it, one picture unit per read, over and over through IVideoDecoder and through a
-// plain libmpeg2 loop of the same libmpeg2 build, in alternating rounds, and prints the
-// pictures per second of both and their ratio.
+// DrummaveltzBench: what libmpeg2's SIMD gains and what the decoder library costs on top of
+// libmpeg2. Decodes one clip (by default the 720x576 test clip), repeated 20 times into one
+// long stream as a camera sends it, one picture unit per read, over and over through
+// IVideoDecoder and through a plain libmpeg2 loop of the same libmpeg2 build, in alternating
+// rounds, and prints the pictures per second of both and their ratio: first with libmpeg2's
+// acceleration as shipped, then, in a second run of itself, with its portable C only; at the
+// end both IVideoDecoder rates side by side and the speed-up. (libmpeg2 chooses its routines
+// once per process, hence the second process.)
 //
 //   DrummaveltzBench.exe [CLIP] [ROUNDS] [SECONDS_PER_PASS]
 //
-// Not a test: it asserts nothing and takes its time (about ROUNDS x 2 x SECONDS_PER_PASS).
+// Not a test: it asserts nothing and takes its time (about 2 x ROUNDS x 2 x SECONDS_PER_PASS).
 #include <windows.h>
 
 #include <algorithm>
@@ -94,7 +97,7 @@ unsigned long long DecodeThroughInterface(IVideoDecoder* pDecoder, const Bytes& 
     return feed.nPictures;
 }
 
-// One decode of the clip by libmpeg2 directly, fed the same way.
+// One decode of the clip by libmpeg2 directly, fed the same way and flushed the same way.
 unsigned long long DecodePlain(const std::vector<Bytes>& units, std::vector<BYTE>& buffer)
 {
     Feed feed;
@@ -103,13 +106,21 @@ unsigned long long DecodePlain(const std::vector<Bytes>& units, std::vector<BYTE
     if (pDecoder == nullptr)
         return 0;
     const mpeg2_info_t* pInfo = mpeg2_info(pDecoder);
+    BYTE sequenceEnd[4] = {0x00, 0x00, 0x01, 0xB7};
+    bool bFlushed = false;
     for (;;) {
         const mpeg2_state_t state = mpeg2_parse(pDecoder);
         if (state == STATE_BUFFER) {
             const int nRead = feed.Next(buffer.data(), int(buffer.size()));
-            if (nRead <= 0)
+            if (nRead > 0) {
+                mpeg2_buffer(pDecoder, buffer.data(), buffer.data() + nRead);
+                continue;
+            }
+            if (bFlushed)
                 break;
-            mpeg2_buffer(pDecoder, buffer.data(), buffer.data() + nRead);
+            // As the decoder does at the end of its input.
+            mpeg2_buffer(pDecoder, sequenceEnd, sequenceEnd + sizeof sequenceEnd);
+            bFlushed = true;
         } else if ((state == STATE_SLICE || state == STATE_END || state == STATE_INVALID_END) &&
                    pInfo->display_fbuf != nullptr) {
             feed.Picture(pInfo->display_fbuf->buf[0]);
@@ -125,6 +136,44 @@ std::string DefaultClip()
     return std::string(dir && *dir ? dir : OSTR_TEST_DATA_DIR_DEFAULT) + "/Drummaveltz/mpeg2_720x576_ipb.m2v";
 }
 
+// How one process measured: the best round and all rounds together, both ways.
+struct Rates
+{
+    double bestWrapped = 0;
+    double bestPlain = 0;
+    double overallWrapped = 0;
+    double overallPlain = 0;
+};
+
+// Runs this program again with libmpeg2's portable C only; its rates, or false.
+bool MeasurePortableC(const std::string& clip, int nRounds, double secondsPerPass, Rates& rates)
+{
+    char resultFile[MAX_PATH];
+    char tempDir[MAX_PATH];
+    if (::GetTempPathA(MAX_PATH, tempDir) == 0 || ::GetTempFileNameA(tempDir, "dvb", 0, resultFile) == 0)
+        return false;
+    char self[MAX_PATH];
+    ::GetModuleFileNameA(nullptr, self, MAX_PATH);
+    std::string commandLine = std::string("\"") + self + "\" \"" + clip + "\" " + std::to_string(nRounds) + " " +
+                              std::to_string(secondsPerPass) + " --portable-c \"" + resultFile + "\"";
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    bool ok = false;
+    if (::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
+        ::WaitForSingleObject(pi.hProcess, INFINITE);
+        DWORD exitCode = 1;
+        ::GetExitCodeProcess(pi.hProcess, &exitCode);
+        ::CloseHandle(pi.hThread);
+        ::CloseHandle(pi.hProcess);
+        std::ifstream result(resultFile);
+        ok = exitCode == 0 &&
+             bool(result >> rates.bestWrapped >> rates.bestPlain >> rates.overallWrapped >> rates.overallPlain);
+    }
+    ::DeleteFileA(resultFile);
+    return ok;
+}
+
 std::string BesideThisProgram(const char* file)
 {
     char path[MAX_PATH];
@@ -138,9 +187,21 @@ std::string BesideThisProgram(const char* file)
 
 int main(int argc, char** argv)
 {
+    // Internal: "--portable-c RESULT_FILE" after the three arguments, for the second run.
+    const bool bPortableC = argc > 5 && std::strcmp(argv[4], "--portable-c") == 0;
     const std::string clip = argc > 1 && argv[1][0] != '\0' ? argv[1] : DefaultClip();
     const int nRounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     const double secondsPerPass = argc > 3 ? std::max(0.1, std::atof(argv[3])) : 1.0;
+
+    // Before the first stream: libmpeg2 keeps its first choice of routines, in this program
+    // (the plain loop) and in the library (read when it opens its first stream).
+    if (bPortableC) {
+        mpeg2_accel(0);
+        ::SetEnvironmentVariableA("DRUMMAVELTZ_TEST_NO_ACCEL", "1");
+    } else {
+        mpeg2_accel(MPEG2_ACCEL_DETECT);
+    }
+    const char* mode = bPortableC ? "portable C" : "with acceleration";
 
     std::ifstream in(clip, std::ios::binary);
     const Bytes stream((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -174,7 +235,7 @@ int main(int argc, char** argv)
     // Warm up and find how many decodes make a pass of about secondsPerPass.
     const unsigned long long nPerDecode = DecodePlain(units, buffer);
     const unsigned long long nPerDecodeWrapped = DecodeThroughInterface(pDecoder, stream, units);
-    if (nPerDecode == 0 || nPerDecode != nPerDecodeWrapped) {
+    if (nPerDecode == 0 || nPerDecodeWrapped != nPerDecode) {
         std::fprintf(stderr, "the decoders disagree: %llu pictures plain, %llu through IVideoDecoder\n", nPerDecode,
                      nPerDecodeWrapped);
         return 1;
@@ -187,13 +248,15 @@ int main(int argc, char** argv)
     }
     const int nDecodesPerPass = std::max(1, int(secondsPerPass * nCalibration / (Now() - start)));
 
-    std::printf("clip %s: %dx%d, %zu units, %zu times in a stream of %llu pictures; %d rounds of %d decodes each way\n",
-                clip.c_str(), nWidth, nHeight, units.size(), kRepeats, nPerDecode, nRounds, nDecodesPerPass);
-    double bestPlain = 0;
-    double bestWrapped = 0;
+    std::printf("%s (libmpeg2 acceleration 0x%x): clip %s: %dx%d, %zu units, %zu times in a stream of %llu pictures; "
+                "%d rounds of %d decodes each way\n",
+                mode, unsigned(mpeg2_accel(0)), clip.c_str(), nWidth, nHeight, units.size(), kRepeats,
+                nPerDecode, nRounds, nDecodesPerPass);
+    Rates rates;
     double totalPlain = 0;
     double totalWrapped = 0;
-    unsigned long long nPictures = 0;
+    unsigned long long nPicturesPlain = 0;
+    unsigned long long nPicturesWrapped = 0;
     for (int round = 0; round < nRounds; ++round) {
         double t0 = Now();
         unsigned long long nWrapped = 0;
@@ -207,19 +270,42 @@ int main(int argc, char** argv)
         const double plainSeconds = Now() - t0;
         const double wrappedFps = double(nWrapped) / wrappedSeconds;
         const double plainFps = double(nPlain) / plainSeconds;
-        std::printf("round %d: IVideoDecoder %.1f frames/s, plain libmpeg2 %.1f frames/s, ratio %.3f\n", round + 1,
-                    wrappedFps, plainFps, wrappedFps / plainFps);
-        bestPlain = std::max(bestPlain, plainFps);
-        bestWrapped = std::max(bestWrapped, wrappedFps);
+        std::printf("%s, round %d: IVideoDecoder %.1f frames/s, plain libmpeg2 %.1f frames/s, ratio %.3f\n", mode,
+                    round + 1, wrappedFps, plainFps, wrappedFps / plainFps);
+        rates.bestPlain = std::max(rates.bestPlain, plainFps);
+        rates.bestWrapped = std::max(rates.bestWrapped, wrappedFps);
         totalPlain += plainSeconds;
         totalWrapped += wrappedSeconds;
-        nPictures += nPlain;
+        nPicturesPlain += nPlain;
+        nPicturesWrapped += nWrapped;
     }
-    std::printf("best:    IVideoDecoder %.1f frames/s, plain libmpeg2 %.1f frames/s, ratio %.3f\n", bestWrapped,
-                bestPlain, bestWrapped / bestPlain);
-    std::printf("overall: IVideoDecoder %.1f frames/s, plain libmpeg2 %.1f frames/s, ratio %.3f\n",
-                double(nPictures) / totalWrapped, double(nPictures) / totalPlain, totalPlain / totalWrapped);
+    rates.overallPlain = double(nPicturesPlain) / totalPlain;
+    rates.overallWrapped = double(nPicturesWrapped) / totalWrapped;
+    std::printf("%s, best:    IVideoDecoder %.1f frames/s, plain libmpeg2 %.1f frames/s, ratio %.3f\n", mode,
+                rates.bestWrapped, rates.bestPlain, rates.bestWrapped / rates.bestPlain);
+    std::printf("%s, overall: IVideoDecoder %.1f frames/s, plain libmpeg2 %.1f frames/s, ratio %.3f\n", mode,
+                rates.overallWrapped, rates.overallPlain, rates.overallWrapped / rates.overallPlain);
+    std::fflush(stdout);
     pDecoder->Release();
     ::CoUninitialize();
+
+    if (bPortableC) {
+        std::FILE* result = std::fopen(argv[5], "w");
+        if (result == nullptr)
+            return 1;
+        std::fprintf(result, "%f %f %f %f\n", rates.bestWrapped, rates.bestPlain, rates.overallWrapped,
+                     rates.overallPlain);
+        return std::fclose(result) == 0 ? 0 : 1;
+    }
+
+    Rates portable;
+    if (!MeasurePortableC(clip, nRounds, secondsPerPass, portable)) {
+        std::fprintf(stderr, "the run with libmpeg2's portable C failed\n");
+        return 1;
+    }
+    std::printf("IVideoDecoder, best round: %.1f frames/s with acceleration, %.1f frames/s portable C: %.2f times\n",
+                rates.bestWrapped, portable.bestWrapped, rates.bestWrapped / portable.bestWrapped);
+    std::printf("IVideoDecoder, overall:    %.1f frames/s with acceleration, %.1f frames/s portable C: %.2f times\n",
+                rates.overallWrapped, portable.overallWrapped, rates.overallWrapped / portable.overallWrapped);
     return 0;
 }

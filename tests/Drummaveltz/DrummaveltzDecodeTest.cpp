@@ -1,7 +1,8 @@
 // Decoding through IVideoDecoder: what the read callback is asked and when, which pictures
-// the frame callback gets (each once, in display order, numbered from 0, the first one from
-// the first chunk at once), how the loop ends, a change of picture size, calls back into the
-// decoder from its callbacks, and streams cut anywhere or full of garbage.
+// the frame callback gets (each once, in display order, numbered from 0, the first one as
+// soon as it is complete), any chunking of the input, how the loop ends (the pictures held
+// back for reordering included), changes of picture size and damaged sequence headers,
+// calls back into the decoder from its callbacks, and streams cut anywhere or full of garbage.
 #include <windows.h>
 
 #include <algorithm>
@@ -25,6 +26,24 @@ const char kSameSizeClip[] = "mpeg1_320x240_ip.m1v";
 const int kPicturesPerClip = 10;
 
 using DllCanUnloadNowFn = HRESULT(STDAPICALLTYPE*)();
+
+// The size in the sequence header at the start of stream.
+int SequenceWidth(const Bytes& stream)
+{
+    return (stream[4] << 4) | (stream[5] >> 4);
+}
+int SequenceHeight(const Bytes& stream)
+{
+    return ((stream[5] & 0x0F) << 8) | stream[6];
+}
+
+// BeginDecode's error text for a stream that ended in the size of other's sequence header.
+std::wstring SizeChangedText(const Bytes& other, int nWidth, int nHeight)
+{
+    return L"Picture size changed : the stream ended at " + std::to_wstring(SequenceWidth(other)) + L"x" +
+           std::to_wstring(SequenceHeight(other)) + L", the decoder was initialized for " + std::to_wstring(nWidth) +
+           L"x" + std::to_wstring(nHeight) + L".";
+}
 
 Bytes Concatenated(const Bytes& first, const Bytes& second)
 {
@@ -74,12 +93,13 @@ protected:
 
 // ---- what the callbacks see --------------------------------------------------------------------
 
-TEST_F(DecoderDecode, FirstChunkGivesPictureZeroAtOnceAndTheRestFollowInOrder)
+TEST_F(DecoderDecode, FirstPictureComesAsSoonAsItIsCompleteAndTheRestFollowInOrder)
 {
     const Bytes stream = LoadClip(kClip);
     DecodeUnits(stream, 320, 240);
     ASSERT_EQ(m_pRecorder->numbers, FirstNumbers(kPicturesPerClip));
-    EXPECT_EQ(m_pRecorder->readCallsAtPicture.front(), 1) << "picture 0 came right after the first read";
+    // Its data ends where the next unit's first start code begins: in the second read.
+    EXPECT_EQ(m_pRecorder->readCallsAtPicture.front(), 2) << "picture 0 came with the second read";
     EXPECT_GT(m_pRecorder->readCallsAtPicture[1], 2) << "later pictures wait for their successors";
 
     EXPECT_TRUE(m_pFeed->bExtraZeroAtFirstCall);
@@ -145,6 +165,100 @@ TEST_F(DecoderDecode, StreamInPiecesOfAnySizeAfterTheFirstUnitDecodesTheSame)
     }
 }
 
+// ---- any chunking --------------------------------------------------------------------------
+
+// stream from offset nFrom on in pieces of nSize bytes.
+std::vector<Bytes> Pieces(const Bytes& stream, std::size_t nFrom, std::size_t nSize)
+{
+    std::vector<Bytes> chunks;
+    for (std::size_t at = nFrom; at < stream.size(); at += nSize)
+        chunks.emplace_back(stream.begin() + std::ptrdiff_t(at),
+                            stream.begin() + std::ptrdiff_t(std::min(stream.size(), at + nSize)));
+    return chunks;
+}
+
+std::vector<Bytes> OneUnitPerRead(const Bytes& stream)
+{
+    return StreamUnits::Split(stream);
+}
+
+// The first unit in two reads (its first picture's slices cut in the middle), then units.
+std::vector<Bytes> FirstUnitInHalves(const Bytes& stream)
+{
+    std::vector<Bytes> units = StreamUnits::Split(stream);
+    const Bytes first = units.front();
+    const std::ptrdiff_t nHalf = std::ptrdiff_t(first.size() / 2);
+    units.front().assign(first.begin() + nHalf, first.end());
+    units.insert(units.begin(), Bytes(first.begin(), first.begin() + nHalf));
+    return units;
+}
+
+// Only the sequence header's first seven bytes first, then pieces that ignore the units.
+std::vector<Bytes> SevenBytesThenPieces(const Bytes& stream)
+{
+    std::vector<Bytes> chunks{Bytes(stream.begin(), stream.begin() + 7)};
+    const std::vector<Bytes> rest = Pieces(stream, 7, 333);
+    chunks.insert(chunks.end(), rest.begin(), rest.end());
+    return chunks;
+}
+
+std::vector<Bytes> ThreeUnitsPerRead(const Bytes& stream)
+{
+    const std::vector<Bytes> units = StreamUnits::Split(stream);
+    std::vector<Bytes> chunks;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        if (i % 3 == 0)
+            chunks.emplace_back();
+        chunks.back().insert(chunks.back().end(), units[i].begin(), units[i].end());
+    }
+    return chunks;
+}
+
+std::vector<Bytes> OneBytePieces(const Bytes& stream)
+{
+    return Pieces(stream, 0, 1);
+}
+
+std::vector<Bytes> PiecesOf4096(const Bytes& stream)
+{
+    return Pieces(stream, 0, 4096);
+}
+
+struct Chunking
+{
+    const char* name;
+    std::vector<Bytes> (*split)(const Bytes&);
+};
+
+const Chunking kChunkings[] = {
+    {"one unit per read", OneUnitPerRead},
+    {"first unit in two halves", FirstUnitInHalves},
+    {"seven bytes, then 333-byte pieces", SevenBytesThenPieces},
+    {"three units per read", ThreeUnitsPerRead},
+    {"1-byte pieces", OneBytePieces},
+    {"4096-byte pieces", PiecesOf4096},
+};
+
+TEST_F(DecoderDecode, AnyChunkingGivesTheReferencePicturesAndNumbers)
+{
+    const ClipCase clips[] = {{kClip, 320, 240}, {"mpeg1_352x288_ipb.m1v", 352, 288}, {"mpeg2_352x288_ip.m2v", 352, 288}};
+    for (const ClipCase& clip : clips) {
+        for (const bool bCut : {false, true}) {
+            const ReferenceDecode reference = LoadMatchingReference(clip.name, bCut);
+            ASSERT_EQ(reference.pictures.size(), std::size_t(kPicturesPerClip));
+            const Bytes whole = LoadClip(clip.name);
+            const Bytes stream = bCut ? WithoutSequenceEnd(whole) : whole;
+            for (const Chunking& chunking : kChunkings) {
+                SCOPED_TRACE(std::string(clip.name) + (bCut ? " without its end code, " : ", ") + chunking.name);
+                PictureRecorder recorder(clip.nWidth, clip.nHeight);
+                EXPECT_EQ(DecodeWithFreshDecoder(stream, chunking.split(stream), recorder), S_OK);
+                EXPECT_EQ(recorder.numbers, FirstNumbers(kPicturesPerClip));
+                EXPECT_EQ(recorder.checksums, reference.Checksums());
+            }
+        }
+    }
+}
+
 // ---- how the loop ends ---------------------------------------------------------------------
 
 TEST_F(DecoderDecode, ReadAnsweringZeroAtOnceEndsWithoutAPicture)
@@ -175,10 +289,13 @@ TEST_F(DecoderDecode, EndingMidStreamKeepsWhatCameAndTheDecoderTakesANewStream)
     EXPECT_EQ(m_pDecoder->BeginDecode(), S_OK);
     EXPECT_EQ(m_pFeed->nCalls, 6);
     const std::size_t nCame = m_pRecorder->checksums.size();
-    EXPECT_GE(nCame, 2u);
-    EXPECT_LT(nCame, 5u) << "the pictures of five units, less the ones still waiting for a successor";
+    ASSERT_EQ(nCame, 5u) << "every picture of the five units, those held back for reordering too";
     EXPECT_EQ(m_pRecorder->numbers, FirstNumbers(nCame));
-    EXPECT_TRUE(std::equal(m_pRecorder->checksums.begin(), m_pRecorder->checksums.end(), expected.begin()));
+    // The five units hold, in decode order, I0 P3 B1 B2 and the next group's I picture,
+    // shown sixth after its two leading B pictures, which never came: I0 B1 B2 P3 come in
+    // order, that I picture comes at the end.
+    EXPECT_TRUE(std::equal(m_pRecorder->checksums.begin(), m_pRecorder->checksums.begin() + 4, expected.begin()));
+    EXPECT_EQ(m_pRecorder->checksums[4], expected[6]) << "the last reference picture, flushed";
 
     // The same object opens and decodes the whole stream next.
     StreamFeed again(StreamUnits::Split(stream));
@@ -208,7 +325,9 @@ TEST_F(DecoderDecode, SequenceOfAnotherSizeStopsThePictures)
         StreamFeed feed(chunks);
         PictureRecorder recorder(320, 240);
         ASSERT_EQ(Open(pDecoder, first, feed, recorder), S_OK);
-        EXPECT_EQ(pDecoder->BeginDecode(), S_OK);
+        // The stream ended in another size: BeginDecode says why the pictures stopped.
+        EXPECT_EQ(pDecoder->BeginDecode(), E_FAIL);
+        EXPECT_EQ(LastError(pDecoder), SizeChangedText(second, 320, 240));
         EXPECT_EQ(recorder.numbers, FirstNumbers(kPicturesPerClip));
         EXPECT_EQ(recorder.checksums, expected);
         EXPECT_EQ(feed.nCalls, int(chunks.size()) + 1) << "the stream is still read to its end";
@@ -217,7 +336,8 @@ TEST_F(DecoderDecode, SequenceOfAnotherSizeStopsThePictures)
         StreamFeed otherFeed(StreamUnits::Split(second));
         PictureRecorder none(320, 240);
         ASSERT_EQ(Open(pDecoder, first, otherFeed, none), S_OK);
-        EXPECT_EQ(pDecoder->BeginDecode(), S_OK);
+        EXPECT_EQ(pDecoder->BeginDecode(), E_FAIL);
+        EXPECT_EQ(LastError(pDecoder), SizeChangedText(second, 320, 240));
         EXPECT_EQ(pDecoder->Release(), 0u);
         EXPECT_TRUE(none.numbers.empty());
     }
@@ -236,6 +356,99 @@ TEST_F(DecoderDecode, NewSequenceOfTheSameSizeGoesOn)
     DecodeUnits(Concatenated(first, second), 320, 240);
     EXPECT_EQ(m_pRecorder->numbers, FirstNumbers(2 * kPicturesPerClip));
     EXPECT_EQ(m_pRecorder->checksums, expected);
+}
+
+// ---- damaged sequence headers ------------------------------------------------------------------
+
+// Where the clip's second sequence header starts, and how many pictures come before it.
+struct SecondSequence
+{
+    std::size_t nOffset = 0;
+    std::size_t nPicturesBefore = 0;
+};
+SecondSequence FindSecondSequence(const Bytes& stream)
+{
+    SecondSequence found;
+    int nHeaders = 0;
+    for (std::size_t i = 0; i + 3 < stream.size(); ++i) {
+        if (stream[i] != 0 || stream[i + 1] != 0 || stream[i + 2] != 1)
+            continue;
+        if (stream[i + 3] == 0xB3 && ++nHeaders == 2) {
+            found.nOffset = i;
+            return found;
+        }
+        if (stream[i + 3] == 0x00)
+            ++found.nPicturesBefore;
+    }
+    ADD_FAILURE() << "the clip has one sequence header only";
+    return found;
+}
+
+// The stream with the size of its sequence header at nOffset changed by the deltas, as one
+// bit error or two would.
+Bytes WithSequenceSize(Bytes stream, std::size_t nOffset, int nWidth, int nHeight)
+{
+    stream[nOffset + 4] = static_cast<unsigned char>(nWidth >> 4);
+    stream[nOffset + 5] = static_cast<unsigned char>(((nWidth & 0x0F) << 4) | ((nHeight >> 8) & 0x0F));
+    stream[nOffset + 6] = static_cast<unsigned char>(nHeight & 0xFF);
+    return stream;
+}
+
+struct DamageCase
+{
+    const char* name;
+    int nWidthDelta;
+    int nHeightDelta;
+    bool bEndCodes; // the clips keep their sequence end codes
+};
+
+const DamageCase kDamages[] = {
+    {"wider by two macroblocks", 32, 0, true},
+    {"taller by one macroblock", 0, 16, false},
+    {"wider by two pixels", 2, 0, false},
+    {"narrower by two pixels, same macroblocks", -2, 0, true},
+    {"shorter by two pixels, same macroblocks", 0, -2, false},
+};
+
+TEST_F(DecoderDecode, DamagedSequenceHeaderPausesThePicturesUntilTheNextGoodOne)
+{
+    const Bytes clip = LoadClip(kClip);
+    const ReferenceDecode reference = LoadMatchingReference(kClip, false);
+    ASSERT_EQ(reference.pictures.size(), std::size_t(kPicturesPerClip));
+    const SecondSequence second = FindSecondSequence(clip);
+    ASSERT_GT(second.nPicturesBefore, 0u);
+    ASSERT_LT(second.nPicturesBefore, std::size_t(kPicturesPerClip));
+
+    for (const DamageCase& damage : kDamages) {
+        SCOPED_TRACE(damage.name);
+        const Bytes good = damage.bEndCodes ? clip : WithoutSequenceEnd(clip);
+        const Bytes damaged = WithSequenceSize(good, second.nOffset, 320 + damage.nWidthDelta, 240 + damage.nHeightDelta);
+        // The first clip's pictures up to its damaged header, then all of the good clip's.
+        const std::vector<std::uint64_t> all = reference.Checksums();
+        std::vector<std::uint64_t> expected(all.begin(), all.begin() + std::ptrdiff_t(second.nPicturesBefore));
+        expected.insert(expected.end(), all.begin(), all.end());
+
+        IVideoDecoder* pDecoder = CreateDecoder();
+        ASSERT_NE(pDecoder, nullptr);
+        const Bytes stream = Concatenated(damaged, good);
+        StreamFeed feed(StreamUnits::Split(stream));
+        PictureRecorder recorder(320, 240);
+        ASSERT_EQ(Open(pDecoder, stream, feed, recorder), S_OK);
+        EXPECT_EQ(pDecoder->BeginDecode(), S_OK) << "the stream ended in the size it began with";
+        EXPECT_EQ(recorder.numbers, FirstNumbers(expected.size()));
+        EXPECT_EQ(recorder.checksums, expected);
+
+        // Without a good header after it, the pictures stop for good, and BeginDecode says why.
+        StreamFeed damagedFeed(StreamUnits::Split(damaged));
+        PictureRecorder stopped(320, 240);
+        ASSERT_EQ(Open(pDecoder, damaged, damagedFeed, stopped), S_OK);
+        EXPECT_EQ(pDecoder->BeginDecode(), E_FAIL);
+        const Bytes damagedHeader(damaged.begin() + std::ptrdiff_t(second.nOffset), damaged.end());
+        EXPECT_EQ(LastError(pDecoder), SizeChangedText(damagedHeader, 320, 240));
+        EXPECT_EQ(stopped.numbers, FirstNumbers(second.nPicturesBefore));
+        EXPECT_TRUE(std::equal(stopped.checksums.begin(), stopped.checksums.end(), all.begin()));
+        EXPECT_EQ(pDecoder->Release(), 0u);
+    }
 }
 
 // ---- calls back into the decoder ---------------------------------------------------------------
@@ -271,14 +484,15 @@ TEST_F(DecoderDecode, CloseFromTheReadCallbackEndsTheLoopWithoutUsingTheChunk)
     m_pFeed = std::make_unique<StreamFeed>(StreamUnits::Split(stream));
     m_pRecorder = std::make_unique<PictureRecorder>(320, 240);
     m_pFeed->onRead = [&](int nCall) {
-        if (nCall == 1) {
+        if (nCall == 2) {
             EXPECT_EQ(m_pDecoder->Close(), S_OK);
         }
     };
     ASSERT_EQ(Open(m_pDecoder, stream, *m_pFeed, *m_pRecorder), S_OK);
     EXPECT_EQ(m_pDecoder->BeginDecode(), S_OK);
-    EXPECT_EQ(m_pFeed->nCalls, 2);
-    EXPECT_EQ(m_pRecorder->numbers, FirstNumbers(1)) << "only the first chunk's picture";
+    EXPECT_EQ(m_pFeed->nCalls, 3);
+    EXPECT_EQ(m_pRecorder->numbers, FirstNumbers(1))
+        << "only the first picture, completed by the second chunk; the third chunk is not used";
 }
 
 TEST_F(DecoderDecode, BeginDecodeFromACallbackIsRefusedAndDecodingGoesOn)

@@ -1,16 +1,13 @@
 // The decoder against a reference decode of the same clips by Debian's own libmpeg2 on the
-// build machine (mpeg2-reference, CPU acceleration off):
-//   DecoderBitExact     with the decoder's acceleration off too (run with
-//                       DRUMMAVELTZ_TEST_NO_ACCEL=1): every picture bit for bit the same;
-//   DecoderAccelerated  with its acceleration as shipped: every picture at least 45 dB PSNR
-//                       from the reference's.
-// Both feed the clips one picture unit per read, as the main program does, and the bit-exact
-// run also in small pieces after the first unit.
+// build machine (mpeg2-reference), bit for bit. The test program runs twice: as shipped,
+// against the reference made with libmpeg2's SIMD, and with DRUMMAVELTZ_TEST_NO_ACCEL=1,
+// against the reference made with its portable C only. Each clip is fed one picture unit per
+// read, as the main program does, and in small pieces after the first unit; and each clip
+// also without its closing sequence end code, as a stream cut off anywhere ends: the
+// pictures libmpeg2 holds back for reordering must still all come out.
 #include <windows.h>
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -36,7 +33,8 @@ const Clip kClips[] = {
     {"mpeg1_320x176_ip.m1v", 320, 176},
 };
 const int kPicturesPerClip = 10;
-const double kMinimumPsnr = 45.0;
+// libmpeg2's MPEG2_ACCEL_X86_SSE2: the reference with SIMD has it on any x86-64 processor.
+const unsigned long kAccelSse2 = 8;
 
 std::string ClipTestName(const testing::TestParamInfo<Clip>& info)
 {
@@ -45,99 +43,65 @@ std::string ClipTestName(const testing::TestParamInfo<Clip>& info)
     return name;
 }
 
-class ReferenceComparison : public RegisteredDecoderTest, public testing::WithParamInterface<Clip>
+class DecoderMatchesReference : public RegisteredDecoderTest, public testing::WithParamInterface<Clip>
 {
 protected:
-    // Decodes the clip fed in chunks; the recorder keeps the planes when asked.
-    void DecodeClip(const Bytes& stream, std::vector<Bytes> chunks, PictureRecorder& recorder)
+    // Decodes stream fed in chunks by a fresh decoder; what the frame callback got.
+    PictureRecorder DecodeClip(const Bytes& stream, std::vector<Bytes> chunks)
     {
-        StreamFeed feed(std::move(chunks));
-        ASSERT_EQ(Open(m_pDecoder, stream, feed, recorder), S_OK);
-        ASSERT_EQ(m_pDecoder->BeginDecode(), S_OK);
+        const Clip& clip = GetParam();
+        PictureRecorder recorder(clip.nWidth, clip.nHeight);
+        EXPECT_EQ(DecodeWithFreshDecoder(stream, std::move(chunks), recorder), S_OK);
+        return recorder;
     }
 
-    // The reference decode, checked for the clip's pictures.
-    static ReferenceDecode Reference(const Clip& clip, bool withPlanes)
+    // The reference for this run, checked for the clip's size and the acceleration used.
+    static ReferenceDecode Reference(const Clip& clip, bool bCut)
     {
-        ReferenceDecode reference = LoadReference(clip.name, withPlanes);
-        EXPECT_EQ(reference.pictures.size(), std::size_t(kPicturesPerClip)) << "the reference shows every picture";
+        ReferenceDecode reference = LoadMatchingReference(clip.name, bCut);
         for (const ReferencePicture& picture : reference.pictures) {
             EXPECT_EQ(picture.nWidth, clip.nWidth);
             EXPECT_EQ(picture.nHeight, clip.nHeight);
         }
+        if (DecoderAccelerationOff())
+            EXPECT_EQ(reference.acceleration, 0u) << "the portable-C reference";
+        else
+            EXPECT_NE(reference.acceleration & kAccelSse2, 0u) << "the SIMD reference uses SSE2";
         return reference;
     }
 };
 
-// ---- acceleration off: bit for bit -------------------------------------------------------------
-
-class DecoderBitExact : public ReferenceComparison
-{
-protected:
-    static void SetUpTestSuite()
-    {
-        char value[4] = {};
-        ASSERT_EQ(GetEnvironmentVariableA("DRUMMAVELTZ_TEST_NO_ACCEL", value, sizeof value), 1u)
-            << "run these with DRUMMAVELTZ_TEST_NO_ACCEL=1 (ctest test DrummaveltzBitExactTest)";
-        ASSERT_STREQ(value, "1");
-        RegisteredDecoderTest::SetUpTestSuite();
-    }
-};
-
-TEST_P(DecoderBitExact, EveryPictureMatchesTheReference)
+TEST_P(DecoderMatchesReference, EveryPictureIsBitIdentical)
 {
     const Clip& clip = GetParam();
     const ReferenceDecode reference = Reference(clip, false);
-    std::vector<std::uint64_t> expected;
-    for (const ReferencePicture& picture : reference.pictures)
-        expected.push_back(picture.checksum);
-
+    ASSERT_EQ(reference.pictures.size(), std::size_t(kPicturesPerClip)) << "the reference shows every picture";
+    const std::vector<std::uint64_t> expected = reference.Checksums();
     const Bytes stream = LoadClip(clip.name);
-    PictureRecorder units(clip.nWidth, clip.nHeight);
-    DecodeClip(stream, StreamUnits::Split(stream), units);
+
+    const PictureRecorder units = DecodeClip(stream, StreamUnits::Split(stream));
     EXPECT_EQ(units.numbers, FirstNumbers(expected.size()));
     EXPECT_EQ(units.checksums, expected) << "one unit per read";
 
-    IVideoDecoder* pSecond = CreateDecoder();
-    ASSERT_NE(pSecond, nullptr);
-    std::swap(pSecond, m_pDecoder);
-    PictureRecorder pieces(clip.nWidth, clip.nHeight);
-    DecodeClip(stream, StreamFeed::FirstUnitThenPieces(stream, 1000), pieces);
-    std::swap(pSecond, m_pDecoder);
-    EXPECT_EQ(pSecond->Release(), 0u);
+    const PictureRecorder pieces = DecodeClip(stream, StreamFeed::FirstUnitThenPieces(stream, 1000));
     EXPECT_EQ(pieces.numbers, FirstNumbers(expected.size()));
     EXPECT_EQ(pieces.checksums, expected) << "1000-byte pieces after the first unit";
 }
 
-INSTANTIATE_TEST_SUITE_P(Clips, DecoderBitExact, testing::ValuesIn(kClips), ClipTestName);
-
-// ---- acceleration on: close to the reference -----------------------------------------------
-
-class DecoderAccelerated : public ReferenceComparison
-{
-};
-
-TEST_P(DecoderAccelerated, EveryPictureHasAtLeast45DecibelsPsnrAgainstTheReference)
+TEST_P(DecoderMatchesReference, ClipWithoutItsSequenceEndGivesEveryPicture)
 {
     const Clip& clip = GetParam();
     const ReferenceDecode reference = Reference(clip, true);
-    const Bytes stream = LoadClip(clip.name);
-    PictureRecorder recorder(clip.nWidth, clip.nHeight, true);
-    DecodeClip(stream, StreamUnits::Split(stream), recorder);
-    ASSERT_EQ(recorder.numbers, FirstNumbers(reference.pictures.size()));
+    EXPECT_EQ(reference.pictures.size(), std::size_t(kPicturesPerClip)) << "the reference flushes at the end too";
+    const std::vector<std::uint64_t> expected = reference.Checksums();
+    EXPECT_EQ(expected, Reference(clip, false).Checksums()) << "the same pictures as the whole clip";
 
-    const std::size_t nBytes = PictureBytes(clip.nWidth, clip.nHeight);
-    ASSERT_EQ(recorder.planes.size(), nBytes * reference.pictures.size());
-    double lowest = std::numeric_limits<double>::infinity();
-    for (std::size_t i = 0; i < reference.pictures.size(); ++i) {
-        const double psnr = Psnr(recorder.planes.data() + i * nBytes,
-                                 reference.planes.data() + reference.pictures[i].planeOffset, nBytes);
-        EXPECT_GE(psnr, kMinimumPsnr) << "picture " << i;
-        lowest = std::min(lowest, psnr);
-    }
-    RecordProperty("lowest_psnr_db", std::isinf(lowest) ? "identical" : std::to_string(lowest));
+    const Bytes stream = WithoutSequenceEnd(LoadClip(clip.name));
+    const PictureRecorder units = DecodeClip(stream, StreamUnits::Split(stream));
+    EXPECT_EQ(units.numbers, FirstNumbers(expected.size()));
+    EXPECT_EQ(units.checksums, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Clips, DecoderAccelerated, testing::ValuesIn(kClips), ClipTestName);
+INSTANTIATE_TEST_SUITE_P(Clips, DecoderMatchesReference, testing::ValuesIn(kClips), ClipTestName);
 
 } // namespace
