@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace
 {
@@ -205,31 +206,20 @@ DWORD CRasClient::SetEntryIpAddress(LPCSTR pszEntry, int nKind, BYTE a, BYTE b, 
     if (const DWORD result = ReadEntry(pszEntry, record))
         return result;
     RASENTRYA& entry = EntryOf(record);
-    const RASIPADDR address{a, b, c, d};
-    switch (nKind)
+    // Kind 1 the entry's own address, kinds 2-5 its name servers.
+    static constexpr struct
     {
-    case 1:
-        entry.ipaddr = address;
-        entry.dwfOptions |= RASEO_SpecificIpAddr;
-        break;
-    case 2:
-        entry.ipaddrDns = address;
-        entry.dwfOptions |= RASEO_SpecificNameServers;
-        break;
-    case 3:
-        entry.ipaddrDnsAlt = address;
-        entry.dwfOptions |= RASEO_SpecificNameServers;
-        break;
-    case 4:
-        entry.ipaddrWins = address;
-        entry.dwfOptions |= RASEO_SpecificNameServers;
-        break;
-    case 5:
-        entry.ipaddrWinsAlt = address;
-        entry.dwfOptions |= RASEO_SpecificNameServers;
-        break;
-    default:
-        break;
+        RASIPADDR RASENTRYA::*field;
+        DWORD option;
+    } kKinds[] = {{&RASENTRYA::ipaddr, RASEO_SpecificIpAddr},
+                  {&RASENTRYA::ipaddrDns, RASEO_SpecificNameServers},
+                  {&RASENTRYA::ipaddrDnsAlt, RASEO_SpecificNameServers},
+                  {&RASENTRYA::ipaddrWins, RASEO_SpecificNameServers},
+                  {&RASENTRYA::ipaddrWinsAlt, RASEO_SpecificNameServers}};
+    if (nKind >= 1 && nKind <= static_cast<int>(std::size(kKinds)))
+    {
+        entry.*kKinds[nKind - 1].field = RASIPADDR{a, b, c, d};
+        entry.dwfOptions |= kKinds[nKind - 1].option;
     }
     return WriteEntry(pszEntry, record);
 }
