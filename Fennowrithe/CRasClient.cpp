@@ -207,18 +207,20 @@ DWORD CRasClient::SetEntryIpAddress(LPCSTR pszEntry, int nKind, BYTE a, BYTE b, 
         return result;
     RASENTRYA& entry = EntryOf(record);
     // Kind 1 the entry's own address, kinds 2-5 its name servers.
+    using Entry = RASENTRYA; // a macro naming a struct: no member pointer through it
     static constexpr struct
     {
-        RASIPADDR RASENTRYA::*field;
+        RASIPADDR Entry::*field;
         DWORD option;
-    } kKinds[] = {{&RASENTRYA::ipaddr, RASEO_SpecificIpAddr},
-                  {&RASENTRYA::ipaddrDns, RASEO_SpecificNameServers},
-                  {&RASENTRYA::ipaddrDnsAlt, RASEO_SpecificNameServers},
-                  {&RASENTRYA::ipaddrWins, RASEO_SpecificNameServers},
-                  {&RASENTRYA::ipaddrWinsAlt, RASEO_SpecificNameServers}};
+    } kKinds[] = {{&Entry::ipaddr, RASEO_SpecificIpAddr},
+                  {&Entry::ipaddrDns, RASEO_SpecificNameServers},
+                  {&Entry::ipaddrDnsAlt, RASEO_SpecificNameServers},
+                  {&Entry::ipaddrWins, RASEO_SpecificNameServers},
+                  {&Entry::ipaddrWinsAlt, RASEO_SpecificNameServers}};
     if (nKind >= 1 && nKind <= static_cast<int>(std::size(kKinds)))
     {
-        entry.*kKinds[nKind - 1].field = RASIPADDR{a, b, c, d};
+        const RASIPADDR address = {a, b, c, d};
+        entry.*kKinds[nKind - 1].field = address;
         entry.dwfOptions |= kKinds[nKind - 1].option;
     }
     return WriteEntry(pszEntry, record);
