@@ -9,8 +9,8 @@ top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$top/scripts/build.sh" x64 x86 host
 
 jobs=${OSTR_JOBS:-$(nproc)}
-echo "[test] x86 COM servers: their export tables"
-"$top/scripts/check-exports.sh" "$top/build/x86"
+echo "[test] export tables of the COM servers and the dial-up library (x86 and x64)"
+"$top/scripts/check-exports.sh" "$top/build/x86" "$top/build/x64"
 
 # Each ctest run's console output is kept beside its tree, so that the skipped tests can
 # be named at the end.
