@@ -81,9 +81,11 @@ void CRgnButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
 
     memDC.FillSolidRect(&rcItem, m_crFill);
 
+    // A rounded region leaves out its right column and bottom row: one more each way makes
+    // it cover every pixel of the content (a one-row button is drawn at all).
     CRgn rounded;
-    if (rounded.CreateRoundRectRgn(rcContent.left, rcContent.top, rcContent.right, rcContent.bottom, m_nCornerWidth,
-                                   m_nCornerHeight))
+    if (rounded.CreateRoundRectRgn(rcContent.left, rcContent.top, rcContent.right + 1, rcContent.bottom + 1,
+                                   m_nCornerWidth, m_nCornerHeight))
         memDC.SelectClipRgn(&rounded);
     FillGradient(&memDC, rcContent.Width(), rcContent.Height());
     DrawCaption(&memDC, rcContent);

@@ -2,6 +2,7 @@
 
 #include "AfxGlobals.h"
 #include "CDC.h"
+#include "DibHeader.h"
 
 IMPLEMENT_DYNAMIC(CSplashWnd, CWnd)
 
@@ -41,39 +42,67 @@ CSplashWnd::~CSplashWnd()
         m_wndOwner.DestroyWindow();
 }
 
-BOOL CSplashWnd::AdoptImage(HANDLE hImage)
+BOOL CSplashWnd::AdoptImage(HANDLE hImage, const DibHeader* pHeader)
 {
     if (hImage == NULL)
         return FALSE;
     m_bitmap.DeleteObject();
     m_bitmap.Attach(hImage);
-    return MakePalette();
+    return MakePalette(pHeader);
 }
 
 BOOL CSplashWnd::LoadFileBitmap()
 {
-    return AdoptImage(::LoadImageA(NULL, m_strFilePath, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION | LR_LOADFROMFILE));
+    // The header as the file declares it, for the size of the palette.
+    DibHeader header;
+    const DibHeader* pHeader = NULL;
+    const HANDLE hFile = ::CreateFileA(m_strFilePath, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL, NULL);
+    if (hFile != INVALID_HANDLE_VALUE) {
+        unsigned char start[DibHeader::kFileHeaderSize + 40] = {};
+        DWORD dwRead = 0;
+        if (::ReadFile(hFile, start, sizeof(start), &dwRead, NULL) && DibHeader::FromFile(start, dwRead, header))
+            pHeader = &header;
+        ::CloseHandle(hFile);
+    }
+    return AdoptImage(::LoadImageA(NULL, m_strFilePath, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION | LR_LOADFROMFILE),
+                      pHeader);
 }
 
 BOOL CSplashWnd::LoadResourceBitmap()
 {
+    const HINSTANCE hModule = AfxGetResourceHandle();
+    DibHeader header;
+    const DibHeader* pHeader = NULL;
+    if (const HRSRC hResource = ::FindResourceA(hModule, MAKEINTRESOURCEA(m_nIdResource), RT_BITMAP)) {
+        const HGLOBAL hData = ::LoadResource(hModule, hResource);
+        const void* pData = hData != NULL ? ::LockResource(hData) : NULL;
+        if (pData != NULL &&
+            DibHeader::FromInfo(static_cast<const unsigned char*>(pData), ::SizeofResource(hModule, hResource), header))
+            pHeader = &header;
+    }
     return AdoptImage(
-        ::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_nIdResource), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+        ::LoadImageA(hModule, MAKEINTRESOURCEA(m_nIdResource), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION), pHeader);
 }
 
-BOOL CSplashWnd::MakePalette()
+BOOL CSplashWnd::MakePalette(const DibHeader* pHeader)
 {
     m_palette.DeleteObject();
     DIBSECTION section{};
     const BOOL bDib = ::GetObjectA(m_bitmap.m_hObject, sizeof(section), &section) == sizeof(section);
     if (bDib && section.dsBmih.biBitCount <= 8) {
-        // Only as many entries as the table really has.
+        // The colours the image's header declares (the loaded image keeps no trace of a
+        // short table), and of those only as many as the table really gives back.
+        DibHeader loaded;
+        loaded.bitCount = section.dsBmih.biBitCount;
+        loaded.colorsUsed = section.dsBmih.biClrUsed;
+        const UINT nWanted = (pHeader != NULL ? *pHeader : loaded).TableColours();
         RGBQUAD table[kMaxPaletteEntries] = {};
         CDC memDC;
         UINT nEntries = 0;
-        if (memDC.CreateCompatibleDC(NULL)) {
+        if (nWanted != 0 && memDC.CreateCompatibleDC(NULL)) {
             const HGDIOBJ hOld = memDC.SelectObject(static_cast<HGDIOBJ>(m_bitmap.m_hObject));
-            nEntries = ::GetDIBColorTable(memDC.GetSafeHdc(), 0, kMaxPaletteEntries, table);
+            nEntries = ::GetDIBColorTable(memDC.GetSafeHdc(), 0, nWanted, table);
             memDC.SelectObject(hOld);
         }
         if (nEntries > 0 && nEntries <= kMaxPaletteEntries) {

@@ -13,6 +13,8 @@
 #include "CString.h"
 #include "CWnd.h"
 
+struct DibHeader;
+
 class CSplashWnd : public CWnd
 {
     DECLARE_DYNAMIC(CSplashWnd)
@@ -46,8 +48,10 @@ protected:
     BOOL LoadFileBitmap();
     BOOL LoadResourceBitmap();
     // The palette for the loaded image: its own colour table for images of at most 8 bits
-    // per pixel, else (or when the table cannot be read) the halftone palette.
-    BOOL MakePalette();
+    // per pixel, as many entries as pHeader (the image's header as stored, when it could be
+    // read) declares and the table gives back; else, or when the table gives nothing, the
+    // halftone palette.
+    BOOL MakePalette(const DibHeader* pHeader);
     // Ends the splash: stops the timer, destroys the windows and deletes the object.
     void Close();
 
@@ -60,5 +64,5 @@ protected:
     CString m_strFilePath;
 
 private:
-    BOOL AdoptImage(HANDLE hImage);
+    BOOL AdoptImage(HANDLE hImage, const DibHeader* pHeader);
 };

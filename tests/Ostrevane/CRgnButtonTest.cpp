@@ -86,15 +86,22 @@ TEST_F(RgnButtonTest, TheCaptionIsWhite)
     without.SetWindowPos(NULL, 80, 8, kWidth, 24, SWP_NOZORDER);
     without.RedrawWindow();
 
-    auto whitePixels = [](CRgnButton& button) {
+    // The gradient has no red or green at all; the fill colour sits outside the corners.
+    auto captionPixels = [](CRgnButton& button, int* pWhite) {
         int count = 0;
-        for (int y = 0; y < 24; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                count += Pixel(button.m_hWnd, x, y) == kWhite ? 1 : 0;
+        for (int y = 2; y < 22; ++y)
+            for (int x = 4; x < kWidth - 4; ++x) {
+                const COLORREF shown = Pixel(button.m_hWnd, x, y);
+                count += GetRValue(shown) > 0 || GetGValue(shown) > 0 ? 1 : 0;
+                *pWhite += shown == kWhite ? 1 : 0;
+            }
         return count;
     };
-    EXPECT_GT(whitePixels(withCaption), 10) << "\"OK\" in white";
-    EXPECT_EQ(0, whitePixels(without));
+    int white = 0;
+    EXPECT_GT(captionPixels(withCaption, &white), 10) << "\"OK\" drawn";
+    EXPECT_GT(white, 0) << "in white";
+    int none = 0;
+    EXPECT_EQ(0, captionPixels(without, &none));
     // The caption sits in the middle: the top and bottom rows stay gradient.
     EXPECT_EQ("", [&] {
         std::string wrong;
