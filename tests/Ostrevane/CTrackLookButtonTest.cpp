@@ -4,6 +4,9 @@
 
 #include "CTrackLookButton.h"
 #include "ChildProcess.h"
+#include "ModalDriver.h"
+#include <dlgs.h>
+#include "TempFolder.h"
 #include "SkinTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -300,6 +303,67 @@ TEST_F(TrackLookButtonTest, WithoutTheApplicationsActionsARightClickDoesNothing)
     button.m_nControlId = IDC_SKIN_USER_PROGRAM;
     button.SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(10, 10));
     EXPECT_EQ("<missing>", QueryUserProgram());
+    AppTestSupport::DeleteTestRegistryKey(kRegistryKey);
+}
+
+// The program's own chooser: the system's open-file dialog for executables, driven as an
+// operator would.
+class CProgramChooserApp : public CWinApp, public CTrackLookHost
+{
+public:
+    CProgramChooserApp()
+        : CWinApp(kAppName)
+    {
+        SetRegistryKey(kRegistryKey);
+    }
+};
+
+TEST_F(TrackLookButtonTest, TheProgramChooserIsTheOpenDialogForExecutables)
+{
+    FileTestSupport::TempFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    ASSERT_TRUE(folder.WriteFile("tool.exe", "MZ"));
+    const std::string tool = folder.PathOf("tool.exe");
+
+    struct Case
+    {
+        const char* name;
+        bool choose;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"chosen", true, tool},
+        {"cancelled", false, "C:\\before.exe"},
+    };
+    for (const Case& c : cases) {
+        AppTestSupport::AppNameRestorer restoreName;
+        AppTestSupport::DeleteTestRegistryKey(kRegistryKey);
+        CProgramChooserApp app;
+        ASSERT_TRUE(app.WriteProfileString("Options", "UserDefinedProgram", "C:\\before.exe"));
+        CTrackLookButton button;
+        Bind(button, IDC_SKIN_USER_PROGRAM, 0);
+        button.m_nControlId = IDC_SKIN_USER_PROGRAM;
+
+        std::string fileTypes;
+        HWND hOwner = NULL;
+        TestSupport::ModalDriver driver;
+        driver.Do([&](HWND hModal) {
+            char text[128] = {};
+            ::GetDlgItemTextA(hModal, cmb1, text, sizeof text);
+            fileTypes = text;
+            hOwner = ::GetWindow(hModal, GW_OWNER);
+        });
+        if (c.choose)
+            driver.SetText(cmb13, tool.c_str()).Command(IDOK);
+        else
+            driver.Command(IDCANCEL);
+        button.SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(10, 10));
+        EXPECT_TRUE(driver.RanAllSteps()) << c.name;
+        EXPECT_EQ("Executable Files (*.exe)", fileTypes) << c.name;
+        EXPECT_TRUE(hOwner == button.m_hWnd || hOwner == m_dialog.m_hWnd) << c.name << ": owned by the button's window";
+        EXPECT_STRCASEEQ(c.expected.c_str(), QueryUserProgram().c_str()) << c.name;
+        button.UnsubclassWindow();
+    }
     AppTestSupport::DeleteTestRegistryKey(kRegistryKey);
 }
 
