@@ -34,13 +34,12 @@ void CBitmapSliderCtrl::Release(Layer& layer)
     layer.size = BITMAP{};
 }
 
-BOOL CBitmapSliderCtrl::Load(Layer& layer, UINT nId)
+BOOL CBitmapSliderCtrl::Load(Layer& layer, UINT nId, CDC* pClientDC)
 {
     if (nId == 0 || !layer.image.LoadBitmap(nId))
         return FALSE;
     layer.image.GetBitmap(&layer.size);
-    CClientDC clientDC(this);
-    if (!layer.pDC->CreateCompatibleDC(&clientDC))
+    if (!layer.pDC->CreateCompatibleDC(pClientDC))
         return FALSE;
     layer.hOriginal = layer.pDC->SelectObject(static_cast<HGDIOBJ>(layer.image.m_hObject));
     return TRUE;
@@ -50,8 +49,9 @@ BOOL CBitmapSliderCtrl::LoadBitmaps(UINT nChannelId, UINT nThumbId)
 {
     Release(m_channel);
     Release(m_thumb);
-    const BOOL bChannel = Load(m_channel, nChannelId);
-    const BOOL bThumb = Load(m_thumb, nThumbId);
+    CClientDC clientDC(this);
+    const BOOL bChannel = Load(m_channel, nChannelId, &clientDC);
+    const BOOL bThumb = Load(m_thumb, nThumbId, &clientDC);
     return bChannel && bThumb;
 }
 

@@ -27,7 +27,7 @@ protected:
 
     DECLARE_MESSAGE_MAP()
 
-private:
+protected:
     // One image with the memory DC it is selected into.
     struct Layer
     {
@@ -37,10 +37,11 @@ private:
         HGDIOBJ hOriginal; // the DC's own bitmap while the image is selected
     };
 
-    // Selects the DC's own bitmap back, deletes the DC and the image.
-    static void Release(Layer& layer);
-    BOOL Load(Layer& layer, UINT nId);
-
     Layer m_channel;
     Layer m_thumb;
+
+private:
+    // Selects the DC's own bitmap back, deletes the DC and the image.
+    static void Release(Layer& layer);
+    BOOL Load(Layer& layer, UINT nId, CDC* pClientDC);
 };

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace SkinTest;
 
 namespace
@@ -101,17 +103,43 @@ TEST_F(BitmapSliderTest, WithoutAThumbImageEverythingIsWhite)
     EXPECT_FALSE(slider.LoadBitmaps(IDB_SKIN_MISSING, IDB_SKIN_THUMB)) << "channel missing";
 }
 
+// Sees the handles a slider holds.
+class CInspectedSlider : public CBitmapSliderCtrl
+{
+public:
+    std::vector<HGDIOBJ> Handles() const
+    {
+        return {m_channel.image.m_hObject, m_thumb.image.m_hObject, m_channel.pDC->GetSafeHdc(),
+                m_thumb.pDC->GetSafeHdc()};
+    }
+};
+
+TEST_F(BitmapSliderTest, AReloadFreesTheImagesAndDeviceContextsItReplaces)
+{
+    CInspectedSlider slider;
+    Bind(slider, IDC_SKIN_SLIDER);
+    ASSERT_TRUE(slider.LoadBitmaps(IDB_SKIN_CHANNEL, IDB_SKIN_THUMB));
+    const std::vector<HGDIOBJ> first = slider.Handles();
+    for (HGDIOBJ h : first)
+        ASSERT_NE(0u, ::GetObjectType(h));
+    ASSERT_TRUE(slider.LoadBitmaps(IDB_SKIN_CHANNEL, IDB_SKIN_THUMB));
+    for (size_t i = 0; i < first.size(); ++i)
+        EXPECT_EQ(0u, ::GetObjectType(first[i])) << "object " << i << " of the first load";
+    const std::vector<HGDIOBJ> second = slider.Handles();
+    EXPECT_FALSE(slider.LoadBitmaps(IDB_SKIN_CHANNEL, 0));
+    EXPECT_EQ(0u, ::GetObjectType(second[1])) << "the thumb image";
+    EXPECT_EQ(0u, ::GetObjectType(second[3])) << "the thumb DC";
+    EXPECT_EQ(nullptr, slider.Handles()[1]);
+}
+
 TEST_F(BitmapSliderTest, ThousandsOfReloadsStillLoadAndDraw)
 {
     CBitmapSliderCtrl slider;
     Bind(slider, IDC_SKIN_SLIDER);
-    // Each load makes two memory DCs and two bitmaps: leaked, 5,000 loads would hold
-    // 20,000 objects, past the system's handle table.
-    for (int i = 0; i < 5000; ++i) {
-        const BOOL withThumb = (i % 2) == 0;
-        ASSERT_EQ(withThumb, slider.LoadBitmaps(IDB_SKIN_CHANNEL, withThumb ? IDB_SKIN_THUMB : 0)) << "load " << i;
-    }
-    ASSERT_TRUE(slider.LoadBitmaps(IDB_SKIN_CHANNEL, IDB_SKIN_THUMB));
+    // Each load makes two memory DCs and two bitmaps: leaked, 17,000 loads would hold
+    // 68,000 objects, past the system's table of about 65,500 GDI handles.
+    for (int i = 0; i < 17000; ++i)
+        ASSERT_TRUE(slider.LoadBitmaps(IDB_SKIN_CHANNEL, IDB_SKIN_THUMB)) << "load " << i;
     Repaint(slider);
     RECT thumb{};
     slider.GetThumbRect(&thumb);

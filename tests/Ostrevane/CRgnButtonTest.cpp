@@ -118,8 +118,9 @@ TEST_F(RgnButtonTest, ThousandsOfPaintsStillDrawTheGradient)
 {
     CRgnButton button;
     Bind(button, IDC_SKIN_GRADIENT, 24, 8);
-    // 64 brushes a paint would be 64,000 brushes: far past the system's handle table.
-    for (int i = 0; i < 1000; ++i)
+    // 64 brushes a paint would be 70,400 brushes: past the system's table of about 65,500
+    // GDI handles.
+    for (int i = 0; i < 1100; ++i)
         button.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
     EXPECT_EQ("", WrongRows(button, 24));
     HBRUSH hProbe = ::CreateSolidBrush(RGB(1, 2, 3));
