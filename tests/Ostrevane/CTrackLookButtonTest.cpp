@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <vector>
 
 using namespace SkinTest;
@@ -236,22 +235,8 @@ TEST_F(TrackLookButtonTest, ThePressCallbackRunsOncePerPressForControls1000To101
 // The value "UserDefinedProgram" as reg query prints it, or "<missing>".
 std::string QueryUserProgram()
 {
-    const std::string key =
-        std::string("HKCU\\Software\\") + kRegistryKey + "\\" + kAppName + "\\Options";
-    std::string output;
-    if (TestSupport::RunAndCapture("reg.exe query \"" + key + "\" /v UserDefinedProgram", &output) != 0)
-        return "<missing>";
-    std::istringstream lines(output);
-    std::string line;
-    while (std::getline(lines, line)) {
-        const std::size_t type = line.find("REG_SZ");
-        if (type == std::string::npos)
-            continue;
-        const std::size_t first = line.find_first_not_of(" \t", type + 6);
-        const std::size_t last = line.find_last_not_of(" \t\r\n");
-        return first == std::string::npos ? std::string() : line.substr(first, last - first + 1);
-    }
-    return "<no string in: " + output + ">";
+    return TestSupport::RegQueryString(std::string("HKCU\\Software\\") + kRegistryKey + "\\" + kAppName + "\\Options",
+                                       "UserDefinedProgram");
 }
 
 TEST_F(TrackLookButtonTest, RightClicksActThroughTheApplication)
