@@ -33,23 +33,7 @@ std::string Lower(std::string text)
 // key's default value.
 std::string RegQuery(const std::string& key, const char* valueName = nullptr)
 {
-    std::string output;
-    const std::string command = "reg.exe query \"" + key + "\" " + (valueName ? "/v " + std::string(valueName) : "/ve");
-    if (RunProgram(command, &output) != 0)
-        return "<missing>";
-    // Lines look like "    Name    REG_SZ    data".
-    std::istringstream lines(output);
-    std::string line;
-    while (std::getline(lines, line)) {
-        const std::size_t type = line.find("REG_SZ");
-        if (type == std::string::npos)
-            continue;
-        std::string data = line.substr(type + 6);
-        const std::size_t first = data.find_first_not_of(" \t");
-        const std::size_t last = data.find_last_not_of(" \t\r\n");
-        return first == std::string::npos ? std::string() : data.substr(first, last - first + 1);
-    }
-    return "<no string value in: " + output + ">";
+    return TestSupport::RegQueryString(key, valueName);
 }
 
 bool RegKeyExists(const std::string& key)

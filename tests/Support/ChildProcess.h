@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -127,6 +128,30 @@ inline DWORD RunAndCapture(const std::string& commandLine, std::string* pOutput 
     if (pOutput)
         *pOutput = output;
     return code;
+}
+
+// A string value as "reg query" prints it, or "<missing>" when reg query finds nothing;
+// valueName null: the key's default value.
+inline std::string RegQueryString(const std::string& key, const char* valueName = nullptr)
+{
+    std::string output;
+    const std::string command =
+        "reg.exe query \"" + key + "\" " + (valueName ? "/v " + std::string(valueName) : std::string("/ve"));
+    if (RunAndCapture(command, &output) != 0)
+        return "<missing>";
+    // Lines look like "    Name    REG_SZ    data".
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::size_t type = line.find("REG_SZ");
+        if (type == std::string::npos)
+            continue;
+        std::string data = line.substr(type + 6);
+        const std::size_t first = data.find_first_not_of(" \t");
+        const std::size_t last = data.find_last_not_of(" \t\r\n");
+        return first == std::string::npos ? std::string() : data.substr(first, last - first + 1);
+    }
+    return "<no string value in: " + output + ">";
 }
 
 } // namespace TestSupport
