@@ -7,20 +7,12 @@
 
 namespace TestSupport {
 
-std::string SaveScreenshot(HWND hwnd, const std::string& name)
+bool SaveScreenArea(const RECT& area, const std::string& path)
 {
-    RECT area{};
-    if (hwnd) {
-        if (!GetClientRect(hwnd, &area))
-            return {};
-        MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&area), 2);
-    } else {
-        area = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    }
     const int width = area.right - area.left;
     const int height = area.bottom - area.top;
     if (width <= 0 || height <= 0)
-        return {};
+        return false;
 
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
@@ -55,12 +47,22 @@ std::string SaveScreenshot(HWND hwnd, const std::string& name)
         DeleteObject(dib);
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
-    if (!copied)
-        return {};
+    return copied && WritePng(path, width, height, rgb);
+}
 
+std::string SaveScreenshot(HWND hwnd, const std::string& name)
+{
+    RECT area{};
+    if (hwnd) {
+        if (!GetClientRect(hwnd, &area))
+            return {};
+        MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&area), 2);
+    } else {
+        area = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    }
     const char* dir = std::getenv("OSTR_SCREENSHOT_DIR");
     const std::string path = std::string(dir && *dir ? dir : OSTR_SCREENSHOT_DIR_DEFAULT) + "/" + name + ".png";
-    return WritePng(path, width, height, rgb) ? path : std::string();
+    return SaveScreenArea(area, path) ? path : std::string();
 }
 
 } // namespace TestSupport

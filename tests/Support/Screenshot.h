@@ -10,4 +10,8 @@ namespace TestSupport {
 // or an empty string when nothing could be saved.
 std::string SaveScreenshot(HWND hwnd, const std::string& name);
 
+// Saves what the screen shows inside area (screen coordinates) as a PNG file at path;
+// false when nothing could be captured or written.
+bool SaveScreenArea(const RECT& area, const std::string& path);
+
 } // namespace TestSupport
