@@ -52,7 +52,8 @@ def icon(svg, palette, out, sizes):
             png = os.path.join(tmp, f"{size}.png")
             svg_to_png(svg, palette, png, size, size)
             pngs.append(png)
-        subprocess.run(["convert"] + pngs + ["ICO:" + out], check=True)
+        # No time stamps in embedded PNG images: the same source gives the same bytes.
+        subprocess.run(["convert", "-define", "png:exclude-chunks=date,time"] + pngs + ["ICO:" + out], check=True)
 
 
 def cursor(svg, palette, out, size, hot_x, hot_y):

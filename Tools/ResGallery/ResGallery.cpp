@@ -8,7 +8,6 @@
 // folder is emptied first, so resources that went away leave no picture behind. Exit code
 // 0 when every resource was shown and saved, 1 otherwise (each failure is printed).
 
-#include "PngWriter.h"
 #include "Screenshot.h"
 
 #include <windows.h>
@@ -206,49 +205,6 @@ void ShowMenus(HMODULE hLibrary, const std::string& folder)
 
 // ---- bitmaps, icons, cursors ------------------------------------------------------------
 
-// Saves what a drawing function paints on a canvas of the given size and background.
-template <typename Paint>
-bool SaveDrawing(const std::string& path, int width, int height, COLORREF background, Paint paint)
-{
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    HDC hScreen = ::GetDC(NULL);
-    HDC hMemory = ::CreateCompatibleDC(hScreen);
-    void* pBits = NULL;
-    HBITMAP hCanvas = ::CreateDIBSection(hScreen, &info, DIB_RGB_COLORS, &pBits, NULL, 0);
-    bool saved = false;
-    if (hCanvas != NULL && pBits != NULL)
-    {
-        HGDIOBJ hOld = ::SelectObject(hMemory, hCanvas);
-        HBRUSH hBrush = ::CreateSolidBrush(background);
-        RECT all = {0, 0, width, height};
-        ::FillRect(hMemory, &all, hBrush);
-        ::DeleteObject(hBrush);
-        paint(hMemory);
-        ::GdiFlush();
-        std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
-        const auto* bgra = static_cast<const std::uint8_t*>(pBits);
-        for (std::size_t i = 0, n = static_cast<std::size_t>(width) * height; i < n; ++i)
-        {
-            rgb[i * 3 + 0] = bgra[i * 4 + 2];
-            rgb[i * 3 + 1] = bgra[i * 4 + 1];
-            rgb[i * 3 + 2] = bgra[i * 4 + 0];
-        }
-        ::SelectObject(hMemory, hOld);
-        saved = TestSupport::WritePng(path, width, height, rgb);
-    }
-    if (hCanvas != NULL)
-        ::DeleteObject(hCanvas);
-    ::DeleteDC(hMemory);
-    ::ReleaseDC(NULL, hScreen);
-    return saved;
-}
-
 void ShowBitmaps(HMODULE hLibrary, const std::string& folder)
 {
     for (unsigned id : IdsOf(hLibrary, RT_BITMAP))
@@ -262,7 +218,7 @@ void ShowBitmaps(HMODULE hLibrary, const std::string& folder)
             Fail("bitmap " + std::to_string(id) + " cannot be loaded");
             continue;
         }
-        const bool saved = SaveDrawing(path, info.bmWidth, info.bmHeight, RGB(0, 0, 0), [&](HDC hDC) {
+        const bool saved = TestSupport::SaveDrawing(path, info.bmWidth, info.bmHeight, RGB(0, 0, 0), [&](HDC hDC) {
             HDC hSource = ::CreateCompatibleDC(hDC);
             HGDIOBJ hOld = ::SelectObject(hSource, hBitmap);
             ::BitBlt(hDC, 0, 0, info.bmWidth, info.bmHeight, hSource, 0, 0, SRCCOPY);
@@ -296,7 +252,7 @@ void ShowIconsAndCursors(HMODULE hLibrary, const std::string& folder)
             for (int size : sizes)
                 width += size + 8;
             bool loaded = true;
-            const bool saved = SaveDrawing(path, width, 48 + 16, ::GetSysColor(COLOR_BTNFACE), [&](HDC hDC) {
+            const bool saved = TestSupport::SaveDrawing(path, width, 48 + 16, ::GetSysColor(COLOR_BTNFACE), [&](HDC hDC) {
                 int x = 8;
                 for (int size : sizes)
                 {
