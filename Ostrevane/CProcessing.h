@@ -5,7 +5,7 @@
 
 #include "CDialog.h"
 #include "CProgressCtrl.h"
-#include "ProcessingResource.h"
+#include "ResourceIds.h"
 
 class CProcessing : public CDialog
 {

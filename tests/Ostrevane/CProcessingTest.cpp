@@ -1,8 +1,9 @@
-// The progress dialog shown while a stream file is indexed: made from its template,
-// modeless, a bar from 0 to 100, gone when deleted.
+// The progress dialog shown while a stream file is indexed: made from its template in the
+// language resource library, modeless, a bar from 0 to 100, gone when deleted.
 
 #include "CProcessing.h"
 #include "OwnWindows.h"
+#include "ResourceLibrary.h"
 #include "Screenshot.h"
 
 #include <gtest/gtest.h>
@@ -35,8 +36,25 @@ int FilledPixels(HWND hBar, int from, int to)
     return count;
 }
 
+TEST(ProcessingDialog, TakesItsTemplateFromTheResourceLibraryOnly)
+{
+    // The program carries no template of its own: without the library there is no dialog.
+    {
+        CProcessing withoutLibrary(NULL);
+        EXPECT_FALSE(withoutLibrary.Create(IDD_PROCESSING, NULL));
+        EXPECT_EQ(NULL, withoutLibrary.GetSafeHwnd());
+    }
+    TestSupport::ResourceLibrary library;
+    ASSERT_NE(static_cast<HINSTANCE>(NULL), library.Handle());
+    CProcessing withLibrary(NULL);
+    ASSERT_TRUE(withLibrary.Create(IDD_PROCESSING, NULL));
+    EXPECT_EQ(reinterpret_cast<HINSTANCE>(::GetWindowLongPtrA(withLibrary.GetSafeHwnd(), GWLP_HINSTANCE)),
+              library.Handle());
+}
+
 TEST(ProcessingDialog, IsAModelessDialogWithABarFrom0To100)
 {
+    TestSupport::ResourceLibrary library;
     CProcessing* pDialog = new CProcessing(NULL);
     ASSERT_TRUE(pDialog->Create(IDD_PROCESSING, NULL));
     const HWND hDialog = pDialog->GetSafeHwnd();
@@ -78,6 +96,7 @@ TEST(ProcessingDialog, IsAModelessDialogWithABarFrom0To100)
 
 TEST(ProcessingDialog, DeletingADestroyedDialogIsHarmless)
 {
+    TestSupport::ResourceLibrary library;
     CProcessing* pDialog = new CProcessing(NULL);
     ASSERT_TRUE(pDialog->Create(IDD_PROCESSING, NULL));
     const HWND hDialog = pDialog->GetSafeHwnd();

@@ -7,20 +7,11 @@
 
 namespace TestSupport {
 
-std::string SaveScreenshot(HWND hwnd, const std::string& name)
+bool SaveDrawing(const std::string& path, int width, int height, COLORREF background,
+                 const std::function<void(HDC)>& paint)
 {
-    RECT area{};
-    if (hwnd) {
-        if (!GetClientRect(hwnd, &area))
-            return {};
-        MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&area), 2);
-    } else {
-        area = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    }
-    const int width = area.right - area.left;
-    const int height = area.bottom - area.top;
     if (width <= 0 || height <= 0)
-        return {};
+        return false;
 
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
@@ -34,15 +25,16 @@ std::string SaveScreenshot(HWND hwnd, const std::string& name)
     HDC memory = CreateCompatibleDC(screen);
     void* bits = nullptr;
     HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    bool copied = false;
+    std::vector<std::uint8_t> rgb;
     if (dib && bits) {
         HGDIOBJ old = SelectObject(memory, dib);
-        copied = BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY) != 0;
+        HBRUSH brush = CreateSolidBrush(background);
+        RECT all{0, 0, width, height};
+        FillRect(memory, &all, brush);
+        DeleteObject(brush);
+        paint(memory);
         GdiFlush();
         SelectObject(memory, old);
-    }
-    std::vector<std::uint8_t> rgb;
-    if (copied) {
         rgb.resize(static_cast<std::size_t>(width) * height * 3);
         const auto* bgra = static_cast<const std::uint8_t*>(bits);
         for (std::size_t i = 0, n = static_cast<std::size_t>(width) * height; i < n; ++i) {
@@ -55,12 +47,34 @@ std::string SaveScreenshot(HWND hwnd, const std::string& name)
         DeleteObject(dib);
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
-    if (!copied)
-        return {};
+    return !rgb.empty() && WritePng(path, width, height, rgb);
+}
 
+bool SaveScreenArea(const RECT& area, const std::string& path)
+{
+    bool copied = false;
+    const bool saved = SaveDrawing(path, area.right - area.left, area.bottom - area.top, RGB(0, 0, 0), [&](HDC hDC) {
+        HDC screen = GetDC(nullptr);
+        copied = BitBlt(hDC, 0, 0, area.right - area.left, area.bottom - area.top, screen, area.left, area.top,
+                        SRCCOPY) != 0;
+        ReleaseDC(nullptr, screen);
+    });
+    return saved && copied;
+}
+
+std::string SaveScreenshot(HWND hwnd, const std::string& name)
+{
+    RECT area{};
+    if (hwnd) {
+        if (!GetClientRect(hwnd, &area))
+            return {};
+        MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&area), 2);
+    } else {
+        area = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    }
     const char* dir = std::getenv("OSTR_SCREENSHOT_DIR");
     const std::string path = std::string(dir && *dir ? dir : OSTR_SCREENSHOT_DIR_DEFAULT) + "/" + name + ".png";
-    return WritePng(path, width, height, rgb) ? path : std::string();
+    return SaveScreenArea(area, path) ? path : std::string();
 }
 
 } // namespace TestSupport

@@ -8,7 +8,8 @@
 #include "CYRBFileSource.h"
 #include "MessagePump.h"
 #include "OwnWindows.h"
-#include "ProcessingResource.h"
+#include "ResourceIds.h"
+#include "ResourceLibrary.h"
 #include "TempFolder.h"
 #include "YrbTestFile.h"
 
@@ -187,6 +188,9 @@ ProgressWatch* ProgressWatch::s_active = nullptr;
 class FileSourceTest : public ::testing::Test
 {
 protected:
+    // The progress dialog's template comes from the language resource library.
+    TestSupport::ResourceLibrary m_resources;
+
     void SetUp() override
     {
         ASSERT_TRUE(m_folder.IsValid());

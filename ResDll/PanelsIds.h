@@ -1,0 +1,13 @@
+#pragma once
+// Control panels and custom controls: pan/tilt, auxiliary outputs, overlay, skinned
+// controls, the owner-drawn menu.
+
+// The pan/tilt panel's background, 337 x 309 (the second of the application's panel skins).
+#define IDB_PANTILT_BACK 306
+
+// Images of the view's owner-drawn menu items, 24 x 24 on the menu's transparent key
+// colour (light grey, the 3D face colour).
+#define IDB_MENU_CONFIGURE 821
+#define IDB_MENU_PRINT 827
+#define IDB_MENU_BACKUP 828
+#define IDB_MENU_EXIT 825

@@ -1,0 +1,23 @@
+#pragma once
+// Media presentation: the video panes, their captions, snapshots and printing.
+
+// What an idle pane shows: 320 x 240, 24 bits.
+#define IDB_CHANNEL_LOGO 132
+
+// Printed snapshots: header and footer 640 wide, and the sign-off lines under the picture.
+#define IDB_PRINT_HEADER 337
+#define IDB_PRINT_FOOTER 338
+#define IDB_PRINT_STAMP 355
+
+// The pane's cursors: zoom mode and normal.
+#define IDCUR_ZOOM 1445
+#define IDCUR_NORMAL 104
+
+// Caption fonts (face names) and the texts of a printed page.
+#define IDS_CAPTION_FONT_FACE 0xE803
+#define IDS_PRINT_TITLE 0xE805
+#define IDS_PRINT_DATE_LABEL 0xE807
+#define IDS_PRINT_TIME_LABEL 0xE808
+#define IDS_PRINT_CHANNEL_LABEL 0xE809
+#define IDS_PRINT_SITE_LABEL 0xE80A
+#define IDS_INDICATOR_FONT_FACE 0xE80B

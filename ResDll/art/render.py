@@ -1,0 +1,87 @@
+#!/usr/bin/env python3
+"""Renders one art source of the resource library to the file its resource needs.
+
+    render.py bitmap SVG PALETTE OUT.bmp WIDTH HEIGHT DEPTH
+    render.py icon   SVG PALETTE OUT.ico SIZE[,SIZE...]
+    render.py cursor SVG PALETTE OUT.cur SIZE HOTX HOTY
+
+rsvg-convert draws the SVG with the shared palette at exactly the pixel size asked for;
+ImageMagick writes the Windows format: an uncompressed BMP of the given bit depth (24 or
+8) with no alpha, a multi-size icon, or a cursor whose hot spot is then set here.
+"""
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+
+
+def svg_to_png(svg, palette, png, width, height):
+    subprocess.run(["rsvg-convert", "--stylesheet", palette, "--width", str(width),
+                    "--height", str(height), "--output", png, svg], check=True)
+
+
+def bitmap(svg, palette, out, width, height, depth):
+    with tempfile.TemporaryDirectory() as tmp:
+        png = os.path.join(tmp, "art.png")
+        svg_to_png(svg, palette, png, width, height)
+        args = ["convert", png, "-background", "black", "-alpha", "remove", "-alpha", "off"]
+        if depth == 24:
+            args += ["-type", "TrueColor"]
+        elif depth == 8:
+            args += ["-colors", "256", "-type", "Palette"]
+        else:
+            sys.exit(f"unsupported bit depth {depth}")
+        subprocess.run(args + ["BMP3:" + out], check=True)
+    check_bmp(out, width, height, depth)
+
+
+def check_bmp(path, width, height, depth):
+    with open(path, "rb") as f:
+        head = f.read(30)
+    w, h = struct.unpack_from("<ii", head, 18)
+    bits = struct.unpack_from("<H", head, 28)[0]
+    if head[:2] != b"BM" or (w, abs(h), bits) != (width, height, depth):
+        sys.exit(f"{path}: made {w}x{h}x{bits}, wanted {width}x{height}x{depth}")
+
+
+def icon(svg, palette, out, sizes):
+    with tempfile.TemporaryDirectory() as tmp:
+        pngs = []
+        for size in sizes:
+            png = os.path.join(tmp, f"{size}.png")
+            svg_to_png(svg, palette, png, size, size)
+            pngs.append(png)
+        # No time stamps in embedded PNG images: the same source gives the same bytes.
+        subprocess.run(["convert", "-define", "png:exclude-chunks=date,time"] + pngs + ["ICO:" + out], check=True)
+
+
+def cursor(svg, palette, out, size, hot_x, hot_y):
+    with tempfile.TemporaryDirectory() as tmp:
+        png = os.path.join(tmp, "cursor.png")
+        svg_to_png(svg, palette, png, size, size)
+        subprocess.run(["convert", png, "CUR:" + out], check=True)
+    # ImageMagick writes an icon file: mark it a cursor (type 2) and put the hot spot into
+    # the directory entry (after the 6-byte header) where an icon holds planes and bit count.
+    with open(out, "r+b") as f:
+        f.seek(2)
+        f.write(struct.pack("<H", 2))
+        f.seek(6 + 4)
+        f.write(struct.pack("<HH", hot_x, hot_y))
+
+
+def main(argv):
+    kind, svg, palette, out = argv[1:5]
+    rest = argv[5:]
+    if kind == "bitmap":
+        bitmap(svg, palette, out, int(rest[0]), int(rest[1]), int(rest[2]))
+    elif kind == "icon":
+        icon(svg, palette, out, [int(s) for s in rest[0].split(",")])
+    elif kind == "cursor":
+        cursor(svg, palette, out, int(rest[0]), int(rest[1]), int(rest[2]))
+    else:
+        sys.exit(f"unknown kind {kind}")
+
+
+if __name__ == "__main__":
+    main(sys.argv)

@@ -1,0 +1,344 @@
+// ResGallery: shows every dialog template, menu, bitmap, icon and cursor of a language
+// resource library on the screen in turn and saves a PNG of each, for people to review.
+//
+//     ResGallery.exe LIBRARY OUTPUT_FOLDER
+//
+// Files are named by kind and id (dialog-1035.png, menu-131-0.png for popup 0 of menu 131,
+// bitmap-137.png, icon-371.png, cursor-1445.png); strings.txt lists the string table. The
+// folder is emptied first, so resources that went away leave no picture behind. Exit code
+// 0 when every resource was shown and saved, 1 otherwise (each failure is printed).
+
+#include "Screenshot.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace
+{
+int g_failures = 0;
+
+void Fail(const std::string& what)
+{
+    std::fprintf(stderr, "ResGallery: %s\n", what.c_str());
+    ++g_failures;
+}
+
+void PumpPending()
+{
+    MSG msg;
+    while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+    {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+}
+
+// Draws a window and everything in it now, then saves what the screen shows of it.
+void SaveWindow(HWND hWnd, const std::string& path)
+{
+    ::RedrawWindow(hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    PumpPending();
+    ::GdiFlush();
+    RECT area;
+    ::GetWindowRect(hWnd, &area);
+    if (!TestSupport::SaveScreenArea(area, path))
+        Fail("cannot save " + path);
+}
+
+std::vector<unsigned> IdsOf(HMODULE hLibrary, LPCSTR type)
+{
+    std::vector<unsigned> ids;
+    ::EnumResourceNamesA(
+        hLibrary, type,
+        [](HMODULE, LPCSTR, LPSTR name, LONG_PTR param) -> BOOL {
+            if (IS_INTRESOURCE(name))
+                reinterpret_cast<std::vector<unsigned>*>(param)->push_back(
+                    static_cast<unsigned>(reinterpret_cast<ULONG_PTR>(name)));
+            return TRUE;
+        },
+        reinterpret_cast<LONG_PTR>(&ids));
+    return ids;
+}
+
+// ---- dialogs ----------------------------------------------------------------------------
+
+INT_PTR CALLBACK GalleryDialogProc(HWND, UINT message, WPARAM, LPARAM)
+{
+    return message == WM_INITDIALOG ? TRUE : FALSE;
+}
+
+DWORD TemplateStyle(HMODULE hLibrary, unsigned id)
+{
+    HRSRC hResource = ::FindResourceA(hLibrary, MAKEINTRESOURCEA(id), RT_DIALOG);
+    const auto* pWords = static_cast<const WORD*>(::LockResource(::LoadResource(hLibrary, hResource)));
+    if (pWords == NULL)
+        return 0;
+    // An extended template starts with 1, 0xFFFF, help id, extended style, then the style.
+    if (pWords[0] == 1 && pWords[1] == 0xFFFF)
+        return *reinterpret_cast<const DWORD*>(pWords + 6);
+    return reinterpret_cast<const DLGTEMPLATE*>(pWords)->style;
+}
+
+LRESULT CALLBACK HostWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return ::DefWindowProcA(hWnd, message, wParam, lParam);
+}
+
+// A captioned frame that holds a child template (a property page) the way a sheet does.
+HWND CreatePageHost(unsigned id)
+{
+    static bool registered = false;
+    if (!registered)
+    {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = HostWndProc;
+        wc.hInstance = ::GetModuleHandleA(NULL);
+        wc.hCursor = ::LoadCursorA(NULL, MAKEINTRESOURCEA(32512));
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        wc.lpszClassName = "ResGalleryPageHost";
+        registered = ::RegisterClassA(&wc) != 0;
+    }
+    const std::string caption = "Page " + std::to_string(id);
+    return ::CreateWindowExA(WS_EX_DLGMODALFRAME, "ResGalleryPageHost", caption.c_str(),
+                             WS_POPUP | WS_CAPTION | WS_SYSMENU, 40, 40, 200, 100, NULL, NULL,
+                             ::GetModuleHandleA(NULL), NULL);
+}
+
+void ShowDialogs(HMODULE hLibrary, const std::string& folder)
+{
+    for (unsigned id : IdsOf(hLibrary, RT_DIALOG))
+    {
+        const std::string path = folder + "/dialog-" + std::to_string(id) + ".png";
+        const bool isChild = (TemplateStyle(hLibrary, id) & WS_CHILD) != 0;
+        HWND hHost = isChild ? CreatePageHost(id) : NULL;
+        HWND hDialog = ::CreateDialogParamA(hLibrary, MAKEINTRESOURCEA(id), hHost, GalleryDialogProc, 0);
+        if (hDialog == NULL)
+        {
+            Fail("dialog " + std::to_string(id) + " cannot be created");
+            if (hHost != NULL)
+                ::DestroyWindow(hHost);
+            continue;
+        }
+        HWND hShown = hDialog;
+        if (hHost != NULL)
+        {
+            // Size the frame around the page, with a margin as a sheet leaves one.
+            RECT page;
+            ::GetWindowRect(hDialog, &page);
+            RECT frame = {0, 0, page.right - page.left + 16, page.bottom - page.top + 16};
+            ::AdjustWindowRectEx(&frame, WS_POPUP | WS_CAPTION | WS_SYSMENU, FALSE, WS_EX_DLGMODALFRAME);
+            ::SetWindowPos(hHost, HWND_TOP, 40, 40, frame.right - frame.left, frame.bottom - frame.top,
+                           SWP_SHOWWINDOW);
+            ::SetWindowPos(hDialog, NULL, 8, 8, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+            hShown = hHost;
+        }
+        else
+        {
+            ::SetWindowPos(hDialog, HWND_TOP, 40, 40, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+        }
+        ::SetForegroundWindow(hShown);
+        SaveWindow(hShown, path);
+        ::DestroyWindow(hDialog);
+        if (hHost != NULL)
+            ::DestroyWindow(hHost);
+        PumpPending();
+    }
+}
+
+// ---- menus ------------------------------------------------------------------------------
+
+// While a popup menu tracks, its own loop dispatches this timer: the popup window is on the
+// screen then, so it is saved and the menu closed.
+std::string g_menuPath;
+bool g_menuSaved = false;
+
+void CALLBACK CaptureMenuTimer(HWND, UINT, UINT_PTR idEvent, DWORD)
+{
+    HWND hPopup = ::FindWindowA("#32768", NULL);
+    if (hPopup != NULL && ::IsWindowVisible(hPopup))
+    {
+        SaveWindow(hPopup, g_menuPath);
+        g_menuSaved = true;
+    }
+    else
+    {
+        Fail("the popup window of " + g_menuPath + " is not on the screen");
+    }
+    ::KillTimer(NULL, idEvent);
+    ::EndMenu();
+}
+
+void ShowMenus(HMODULE hLibrary, const std::string& folder)
+{
+    HWND hOwner = ::CreateWindowExA(0, "STATIC", "ResGallery", WS_POPUP | WS_VISIBLE, 0, 0, 1, 1, NULL, NULL,
+                                    ::GetModuleHandleA(NULL), NULL);
+    for (unsigned id : IdsOf(hLibrary, RT_MENU))
+    {
+        HMENU hMenu = ::LoadMenuA(hLibrary, MAKEINTRESOURCEA(id));
+        if (hMenu == NULL)
+        {
+            Fail("menu " + std::to_string(id) + " cannot be loaded");
+            continue;
+        }
+        for (int position = 0; position < ::GetMenuItemCount(hMenu); ++position)
+        {
+            HMENU hPopup = ::GetSubMenu(hMenu, position);
+            if (hPopup == NULL)
+                continue;
+            g_menuPath = folder + "/menu-" + std::to_string(id) + "-" + std::to_string(position) + ".png";
+            g_menuSaved = false;
+            ::SetForegroundWindow(hOwner);
+            ::SetTimer(NULL, 0, 200, CaptureMenuTimer);
+            ::TrackPopupMenu(hPopup, TPM_LEFTALIGN | TPM_TOPALIGN, 40, 40, 0, hOwner, NULL);
+            PumpPending();
+            if (!g_menuSaved)
+                Fail("no picture of " + g_menuPath);
+        }
+        ::DestroyMenu(hMenu);
+    }
+    ::DestroyWindow(hOwner);
+}
+
+// ---- bitmaps, icons, cursors ------------------------------------------------------------
+
+void ShowBitmaps(HMODULE hLibrary, const std::string& folder)
+{
+    for (unsigned id : IdsOf(hLibrary, RT_BITMAP))
+    {
+        const std::string path = folder + "/bitmap-" + std::to_string(id) + ".png";
+        HBITMAP hBitmap = static_cast<HBITMAP>(
+            ::LoadImageA(hLibrary, MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+        BITMAP info = {};
+        if (hBitmap == NULL || ::GetObjectA(hBitmap, sizeof(info), &info) == 0)
+        {
+            Fail("bitmap " + std::to_string(id) + " cannot be loaded");
+            continue;
+        }
+        const bool saved = TestSupport::SaveDrawing(path, info.bmWidth, info.bmHeight, RGB(0, 0, 0), [&](HDC hDC) {
+            HDC hSource = ::CreateCompatibleDC(hDC);
+            HGDIOBJ hOld = ::SelectObject(hSource, hBitmap);
+            ::BitBlt(hDC, 0, 0, info.bmWidth, info.bmHeight, hSource, 0, 0, SRCCOPY);
+            ::SelectObject(hSource, hOld);
+            ::DeleteDC(hSource);
+        });
+        if (!saved)
+            Fail("cannot save " + path);
+        ::DeleteObject(hBitmap);
+    }
+}
+
+// Icons at 16, 32 and 48 pixels and cursors at their own size, side by side on the dialog
+// face colour.
+void ShowIconsAndCursors(HMODULE hLibrary, const std::string& folder)
+{
+    const struct
+    {
+        LPCSTR groupType;
+        UINT imageType;
+        const char* name;
+    } kinds[] = {{RT_GROUP_ICON, IMAGE_ICON, "icon"}, {RT_GROUP_CURSOR, IMAGE_CURSOR, "cursor"}};
+    for (const auto& kind : kinds)
+    {
+        for (unsigned id : IdsOf(hLibrary, kind.groupType))
+        {
+            const std::string path = folder + "/" + kind.name + "-" + std::to_string(id) + ".png";
+            const std::vector<int> sizes = kind.imageType == IMAGE_ICON ? std::vector<int>{16, 32, 48}
+                                                                        : std::vector<int>{32};
+            int width = 8;
+            for (int size : sizes)
+                width += size + 8;
+            bool loaded = true;
+            const bool saved = TestSupport::SaveDrawing(path, width, 48 + 16, ::GetSysColor(COLOR_BTNFACE), [&](HDC hDC) {
+                int x = 8;
+                for (int size : sizes)
+                {
+                    HICON hImage = static_cast<HICON>(
+                        ::LoadImageA(hLibrary, MAKEINTRESOURCEA(id), kind.imageType, size, size, 0));
+                    loaded = loaded && hImage != NULL;
+                    if (hImage != NULL)
+                    {
+                        ::DrawIconEx(hDC, x, 8, hImage, size, size, 0, NULL, DI_NORMAL);
+                        if (kind.imageType == IMAGE_ICON)
+                            ::DestroyIcon(hImage);
+                        else
+                            ::DestroyCursor(hImage);
+                    }
+                    x += size + 8;
+                }
+            });
+            if (!loaded || !saved)
+                Fail(std::string(kind.name) + " " + std::to_string(id) + " cannot be shown");
+        }
+    }
+}
+
+// ---- strings ----------------------------------------------------------------------------
+
+void ListStrings(HMODULE hLibrary, const std::string& folder)
+{
+    FILE* pFile = std::fopen((folder + "/strings.txt").c_str(), "w");
+    if (pFile == NULL)
+    {
+        Fail("cannot write strings.txt");
+        return;
+    }
+    for (unsigned block : IdsOf(hLibrary, RT_STRING))
+    {
+        for (unsigned i = 0; i < 16; ++i)
+        {
+            const unsigned id = (block - 1) * 16 + i;
+            char text[1024];
+            if (::LoadStringA(hLibrary, id, text, sizeof(text)) > 0)
+                std::fprintf(pFile, "%u\t0x%04X\t%s\n", id, id, text);
+        }
+    }
+    std::fclose(pFile);
+}
+
+void EmptyFolder(const std::string& folder)
+{
+    ::CreateDirectoryA(folder.c_str(), NULL);
+    WIN32_FIND_DATAA found;
+    HANDLE hFind = ::FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return;
+    do
+    {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            ::DeleteFileA((folder + "\\" + found.cFileName).c_str());
+    } while (::FindNextFileA(hFind, &found));
+    ::FindClose(hFind);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3)
+    {
+        std::fprintf(stderr, "usage: ResGallery LIBRARY OUTPUT_FOLDER\n");
+        return 2;
+    }
+    INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_WIN95_CLASSES | ICC_DATE_CLASSES | ICC_USEREX_CLASSES |
+                                                           ICC_STANDARD_CLASSES};
+    ::InitCommonControlsEx(&controls);
+    HMODULE hLibrary = ::LoadLibraryA(argv[1]);
+    if (hLibrary == NULL)
+    {
+        std::fprintf(stderr, "ResGallery: cannot load %s\n", argv[1]);
+        return 1;
+    }
+    const std::string folder = argv[2];
+    EmptyFolder(folder);
+    ShowDialogs(hLibrary, folder);
+    ShowMenus(hLibrary, folder);
+    ShowBitmaps(hLibrary, folder);
+    ShowIconsAndCursors(hLibrary, folder);
+    ListStrings(hLibrary, folder);
+    ::FreeLibrary(hLibrary);
+    std::printf("ResGallery: %s, %d failure(s)\n", folder.c_str(), g_failures);
+    return g_failures == 0 ? 0 : 1;
+}
