@@ -13,6 +13,7 @@ apt_packages=(
     googletest dpkg-dev make g++ file
     clang libclang-rt-14-dev
     libmpeg2-4-dev
+    libswscale-dev pkgconf
 )
 
 missing=()

@@ -16,7 +16,7 @@ echo "[test] portable code, natively, under the sanitizers"
 ctest --test-dir "$top/build/host" --output-on-failure -j"$jobs"
 
 echo "[test] fuzz targets, natively, for a bounded time"
-for target in ParseResponse Demux YrbFileFormat; do
+for target in ParseResponse Demux YrbFileFormat DibFile; do
     "$top/scripts/fuzz.sh" "$target" 60
 done
 

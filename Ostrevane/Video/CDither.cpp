@@ -96,8 +96,13 @@ void CDither::DitherYuv420ToRgb(int nWidth, int nHeight, int nChromaStride, cons
     const Yuv420Picture picture = Picture(nWidth, nHeight, nChromaStride, pY, pCb, pCr);
     if (s_nMMX.load() != 0)
     {
-        // The studio-range path; without SSE2 (an x86 with MMX only) in its scalar form.
-        if (ProcessorFeatures::HasSse2())
+        // The studio-range path in the widest vector form the processor has; without SSE2
+        // (an x86 with MMX only) in its scalar form.
+        if (ProcessorFeatures::HasAvx2())
+            DitherKernels::Yuv420ToRgbStudioAvx2(picture, m_pBuffer);
+        else if (ProcessorFeatures::HasSsse3())
+            DitherKernels::Yuv420ToRgbStudioSsse3(picture, m_pBuffer);
+        else if (ProcessorFeatures::HasSse2())
             DitherKernels::Yuv420ToRgbStudioSse2(picture, m_pBuffer);
         else
             DitherKernels::Yuv420ToRgbStudioScalar(picture, m_pBuffer);

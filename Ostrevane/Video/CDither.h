@@ -5,7 +5,7 @@
 // pixels and YUY2 both ways. Layouts and arithmetic: DitherKernels.h.
 //
 // Two ways to RGB: the fast path (studio range, BT.601) while the shared MMX flag is set,
-// in SSE2 when the processor has it; the table path (full range, JFIF) otherwise. The flag
+// in AVX2, SSSE3 or SSE2 when the processor has them (CPUID); the table path (full range, JFIF) otherwise. The flag
 // is shared by every converter: the last Init decides for all.
 //
 // Used by the pane's decode thread; FreeBuffer also by the pane's owner while decoding is

@@ -12,8 +12,8 @@
 // c = Cr - 128 and b = Cb - 128, and every product taken as (v x f) >> 13 with an arithmetic
 // shift: R = Y'' + (c x 13123 >> 13), G = Y'' + (b x -3218 >> 13) + (c x -6686 >> 13),
 // B = Y'' + (b x 16591 >> 13), where Y'' = Y' x 9576 >> 13; each saturated to 0..255. The
-// SSE2 forms give exactly what the scalar forms give; they take 16 pixels per step and
-// leave row tails that do not fill a vector to the scalar form.
+// vector forms (SSE2, SSSE3, AVX2) give exactly what the scalar forms give; they take 16 or 32 pixels
+// per step and leave row tails that do not fill a vector to the scalar form.
 
 #include "FrameworkBase.h"
 
@@ -34,6 +34,10 @@ namespace DitherKernels {
 // Studio range to bottom-up 24-bit rows (width x 3 x height bytes at pOut).
 void Yuv420ToRgbStudioScalar(const Yuv420Picture& picture, BYTE* pOut);
 void Yuv420ToRgbStudioSse2(const Yuv420Picture& picture, BYTE* pOut);
+// The same with SSSE3 byte shuffles laying out the 24-bit pixels.
+void Yuv420ToRgbStudioSsse3(const Yuv420Picture& picture, BYTE* pOut);
+// The same 32 pixels a step in AVX2.
+void Yuv420ToRgbStudioAvx2(const Yuv420Picture& picture, BYTE* pOut);
 
 // Full range through the lookup tables (the converter's table path).
 void Yuv420ToRgbTable(const Yuv420Picture& picture, BYTE* pOut);

@@ -60,6 +60,25 @@ void ExpectSameOutput(const YuvTestPicture& picture, Converter scalar, Converter
         ASSERT_EQ(actual[i], expected[i]) << "byte " << i << " of " << picture.width << "x" << picture.height;
 }
 
+// The vector forms of the studio-range conversion that this processor can run.
+struct VectorForm
+{
+    const char* name;
+    Converter convert;
+};
+
+std::vector<VectorForm> VectorForms()
+{
+    std::vector<VectorForm> forms;
+    if (ProcessorFeatures::HasSse2())
+        forms.push_back({"SSE2", DitherKernels::Yuv420ToRgbStudioSse2});
+    if (ProcessorFeatures::HasSsse3())
+        forms.push_back({"SSSE3", DitherKernels::Yuv420ToRgbStudioSsse3});
+    if (ProcessorFeatures::HasAvx2())
+        forms.push_back({"AVX2", DitherKernels::Yuv420ToRgbStudioAvx2});
+    return forms;
+}
+
 class Sse2Kernels : public ::testing::Test
 {
 protected:
@@ -74,6 +93,7 @@ protected:
 // whose chroma column c has Cb c.
 TEST_F(Sse2Kernels, StudioRgbEqualsTheScalarFormForEveryTriple)
 {
+    const std::vector<VectorForm> forms = VectorForms();
     YuvTestPicture picture(512, 256);
     for (int row = 0; row < 256; ++row)
         for (int x = 0; x < 512; ++x)
@@ -87,8 +107,11 @@ TEST_F(Sse2Kernels, StudioRgbEqualsTheScalarFormForEveryTriple)
     {
         std::fill(picture.cr.begin(), picture.cr.end(), static_cast<BYTE>(cr));
         DitherKernels::Yuv420ToRgbStudioScalar(picture.View(), expected.data());
-        DitherKernels::Yuv420ToRgbStudioSse2(picture.View(), actual.data());
-        ASSERT_EQ(0, std::memcmp(expected.data(), actual.data(), size)) << "Cr " << cr;
+        for (const VectorForm& form : forms)
+        {
+            form.convert(picture.View(), actual.data());
+            ASSERT_EQ(0, std::memcmp(expected.data(), actual.data(), size)) << form.name << ", Cr " << cr;
+        }
     }
 }
 
@@ -108,13 +131,17 @@ TEST_P(Sse2RandomPictures, StudioRgbAndYuy2EqualTheScalarForms)
     const PictureSize& size = GetParam();
     YuvTestPicture picture(size.width, size.height, size.chromaStride);
     picture.Randomise(static_cast<std::uint32_t>(size.width * 1000 + size.height));
-    ExpectSameOutput(picture, DitherKernels::Yuv420ToRgbStudioScalar, DitherKernels::Yuv420ToRgbStudioSse2, 3);
+    for (const VectorForm& form : VectorForms())
+    {
+        SCOPED_TRACE(form.name);
+        ExpectSameOutput(picture, DitherKernels::Yuv420ToRgbStudioScalar, form.convert, 3);
+    }
     ExpectSameOutput(picture, DitherKernels::Yuv420ToYuy2Scalar, DitherKernels::Yuv420ToYuy2Sse2, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Sse2RandomPictures,
                          ::testing::Values(PictureSize{720, 576, 0}, PictureSize{200, 150, 0}, PictureSize{8, 2, 0},
-                                           PictureSize{17, 3, 0}, PictureSize{48, 4, 40}),
+                                           PictureSize{17, 3, 0}, PictureSize{48, 5, 40}, PictureSize{80, 3, 0}),
                          [](const ::testing::TestParamInfo<PictureSize>& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
                                     (info.param.chromaStride ? "Padded" : "");
@@ -125,18 +152,23 @@ TEST(DitherKernels, WriteNothingPastThePicture)
 {
     YuvTestPicture picture(36, 6);
     picture.Randomise(3);
-    const struct
+    struct Form
     {
         Converter convert;
         std::size_t bytesPerPixel;
-    } converters[] = {{DitherKernels::Yuv420ToRgbStudioScalar, 3}, {DitherKernels::Yuv420ToRgbStudioSse2, 3},
-                      {DitherKernels::Yuv420ToRgbTable, 3},        {DitherKernels::Yuv420ToYuy2Scalar, 2},
-                      {DitherKernels::Yuv420ToYuy2Sse2, 2}};
-    for (const auto& c : converters)
+    };
+    std::vector<Form> forms = {{DitherKernels::Yuv420ToRgbStudioScalar, 3},
+                               {DitherKernels::Yuv420ToRgbTable, 3},
+                               {DitherKernels::Yuv420ToYuy2Scalar, 2}};
+    if (ProcessorFeatures::HasSse2())
+        forms.push_back({DitherKernels::Yuv420ToYuy2Sse2, 2});
+    for (const VectorForm& form : VectorForms())
+        forms.push_back({form.convert, 3});
+    for (const Form& form : forms)
     {
-        const std::size_t size = 36u * 6 * c.bytesPerPixel;
+        const std::size_t size = 36u * 6 * form.bytesPerPixel;
         std::vector<BYTE> out(size + 64, 0xEE);
-        c.convert(picture.View(), out.data());
+        form.convert(picture.View(), out.data());
         for (std::size_t i = size; i < out.size(); ++i)
             ASSERT_EQ(out[i], 0xEE) << "byte " << i;
     }
