@@ -23,6 +23,21 @@ inline std::size_t RgbRowBytes(int width)
     return static_cast<std::size_t>(width) * 3;
 }
 
+// The luma row y of a picture and the chroma rows it takes its colour from.
+struct SourceRow
+{
+    const BYTE* pY;
+    const BYTE* pCb;
+    const BYTE* pCr;
+};
+
+SourceRow RowOf(const Yuv420Picture& picture, int y)
+{
+    const std::size_t chromaRow = static_cast<std::size_t>(y / 2) * picture.chromaStride;
+    return SourceRow{picture.pY + static_cast<std::size_t>(y) * picture.width, picture.pCb + chromaRow,
+                     picture.pCr + chromaRow};
+}
+
 } // namespace
 
 void StudioPixel(int y, int cb, int cr, BYTE* pBgr)
@@ -40,14 +55,10 @@ void Yuv420ToRgbStudioScalar(const Yuv420Picture& picture, BYTE* pOut)
     for (int row = 0; row < picture.height; ++row)
     {
         // Output row 0 is the bottom picture row.
-        const int y = picture.height - 1 - row;
-        const BYTE* pY = picture.pY + static_cast<std::size_t>(y) * picture.width;
-        const std::size_t chromaRow = static_cast<std::size_t>(y / 2) * picture.chromaStride;
-        const BYTE* pCb = picture.pCb + chromaRow;
-        const BYTE* pCr = picture.pCr + chromaRow;
+        const SourceRow source = RowOf(picture, picture.height - 1 - row);
         BYTE* pBgr = pOut + static_cast<std::size_t>(row) * RgbRowBytes(picture.width);
         for (int x = 0; x < picture.width; ++x, pBgr += 3)
-            StudioPixel(pY[x], pCb[x / 2], pCr[x / 2], pBgr);
+            StudioPixel(source.pY[x], source.pCb[x / 2], source.pCr[x / 2], pBgr);
     }
 }
 
@@ -56,21 +67,37 @@ void Yuv420ToRgbTable(const Yuv420Picture& picture, BYTE* pOut)
     const DitherTables& t = GetDitherTables();
     for (int row = 0; row < picture.height; ++row)
     {
-        const int y = picture.height - 1 - row;
-        const BYTE* pY = picture.pY + static_cast<std::size_t>(y) * picture.width;
-        const std::size_t chromaRow = static_cast<std::size_t>(y / 2) * picture.chromaStride;
-        const BYTE* pCb = picture.pCb + chromaRow;
-        const BYTE* pCr = picture.pCr + chromaRow;
+        const SourceRow source = RowOf(picture, picture.height - 1 - row);
         BYTE* pBgr = pOut + static_cast<std::size_t>(row) * RgbRowBytes(picture.width);
         for (int x = 0; x < picture.width; ++x, pBgr += 3)
         {
-            const int luma = pY[x];
-            const int cb = pCb[x / 2];
-            const int cr = pCr[x / 2];
+            const int luma = source.pY[x];
+            const int cb = source.pCb[x / 2];
+            const int cr = source.pCr[x / 2];
             pBgr[0] = Clamp255(luma + t.bFromCb[cb]);
             pBgr[1] = Clamp255(luma + ((t.gFromCb[cb] + t.gFromCr[cr]) >> 16));
             pBgr[2] = Clamp255(luma + t.rFromCr[cr]);
         }
+    }
+}
+
+void Yuv420ToYuy2Span(const BYTE* pY, const BYTE* pCb, const BYTE* pCr, BYTE* pDst, int from, int width)
+{
+    int x = from;
+    for (; x + 1 < width; x += 2)
+    {
+        BYTE* p = pDst + static_cast<std::size_t>(x) * 2;
+        p[0] = pY[x];
+        p[1] = pCb[x / 2];
+        p[2] = pY[x + 1];
+        p[3] = pCr[x / 2];
+    }
+    if (x < width)
+    {
+        // An odd width leaves one pixel: its luma and the pair's U fill the row.
+        BYTE* p = pDst + static_cast<std::size_t>(x) * 2;
+        p[0] = pY[x];
+        p[1] = pCb[x / 2];
     }
 }
 
@@ -79,25 +106,9 @@ void Yuv420ToYuy2Scalar(const Yuv420Picture& picture, BYTE* pOut)
     const std::size_t outRow = static_cast<std::size_t>(picture.width) * 2;
     for (int y = 0; y < picture.height; ++y)
     {
-        const BYTE* pY = picture.pY + static_cast<std::size_t>(y) * picture.width;
-        const std::size_t chromaRow = static_cast<std::size_t>(y / 2) * picture.chromaStride;
-        const BYTE* pCb = picture.pCb + chromaRow;
-        const BYTE* pCr = picture.pCr + chromaRow;
-        BYTE* pDst = pOut + static_cast<std::size_t>(y) * outRow;
-        int x = 0;
-        for (; x + 1 < picture.width; x += 2, pDst += 4)
-        {
-            pDst[0] = pY[x];
-            pDst[1] = pCb[x / 2];
-            pDst[2] = pY[x + 1];
-            pDst[3] = pCr[x / 2];
-        }
-        if (x < picture.width)
-        {
-            // An odd width leaves one pixel: its luma and the pair's U fill the row.
-            pDst[0] = pY[x];
-            pDst[1] = pCb[x / 2];
-        }
+        const SourceRow source = RowOf(picture, y);
+        Yuv420ToYuy2Span(source.pY, source.pCb, source.pCr, pOut + static_cast<std::size_t>(y) * outRow, 0,
+                         picture.width);
     }
 }
 

@@ -51,6 +51,9 @@ void RgbToYuy2(int width, int height, const BYTE* pSource, BYTE* pDestination);
 // Top-down YUY2 to bottom-up 24-bit rows, full range through the tables.
 void Yuy2ToRgb(int width, int height, const BYTE* pSource, BYTE* pDestination);
 
+// Pixels from .. width of one YUY2 row (from even), from its luma and chroma rows.
+void Yuv420ToYuy2Span(const BYTE* pY, const BYTE* pCb, const BYTE* pCr, BYTE* pDst, int from, int width);
+
 // One studio-range pixel, B, G, R into pBgr (the scalar form of the arithmetic above).
 void StudioPixel(int y, int cb, int cr, BYTE* pBgr);
 

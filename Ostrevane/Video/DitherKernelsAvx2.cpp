@@ -7,11 +7,10 @@
 #include "DitherKernels.h"
 
 #if defined(__AVX2__)
+#include "DitherShuffleStore.h"
 #include "DitherStudioRows.h"
 
 #include <immintrin.h>
-
-#include <array>
 #endif
 
 namespace DitherKernels {
@@ -20,49 +19,16 @@ namespace DitherKernels {
 
 namespace {
 
-// For output part (0..2) and channel (0 B, 1 G, 2 R): the shuffle that takes that channel's
-// bytes of 16 pixels to their places in the part; -128 leaves a zero.
-constexpr std::array<signed char, 16> ShuffleMask(int part, int channel)
+// The byte shuffles of the 16-pixel store, in both lanes.
+struct WideMasks
 {
-    std::array<signed char, 16> mask{};
-    for (int j = 0; j < 16; ++j)
-    {
-        const int byte = part * 16 + j;
-        mask[j] = static_cast<signed char>(byte % 3 == channel ? byte / 3 : -128);
-    }
-    return mask;
-}
+    __m256i masks[3][3];
 
-struct Masks
-{
-    __m128i narrow[3][3];
-    __m256i wide[3][3];
-
-    Masks()
+    explicit WideMasks(const ShuffleMasks& narrow)
     {
         for (int part = 0; part < 3; ++part)
             for (int channel = 0; channel < 3; ++channel)
-            {
-                const std::array<signed char, 16> mask = ShuffleMask(part, channel);
-                narrow[part][channel] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask.data()));
-                wide[part][channel] = _mm256_broadcastsi128_si256(narrow[part][channel]);
-            }
-    }
-};
-
-struct Store48Shuffled
-{
-    const Masks* masks;
-
-    void operator()(__m128i b, __m128i g, __m128i r, BYTE* pOut) const
-    {
-        for (int part = 0; part < 3; ++part)
-        {
-            const __m128i bytes = _mm_or_si128(
-                _mm_or_si128(_mm_shuffle_epi8(b, masks->narrow[part][0]), _mm_shuffle_epi8(g, masks->narrow[part][1])),
-                _mm_shuffle_epi8(r, masks->narrow[part][2]));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(pOut + part * 16), bytes);
-        }
+                masks[part][channel] = _mm256_broadcastsi128_si256(narrow.masks[part][channel]);
     }
 };
 
@@ -74,7 +40,7 @@ inline __m256i Scaled(__m256i shifted, __m256i f)
 
 struct WideSteps
 {
-    const Masks* masks;
+    const WideMasks* wide;
 
     int operator()(const BYTE* const* pY, BYTE* const* pBgr, int rows, const BYTE* pCb, const BYTE* pCr,
                    int width) const
@@ -124,9 +90,9 @@ struct WideSteps
                 __m256i parts[3];
                 for (int part = 0; part < 3; ++part)
                     parts[part] = _mm256_or_si256(
-                        _mm256_or_si256(_mm256_shuffle_epi8(channel[0], masks->wide[part][0]),
-                                        _mm256_shuffle_epi8(channel[1], masks->wide[part][1])),
-                        _mm256_shuffle_epi8(channel[2], masks->wide[part][2]));
+                        _mm256_or_si256(_mm256_shuffle_epi8(channel[0], wide->masks[part][0]),
+                                        _mm256_shuffle_epi8(channel[1], wide->masks[part][1])),
+                        _mm256_shuffle_epi8(channel[2], wide->masks[part][2]));
                 // Each lane holds 48 bytes in three parts: pixels 0..15, then 16..31.
                 BYTE* pOut = pBgr[r] + static_cast<std::size_t>(x) * 3;
                 _mm256_storeu_si256(reinterpret_cast<__m256i*>(pOut), _mm256_permute2x128_si256(parts[0], parts[1], 0x20));
@@ -144,8 +110,9 @@ struct WideSteps
 
 void Yuv420ToRgbStudioAvx2(const Yuv420Picture& picture, BYTE* pOut)
 {
-    const Masks masks;
-    StudioRgbRows(picture, pOut, Store48Shuffled{&masks}, WideSteps{&masks});
+    const ShuffleMasks shuffles;
+    const WideMasks wide(shuffles);
+    StudioRgbRows(picture, pOut, Store48Shuffled{&shuffles}, WideSteps{&wide});
 }
 
 #else

@@ -77,20 +77,7 @@ void Yuv420ToYuy2Sse2(const Yuv420Picture& picture, BYTE* pOut)
             _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + x * 2), _mm_unpacklo_epi8(luma, uv));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + x * 2 + 16), _mm_unpackhi_epi8(luma, uv));
         }
-        for (; x + 1 < picture.width; x += 2)
-        {
-            BYTE* p = pDst + static_cast<std::size_t>(x) * 2;
-            p[0] = pY[x];
-            p[1] = pCb[x / 2];
-            p[2] = pY[x + 1];
-            p[3] = pCr[x / 2];
-        }
-        if (x < picture.width)
-        {
-            BYTE* p = pDst + static_cast<std::size_t>(x) * 2;
-            p[0] = pY[x];
-            p[1] = pCb[x / 2];
-        }
+        Yuv420ToYuy2Span(pY, pCb, pCr, pDst, x, picture.width);
     }
 }
 

@@ -2,7 +2,9 @@
 
 #include "AfxGlobals.h"
 #include "CDC.h"
+#include "BitmapTestNames.h"
 #include "CPalette.h"
+#include "ControlsTestSupport.h"
 #include "Screenshot.h"
 #include "ScriptedMessageBoxes.h"
 #include "TestData.h"
@@ -38,55 +40,19 @@ std::string BitmapPath(const std::string& name)
     return TestSupport::DataPath("Ostrevane/Video/dib/" + name);
 }
 
-// A 32-bit top-down DIB section in a memory DC, filled with one colour, whose pixels the
-// test reads straight from memory.
-class MemoryCanvas
+// The shared memory canvas, filled with one colour, read back as Rgb.
+class Canvas : public ControlsTest::MemoryCanvas
 {
 public:
-    MemoryCanvas(int width, int height, COLORREF fill) : m_width(width), m_height(height)
-    {
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        m_dc.CreateCompatibleDC(NULL);
-        m_hBitmap = ::CreateDIBSection(m_dc.GetSafeHdc(), &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_pBits),
-                                       NULL, 0);
-        m_hOld = ::SelectObject(m_dc.GetSafeHdc(), m_hBitmap);
-        HBRUSH brush = ::CreateSolidBrush(fill);
-        RECT all = {0, 0, width, height};
-        ::FillRect(m_dc.GetSafeHdc(), &all, brush);
-        ::DeleteObject(brush);
-        ::GdiFlush();
-    }
-
-    ~MemoryCanvas()
-    {
-        ::SelectObject(m_dc.GetSafeHdc(), m_hOld);
-        ::DeleteObject(m_hBitmap);
-    }
+    Canvas(int width, int height, COLORREF fill) : MemoryCanvas(width, height) { Fill(fill); }
 
     CDC* DC() { return &m_dc; }
 
-    Rgb At(int x, int y)
+    Rgb At(int x, int y) const
     {
-        ::GdiFlush();
-        const BYTE* p = m_pBits + (static_cast<std::size_t>(y) * m_width + x) * 4;
-        return Rgb{p[2], p[1], p[0]};
+        const COLORREF colour = Pixel(x, y);
+        return Rgb{GetRValue(colour), GetGValue(colour), GetBValue(colour)};
     }
-
-    HBITMAP Bitmap() const { return m_hBitmap; }
-
-private:
-    int m_width;
-    int m_height;
-    CDC m_dc;
-    HBITMAP m_hBitmap = NULL;
-    HGDIOBJ m_hOld = NULL;
-    BYTE* m_pBits = NULL;
 };
 
 void ExpectColour(const Rgb& actual, const Rgb& expected, int tolerance, const std::string& where)
@@ -140,7 +106,7 @@ TEST_P(CDibGood, LoadsAndDrawsAtItsOwnSizeAndStretched)
     }
 
     const int scale = 3;
-    MemoryCanvas canvas(64, 64, kFill);
+    Canvas canvas(64, 64, kFill);
     dib.Draw(0, 0, 0, 0, canvas.DC());
     dib.Draw(20, 20, c.width * scale, c.height * scale, canvas.DC());
     for (int y = 0; y < c.height; ++y)
@@ -163,14 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GoodBitmap{"core4.bmp", 5, 3, 4, 16, FALSE, 0}, GoodBitmap{"core24.bmp", 4, 2, 24, 0, FALSE, 0},
                       GoodBitmap{"v5-gap.bmp", 6, 2, 24, 0, TRUE, 0}, GoodBitmap{"topdown24.bmp", 5, 3, 24, 0, TRUE, 0},
                       GoodBitmap{"bitfields565.bmp", 4, 2, 16, 0, TRUE, 8}),
-    [](const ::testing::TestParamInfo<GoodBitmap>& info) {
-        std::string name = info.param.file;
-        name = name.substr(0, name.find('.'));
-        for (char& ch : name)
-            if (!isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return name;
-    });
+    VideoTest::FileParamName());
 
 struct BadBitmap
 {
@@ -199,7 +158,7 @@ TEST_P(CDibBad, ShowsItsTextOnceAndDrawsNothing)
     EXPECT_EQ(dib.GetBits(), nullptr);
     EXPECT_EQ(dib.GetPalette(), nullptr);
 
-    MemoryCanvas canvas(16, 16, kFill);
+    Canvas canvas(16, 16, kFill);
     dib.Draw(0, 0, 16, 16, canvas.DC());
     dib.Draw(0, 0, 0, 0, canvas.DC());
     for (int y = 0; y < 16; ++y)
@@ -216,14 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Files, CDibBad,
                                            BadBitmap{"bad-bfsize-large.bmp", " cannot read the file."},
                                            BadBitmap{"bad-300-colours.bmp", " cannot read the file."},
                                            BadBitmap{"bad-header-20.bmp", " cannot read the file."}),
-                         [](const ::testing::TestParamInfo<BadBitmap>& info) {
-                             std::string name = info.param.file;
-                             name = name.substr(0, name.find('.'));
-                             for (char& ch : name)
-                                 if (!isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
-                         });
+                         VideoTest::FileParamName());
 
 TEST(CDibResource, CopiesRowsRoundedTo4BytesWhenTheHeaderGivesNoImageSize)
 {
@@ -236,7 +188,7 @@ TEST(CDibResource, CopiesRowsRoundedTo4BytesWhenTheHeaderGivesNoImageSize)
     EXPECT_EQ(dib.GetHeight(), 2);
     // The header and two rows of 3 x 3 = 9 bytes, each stored as 12.
     EXPECT_EQ(dib.GetDibSize(), 40u + 2 * 12);
-    MemoryCanvas canvas(8, 8, kFill);
+    Canvas canvas(8, 8, kFill);
     dib.Draw(0, 0, 0, 0, canvas.DC());
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x)

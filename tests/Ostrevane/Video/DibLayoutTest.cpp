@@ -1,5 +1,6 @@
 #include "DibLayout.h"
 
+#include "BitmapTestNames.h"
 #include "TestData.h"
 
 #include <cstring>
@@ -71,14 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         GoodFile{"topdown24.bmp", DibHeaderKind::Info, 40, 5, 3, TRUE, 24, 0, 40, 40, 48},
         // The three masks after a 40-byte header come before the (empty) table.
         GoodFile{"bitfields565.bmp", DibHeaderKind::Info, 40, 4, 2, FALSE, 16, 0, 52, 52, 16}),
-    [](const ::testing::TestParamInfo<GoodFile>& info) {
-        std::string name = info.param.file;
-        name = name.substr(0, name.find('.'));
-        for (char& ch : name)
-            if (!isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return name;
-    });
+    VideoTest::FileParamName());
 
 struct BadFile
 {
@@ -104,14 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Files, DibLayoutBad,
                                            BadFile{"bad-bfsize-large.bmp", DibParseResult::Unreadable},
                                            BadFile{"bad-300-colours.bmp", DibParseResult::Unreadable},
                                            BadFile{"bad-header-20.bmp", DibParseResult::Unreadable}),
-                         [](const ::testing::TestParamInfo<BadFile>& info) {
-                             std::string name = info.param.file;
-                             name = name.substr(4, name.find('.') - 4);
-                             for (char& ch : name)
-                                 if (!isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
-                         });
+                         VideoTest::FileParamName());
 
 // Hand-made headers: one field changed in a good 24-bit file at a time.
 struct HeaderEdit
