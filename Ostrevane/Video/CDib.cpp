@@ -5,6 +5,7 @@
 #include "CPalette.h"
 
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace {
@@ -142,7 +143,16 @@ void CDib::LoadFile()
         if (m_FileHeader.bfType == kBitmapFileType && wanted > kBitmapFileHeaderSize)
         {
             const DWORD rest = static_cast<DWORD>(wanted - kBitmapFileHeaderSize);
-            bytes.resize(kBitmapFileHeaderSize + rest);
+            try
+            {
+                bytes.resize(kBitmapFileHeaderSize + rest);
+            }
+            catch (const std::bad_alloc&)
+            {
+                ::CloseHandle(hFile);
+                Fail(kOutOfMemory);
+                return;
+            }
             bytes.resize(kBitmapFileHeaderSize + ReadUpTo(hFile, bytes.data() + kBitmapFileHeaderSize, rest));
         }
     }
