@@ -11,9 +11,9 @@
 // Studio-range conversion (the fast path, ITU-R BT.601): with Y' = max(Y - 16, 0),
 // c = Cr - 128 and b = Cb - 128, and every product taken as (v x f) >> 13 with an arithmetic
 // shift: R = Y'' + (c x 13123 >> 13), G = Y'' + (b x -3218 >> 13) + (c x -6686 >> 13),
-// B = Y'' + (b x 16591 >> 13), where Y'' = Y' x 9576 >> 13; each saturated to 0..255. The
-// vector forms (SSE2, SSSE3, AVX2) give exactly what the scalar forms give; they take 16 or 32 pixels
-// per step and leave row tails that do not fill a vector to the scalar form.
+// B = Y'' + (b x 16591 >> 13), where Y'' = Y' x 9576 >> 13; each saturated to 0..255.
+// The vector forms (SSE2, SSSE3, AVX2) give exactly what the scalar forms give; they take
+// 16 or 32 pixels a step and leave row tails that do not fill a vector to the scalar form.
 
 #include "FrameworkBase.h"
 
