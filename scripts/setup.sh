@@ -14,6 +14,7 @@ apt_packages=(
     clang libclang-rt-14-dev
     libmpeg2-4-dev
     librsvg2-bin fonts-dejavu-core fonts-wine
+    libswscale-dev pkgconf
 )
 
 missing=()
