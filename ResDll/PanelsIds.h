@@ -11,3 +11,10 @@
 #define IDB_MENU_PRINT 827
 #define IDB_MENU_BACKUP 828
 #define IDB_MENU_EXIT 825
+
+// The view's bitmap sliders: position (channel 233, thumb 232) and volume and speed
+// (channel 231, thumb 230). The slider stretches each image over its part.
+#define IDB_SLIDER_THUMB_VOLUME 230
+#define IDB_SLIDER_CHANNEL_VOLUME 231
+#define IDB_SLIDER_THUMB 232
+#define IDB_SLIDER_CHANNEL 233

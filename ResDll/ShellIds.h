@@ -31,3 +31,6 @@
 // Site kinds in the Open live page's list (image 0 a network site, 1 a dial-up site).
 #define IDI_SITE_LAN 371
 #define IDI_SITE_DIALUP 372
+
+// The start-up picture when the program folder holds no splash file.
+#define IDB_SPLASH 357
