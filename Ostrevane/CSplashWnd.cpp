@@ -2,7 +2,9 @@
 
 #include "AfxGlobals.h"
 #include "CDC.h"
-#include "DibHeader.h"
+#include "DibLayout.h"
+
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CSplashWnd, CWnd)
 
@@ -10,6 +12,39 @@ namespace
 {
 const UINT_PTR kDisplayTimer = 1;
 const UINT kMaxPaletteEntries = 256;
+// A splash picture is small; a larger file is not read for its header.
+const LONGLONG kMaxSplashFileBytes = 64LL * 1024 * 1024;
+
+// The whole of a file of at most kMaxSplashFileBytes; empty when it cannot be read.
+std::vector<BYTE> ReadSmallFile(LPCTSTR lpszPath)
+{
+    std::vector<BYTE> bytes;
+    const HANDLE hFile = ::CreateFileA(lpszPath, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL, NULL);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return bytes;
+    LARGE_INTEGER size{};
+    if (::GetFileSizeEx(hFile, &size) && size.QuadPart > 0 && size.QuadPart <= kMaxSplashFileBytes) {
+        bytes.resize(static_cast<size_t>(size.QuadPart));
+        DWORD dwRead = 0;
+        if (!::ReadFile(hFile, bytes.data(), static_cast<DWORD>(bytes.size()), &dwRead, NULL) ||
+            dwRead != bytes.size())
+            bytes.clear();
+    }
+    ::CloseHandle(hFile);
+    return bytes;
+}
+
+// The colour-table entries a header declares: for images of at most 8 bits per pixel the
+// colours used (at most 256), or 2^bitCount when that is 0; none for deeper images.
+UINT DeclaredTableEntries(int bitCount, DWORD dwColoursUsed)
+{
+    if (bitCount <= 0 || bitCount > 8)
+        return 0;
+    if (dwColoursUsed != 0)
+        return dwColoursUsed < kMaxPaletteEntries ? static_cast<UINT>(dwColoursUsed) : kMaxPaletteEntries;
+    return 1u << bitCount;
+}
 } // namespace
 
 BEGIN_MESSAGE_MAP(CSplashWnd, CWnd)
@@ -42,50 +77,43 @@ CSplashWnd::~CSplashWnd()
         m_wndOwner.DestroyWindow();
 }
 
-BOOL CSplashWnd::AdoptImage(HANDLE hImage, const DibHeader* pHeader)
+BOOL CSplashWnd::AdoptImage(HANDLE hImage, const DibLayout* pLayout)
 {
     if (hImage == NULL)
         return FALSE;
     m_bitmap.DeleteObject();
     m_bitmap.Attach(hImage);
-    return MakePalette(pHeader);
+    return MakePalette(pLayout);
 }
 
 BOOL CSplashWnd::LoadFileBitmap()
 {
     // The header as the file declares it, for the size of the palette.
-    DibHeader header;
-    const DibHeader* pHeader = NULL;
-    const HANDLE hFile = ::CreateFileA(m_strFilePath, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING,
-                                       FILE_ATTRIBUTE_NORMAL, NULL);
-    if (hFile != INVALID_HANDLE_VALUE) {
-        unsigned char start[DibHeader::kFileHeaderSize + 40] = {};
-        DWORD dwRead = 0;
-        if (::ReadFile(hFile, start, sizeof(start), &dwRead, NULL) && DibHeader::FromFile(start, dwRead, header))
-            pHeader = &header;
-        ::CloseHandle(hFile);
-    }
+    const std::vector<BYTE> file = ReadSmallFile(m_strFilePath);
+    const DibLayout layout = ParseDibFile(file.data(), file.size());
     return AdoptImage(::LoadImageA(NULL, m_strFilePath, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION | LR_LOADFROMFILE),
-                      pHeader);
+                      layout.result == DibParseResult::Ok ? &layout : NULL);
 }
 
 BOOL CSplashWnd::LoadResourceBitmap()
 {
     const HINSTANCE hModule = AfxGetResourceHandle();
-    DibHeader header;
-    const DibHeader* pHeader = NULL;
+    DibLayout layout{};
+    const DibLayout* pLayout = NULL;
     if (const HRSRC hResource = ::FindResourceA(hModule, MAKEINTRESOURCEA(m_nIdResource), RT_BITMAP)) {
         const HGLOBAL hData = ::LoadResource(hModule, hResource);
         const void* pData = hData != NULL ? ::LockResource(hData) : NULL;
-        if (pData != NULL &&
-            DibHeader::FromInfo(static_cast<const unsigned char*>(pData), ::SizeofResource(hModule, hResource), header))
-            pHeader = &header;
+        if (pData != NULL) {
+            layout = ParseDibResource(static_cast<const BYTE*>(pData), ::SizeofResource(hModule, hResource));
+            if (layout.result == DibParseResult::Ok)
+                pLayout = &layout;
+        }
     }
     return AdoptImage(
-        ::LoadImageA(hModule, MAKEINTRESOURCEA(m_nIdResource), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION), pHeader);
+        ::LoadImageA(hModule, MAKEINTRESOURCEA(m_nIdResource), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION), pLayout);
 }
 
-BOOL CSplashWnd::MakePalette(const DibHeader* pHeader)
+BOOL CSplashWnd::MakePalette(const DibLayout* pLayout)
 {
     m_palette.DeleteObject();
     DIBSECTION section{};
@@ -93,10 +121,9 @@ BOOL CSplashWnd::MakePalette(const DibHeader* pHeader)
     if (bDib && section.dsBmih.biBitCount <= 8) {
         // The colours the image's header declares (the loaded image keeps no trace of a
         // short table), and of those only as many as the table really gives back.
-        DibHeader loaded;
-        loaded.bitCount = section.dsBmih.biBitCount;
-        loaded.colorsUsed = section.dsBmih.biClrUsed;
-        const UINT nWanted = (pHeader != NULL ? *pHeader : loaded).TableColours();
+        const UINT nWanted = pLayout != NULL
+                                 ? DeclaredTableEntries(pLayout->bitCount, static_cast<DWORD>(pLayout->colourCount))
+                                 : DeclaredTableEntries(section.dsBmih.biBitCount, section.dsBmih.biClrUsed);
         RGBQUAD table[kMaxPaletteEntries] = {};
         CDC memDC;
         UINT nEntries = 0;

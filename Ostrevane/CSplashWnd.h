@@ -13,7 +13,7 @@
 #include "CString.h"
 #include "CWnd.h"
 
-struct DibHeader;
+struct DibLayout;
 
 class CSplashWnd : public CWnd
 {
@@ -48,10 +48,10 @@ protected:
     BOOL LoadFileBitmap();
     BOOL LoadResourceBitmap();
     // The palette for the loaded image: its own colour table for images of at most 8 bits
-    // per pixel, as many entries as pHeader (the image's header as stored, when it could be
-    // read) declares and the table gives back; else, or when the table gives nothing, the
-    // halftone palette.
-    BOOL MakePalette(const DibHeader* pHeader);
+    // per pixel, as many entries as pLayout (the image's header as stored, when it could be
+    // read and checked; else the loaded image's own) declares and the table gives back;
+    // else, or when the table gives nothing, the halftone palette.
+    BOOL MakePalette(const DibLayout* pLayout);
     // Ends the splash: stops the timer, destroys the windows and deletes the object.
     void Close();
 
@@ -64,5 +64,5 @@ protected:
     CString m_strFilePath;
 
 private:
-    BOOL AdoptImage(HANDLE hImage, const DibHeader* pHeader);
+    BOOL AdoptImage(HANDLE hImage, const DibLayout* pLayout);
 };

@@ -190,4 +190,90 @@ TEST(DibLayout, EveryPrefixOfAGoodFileIsRefusedOrWhole)
     }
 }
 
+// Hand-made DIBs: a header declaring bits and colours used, the whole table it declares and
+// the bits, as a resource and behind a file header. The splash sizes its palette from this.
+struct DeclaredTable
+{
+    const char* name;
+    std::uint32_t headerSize;
+    int bitCount;
+    std::uint32_t coloursUsed;
+    int colours;
+};
+
+std::vector<BYTE> MakeDib(const DeclaredTable& c)
+{
+    const int width = 8, height = 4;
+    std::vector<BYTE> dib;
+    auto put = [&dib](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            dib.push_back(static_cast<BYTE>(value >> (8 * i)));
+    };
+    put(c.headerSize, 4);
+    if (c.headerSize == kCoreHeaderSize)
+    {
+        put(width, 2);
+        put(height, 2);
+        put(1, 2);
+        put(static_cast<std::uint32_t>(c.bitCount), 2);
+    }
+    else
+    {
+        put(width, 4);
+        put(height, 4);
+        put(1, 2);
+        put(static_cast<std::uint32_t>(c.bitCount), 2);
+        put(0, 4); // uncompressed
+        put(0, 4); // image size: computed
+        put(2835, 4);
+        put(2835, 4);
+        put(c.coloursUsed, 4);
+        put(0, 4);
+        dib.resize(c.headerSize, 0);
+    }
+    const std::size_t entry = c.headerSize == kCoreHeaderSize ? 3 : 4;
+    const std::size_t stride = (static_cast<std::size_t>(width) * c.bitCount + 31) / 32 * 4;
+    dib.resize(dib.size() + static_cast<std::size_t>(c.colours) * entry + stride * height, 0x5A);
+    return dib;
+}
+
+class DibLayoutDeclaredTable : public ::testing::TestWithParam<DeclaredTable>
+{
+};
+
+TEST_P(DibLayoutDeclaredTable, CountsTheColoursTheHeaderDeclares)
+{
+    const DeclaredTable& c = GetParam();
+    const std::vector<BYTE> dib = MakeDib(c);
+    const DibLayout resource = ParseDibResource(dib.data(), dib.size());
+    ASSERT_EQ(resource.result, DibParseResult::Ok);
+    EXPECT_EQ(resource.bitCount, c.bitCount);
+    EXPECT_EQ(resource.colourCount, c.colours);
+    EXPECT_EQ(resource.dibSize, dib.size());
+
+    std::vector<BYTE> file = {'B', 'M'};
+    const std::uint32_t fileSize = static_cast<std::uint32_t>(14 + dib.size());
+    for (int i = 0; i < 4; ++i)
+        file.push_back(static_cast<BYTE>(fileSize >> (8 * i)));
+    file.insert(file.end(), {0, 0, 0, 0, 14, 0, 0, 0}); // reserved; bits after the table
+    file.insert(file.end(), dib.begin(), dib.end());
+    const DibLayout fromFile = ParseDibFile(file.data(), file.size());
+    ASSERT_EQ(fromFile.result, DibParseResult::Ok);
+    EXPECT_EQ(fromFile.bitCount, c.bitCount);
+    EXPECT_EQ(fromFile.colourCount, c.colours);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DibLayoutDeclaredTable,
+    ::testing::Values(DeclaredTable{"EightBits16Used", 40, 8, 16, 16},
+                      // 0 colours used: all 2^bitCount.
+                      DeclaredTable{"EightBits0Used", 40, 8, 0, 256},
+                      DeclaredTable{"FourBits0Used", 40, 4, 0, 16},
+                      DeclaredTable{"OneBit0Used", 40, 1, 0, 2},
+                      DeclaredTable{"EightBitsV5Header20Used", 124, 8, 20, 20},
+                      DeclaredTable{"CoreHeaderOneBit", 12, 1, 0, 2},
+                      DeclaredTable{"TwentyFourBits", 40, 24, 0, 0},
+                      DeclaredTable{"ThirtyTwoBits", 40, 32, 0, 0}),
+    [](const ::testing::TestParamInfo<DeclaredTable>& info) { return std::string(info.param.name); });
+
 } // namespace
