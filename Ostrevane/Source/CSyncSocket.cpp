@@ -202,7 +202,12 @@ int CSyncSocket::WaitReady(SOCKET hSocket, bool bWrite, DWORD dwTimeOut)
         FD_SET(hSocket, &ready);
         fd_set failed = ready;
         timeval slice = {0, static_cast<long>(dwSlice * 1000)};
-        const int n = ::select(0, bWrite ? NULL : &ready, bWrite ? &ready : NULL, &failed, &slice);
+        // Reads are told by the read set alone (data, end of stream, reset, a pending
+        // connection); only a connect reports its failure in the exception set. Putting one
+        // socket into two sets of a select aborts Wine 8's wineserver now and then
+        // (complete_async_poll's signaled-count assertion) when the socket's state changes
+        // during the poll, and every process of the prefix then waits for ever.
+        const int n = ::select(0, bWrite ? NULL : &ready, bWrite ? &ready : NULL, bWrite ? &failed : NULL, &slice);
         // A failing select leaves the verdict to the call that follows.
         if (n != 0)
             return 1;
