@@ -200,6 +200,13 @@ protected:
                m_owner.Messages()[1] == (OwnerMessage{WM_CONNECT_RESULT, LINK_CONTROL, 0});
     }
 
+    // Log-on, control and data links; true when all three reported success.
+    bool OpenAllLinks(const char* pszAddress)
+    {
+        return OpenControl(pszAddress) && m_source.StartData(NULL, 0, 0) && m_owner.WaitFor(3) &&
+               m_owner.Messages()[2] == (OwnerMessage{WM_CONNECT_RESULT, LINK_DATA, 0});
+    }
+
     static WPARAM LinkCode(DWORD dwLink, const DWORD* pOptionWords = NULL)
     {
         return dwLink | (pOptionWords ? LINK_ALT_PORTS : 0);
@@ -597,10 +604,7 @@ TEST_F(CYRBSourceTest, SlowRecorderIsReadWholeFromItsPieces)
 {
     // Every reply and packet arrives 5 bytes at a time; the links still see whole messages.
     StartRecorder("127.0.0.45", "slow-reader");
-    ASSERT_TRUE(OpenControl("127.0.0.45"));
-    ASSERT_TRUE(m_source.StartData(NULL, 0, 0));
-    ASSERT_TRUE(m_owner.WaitFor(3));
-    EXPECT_EQ(m_owner.Messages()[2], (OwnerMessage{WM_CONNECT_RESULT, LINK_DATA, 0}));
+    ASSERT_TRUE(OpenAllLinks("127.0.0.45"));
     ASSERT_TRUE(m_consumer.WaitFor(3));
     const std::vector<Consumer::Packet> packets = m_consumer.Packets();
     EXPECT_EQ(packets[1].bytes, DataPacket(100));
@@ -806,10 +810,7 @@ TEST_F(CYRBSourceTest, HostNamesAreLookedUpOnEveryLink)
 {
     // "localhost" is a name: looked up, on the links' own ports.
     StartRecorder("127.0.0.1", "accept");
-    ASSERT_TRUE(OpenControl("localhost"));
-    ASSERT_TRUE(m_source.StartData(NULL, 0, 0));
-    ASSERT_TRUE(m_owner.WaitFor(3));
-    EXPECT_EQ(m_owner.Messages()[2], (OwnerMessage{WM_CONNECT_RESULT, LINK_DATA, 0}));
+    ASSERT_TRUE(OpenAllLinks("localhost"));
     ASSERT_TRUE(m_consumer.WaitFor(3));
     std::vector<UINT> ports;
     for (const SimRequest& request : m_recorder.Requests())
