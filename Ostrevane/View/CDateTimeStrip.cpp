@@ -16,6 +16,13 @@ CString LocaleText(LCTYPE nType)
     return text;
 }
 
+int TextWidth(HDC hdc, const CString& strText)
+{
+    RECT measured = {0, 0, 0, 0};
+    ::DrawTextA(hdc, strText, strText.GetLength(), &measured, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    return measured.right - measured.left;
+}
+
 void DrawCentred(HDC hdc, const CString& strText, const RECT& rect)
 {
     RECT box = rect;
@@ -65,22 +72,47 @@ void CDateTimeStrip::Draw(HDC hdc, const SYSTEMTIME& time)
     const COLORREF oldText = ::SetTextColor(hdc, kTextColour);
     const COLORREF oldBack = ::SetBkColor(hdc, kBackColour);
     const int nOldMode = ::SetBkMode(hdc, OPAQUE);
-    DrawCentred(hdc, m_strDate, kDateRect);
-    DrawCentred(hdc, m_strTime, kTimeRect);
+    DrawFitted(hdc, m_strDate, kDateRect);
+    DrawFitted(hdc, m_strTime, kTimeRect);
     ::SetBkMode(hdc, nOldMode);
     ::SetBkColor(hdc, oldBack);
     ::SetTextColor(hdc, oldText);
     ::SelectObject(hdc, hOldFont);
 }
 
+void CDateTimeStrip::DrawFitted(HDC hdc, const CString& strText, const RECT& rect)
+{
+    // A long date in a wide face may not fit its box at the full height: it is then drawn
+    // smaller, never cut at both ends.
+    const int nRoom = rect.right - rect.left - 2;
+    HFONT hSmaller = NULL;
+    for (int nHeight = kFontHeight - 1; nHeight >= kSmallestFontHeight && TextWidth(hdc, strText) > nRoom; --nHeight)
+    {
+        HFONT hFont = MakeFont(nHeight);
+        ::SelectObject(hdc, hFont);
+        if (hSmaller != NULL)
+            ::DeleteObject(hSmaller);
+        hSmaller = hFont;
+    }
+    DrawCentred(hdc, strText, rect);
+    if (hSmaller != NULL)
+    {
+        ::SelectObject(hdc, GetFont());
+        ::DeleteObject(hSmaller);
+    }
+}
+
+HFONT CDateTimeStrip::MakeFont(int nHeight)
+{
+    if (m_strFace.IsEmpty())
+        m_strFace.LoadString(IDS_DATETIME_FONT_FACE);
+    return ::CreateFontA(nHeight, 0, 0, 0, 800, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_ROMAN, m_strFace);
+}
+
 HFONT CDateTimeStrip::GetFont()
 {
     if (m_hFont == NULL)
-    {
-        CString strFace;
-        strFace.LoadString(IDS_DATETIME_FONT_FACE);
-        m_hFont = ::CreateFontA(16, 0, 0, 0, 800, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_ROMAN, strFace);
-    }
+        m_hFont = MakeFont(kFontHeight);
     return m_hFont;
 }
