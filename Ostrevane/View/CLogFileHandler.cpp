@@ -30,6 +30,21 @@ CString ErrorText(const CFileException& error)
     return text;
 }
 
+// The file's first 4 bytes; FALSE when fewer could be read.
+BOOL ReadHead(CFile& file, DWORD& dwSignature)
+{
+    try
+    {
+        FileInput input(file);
+        return EventLogFormat::ReadSignature(input, dwSignature);
+    }
+    catch (CFileException* pError)
+    {
+        pError->Delete();
+        return FALSE;
+    }
+}
+
 void SetError(CString* pstrError, const CString& strText)
 {
     if (pstrError != NULL)
@@ -122,16 +137,7 @@ BOOL CLogFileHandler::OpenLogFile(const CString& strDay, CString* pstrError)
         return FALSE;
     }
     DWORD dwSignature = 0;
-    BOOL bHead = FALSE;
-    try
-    {
-        FileInput input(m_Reader);
-        bHead = EventLogFormat::ReadSignature(input, dwSignature);
-    }
-    catch (CFileException* pError)
-    {
-        pError->Delete();
-    }
+    const BOOL bHead = ReadHead(m_Reader, dwSignature);
     if (!bHead || dwSignature != m_dwSignature)
     {
         SetError(pstrError, bHead ? kForeignFileText : kShortFileText);
@@ -215,16 +221,7 @@ BOOL CLogFileHandler::IsValidLogFile(const CString& strPath) const
     if (!file.Open(strPath, CFile::modeRead | CFile::shareDenyNone))
         return FALSE;
     DWORD dwSignature = 0;
-    BOOL bHead = FALSE;
-    try
-    {
-        FileInput input(file);
-        bHead = EventLogFormat::ReadSignature(input, dwSignature);
-    }
-    catch (CFileException* pError)
-    {
-        pError->Delete();
-    }
+    const BOOL bHead = ReadHead(file, dwSignature);
     file.Abort();
     return bHead && dwSignature == m_dwSignature;
 }

@@ -1,6 +1,7 @@
 #include "CLogFileHandler.h"
 
 #include "EventLogFormat.h"
+#include "EventLogTestRecord.h"
 #include "ScriptedMessageBoxes.h"
 #include "TempFolder.h"
 
@@ -22,17 +23,7 @@ std::string Head(DWORD dwSignature)
                   static_cast<BYTE>(dwSignature >> 16), static_cast<BYTE>(dwSignature >> 24)});
 }
 
-EventRecord Record(DWORD dwKind, const char* sites, const char* text)
-{
-    EventRecord record;
-    record.dwKind = dwKind;
-    record.strSiteNames = sites;
-    record.strAddress = "127.0.0.2";
-    record.strEventText = text;
-    record.strTimeText = "2024/03/01 10:00:00";
-    record.strChannels = "1,3";
-    return record;
-}
+using EventLogTests::Record;
 
 std::string Stored(const EventRecord& record)
 {

@@ -2,6 +2,7 @@
 // argument: a new day's file, files with records, and damaged ones.
 
 #include "EventLogFormat.h"
+#include "EventLogTestRecord.h"
 
 #include <cstdio>
 #include <string>
@@ -16,17 +17,7 @@ std::vector<BYTE> Head()
             static_cast<BYTE>(dwSignature >> 24)};
 }
 
-EventRecord Record(DWORD dwKind, const char* sites, const char* text)
-{
-    EventRecord record;
-    record.dwKind = dwKind;
-    record.strSiteNames = sites;
-    record.strAddress = "127.0.0.2";
-    record.strEventText = text;
-    record.strTimeText = "2024/03/01 10:00:00";
-    record.strChannels = "1,3";
-    return record;
-}
+using EventLogTests::Record;
 
 bool Write(const std::string& folder, const char* name, const std::vector<BYTE>& bytes)
 {
