@@ -4,10 +4,23 @@ HWND g_HookTargetWnd = NULL;
 
 namespace
 {
+// Ctrl and Alt as the hook saw them go down and up. The thread's key state and even the
+// asynchronous one may lag behind the event being hooked (the system updates them after
+// the hooks of the modifier's own event ran), so the hook keeps its own record as well.
+BOOL g_bCtrlSeen = FALSE;
+BOOL g_bAltSeen = FALSE;
+
+void NoteModifier(DWORD dwVirtualKey, WPARAM nMessage)
+{
+    const BOOL bDown = nMessage == WM_KEYDOWN || nMessage == WM_SYSKEYDOWN;
+    if (dwVirtualKey == VK_CONTROL || dwVirtualKey == VK_LCONTROL || dwVirtualKey == VK_RCONTROL)
+        g_bCtrlSeen = bDown;
+    else if (dwVirtualKey == VK_MENU || dwVirtualKey == VK_LMENU || dwVirtualKey == VK_RMENU)
+        g_bAltSeen = bDown;
+}
+
 BOOL IsHeld(int nVirtualKey)
 {
-    // The thread's own key state, as the keys reached it; the asynchronous state too, for a
-    // modifier pressed while another window had the keyboard.
     return (::GetKeyState(nVirtualKey) & 0x8000) != 0 || (::GetAsyncKeyState(nVirtualKey) & 0x8000) != 0;
 }
 }
@@ -34,8 +47,9 @@ LRESULT CALLBACK FullScreenKeyboardHook(int nCode, WPARAM wParam, LPARAM lParam)
     if (nCode == HC_ACTION)
     {
         const KBDLLHOOKSTRUCT* pKey = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
-        const BOOL bCtrl = IsHeld(VK_CONTROL);
-        const BOOL bAlt = IsHeld(VK_MENU) || (pKey->flags & LLKHF_ALTDOWN) != 0;
+        NoteModifier(pKey->vkCode, wParam);
+        const BOOL bCtrl = g_bCtrlSeen || IsHeld(VK_CONTROL);
+        const BOOL bAlt = g_bAltSeen || IsHeld(VK_MENU) || (pKey->flags & LLKHF_ALTDOWN) != 0;
         switch (DecideKeyboardHook(nCode, wParam, pKey->vkCode, bCtrl, bAlt))
         {
         case HOOK_SWALLOW:
@@ -56,7 +70,11 @@ BOOL CFullScreenKeyboardHook::Install(HWND hTarget, HINSTANCE hInstance)
 {
     g_HookTargetWnd = hTarget;
     if (m_hHook == NULL)
+    {
+        g_bCtrlSeen = FALSE;
+        g_bAltSeen = FALSE;
         m_hHook = ::SetWindowsHookExA(WH_KEYBOARD_LL, FullScreenKeyboardHook, hInstance, 0);
+    }
     return m_hHook != NULL;
 }
 

@@ -41,31 +41,36 @@ TEST(FullScreenKeyboardHook, DecidesPerKeyAndModifier)
 
 namespace
 {
-// A window that notes the keys and the leave request it gets, and signals when the marker
-// key (F7, which nothing swallows) arrives: everything typed before it has been through the
-// hook by then.
-class KeyWindow
+// Watches what gets past the view's hook: a low-level hook of its own, installed before the
+// view's and so called after it, notes every key that goes down; the marker key (F7, which
+// nothing swallows) tells that all typed before it has been through both hooks. Its window
+// is the view's stand-in and counts the leave requests. Nothing here depends on which
+// window has the keyboard focus.
+class KeyObserver
 {
 public:
-    KeyWindow()
+    KeyObserver()
     {
+        s_pThis = this;
         m_hMarker = ::CreateEventA(NULL, FALSE, FALSE, NULL);
         WNDCLASSA wc{};
-        wc.lpfnWndProc = &KeyWindow::Proc;
+        wc.lpfnWndProc = &KeyObserver::Proc;
         wc.hInstance = ::GetModuleHandleA(NULL);
         wc.lpszClassName = "OstrevaneHookTestWindow";
         ::RegisterClassA(&wc);
-        m_hWnd = ::CreateWindowExA(WS_EX_TOPMOST, wc.lpszClassName, "Hook test", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100,
-                                   NULL, NULL, wc.hInstance, NULL);
-        ::SetWindowLongPtrA(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-        ::SetForegroundWindow(m_hWnd);
-        ::SetFocus(m_hWnd);
+        m_hWnd = ::CreateWindowExA(0, wc.lpszClassName, "Hook test", WS_POPUP, 0, 0, 200, 100, NULL, NULL,
+                                   wc.hInstance, NULL);
+        m_hObserver = ::SetWindowsHookExA(WH_KEYBOARD_LL, &KeyObserver::Observe, ::GetModuleHandleA(NULL), 0);
     }
-    ~KeyWindow()
+    ~KeyObserver()
     {
+        ::UnhookWindowsHookEx(m_hObserver);
         ::DestroyWindow(m_hWnd);
         ::CloseHandle(m_hMarker);
+        s_pThis = nullptr;
     }
+
+    bool IsReady() const { return m_hWnd != NULL && m_hObserver != NULL; }
 
     // Types the keys (down in order, up in reverse order), then the marker, and waits for it.
     bool Type(const std::vector<WORD>& keys)
@@ -79,8 +84,6 @@ public:
         inputs.push_back(Key(VK_F7, KEYEVENTF_KEYUP));
         m_keys.clear();
         m_nLeaveRequests = 0;
-        ::SetForegroundWindow(m_hWnd);
-        ::SetFocus(m_hWnd);
         if (::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) != inputs.size())
             return false;
         return MessagePump::PumpUntil(m_hMarker, 20000);
@@ -89,7 +92,7 @@ public:
     bool Saw(WORD key) const
     {
         for (WORD k : m_keys)
-            if (k == key)
+            if (k == key || (key == VK_SHIFT && (k == VK_LSHIFT || k == VK_RSHIFT)))
                 return true;
         return false;
     }
@@ -107,33 +110,37 @@ private:
         return input;
     }
 
+    static LRESULT CALLBACK Observe(int nCode, WPARAM wParam, LPARAM lParam)
+    {
+        if (nCode == HC_ACTION && s_pThis != nullptr && (wParam == WM_KEYDOWN || wParam == WM_SYSKEYDOWN))
+        {
+            const DWORD dwKey = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam)->vkCode;
+            s_pThis->m_keys.push_back(static_cast<WORD>(dwKey));
+            if (dwKey == VK_F7)
+                ::SetEvent(s_pThis->m_hMarker);
+        }
+        return ::CallNextHookEx(NULL, nCode, wParam, lParam);
+    }
+
     static LRESULT CALLBACK Proc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
     {
-        KeyWindow* pThis = reinterpret_cast<KeyWindow*>(::GetWindowLongPtrA(hWnd, GWLP_USERDATA));
-        if (pThis != NULL)
-        {
-            if (nMessage == WM_KEYDOWN || nMessage == WM_SYSKEYDOWN)
-            {
-                pThis->m_keys.push_back(static_cast<WORD>(wParam));
-                if (wParam == VK_F7)
-                    ::SetEvent(pThis->m_hMarker);
-            }
-            if (nMessage == WM_CTRL_ALT_DEL)
-                ++pThis->m_nLeaveRequests;
-            if (nMessage == WM_SYSKEYDOWN || nMessage == WM_SYSKEYUP || nMessage == WM_SYSCHAR)
-                return 0;   // no system menu, no close
-        }
+        if (nMessage == WM_CTRL_ALT_DEL && s_pThis != nullptr)
+            ++s_pThis->m_nLeaveRequests;
         return ::DefWindowProcA(hWnd, nMessage, wParam, lParam);
     }
 
+    static KeyObserver* s_pThis;
+    HHOOK m_hObserver = NULL;
     HANDLE m_hMarker = NULL;
     std::vector<WORD> m_keys;
 };
+KeyObserver* KeyObserver::s_pThis = nullptr;
 }
 
 TEST(FullScreenKeyboardHook, InstallsOnceAndRemoves)
 {
-    KeyWindow window;
+    KeyObserver window;
+    ASSERT_TRUE(window.IsReady());
     CFullScreenKeyboardHook hook;
     ASSERT_TRUE(hook.Install(window.m_hWnd, ::GetModuleHandleA(NULL)));
     const HHOOK hFirst = hook.GetHandle();
@@ -148,8 +155,9 @@ TEST(FullScreenKeyboardHook, InstallsOnceAndRemoves)
 
 TEST(FullScreenKeyboardHook, SwallowsSystemKeysTypedWithSendInput)
 {
-    KeyWindow window;
-    // Without the hook the window gets Tab with Alt held: what the hook must stop.
+    KeyObserver window;
+    ASSERT_TRUE(window.IsReady());
+    // Without the view's hook, Tab with Alt held gets through: what the hook must stop.
     ASSERT_TRUE(window.Type({VK_MENU, VK_TAB}));
     EXPECT_TRUE(window.Saw(VK_TAB));
 
@@ -170,16 +178,51 @@ TEST(FullScreenKeyboardHook, SwallowsSystemKeysTypedWithSendInput)
     EXPECT_EQ(0, window.m_nLeaveRequests);
 }
 
+namespace
+{
+// One event handed to the hook procedure as the system hands it.
+LRESULT Hook(WPARAM nMessage, DWORD dwKey)
+{
+    KBDLLHOOKSTRUCT key{};
+    key.vkCode = dwKey;
+    return FullScreenKeyboardHook(HC_ACTION, nMessage, reinterpret_cast<LPARAM>(&key));
+}
+
+// Takes the leave requests waiting for hWnd.
+int TakeLeaveRequests(HWND hWnd)
+{
+    int nRequests = 0;
+    MSG msg;
+    while (::PeekMessageA(&msg, hWnd, WM_CTRL_ALT_DEL, WM_CTRL_ALT_DEL, PM_REMOVE))
+        ++nRequests;
+    return nRequests;
+}
+}
+
 TEST(FullScreenKeyboardHook, CtrlAltDelAsksTheViewToLeaveFullScreen)
 {
-    KeyWindow window;
+    KeyObserver window;
+    ASSERT_TRUE(window.IsReady());
     CFullScreenKeyboardHook hook;
     ASSERT_TRUE(hook.Install(window.m_hWnd, ::GetModuleHandleA(NULL)));
-    ASSERT_TRUE(window.Type({VK_CONTROL, VK_MENU, VK_DELETE}));
-    EXPECT_EQ(1, window.m_nLeaveRequests);
-    EXPECT_TRUE(window.Saw(VK_DELETE));   // the key itself passes
+    TakeLeaveRequests(window.m_hWnd);
 
-    hook.Remove();
-    ASSERT_TRUE(window.Type({VK_CONTROL, VK_MENU, VK_DELETE}));
-    EXPECT_EQ(0, window.m_nLeaveRequests);
+    // Ctrl and Alt go down (left keys, as a keyboard reports them), then Del: one request
+    // when Del goes down, none when it comes up; Del itself passes.
+    EXPECT_EQ(0, Hook(WM_KEYDOWN, VK_LCONTROL));
+    EXPECT_EQ(0, Hook(WM_SYSKEYDOWN, VK_LMENU));
+    EXPECT_EQ(0, Hook(WM_SYSKEYDOWN, VK_DELETE));
+    EXPECT_EQ(0, Hook(WM_SYSKEYUP, VK_DELETE));
+    EXPECT_EQ(1, TakeLeaveRequests(window.m_hWnd));
+    // While Alt is still held, Tab is swallowed.
+    EXPECT_EQ(1, Hook(WM_SYSKEYDOWN, VK_TAB));
+    EXPECT_EQ(0, Hook(WM_KEYUP, VK_LMENU));
+    EXPECT_EQ(0, Hook(WM_KEYUP, VK_LCONTROL));
+
+    // Del alone, or with only Ctrl held, asks nothing.
+    EXPECT_EQ(0, Hook(WM_KEYDOWN, VK_DELETE));
+    EXPECT_EQ(0, Hook(WM_KEYDOWN, VK_RCONTROL));
+    EXPECT_EQ(0, Hook(WM_KEYDOWN, VK_DELETE));
+    EXPECT_EQ(0, Hook(WM_KEYUP, VK_RCONTROL));
+    EXPECT_EQ(0, TakeLeaveRequests(window.m_hWnd));
 }
