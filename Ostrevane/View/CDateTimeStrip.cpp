@@ -105,7 +105,7 @@ void CDateTimeStrip::DrawFitted(HDC hdc, const CString& strText, const RECT& rec
 HFONT CDateTimeStrip::MakeFont(int nHeight)
 {
     if (m_strFace.IsEmpty())
-        m_strFace.LoadString(IDS_DATETIME_FONT_FACE);
+        m_strFace.LoadString(IDS_INDICATOR_FONT_FACE);   // 59403: also the date and time face
     return ::CreateFontA(nHeight, 0, 0, 0, 800, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                          CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_ROMAN, m_strFace);
 }
