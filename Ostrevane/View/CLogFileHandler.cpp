@@ -98,10 +98,7 @@ BOOL CLogFileHandler::OpenForAppend(const CString& strDay, CString* pstrError)
     }
     catch (CFileException* pError)
     {
-        SetError(pstrError, ErrorText(*pError));
-        pError->Delete();
-        m_Writer.Abort();
-        return FALSE;
+        return DropWriter(pError, pstrError);
     }
     return TRUE;
 }
@@ -119,12 +116,17 @@ BOOL CLogFileHandler::WriteLogRecord(const EventRecord* pRecord, CString* pstrEr
     }
     catch (CFileException* pError)
     {
-        SetError(pstrError, ErrorText(*pError));
-        pError->Delete();
-        m_Writer.Abort();
-        return FALSE;
+        return DropWriter(pError, pstrError);
     }
     return TRUE;
+}
+
+BOOL CLogFileHandler::DropWriter(CFileException* pError, CString* pstrError)
+{
+    SetError(pstrError, ErrorText(*pError));
+    pError->Delete();
+    m_Writer.Abort();
+    return FALSE;
 }
 
 BOOL CLogFileHandler::OpenLogFile(const CString& strDay, CString* pstrError)

@@ -13,6 +13,8 @@
 #include "CString.h"
 #include "EventRecord.h"
 
+class CFileException;
+
 class CLogFileHandler
 {
 public:
@@ -65,6 +67,9 @@ public:
     static const char kForeignFileText[];   // "This is not a valid Ruded log file"
 
 private:
+    // A write fault: the writer closes, the fault's text goes to pstrError; FALSE.
+    BOOL DropWriter(CFileException* pError, CString* pstrError);
+
     DWORD m_dwSignature;
     CString m_strFolder;
     CString m_strWriteDay;

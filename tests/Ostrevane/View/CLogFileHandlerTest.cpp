@@ -136,7 +136,9 @@ TEST_F(LogFileHandlerTest, OpeningADayChecksTheFileAndReportsInsteadOfShowing)
         SCOPED_TRACE(c.name);
         ::DeleteFileA(m_folder.PathOf("20240115.log").c_str());
         if (c.contents != nullptr)
+        {
             ASSERT_TRUE(m_folder.WriteFile("20240115.log", c.bytes));
+        }
         CString strError;
         EXPECT_EQ(c.opens, m_log.OpenLogFile("20240115", &strError) != FALSE);
         if (c.error == nullptr)
