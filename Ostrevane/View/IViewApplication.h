@@ -1,0 +1,47 @@
+#pragma once
+// IViewApplication: everything the main view takes from the application object, in one
+// narrow interface (the application implements it; tests use a frame of their own).
+
+#include "CString.h"
+
+#include <windows.h>
+
+class CCriticalSection;
+class CLogFileHandler;
+struct AppImageSet;
+struct SessionRecord;
+
+class IViewApplication
+{
+public:
+    virtual ~IViewApplication() = default;
+
+    // ---- the platform -------------------------------------------------------------------------
+    virtual BOOL IsWinNT() const = 0;
+    virtual BOOL IsWin2000() const = 0;
+
+    // ---- the logged-on user --------------------------------------------------------------------
+    // Non-zero when the user holds right nRight (bit nRight of the rights mask).
+    virtual BOOL HasRight(int nRight) const = 0;
+
+    // ---- the event log -------------------------------------------------------------------------
+    // Held around every call into the log file handler; taken after the event server's decode
+    // lock and before the event list's row lock.
+    virtual CCriticalSection& GetLogLock() = 0;
+    virtual CLogFileHandler& GetLogFile() = 0;
+
+    // ---- start-up data -------------------------------------------------------------------------
+    // The image set the sites and panes draw with; the application owns it.
+    virtual AppImageSet* GetImages() = 0;
+    // The sessions of the command line (0..16) and each record.
+    virtual int GetCommandLineSessionCount() const = 0;
+    virtual const SessionRecord& GetCommandLineSession(int nIndex) const = 0;
+
+    // ---- settings: the application's profile ---------------------------------------------------
+    virtual UINT GetProfileInt(LPCTSTR pszSection, LPCTSTR pszEntry, int nDefault) = 0;
+    virtual CString GetProfileString(LPCTSTR pszSection, LPCTSTR pszEntry, LPCTSTR pszDefault = NULL) = 0;
+    virtual BOOL WriteProfileInt(LPCTSTR pszSection, LPCTSTR pszEntry, int nValue) = 0;
+
+    // The caption of the application's message boxes and its main window.
+    virtual CString GetTitle() const = 0;
+};
