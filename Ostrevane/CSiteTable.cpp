@@ -231,3 +231,12 @@ void CSiteTable::GetSiteNamesForChannels(CString& strNames, LPCTSTR pszAddress, 
     if (!strNames.IsEmpty())
         strNames.Truncate(strNames.GetLength() - 1);
 }
+
+int CSiteTable::FindSiteBySerial(DWORD dwSerial) const
+{
+    for (int i = 0; i < m_nCount; ++i) {
+        if (m_arrSerial[i] == dwSerial)
+            return i;
+    }
+    return -1;
+}

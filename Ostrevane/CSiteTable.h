@@ -58,6 +58,10 @@ public:
     // pFlags[c - 1] non-zero (16 flags). A null pFlags is GetSiteNames with channel -1.
     void GetSiteNamesForChannels(CString& strNames, LPCTSTR pszAddress, const BYTE* pFlags) const;
 
+    // The row that holds serial number dwSerial, or -1. Lists bind their items to rows by
+    // serial, so an item still finds its site after other rows were taken out.
+    int FindSiteBySerial(DWORD dwSerial) const;
+
     CByteArray m_arrKind;
     CStringArray m_arrName;
     CStringArray m_arrAddress;  // decoded
