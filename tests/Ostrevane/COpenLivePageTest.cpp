@@ -1,19 +1,10 @@
 // The Open live page in a property sheet on screen: the site list (filter, sort, rights),
 // site maintenance against the stored connection list, and the session records of its OK.
-#include "AppTestSupport.h"
-#include "CEncryption.h"
 #include "COpenLivePage.h"
-#include "CPropertySheet.h"
-#include "CSingleLock.h"
 #include "CSiteEntryWriter.h"
-#include "CWinApp.h"
 #include "ModalDriver.h"
 #include "OpenSheetTestSupport.h"
 #include "ResourceIds.h"
-#include "ResourceLibrary.h"
-#include "ScriptedMessageBoxes.h"
-#include "StoreTestSupport.h"
-#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -23,21 +14,9 @@
 #include <string>
 #include <vector>
 
-using OpenSheetTestSupport::FakeHost;
-using OpenSheetTestSupport::ScriptedSiteDialogs;
 using TestSupport::ModalDriver;
 
 namespace {
-
-const char kRegistryKey[] = "OstrevaneOpenTest.App";
-const char kAppName[] = "OpenLivePageTestApp";
-const std::string kLivePath = std::string("Software\\") + kRegistryKey + "\\" + kAppName + "\\MUser_Live";
-
-class CPageTestApp : public CWinApp
-{
-public:
-    CPageTestApp() : CWinApp(kAppName) {}
-};
 
 std::string Site(int kind, const std::string& name, const std::string& address, const std::string& channels,
                  int hotKey = 0xFFFF, const std::string& description = "")
@@ -47,22 +26,9 @@ std::string Site(int kind, const std::string& name, const std::string& address, 
         .GetString();
 }
 
-class OpenLivePage : public ::testing::Test
+class OpenLivePage : public OpenSheetTestSupport::OpenSheetFixture
 {
 protected:
-    OpenLivePage()
-    {
-        AppTestSupport::DeleteTestRegistryKey(kRegistryKey);
-        m_app.SetRegistryKey(kRegistryKey);
-    }
-    ~OpenLivePage() override { AppTestSupport::DeleteTestRegistryKey(kRegistryKey); }
-
-    void SetUp() override
-    {
-        ASSERT_NE(m_library.Handle(), static_cast<HINSTANCE>(NULL));
-        ASSERT_TRUE(m_temp.IsValid());
-    }
-
     void StoreSites(const std::vector<std::string>& entries)
     {
         CSiteStore& store = m_host.m_store;
@@ -74,18 +40,7 @@ protected:
         store.LoadSites(0, FALSE);
     }
 
-    std::string Stored(int value) const { return StoreTestSupport::ReadText(HKEY_CURRENT_USER, kLivePath, std::to_string(value)); }
-
-    // Runs a sheet holding the page until the driver's steps end it; the sheet's result.
-    INT_PTR Run(COpenLivePage& page, ModalDriver& driver)
-    {
-        CPropertySheet sheet("Open");
-        sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
-        sheet.AddPage(&page);
-        const INT_PTR result = sheet.DoModal();
-        EXPECT_TRUE(driver.RanAllSteps());
-        return result;
-    }
+    static std::string Stored(int value) { return OpenSheetFixture::Stored("MUser_Live", value); }
 
     static HWND List(COpenLivePage& page) { return ::GetDlgItem(page.GetSafeHwnd(), IDC_OPEN_SITE_LIST); }
 
@@ -116,8 +71,6 @@ protected:
             ListView_SetItemState(List(page), RowOf(page, name), LVIS_SELECTED, LVIS_SELECTED);
     }
 
-    static bool Enabled(COpenLivePage& page, int id) { return ::IsWindowEnabled(::GetDlgItem(page.GetSafeHwnd(), id)) != FALSE; }
-
     static std::vector<std::string> ChannelItems(COpenLivePage& page)
     {
         std::vector<std::string> items;
@@ -128,20 +81,6 @@ protected:
         }
         return items;
     }
-
-    static void Command(COpenLivePage& page, int id)
-    {
-        ::SendMessageA(page.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-                       reinterpret_cast<LPARAM>(::GetDlgItem(page.GetSafeHwnd(), id)));
-    }
-
-    AppTestSupport::AppNameRestorer m_restoreName;
-    CPageTestApp m_app;
-    TestSupport::ResourceLibrary m_library;
-    TestSupport::ScriptedMessageBoxes m_boxes;
-    FileTestSupport::TempFolder m_temp;
-    FakeHost m_host;
-    ScriptedSiteDialogs m_dialogs;
 };
 
 TEST_F(OpenLivePage, ListsSitesFilteredCaseSensitiveAndSortedByName)

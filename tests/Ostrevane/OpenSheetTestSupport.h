@@ -2,11 +2,22 @@
 // Helpers of the Open sheet tests: a host with chosen rights over a site store in a test
 // profile, and a site-dialog factory that plays the user from a script.
 
+#include "AppTestSupport.h"
 #include "COpenLiveDetail.h"
 #include "COpenLiveNew.h"
+#include "CPropertySheet.h"
+#include "CSingleLock.h"
 #include "CSiteDialogFactory.h"
 #include "CSiteStore.h"
+#include "CWinApp.h"
 #include "IOpenSheetHost.h"
+#include "ModalDriver.h"
+#include "ResourceLibrary.h"
+#include "ScriptedMessageBoxes.h"
+#include "StoreTestSupport.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <set>
@@ -21,10 +32,13 @@ public:
     CSiteStore& GetSiteStore() override { return m_store; }
     BOOL HasRight(int n) const override { return m_bAdministrator || m_rights.count(n) != 0; }
     BOOL IsAdministrator() const override { return m_bAdministrator; }
+    int GetLastOpenPage() const override { return m_nLastOpenPage; }
+    void SetLastOpenPage(int nPage) override { m_nLastOpenPage = nPage; }
 
     CSiteStore m_store;
     std::set<int> m_rights;
     BOOL m_bAdministrator = TRUE;
+    int m_nLastOpenPage = 0;
 };
 
 // What a scripted site dialog saw when it was opened, and what it answers.
@@ -79,6 +93,69 @@ public:
     std::vector<DetailStep> m_detailSteps;
     std::vector<SiteDialogSeen> m_seen;
     std::vector<DetailSeen> m_details;
+};
+
+const char kRegistryKey[] = "OstrevaneOpenTest.App";
+const char kAppName[] = "OpenSheetTestApp";
+
+class CSheetTestApp : public CWinApp
+{
+public:
+    CSheetTestApp() : CWinApp(kAppName) {}
+};
+
+// A test application with a profile of its own, the resource library, scripted message
+// boxes and dialogs, and a host that is the administrator until a test says otherwise.
+class OpenSheetFixture : public ::testing::Test
+{
+protected:
+    OpenSheetFixture()
+    {
+        AppTestSupport::DeleteTestRegistryKey(kRegistryKey);
+        m_app.SetRegistryKey(kRegistryKey);
+    }
+    ~OpenSheetFixture() override { AppTestSupport::DeleteTestRegistryKey(kRegistryKey); }
+
+    void SetUp() override
+    {
+        ASSERT_NE(m_library.Handle(), static_cast<HINSTANCE>(NULL));
+        ASSERT_TRUE(m_temp.IsValid());
+    }
+
+    // The stored value of a list section ("MUser_Live", "MUser_File"), or "<missing>".
+    static std::string Stored(const char* section, int value)
+    {
+        return StoreTestSupport::ReadText(HKEY_CURRENT_USER,
+                                          std::string("Software\\") + kRegistryKey + "\\" + kAppName + "\\" + section,
+                                          std::to_string(value));
+    }
+
+    // Runs a sheet holding the page until the driver's steps end it; the sheet's result.
+    static INT_PTR Run(CPropertyPage& page, TestSupport::ModalDriver& driver)
+    {
+        CPropertySheet sheet("Open");
+        sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
+        sheet.AddPage(&page);
+        const INT_PTR result = sheet.DoModal();
+        EXPECT_TRUE(driver.RanAllSteps());
+        return result;
+    }
+
+    static void Command(CWnd& page, int id)
+    {
+        ::SendMessageA(page.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(page.GetSafeHwnd(), id)));
+    }
+
+    static bool Enabled(CWnd& page, int id) { return ::IsWindowEnabled(::GetDlgItem(page.GetSafeHwnd(), id)) != FALSE; }
+
+    AppTestSupport::AppNameRestorer m_restoreName;
+    CSheetTestApp m_app;
+    TestSupport::ResourceLibrary m_library;
+    TestSupport::ScriptedMessageBoxes m_boxes;
+    FileTestSupport::TempFolder m_temp;
+    FakeHost m_host;
+    ScriptedSiteDialogs m_dialogs;
 };
 
 } // namespace OpenSheetTestSupport
