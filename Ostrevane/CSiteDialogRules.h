@@ -1,6 +1,7 @@
 #pragma once
 // CSiteDialogRules: what the site dialog checks and shows, apart from its window: the
-// channel count of a channel list, the names of the hot keys and the validation message.
+// names of the hot keys and the validation message (the channel list is counted by
+// ParseChannelList, CSiteTable.h).
 
 #include "CString.h"
 
@@ -14,12 +15,6 @@ public:
         LAST_HOT_KEY = 24,
         NO_HOT_KEY = 0xFFFF    // item data of "<none>"
     };
-
-    // Counts the channel numbers of a list, repetitions included: items split at ","
-    // (at most 1000); "a-b" counts 1 + |b - a| with both ends in 1..16 (further parts are
-    // ignored); a single number must be in 1..32 and counts 1. -1 when a number is out of
-    // its range (an empty list too); otherwise the count when it is above 16, else 0.
-    static int ParseChannelList(LPCTSTR pszChannels);
 
     // "F1".."F12" for 1..12, "SHIFT+F1".."SHIFT+F12" for 13..24; "" for any other number.
     static CString HotKeyName(DWORD dwHotKey);

@@ -1,6 +1,7 @@
 // What the site dialog checks: the channel count of a list, the order of its messages and
 // the names of the hot keys.
 #include "CSiteDialogRules.h"
+#include "CSiteTable.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ class ChannelListCount : public ::testing::TestWithParam<CountCase>
 
 TEST_P(ChannelListCount, Counts)
 {
-    EXPECT_EQ(CSiteDialogRules::ParseChannelList(GetParam().text), GetParam().result) << '"' << GetParam().text << '"';
+    EXPECT_EQ(ParseChannelList(GetParam().text), GetParam().result) << '"' << GetParam().text << '"';
 }
 
 INSTANTIATE_TEST_SUITE_P(
