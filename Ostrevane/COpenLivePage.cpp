@@ -224,7 +224,8 @@ int COpenLivePage::FillList(int nCount)
     for (int i = std::min(nCount, sites.m_nCount) - 1; i >= 0; --i) {
         if (sites.m_arrName[i].Find(strFilter) < 0)
             continue;
-        const int nItem = m_listSites.InsertItem(LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM, nRow, sites.m_arrName[i], 0, 0,
+        // Column 0 shows the kind's icon only.
+        const int nItem = m_listSites.InsertItem(LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM, nRow, "", 0, 0,
                                                  sites.m_arrKind[i], static_cast<LPARAM>(sites.m_arrSerial[i]));
         m_listSites.SetItemText(nItem, 1, sites.m_arrName[i]);
         m_listSites.SetItemText(nItem, 2, sites.m_arrChannels[i]);

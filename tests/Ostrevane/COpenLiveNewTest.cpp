@@ -73,7 +73,8 @@ TEST_F(SiteDialog, MessagesComeInOrderAndTheDialogStaysOpen)
     };
     for (const auto& c : cases) {
         COpenLiveNew dialog;
-        dialog.SetNew(CStringArray());
+        const CStringArray names;
+        dialog.SetNew(names);
         ModalDriver driver;
         driver.SetText(IDC_SITE_NAME, c.name)
             .SetText(IDC_SITE_ADDRESS, c.address)
