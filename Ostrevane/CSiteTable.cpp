@@ -91,6 +91,38 @@ void ParseChannelFlags(LPCTSTR pszChannels, CByteArray& arrChannels)
     }
 }
 
+int ParseChannelList(LPCTSTR pszChannels)
+{
+    const int nMaxSingle = 32;
+    CStringArray arrItems;
+    Split(pszChannels != NULL ? pszChannels : "", ",", kMaxItems, arrItems);
+    long long nCount = 0;
+    for (INT_PTR i = 0; i < arrItems.GetSize(); ++i) {
+        if (arrItems[i].Find('-') < 0) {
+            const int nNumber = ReadNumber(arrItems[i]);
+            if (nNumber < 1 || nNumber > nMaxSingle)
+                return -1;
+            ++nCount;
+            continue;
+        }
+        CStringArray arrParts;
+        Split(arrItems[i], "-", kMaxItems, arrParts);
+        const int nFirst = ReadNumber(arrParts[0]);
+        if (!IsChannel(nFirst))
+            return -1;
+        ++nCount;
+        if (arrParts.GetSize() < 2)
+            continue;
+        const int nLast = ReadNumber(arrParts[1]);
+        if (!IsChannel(nLast))
+            return -1;
+        nCount += nLast > nFirst ? nLast - nFirst : nFirst - nLast;
+    }
+    if (nCount > kMaxChannel)
+        return nCount > INT_MAX ? INT_MAX : static_cast<int>(nCount);
+    return 0;
+}
+
 CSiteTable::CSiteTable()
     : m_nCount(0)
     , m_nLastSerial(-1)
@@ -230,4 +262,13 @@ void CSiteTable::GetSiteNamesForChannels(CString& strNames, LPCTSTR pszAddress, 
     }
     if (!strNames.IsEmpty())
         strNames.Truncate(strNames.GetLength() - 1);
+}
+
+int CSiteTable::FindSiteBySerial(DWORD dwSerial) const
+{
+    for (int i = 0; i < m_nCount; ++i) {
+        if (m_arrSerial[i] == dwSerial)
+            return i;
+    }
+    return -1;
 }

@@ -19,6 +19,12 @@
 // the parse; the channels read before it stay. Duplicates stay ("1,1" gives 1, 1).
 void ParseChannelFlags(LPCTSTR pszChannels, CByteArray& arrChannels);
 
+// The site dialog's check of a channel list, on the same items, counting the channel
+// numbers with repetitions: "a-b" counts 1 + |b - a| with both ends in 1..16 (parts after
+// the second are ignored); a single number must be in 1..32 and counts 1. -1 when a number
+// is out of its range (an empty list too); otherwise the count when it is above 16, else 0.
+int ParseChannelList(LPCTSTR pszChannels);
+
 class CSiteTable
 {
 public:
@@ -57,6 +63,10 @@ public:
     // The same with a flag per channel: a row counts when any of its channels c has
     // pFlags[c - 1] non-zero (16 flags). A null pFlags is GetSiteNames with channel -1.
     void GetSiteNamesForChannels(CString& strNames, LPCTSTR pszAddress, const BYTE* pFlags) const;
+
+    // The row that holds serial number dwSerial, or -1. Lists bind their items to rows by
+    // serial, so an item still finds its site after other rows were taken out.
+    int FindSiteBySerial(DWORD dwSerial) const;
 
     CByteArray m_arrKind;
     CStringArray m_arrName;

@@ -34,3 +34,65 @@
 
 // The start-up picture when the program folder holds no splash file.
 #define IDB_SPLASH 357
+
+// The Open sheet: its caption, the live page (IDD_OPEN_LIVE), the file page
+// (IDD_OPEN_FILE), the site dialog (IDD_SITE) and the site's description (IDD_SITE_DETAIL).
+#define IDS_OPEN_SHEET_CAPTION 59407
+#define IDD_OPEN_LIVE 360
+#define IDD_OPEN_FILE 363
+#define IDD_SITE 386
+#define IDD_SITE_DETAIL 389
+
+// Live page: view type, start time, timed saving, channel.
+#define IDC_OPEN_LIVE 1196
+#define IDC_OPEN_PLAYBACK 1197
+#define IDC_OPEN_COPY 1198
+#define IDC_OPEN_CHANNEL 1199
+#define IDC_OPEN_DATE 1200
+#define IDC_OPEN_TIME 1441
+#define IDC_OPEN_REAL_TIME 1402
+#define IDC_OPEN_SAVE_PLAYBACK 1289
+#define IDC_OPEN_MINUTES_SLIDER 1294
+#define IDC_OPEN_MINUTES_TEXT 1296
+// Live page: the site list and its maintenance.
+#define IDC_OPEN_SITE_LIST 1431
+#define IDC_OPEN_FILTER 1345
+#define IDC_OPEN_APPLY_FILTER 1346
+#define IDC_OPEN_MANAGE 1347
+#define IDC_OPEN_ADD_SITE 1151
+#define IDC_OPEN_SITE_PROPERTIES 1150
+#define IDC_OPEN_DELETE_SITE 1149
+#define IDC_OPEN_IMPORT 1213
+#define IDC_OPEN_EXPORT 1214
+// Live page: column headings, the site-list file type, the deletion question.
+#define IDS_SITE_COLUMN_CHANNELS 59393
+#define IDS_FILE_TYPE_LABEL 0xE802 // 59394: the file page's heading and both file filters
+#define IDS_SITE_COLUMN_NAME 59405
+#define IDS_SITE_COLUMN_EXTRA 59408
+#define IDS_SITE_DEFAULT_DESCRIPTION 0xE811 // 59409
+#define IDS_SITE_DELETE_QUESTION 59417
+#define IDS_SITE_COLUMN_USER 59418
+
+// File page.
+#define IDC_FILE_LIST 1430
+#define IDC_FILE_NAME 1411
+#define IDC_FILE_ADD 1147
+#define IDC_FILE_BROWSE 1148
+#define IDC_FILE_DELETE 1145
+
+// Site dialog.
+#define IDC_SITE_KIND_LAN 1202
+#define IDC_SITE_KIND_DIALUP 1203
+#define IDC_SITE_NAME 1204
+#define IDC_SITE_ADDRESS 1205
+#define IDC_SITE_USER 1206
+#define IDC_SITE_PASSWORD 1207
+#define IDC_SITE_CHANNELS 1208
+#define IDC_SITE_EXTRA 1209
+#define IDC_SITE_DETAIL 1215
+#define IDC_SITE_HOT_KEY 1336
+#define IDC_SITE_HOT_KEY_LABEL 1338
+
+// Site detail dialog.
+#define IDC_DETAIL_NAME 1216
+#define IDC_DETAIL_DESCRIPTION 1217

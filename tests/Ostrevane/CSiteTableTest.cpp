@@ -129,6 +129,22 @@ TEST(SiteTable, ImportDropsTheHotKeysOfTheEntriesThatWereThereBefore)
     EXPECT_EQ(table.m_arrDescription.GetSize(), 3);
 }
 
+TEST(SiteTable, SerialsFindTheirRowsAcrossRemovals)
+{
+    CStringArray entries;
+    for (const char* name : {"A", "B", "C", "D"})
+        entries.Add(Entry(0, {name, "a", "1", "u", "p", "1"}).c_str());
+    CSiteTable table;
+    table.Load(entries, 0, FALSE);
+    EXPECT_EQ(table.FindSiteBySerial(2), 2);
+    table.RemoveAt(1);
+    EXPECT_EQ(table.FindSiteBySerial(1), -1);
+    EXPECT_EQ(table.FindSiteBySerial(2), 1);
+    EXPECT_EQ(table.FindSiteBySerial(3), 2);
+    EXPECT_STREQ(table.m_arrName[table.FindSiteBySerial(3)], "D");
+    EXPECT_EQ(table.FindSiteBySerial(4), -1);
+}
+
 TEST(SiteTable, MalformedEntriesGiveEmptyFields)
 {
     CStringArray entries;
