@@ -155,29 +155,29 @@ void CHoverButton::OnKillFocus(CWnd* pNewWnd)
     Repaint();
 }
 
-void CHoverButton::OnLButtonDown(UINT nFlags, CPoint point)
+void CHoverButton::Press(int nStateAfter)
 {
-    (void)nFlags;
-    (void)point;
     m_bPressed = TRUE;
     m_bHover = FALSE;
     SetFocus();
     m_nDrawState = StatePressed;
     Default();
+    m_nDrawState = nStateAfter;
     Repaint();
+}
+
+void CHoverButton::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    (void)nFlags;
+    (void)point;
+    Press(StatePressed);
 }
 
 void CHoverButton::OnLButtonDblClk(UINT nFlags, CPoint point)
 {
     (void)nFlags;
     (void)point;
-    m_bPressed = TRUE;
-    m_bHover = FALSE;
-    SetFocus();
-    m_nDrawState = StatePressed;
-    Default();
-    m_nDrawState = StateNone;
-    Repaint();
+    Press(StateNone);
 }
 
 void CHoverButton::OnLButtonUp(UINT nFlags, CPoint point)

@@ -74,6 +74,9 @@ private:
     };
     void FreeFaces();
     void Repaint() { Invalidate(FALSE); }
+    // A press or double click: pressed face, focus, the button's own handling, then the
+    // drawing state nStateAfter.
+    void Press(int nStateAfter);
 
     FaceImage m_faces[FaceCount];
     BOOL m_bCaptured = FALSE;

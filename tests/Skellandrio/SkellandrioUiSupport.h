@@ -3,6 +3,8 @@
 // (linked into the test program as into the program), pixel reads of what a window shows,
 // and pumping waits.
 
+#include "TwoWayTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -13,34 +15,8 @@
 
 namespace SkellandrioUi
 {
-// Generous: CI may be a loaded two-core machine.
-const DWORD kBoundMs = 20000;
-
-// Dispatches whatever the thread has queued.
-inline void Drain()
-{
-    MSG msg;
-    while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
-    {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
-}
-
-// Dispatches messages until done() holds; false after dwBoundMs.
-inline bool PumpUntil(const std::function<bool()>& done, DWORD dwBoundMs = kBoundMs)
-{
-    const DWORD dwStart = ::GetTickCount();
-    for (;;)
-    {
-        Drain();
-        if (done())
-            return true;
-        if (::GetTickCount() - dwStart >= dwBoundMs)
-            return false;
-        ::MsgWaitForMultipleObjects(0, NULL, FALSE, 20, QS_ALLINPUT);
-    }
-}
+using TwoWayTest::Drain;
+using TwoWayTest::PumpUntil;
 
 inline std::string Hex(COLORREF colour)
 {
