@@ -25,9 +25,14 @@ echo "[demo] registering the audio codec stand-in"
 "$wine" regsvr32 /s "$dist_win/AudioCodec.dll" </dev/null >/dev/null 2>&1
 
 echo "[demo] the recorder simulator's two-way peer on 127.0.0.2"
+# The simulator runs until Enter: its input is a pipe this script holds open.
+stdin_fifo="$state/demo-sim.stdin"
+rm -f "$stdin_fifo"
+mkfifo "$stdin_fifo"
 "$wine" "$top/build/x64/bin/RecorderSim.exe" --address 127.0.0.2 --scenario twoway \
-    </dev/null >"$state/demo-sim.log" 2>&1 &
+    <"$stdin_fifo" >"$state/demo-sim.log" 2>&1 &
 sim=$!
+exec 3>"$stdin_fifo"
 
 echo "[demo] Skellandrio.exe /a127.0.0.2"
 (cd "$top/dist/x64" && "$wine" Skellandrio.exe /a127.0.0.2 </dev/null >"$state/demo-skellandrio.log" 2>&1) &
@@ -40,8 +45,10 @@ echo "[demo] screenshot: dist/skellandrio-demo.png"
 
 "$wine" taskkill /im Skellandrio.exe </dev/null >/dev/null 2>&1 || true
 wait "$program" 2>/dev/null || true
-kill "$sim" 2>/dev/null || true
+echo >&3 # Enter: the simulator prints its links' frame counts and ends
+exec 3>&-
 wait "$sim" 2>/dev/null || true
+rm -f "$stdin_fifo"
 echo "[demo] the peer's log:"
 sed 's/^/  /' "$state/demo-sim.log" | tail -20
 "$wine" regsvr32 /s /u "$dist_win/AudioCodec.dll" </dev/null >/dev/null 2>&1 || true
