@@ -361,4 +361,59 @@ TEST_F(SkellandrioProgramTest, HostModeHidesToTheTrayAndServesAProgramThatCalls)
     EXPECT_TRUE(PumpUntil([&] { return !::IsWindowVisible(run.Window()); }, kBoundMs));
     EXPECT_EQ(run.Close(), 0u);
 }
+struct CloseCase
+{
+    const char* pszName;
+    std::function<void(const ProgramRun&)> close;
+};
+
+std::ostream& operator<<(std::ostream& out, const CloseCase& c)
+{
+    return out << c.pszName;
+}
+
+class SkellandrioCloseTest : public SkellandrioProgramTest, public ::testing::WithParamInterface<CloseCase>
+{
+};
+
+TEST_P(SkellandrioCloseTest, EveryWayOutEndsTheProgramThroughItsTeardown)
+{
+    ProgramRun run("/a127.0.0.87"); // nobody there: the address alone is kept
+    ASSERT_TRUE(run.FindWindow());
+    // Enter does nothing.
+    ::PostMessageA(run.Window(), WM_COMMAND, IDOK, 0);
+    ::PostMessageA(run.Window(), WM_KEYDOWN, VK_RETURN, 0);
+    GetParam().close(run);
+    EXPECT_EQ(run.WaitForExit(), 0u);
+    EXPECT_EQ(TestSupport::RegQueryString("HKCU\\Software\\Brellvik\\Skellandrio", "SKD:TryIP"), "127.0.0.87");
+    EXPECT_EQ(ReadDword("SKD:SamplingRate"), 8000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, SkellandrioCloseTest,
+    ::testing::Values(CloseCase{"CloseButton", [](const ProgramRun& run) { run.Click(IDC_CLOSE_BUTTON); }},
+                      CloseCase{"EscapeKey", [](const ProgramRun& run) { ::PostMessageA(run.Window(), WM_KEYDOWN, VK_ESCAPE, 1); }},
+                      CloseCase{"SystemMenuClose",
+                                [](const ProgramRun& run) { ::PostMessageA(run.Window(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
+                      CloseCase{"AltF4",
+                                [](const ProgramRun& run) { ::PostMessageA(run.Window(), WM_SYSKEYDOWN, VK_F4, (1 << 29) | 1); }},
+                      CloseCase{"WmClose", [](const ProgramRun& run) { ::PostMessageA(run.Window(), WM_CLOSE, 0, 0); }}),
+    [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.pszName); });
+
+TEST_F(SkellandrioProgramTest, EnterLeavesTheWindowOpen)
+{
+    ProgramRun run("");
+    ASSERT_TRUE(run.FindWindow());
+    ::PostMessageA(run.Window(), WM_COMMAND, IDOK, 0);
+    // The About box, opened after Enter was handled, proves the window still runs.
+    run.Click(IDC_HELP_BUTTON);
+    HWND hAbout = NULL;
+    ASSERT_TRUE(PumpUntil(
+        [&] { return (hAbout = FindProcessWindow(run.ProcessId(), "Skellandrio Information")) != NULL; }, kBoundMs));
+    EXPECT_TRUE(run.Running());
+    EXPECT_TRUE(::IsWindowVisible(run.Window()));
+    ::PostMessageA(hAbout, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(hAbout); }, kBoundMs));
+    EXPECT_EQ(run.Close(), 0u);
+}
 } // namespace
