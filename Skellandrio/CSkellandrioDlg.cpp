@@ -216,8 +216,11 @@ void CSkellandrioDlg::DeleteReceiver()
         return;
     m_pReceiver = NULL;
     ++m_nEnding;
-    pReceiver->Stop(); // waits for the thread, dispatching messages
-    delete pReceiver;
+    pReceiver->Stop(); // waits (bounded) for the thread, dispatching messages
+    // A thread that outlived the bound still uses the object: it is left to the process's
+    // end rather than freed under the thread or waited for without end.
+    if (!pReceiver->IsRunning())
+        delete pReceiver;
     --m_nEnding;
 }
 
