@@ -107,7 +107,7 @@ protected:
     void Open(const TwoWayShellApi& api = kRecordingApi)
     {
         m_pDialog = std::make_unique<CSkellandrioDlg>(nullptr, api);
-        ASSERT_TRUE(m_pDialog->Create(IDD_SKELLANDRIO_DIALOG));
+        ASSERT_TRUE(m_pDialog->Create(IDD_SKELLANDRIO_DIALOG)) << "error " << ::GetLastError();
         Drain();
     }
     HWND Dialog() const { return m_pDialog->GetSafeHwnd(); }

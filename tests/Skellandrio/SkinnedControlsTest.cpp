@@ -22,7 +22,7 @@ protected:
     {
         // The mouse where no test window is, so that only the messages sent here move it.
         ::SetCursorPos(1270, 1010);
-        ASSERT_TRUE(m_dialog.Create(IDD_SKELLANDRIO_DIALOG));
+        ASSERT_TRUE(m_dialog.Create(IDD_SKELLANDRIO_DIALOG)) << "error " << ::GetLastError();
         ::SetWindowPos(m_dialog.GetSafeHwnd(), HWND_TOPMOST, 60, 60, 300, 200, SWP_SHOWWINDOW);
         Drain();
     }
