@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Renders one art source of the resource library to the file its resource needs.
 
-    render.py bitmap SVG PALETTE OUT.bmp WIDTH HEIGHT DEPTH
+    render.py bitmap SVG PALETTE OUT.bmp WIDTH HEIGHT DEPTH [BRIGHTNESS]
     render.py icon   SVG PALETTE OUT.ico SIZE[,SIZE...]
     render.py cursor SVG PALETTE OUT.cur SIZE HOTX HOTY
 
 rsvg-convert draws the SVG with the shared palette at exactly the pixel size asked for;
 ImageMagick writes the Windows format: an uncompressed BMP of the given bit depth (24 or
-8) with no alpha, a multi-size icon, or a cursor whose hot spot is then set here.
+8) with no alpha (BRIGHTNESS in percent makes a lighter or darker face of the same art,
+for a control's hover and pressed states), a multi-size icon, or a cursor whose hot spot is then set here.
 """
 import os
 import struct
@@ -21,11 +22,13 @@ def svg_to_png(svg, palette, png, width, height):
                     "--height", str(height), "--output", png, svg], check=True)
 
 
-def bitmap(svg, palette, out, width, height, depth):
+def bitmap(svg, palette, out, width, height, depth, brightness=100):
     with tempfile.TemporaryDirectory() as tmp:
         png = os.path.join(tmp, "art.png")
         svg_to_png(svg, palette, png, width, height)
         args = ["convert", png, "-background", "black", "-alpha", "remove", "-alpha", "off"]
+        if brightness != 100:
+            args += ["-modulate", str(brightness)]
         if depth == 24:
             args += ["-type", "TrueColor"]
         elif depth == 8:
@@ -74,7 +77,7 @@ def main(argv):
     kind, svg, palette, out = argv[1:5]
     rest = argv[5:]
     if kind == "bitmap":
-        bitmap(svg, palette, out, int(rest[0]), int(rest[1]), int(rest[2]))
+        bitmap(svg, palette, out, int(rest[0]), int(rest[1]), int(rest[2]), int(rest[3]) if len(rest) > 3 else 100)
     elif kind == "icon":
         icon(svg, palette, out, [int(s) for s in rest[0].split(",")])
     elif kind == "cursor":

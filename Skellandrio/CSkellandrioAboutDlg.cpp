@@ -1,0 +1,8 @@
+#include "CSkellandrioAboutDlg.h"
+
+#include "SkellandrioProgramIds.h"
+
+CSkellandrioAboutDlg::CSkellandrioAboutDlg(CWnd* pParent)
+    : CDialog(IDD_SKELLANDRIO_ABOUT, pParent)
+{
+}

@@ -1,0 +1,4 @@
+// Skellandrio.exe: the application object. WinMain (AfxWinMain) finds and runs it.
+#include "CSkellandrioApp.h"
+
+CSkellandrioApp theApp;
