@@ -1,6 +1,7 @@
 #include "CUserManager.h"
 
 #include "AfxGlobals.h"
+#include "CLogOnDlg.h"
 #include "ExportFile.h"
 #include "UserAccountRecord.h"
 
@@ -94,6 +95,24 @@ BOOL CUserManager::UsersKeyExists() const
         return FALSE;
     ::RegCloseKey(hKey);
     return TRUE;
+}
+
+BOOL CUserManager::LogOn()
+{
+    CLogOnDlg dlg;
+    if (UsersKeyExists()) {
+        dlg.m_strID = GetRecentUser();
+        dlg.m_bFirstRun = FALSE;
+    } else {
+        dlg.m_strID = BuiltInId();
+        dlg.m_bFirstRun = TRUE;
+    }
+    if (dlg.DoModal() != IDOK)
+        return FALSE;
+    if (CheckLogOn(dlg.m_strID, dlg.m_strPassword, dlg.m_bFirstRun))
+        return TRUE;
+    AfxMessageBox("User ID or Password is incorrect.", MB_ICONHAND);
+    return FALSE;
 }
 
 CString CUserManager::CalcPasswordHash(const CString& strPassword) const

@@ -39,6 +39,12 @@ public:
     // TRUE when the Users key is there (FALSE on a first run).
     BOOL UsersKeyExists() const;
 
+    // The start-up log-on: the log-on dialog, preset with the last user (or, on a first run,
+    // with the fixed ID "Administrator" and a second typing of the new password), then
+    // CheckLogOn. FALSE when the dialog was cancelled, or after "User ID or Password is
+    // incorrect." (there is no second attempt).
+    BOOL LogOn();
+
     // The start-up log-on check. With bFirstRun (the log-on dialog asked for the first
     // password) and no Users key yet, the key and the built-in account (strId with
     // strPassword) are made first. A Users key that cannot be read otherwise refuses the

@@ -96,3 +96,31 @@
 // Site detail dialog.
 #define IDC_DETAIL_NAME 1216
 #define IDC_DETAIL_DESCRIPTION 1217
+// The log-on dialog of start-up: user ID and password.
+#define IDD_LOGON 380
+#define IDC_LOGON_ID 1177
+#define IDC_LOGON_PASSWORD 1178
+
+// The first run's second typing of the new administrator password.
+#define IDD_PASSWORD_CONFIRM 368
+#define IDC_PASSWORD_CONFIRM 1179
+
+// One user account: ID, password twice, description, and the rights moved between the
+// available and the granted list. The note is shown only when an existing account is edited.
+#define IDD_ADD_USER 370
+#define IDC_USER_DESCRIPTION 1187
+#define IDC_USER_CONFIRM 1188
+#define IDC_USER_PASSWORD 1189
+#define IDC_USER_ID 1190
+#define IDC_USER_GRANTED 1191
+#define IDC_USER_AVAILABLE 1192
+#define IDC_USER_GRANT 1193
+#define IDC_USER_REVOKE 1194
+#define IDC_USER_PASSWORD_NOTE 1218
+
+// The about box: version line, memory and drive space.
+#define IDD_ABOUTBOX 100
+#define IDC_ABOUT_INFO 1176
+#define IDC_ABOUT_VERSION 1275
+#define IDS_ABOUT_DISKS 102  // heading of the drive lines
+#define IDS_ABOUT_MEMORY 103 // heading of the memory line
