@@ -197,3 +197,43 @@ TEST_F(CDDrawFullScreenTest, FailedWindowedSetUpGivesTheScreenSaverBack)
     draw.Close();
     EXPECT_EQ(0, m_watch.LiveObjects());
 }
+
+// Full screen through the flip chain: the picture is stretched over the screen mode asked
+// for and captions go onto the primary surface; releasing gives back the mode, the normal
+// level and the screen saver.
+TEST_F(CDDrawFullScreenTest, FlipChainShowsThePictureOverTheScreen)
+{
+    PaneWindow mainWnd(0, 0, 400, 300);
+    m_watch.AcceptDisplayBits({24, 32});
+    CVideoDraw draw;
+    OpenShared(draw, mainWnd.Handle());
+    const int nScreenWidth = 640, nScreenHeight = 480;
+    ASSERT_TRUE(draw.Init(mainWnd.Handle(), 320, 240, TRUE, nScreenWidth, nScreenHeight, 24, FALSE));
+    EXPECT_EQ(CVideoDraw::DrawModeFullScreen, draw.m_nDrawMode);
+    EXPECT_TRUE(draw.IsReady());
+    EXPECT_FALSE(draw.TakesYuy2());
+    EXPECT_FALSE(ScreenSaverActive());
+    const std::vector<DWORD> expectedBits = {24};
+    EXPECT_EQ(expectedBits, m_watch.DisplayBitsAsked());
+
+    const TestPicture picture = MakeRgbBars(320, 240);
+    const RECT rcDest = {0, 0, nScreenWidth, nScreenHeight};
+    const RECT rcSource = {0, 0, 320, 240};
+    ASSERT_TRUE(draw.m_DDraw.DDrawDraw(&rcDest, &rcSource, picture.bits.data(), &picture.header));
+    EXPECT_EQ(1, m_watch.Calls("Flip"));
+    const auto& colours = BarColours();
+    for (int nBar = 0; nBar < 8; ++nBar)
+    {
+        const int x = BarCentre(nBar, 8, nScreenWidth);
+        const COLORREF expected = colours[static_cast<std::size_t>(nBar)];
+        EXPECT_TRUE(Near(expected, AwaitScreenPixel(x, nScreenHeight / 2, expected, 0), 0)) << "bar " << nBar;
+    }
+    EXPECT_TRUE(draw.m_DDraw.DDrawText(nullptr, RGB(255, 255, 0), 10, 10, TEXT("Camera 1")));
+
+    EXPECT_TRUE(draw.ReleaseSurfaces());
+    EXPECT_EQ(1, m_watch.Calls("RestoreDisplayMode"));
+    EXPECT_EQ(DWORD(DDSCL_NORMAL), m_watch.CooperativeFlags().back());
+    EXPECT_TRUE(ScreenSaverActive());
+    EXPECT_FALSE(draw.IsReady());
+    EXPECT_EQ(CVideoDraw::DrawModeFullScreen, draw.m_nDrawMode);
+}

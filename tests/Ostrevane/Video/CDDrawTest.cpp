@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -346,4 +347,31 @@ TEST_F(CDDrawTest, ReleaseLeavesNoDirectDrawObjectBehind)
         EXPECT_TRUE(presenter.DDrawInit(pane.Handle(), 640, 480, FALSE, 0, 0, 24, TRUE));
     }
     EXPECT_EQ(0, m_watch.LiveObjects());
+}
+
+// A marked pane's YUV surface is an overlay: the pane's place is filled with the colour
+// key, the picture goes into the overlay and the overlay is moved over the key. (Wine
+// shows no overlay on Xvfb; the calls and the overlay's bytes are what can be read.)
+TEST_F(CDDrawTest, MarkedPaneOverlayGoesOverTheColourKey)
+{
+    CDDraw::SetOverlayCapsPassed(TRUE);
+    const int w = 320, h = 240;
+    PaneWindow pane(100, 120, w, h);
+    CDDraw presenter;
+    Attach(presenter, &m_nMarked);
+    ASSERT_TRUE(presenter.DDrawCreate());
+    ASSERT_TRUE(presenter.DDrawInit(pane.Handle(), w, h, FALSE, 0, 0, 24, TRUE));
+    ASSERT_EQ(CDDraw::FormatYuy2, presenter.GetPresentationFormat());
+
+    const TestPicture picture = MakeYuy2Bars(w, h);
+    const RECT rcDest = PaneDestination(w, h);
+    const RECT rcSource = WholeArea(w, h);
+    const int nBlts = m_watch.Calls("Blt");
+    ASSERT_TRUE(presenter.DDrawDrawYuv(&rcDest, &rcSource, picture.bits.data(), &picture.header));
+    EXPECT_EQ(nBlts + 1, m_watch.Calls("Blt")); // the colour-key fill
+    EXPECT_EQ(1, m_watch.Calls("UpdateOverlay"));
+    const std::vector<BYTE> upload = m_watch.LastUpload();
+    ASSERT_EQ(std::size_t(w) * 2 * h, upload.size());
+    EXPECT_TRUE(std::equal(upload.begin(), upload.end(), picture.bits.begin()));
+    EXPECT_TRUE(m_watch.GuardsIntact());
 }
