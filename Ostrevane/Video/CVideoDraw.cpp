@@ -49,7 +49,9 @@ BOOL CVideoDraw::Init(HWND hWnd, int nPictureWidth, int nPictureHeight, BOOL bFu
 
 int CVideoDraw::Close()
 {
-    if (m_nDrawMode != DrawModeDrawDib)
+    // Also after an Open for DrawDib over a DirectDraw one: nothing DirectDraw made (nor the
+    // screen saver it switched off) outlives Close.
+    if (m_nDrawMode != DrawModeDrawDib || m_DDraw.HasDirectDraw())
         m_DDraw.DDrawRelease();
     if (m_hDrawDib != nullptr)
     {

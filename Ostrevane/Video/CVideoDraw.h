@@ -40,8 +40,8 @@ public:
     // becomes 2 (full screen) or 1; on failure FALSE with DrawMode unchanged.
     BOOL Init(HWND hWnd, int nPictureWidth, int nPictureHeight, BOOL bFullScreen, int nScreenWidth,
               int nScreenHeight, int nBitsPerPixel, BOOL bUseOverlay);
-    // Releases the presenter (DrawMode not 0) and the DrawDib handle; window and DrawMode 0.
-    // Returns 0.
+    // Releases the presenter (DrawMode not 0, or a DirectDraw object still held) and the
+    // DrawDib handle; window and DrawMode 0. Returns 0.
     int Close();
     // DrawMode not 0: the presenter's surfaces go (exclusive mode left, screen saver back);
     // the DirectDraw object stays. TRUE.

@@ -228,7 +228,10 @@ TEST_F(CDDrawFullScreenTest, FlipChainShowsThePictureOverTheScreen)
         const COLORREF expected = colours[static_cast<std::size_t>(nBar)];
         EXPECT_TRUE(Near(expected, AwaitScreenPixel(x, nScreenHeight / 2, expected, 0), 0)) << "bar " << nBar;
     }
-    EXPECT_TRUE(draw.m_DDraw.DDrawText(nullptr, RGB(255, 255, 0), 10, 10, TEXT("Camera 1")));
+    // The caption goes onto the front buffer, over the white bar.
+    const COLORREF caption = RGB(0x20, 0x40, 0xC0);
+    EXPECT_TRUE(draw.m_DDraw.DDrawText(nullptr, caption, 10, 10, TEXT("Camera 1")));
+    EXPECT_GT(AwaitScreenColour(RECT{0, 0, 200, 60}, caption), 0);
 
     EXPECT_TRUE(draw.ReleaseSurfaces());
     EXPECT_EQ(1, m_watch.Calls("RestoreDisplayMode"));

@@ -296,3 +296,42 @@ TEST_F(CVideoDrawTest, WindowedPathsSideBySide)
     ExpectBars(yuvPane, w, h, 24);
     EXPECT_FALSE(TestSupport::SaveScreenshot(backdrop.Handle(), "VideoDrawWindowedPaths").empty());
 }
+
+// Close releases what DirectDraw made even after an Open for DrawDib took DrawMode to 0.
+TEST_F(CVideoDrawTest, CloseAfterDrawDibOpenReleasesDirectDraw)
+{
+    PaneWindow pane(80, 80, 320, 240);
+    BOOL bScreenSaver = FALSE;
+    ::SystemParametersInfo(SPI_GETSCREENSAVEACTIVE, 0, &bScreenSaver, 0);
+    ::SystemParametersInfo(SPI_SETSCREENSAVEACTIVE, TRUE, nullptr, SPIF_UPDATEINIFILE);
+    {
+        CVideoDraw draw;
+        Attach(draw, &m_nMarked);
+        ASSERT_TRUE(draw.Open(pane.Handle(), 1));
+        ASSERT_TRUE(draw.Init(pane.Handle(), 320, 240, FALSE, 0, 0, 24, FALSE));
+        EXPECT_FALSE(draw.Open(pane.Handle(), 0));
+        draw.Close();
+        EXPECT_EQ(0, m_watch.LiveObjects());
+        BOOL bActive = FALSE;
+        ::SystemParametersInfo(SPI_GETSCREENSAVEACTIVE, 0, &bActive, 0);
+        EXPECT_TRUE(bActive);
+    }
+    ::SystemParametersInfo(SPI_SETSCREENSAVEACTIVE, bScreenSaver, nullptr, SPIF_UPDATEINIFILE);
+}
+
+// Captions in a window go onto the device context the pane gives.
+TEST_F(CVideoDrawTest, WindowedCaptionGoesOntoThePaneDeviceContext)
+{
+    PaneWindow pane(80, 80, 320, 240);
+    CVideoDraw draw;
+    Attach(draw, &m_nMarked);
+    ASSERT_TRUE(draw.Open(pane.Handle(), 1));
+    ASSERT_TRUE(draw.Init(pane.Handle(), 320, 240, FALSE, 0, 0, 24, FALSE));
+    const COLORREF caption = RGB(0xF0, 0xC0, 0x20);
+    HDC hDC = ::GetDC(pane.Handle());
+    ::SetBkMode(hDC, TRANSPARENT);
+    EXPECT_TRUE(draw.m_DDraw.DDrawText(hDC, caption, 8, 8, TEXT("Camera 1")));
+    ::ReleaseDC(pane.Handle(), hDC);
+    const POINT origin = pane.ScreenPoint(0, 0);
+    EXPECT_GT(AwaitScreenColour(RECT{origin.x, origin.y, origin.x + 160, origin.y + 40}, caption), 0);
+}

@@ -142,6 +142,48 @@ inline COLORREF AwaitScreenPixel(int x, int y, COLORREF expected, int nTolerance
     return seen;
 }
 
+// How many pixels of a screen area (screen co-ordinates) have the colour, counted in one
+// copy of the area.
+inline int CountScreenPixels(const RECT& area, COLORREF colour)
+{
+    FlushToScreen();
+    const int nWidth = area.right - area.left, nHeight = area.bottom - area.top;
+    BITMAPINFO info{};
+    info.bmiHeader = MakeHeader(nWidth, -nHeight, 32, BI_RGB);
+    info.bmiHeader.biSizeImage = 0;
+    void* pBits = nullptr;
+    HDC hScreen = ::GetDC(nullptr);
+    HDC hMemory = ::CreateCompatibleDC(hScreen);
+    HBITMAP hBitmap = ::CreateDIBSection(hScreen, &info, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    HGDIOBJ hOld = ::SelectObject(hMemory, hBitmap);
+    ::BitBlt(hMemory, 0, 0, nWidth, nHeight, hScreen, area.left, area.top, SRCCOPY);
+    ::GdiFlush();
+    int nCount = 0;
+    const DWORD* pPixels = static_cast<const DWORD*>(pBits);
+    const DWORD dwWanted = (static_cast<DWORD>(GetRValue(colour)) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+    for (int i = 0; pPixels != nullptr && i < nWidth * nHeight; ++i)
+        if ((pPixels[i] & 0xFFFFFF) == dwWanted)
+            ++nCount;
+    ::SelectObject(hMemory, hOld);
+    ::DeleteObject(hBitmap);
+    ::DeleteDC(hMemory);
+    ::ReleaseDC(nullptr, hScreen);
+    return nCount;
+}
+
+// Waits (as AwaitScreenPixel does) until some pixel of the area has the colour; the count.
+inline int AwaitScreenColour(const RECT& area, COLORREF colour, DWORD dwTimeoutMs = 3000)
+{
+    const DWORD dwStart = ::GetTickCount();
+    int nCount = CountScreenPixels(area, colour);
+    while (nCount == 0 && ::GetTickCount() - dwStart < dwTimeoutMs)
+    {
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        nCount = CountScreenPixels(area, colour);
+    }
+    return nCount;
+}
+
 // A borderless top-level window standing in for a video pane, at a given screen place,
 // painted black.
 class PaneWindow
