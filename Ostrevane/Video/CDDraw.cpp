@@ -337,16 +337,7 @@ BOOL CDDraw::DDrawCreateOverlay()
         return FALSE;
     }
 
-    std::memset(&m_OverlayFx, 0, sizeof(m_OverlayFx));
-    m_OverlayFx.dwSize = sizeof(m_OverlayFx);
-    m_dwOverlayFlags = DDOVER_SHOW;
-    if (m_Caps.dwCKeyCaps & DDCKEYCAPS_DESTOVERLAY)
-    {
-        DWORD dwKey = DDrawColorMatch(m_pPrimary, kColourKey);
-        m_OverlayFx.dckDestColorkey.dwColorSpaceLowValue = dwKey;
-        m_OverlayFx.dckDestColorkey.dwColorSpaceHighValue = dwKey;
-        m_dwOverlayFlags |= DDOVER_DDFX | DDOVER_KEYDESTOVERRIDE;
-    }
+    SetOverlayEffects();
 
     ClearOverlay();
     if (FAILED(m_hResult))
@@ -386,16 +377,7 @@ BOOL CDDraw::DDrawSetOverlayFx()
     if (m_pPrimary == nullptr)
         return FALSE;
 
-    std::memset(&m_OverlayFx, 0, sizeof(m_OverlayFx));
-    m_OverlayFx.dwSize = sizeof(m_OverlayFx);
-    m_dwOverlayFlags = DDOVER_SHOW;
-    if (m_Caps.dwCKeyCaps & DDCKEYCAPS_DESTOVERLAY)
-    {
-        DWORD dwKey = DDrawColorMatch(m_pPrimary, kColourKey);
-        m_OverlayFx.dckDestColorkey.dwColorSpaceLowValue = dwKey;
-        m_OverlayFx.dckDestColorkey.dwColorSpaceHighValue = dwKey;
-        m_dwOverlayFlags |= DDOVER_DDFX | DDOVER_KEYDESTOVERRIDE;
-    }
+    SetOverlayEffects();
 
     if (!IsMarkedPane() || (m_Caps.dwCaps & DDCAPS_OVERLAYCANTCLIP) != 0)
     {
@@ -509,6 +491,22 @@ BOOL CDDraw::CreateYuvSurface(DWORD dwCaps, int nWidth, int nHeight)
         }
     }
     return FALSE;
+}
+
+// The overlay is shown; with a driver that keys overlays on the destination, only where the
+// primary holds the magenta key.
+void CDDraw::SetOverlayEffects()
+{
+    std::memset(&m_OverlayFx, 0, sizeof(m_OverlayFx));
+    m_OverlayFx.dwSize = sizeof(m_OverlayFx);
+    m_dwOverlayFlags = DDOVER_SHOW;
+    if (m_Caps.dwCKeyCaps & DDCKEYCAPS_DESTOVERLAY)
+    {
+        const DWORD dwKey = DDrawColorMatch(m_pPrimary, kColourKey);
+        m_OverlayFx.dckDestColorkey.dwColorSpaceLowValue = dwKey;
+        m_OverlayFx.dckDestColorkey.dwColorSpaceHighValue = dwKey;
+        m_dwOverlayFlags |= DDOVER_DDFX | DDOVER_KEYDESTOVERRIDE;
+    }
 }
 
 // A new overlay shows black: the byte pairs 0x00, 0x80 in YUY2 order (0x80, 0x00 on UYVY)

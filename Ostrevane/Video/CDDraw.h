@@ -123,6 +123,7 @@ private:
     BOOL CreatePrimary();
     BOOL AttachClipper();
     BOOL CreateYuvSurface(DWORD dwCaps, int nWidth, int nHeight);
+    void SetOverlayEffects();
     void ClearOverlay();
     void ReleaseAll();
     void LeaveExclusiveMode();

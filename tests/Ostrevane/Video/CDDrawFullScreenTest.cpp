@@ -11,18 +11,6 @@ using namespace VideoDrawTest;
 
 namespace {
 
-BOOL ScreenSaverActive()
-{
-    BOOL bActive = FALSE;
-    ::SystemParametersInfo(SPI_GETSCREENSAVEACTIVE, 0, &bActive, 0);
-    return bActive;
-}
-
-void SetScreenSaverActive(BOOL bActive)
-{
-    ::SystemParametersInfo(SPI_SETSCREENSAVEACTIVE, bActive, nullptr, SPIF_UPDATEINIFILE);
-}
-
 SIZE DisplaySize()
 {
     DEVMODE mode{};

@@ -31,6 +31,15 @@ protected:
         presenter.SetUnsuitableFlag(pnFlag);
     }
 
+    // A presenter on the watch, created and set up in the pane's window.
+    bool SetUpWindowed(CDDraw& presenter, int* pnFlag, const PaneWindow& pane, int nWidth, int nHeight,
+                       BOOL bUseOverlay)
+    {
+        Attach(presenter, pnFlag);
+        return presenter.DDrawCreate() &&
+               presenter.DDrawInit(pane.Handle(), nWidth, nHeight, FALSE, 0, 0, 24, bUseOverlay);
+    }
+
     DirectDrawWatch m_watch;
     int m_nOrdinary = 0;
     int m_nMarked = 1;
@@ -59,6 +68,14 @@ void ExpectBars(const PaneWindow& pane, int nWidth, int nHeight, int nTolerance,
             << "bar " << nBar << ": expected 0x" << std::hex << colours[static_cast<std::size_t>(nBar)] << ", saw 0x"
             << seen;
     }
+}
+
+// Draws the whole picture over a pane of nWidth x nHeight with DDrawDraw.
+BOOL DrawOverPane(CDDraw& presenter, const TestPicture& picture, int nWidth, int nHeight)
+{
+    const RECT rcDest = PaneDestination(nWidth, nHeight);
+    const RECT rcSource = WholeArea(picture.header.biWidth, picture.header.biHeight);
+    return presenter.DDrawDraw(&rcDest, &rcSource, picture.bits.data(), &picture.header);
 }
 
 } // namespace
@@ -99,17 +116,13 @@ TEST_F(CDDrawTest, MarkedPaneWorkSurfaceShowsPictureAtThePanePlace)
     const int w = 320, h = 240;
     PaneWindow pane(100, 120, w, h);
     CDDraw presenter;
-    Attach(presenter, &m_nMarked);
-    ASSERT_TRUE(presenter.DDrawCreate());
-    ASSERT_TRUE(presenter.DDrawInit(pane.Handle(), w, h, FALSE, 0, 0, 24, FALSE));
+    ASSERT_TRUE(SetUpWindowed(presenter, &m_nMarked, pane, w, h, FALSE));
     EXPECT_EQ(CDDraw::FormatRgbGdi, presenter.GetPresentationFormat());
     EXPECT_FALSE(presenter.UsesYuvSurface());
     EXPECT_EQ(w * 3, presenter.GetSourceStride());
 
     const TestPicture picture = MakeRgbBars(w, h);
-    const RECT rcDest = PaneDestination(w, h);
-    const RECT rcSource = WholeArea(w, h);
-    ASSERT_TRUE(presenter.DDrawDraw(&rcDest, &rcSource, picture.bits.data(), &picture.header));
+    ASSERT_TRUE(DrawOverPane(presenter, picture, w, h));
     ExpectBars(pane, w, h, 0);
     const RECT rcScreen = presenter.GetDestinationRect();
     EXPECT_EQ(100, rcScreen.left);
@@ -125,17 +138,13 @@ TEST_F(CDDrawTest, WindowOverPartOfThePaneStaysIntact)
     const int w = 320, h = 240;
     PaneWindow pane(100, 120, w, h);
     CDDraw presenter;
-    Attach(presenter, &m_nMarked);
-    ASSERT_TRUE(presenter.DDrawCreate());
-    ASSERT_TRUE(presenter.DDrawInit(pane.Handle(), w, h, FALSE, 0, 0, 24, FALSE));
+    ASSERT_TRUE(SetUpWindowed(presenter, &m_nMarked, pane, w, h, FALSE));
     // A grey window over the right half of the pane.
     const COLORREF grey = RGB(0x60, 0x70, 0x80);
     PaneWindow cover(100 + w / 2, 120, w / 2 + 40, h + 40, grey);
 
     const TestPicture picture = MakeRgbBars(w, h);
-    const RECT rcDest = PaneDestination(w, h);
-    const RECT rcSource = WholeArea(w, h);
-    ASSERT_TRUE(presenter.DDrawDraw(&rcDest, &rcSource, picture.bits.data(), &picture.header));
+    ASSERT_TRUE(DrawOverPane(presenter, picture, w, h));
 
     ExpectBars(pane, w, h, 0, 4); // the left half shows the first four bars
     for (int nBar = 4; nBar < 8; ++nBar)
@@ -157,9 +166,7 @@ TEST_F(CDDrawTest, OrdinaryPaneWithOverlayFlagShowsYuy2Picture)
     EXPECT_EQ(640 * 2, presenter.GetSourceStride());
 
     const TestPicture picture = MakeYuy2Bars(640, 480);
-    const RECT rcDest = PaneDestination(w, h);
-    const RECT rcSource = WholeArea(640, 480);
-    ASSERT_TRUE(presenter.DDrawDraw(&rcDest, &rcSource, picture.bits.data(), &picture.header));
+    ASSERT_TRUE(DrawOverPane(presenter, picture, w, h));
     ExpectBars(pane, w, h, 24);
     EXPECT_TRUE(m_watch.GuardsIntact());
 }
@@ -186,9 +193,7 @@ TEST_F(CDDrawTest, LargerPictureStaysInsideTheYuvSurface)
         std::mt19937 random(static_cast<unsigned>(size.cx));
         for (BYTE& b : picture.bits)
             b = static_cast<BYTE>(random());
-        const RECT rcDest = PaneDestination(320, 240);
-        const RECT rcSource = WholeArea(size.cx, size.cy);
-        ASSERT_TRUE(presenter.DDrawDraw(&rcDest, &rcSource, picture.bits.data(), &picture.header));
+        ASSERT_TRUE(DrawOverPane(presenter, picture, 320, 240));
 
         ASSERT_EQ(1, watch.GuardedLocks());
         EXPECT_TRUE(watch.GuardsIntact());
@@ -209,16 +214,12 @@ TEST_F(CDDrawTest, UyvySurfaceReceivesSwappedPairs)
     const int w = 320, h = 240;
     PaneWindow pane(60, 300, w, h);
     CDDraw presenter;
-    Attach(presenter, &m_nOrdinary);
-    ASSERT_TRUE(presenter.DDrawCreate());
-    ASSERT_TRUE(presenter.DDrawInit(pane.Handle(), 640, 480, FALSE, 0, 0, 24, TRUE));
+    ASSERT_TRUE(SetUpWindowed(presenter, &m_nOrdinary, pane, 640, 480, TRUE));
     ASSERT_EQ(CDDraw::FormatUyvy, presenter.GetPresentationFormat());
     EXPECT_TRUE(presenter.UsesYuvSurface());
 
     const TestPicture picture = MakeYuy2Bars(640, 480);
-    const RECT rcDest = PaneDestination(w, h);
-    const RECT rcSource = WholeArea(640, 480);
-    ASSERT_TRUE(presenter.DDrawDraw(&rcDest, &rcSource, picture.bits.data(), &picture.header));
+    ASSERT_TRUE(DrawOverPane(presenter, picture, w, h));
 
     const std::vector<BYTE> upload = m_watch.LastUpload();
     ASSERT_EQ(std::size_t(1280) * 480, upload.size());
@@ -237,9 +238,7 @@ TEST_F(CDDrawTest, ColourMatchGivesTheDesktopMagentaAndPutsThePixelBack)
 {
     PaneWindow pane(100, 120, 64, 64);
     CDDraw presenter;
-    Attach(presenter, &m_nMarked);
-    ASSERT_TRUE(presenter.DDrawCreate());
-    ASSERT_TRUE(presenter.DDrawInit(pane.Handle(), 64, 64, FALSE, 0, 0, 24, FALSE));
+    ASSERT_TRUE(SetUpWindowed(presenter, &m_nMarked, pane, 64, 64, FALSE));
     IDirectDrawSurface2* pPrimary = presenter.GetPrimarySurface();
     ASSERT_NE(nullptr, pPrimary);
 
@@ -285,17 +284,15 @@ TEST_F(CDDrawTest, LostSurfaceIsRestoredAndTheNextPictureShown)
         ASSERT_TRUE(presenter.DDrawCreate());
         ASSERT_TRUE(presenter.DDrawInit(pane.Handle(), w, h, FALSE, 0, 0, 24, test.bYuv));
 
-        const RECT rcDest = PaneDestination(w, h);
-        const RECT rcSource = WholeArea(w, h);
         const std::vector<COLORREF> red(8, RGB(255, 0, 0));
         const std::vector<COLORREF> green(8, RGB(0, 255, 0));
         const TestPicture first = test.bYuv ? MakeYuy2Bars(w, h, red) : MakeRgbBars(w, h, red);
         const TestPicture second = test.bYuv ? MakeYuy2Bars(w, h, green) : MakeRgbBars(w, h, green);
 
         watch.LoseOnce(test.lost);
-        ASSERT_TRUE(presenter.DDrawDraw(&rcDest, &rcSource, first.bits.data(), &first.header));
+        ASSERT_TRUE(DrawOverPane(presenter, first, w, h));
         EXPECT_EQ(1, watch.Calls("Restore"));
-        ASSERT_TRUE(presenter.DDrawDraw(&rcDest, &rcSource, second.bits.data(), &second.header));
+        ASSERT_TRUE(DrawOverPane(presenter, second, w, h));
         EXPECT_EQ(1, watch.Calls("Restore"));
         EXPECT_TRUE(Near(RGB(0, 255, 0), pane.AwaitPixelAt(w / 2, h / 2, RGB(0, 255, 0), test.bYuv ? 24 : 0), test.bYuv ? 24 : 0));
     }
@@ -318,14 +315,10 @@ TEST_F(CDDrawTest, RefusedGetDcFailsTheDraw)
     const int w = 64, h = 48;
     PaneWindow pane(100, 120, w, h);
     CDDraw presenter;
-    Attach(presenter, &m_nMarked);
-    ASSERT_TRUE(presenter.DDrawCreate());
-    ASSERT_TRUE(presenter.DDrawInit(pane.Handle(), w, h, FALSE, 0, 0, 24, FALSE));
+    ASSERT_TRUE(SetUpWindowed(presenter, &m_nMarked, pane, w, h, FALSE));
     m_watch.Refuse("GetDC", DDERR_GENERIC);
     const TestPicture picture = MakeRgbBars(w, h);
-    const RECT rcDest = PaneDestination(w, h);
-    const RECT rcSource = WholeArea(w, h);
-    EXPECT_FALSE(presenter.DDrawDraw(&rcDest, &rcSource, picture.bits.data(), &picture.header));
+    EXPECT_FALSE(DrawOverPane(presenter, picture, w, h));
     EXPECT_EQ(DDERR_GENERIC, presenter.GetLastResult());
 }
 
@@ -358,9 +351,7 @@ TEST_F(CDDrawTest, MarkedPaneOverlayGoesOverTheColourKey)
     const int w = 320, h = 240;
     PaneWindow pane(100, 120, w, h);
     CDDraw presenter;
-    Attach(presenter, &m_nMarked);
-    ASSERT_TRUE(presenter.DDrawCreate());
-    ASSERT_TRUE(presenter.DDrawInit(pane.Handle(), w, h, FALSE, 0, 0, 24, TRUE));
+    ASSERT_TRUE(SetUpWindowed(presenter, &m_nMarked, pane, w, h, TRUE));
     ASSERT_EQ(CDDraw::FormatYuy2, presenter.GetPresentationFormat());
 
     const TestPicture picture = MakeYuy2Bars(w, h);

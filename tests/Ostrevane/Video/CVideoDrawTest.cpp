@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <vector>
 
 using namespace VideoDrawTest;
 
@@ -139,88 +139,51 @@ TEST_F(CVideoDrawTest, ReadyAndTakesYuy2FollowModeFormatAndSurfaces)
     struct Case
     {
         const char* name;
-        std::function<void(CVideoDraw&, HWND, DirectDrawWatch&)> setUp;
         int* pnFlag;
+        int nWant;                    // Open's request
+        int nPictureWidth;            // 0: no Init
+        BOOL bOverlayPassed;          // the program-wide overlay flag
+        BOOL bUseOverlay;             // Init's request
+        std::vector<const char*> refused; // calls the watch refuses after Open
+        bool bRelease;                // ReleaseSurfaces after Init
         int nDrawMode;
         int nFormat;
         BOOL bReady;
         BOOL bTakesYuy2;
     };
+    const char* const kYuy2 = "CreateSurface:YUY2";
+    const char* const kUyvy = "CreateSurface:UYVY";
     const Case cases[] = {
-        {"DrawDib", [](CVideoDraw& d, HWND h, DirectDrawWatch&) { d.Open(h, 0); }, &m_nOrdinary, 0, 10, FALSE,
-         FALSE},
-        {"DirectDraw created, no surfaces", [](CVideoDraw& d, HWND h, DirectDrawWatch&) { d.Open(h, 1); },
-         &m_nMarked, 1, 10, FALSE, FALSE},
-        {"marked pane, GDI work surface",
-         [](CVideoDraw& d, HWND h, DirectDrawWatch&) {
-             d.Open(h, 1);
-             d.Init(h, 320, 240, FALSE, 0, 0, 24, FALSE);
-         },
-         &m_nMarked, 1, 10, TRUE, FALSE},
-        {"marked pane, YUY2 overlay surface",
-         [](CVideoDraw& d, HWND h, DirectDrawWatch&) {
-             CDDraw::SetOverlayCapsPassed(TRUE);
-             d.Open(h, 1);
-             d.Init(h, 320, 240, FALSE, 0, 0, 24, TRUE);
-         },
-         &m_nMarked, 1, 12, TRUE, TRUE},
-        {"marked pane, no YUV format: GDI work surface",
-         [](CVideoDraw& d, HWND h, DirectDrawWatch& w) {
-             CDDraw::SetOverlayCapsPassed(TRUE);
-             w.Refuse("CreateSurface:YUY2", DDERR_INVALIDPIXELFORMAT);
-             w.Refuse("CreateSurface:UYVY", DDERR_INVALIDPIXELFORMAT);
-             d.Open(h, 1);
-             d.Init(h, 320, 240, FALSE, 0, 0, 24, TRUE);
-         },
-         &m_nMarked, 1, 10, TRUE, FALSE},
-        {"ordinary pane, YUY2 surface",
-         [](CVideoDraw& d, HWND h, DirectDrawWatch&) {
-             CDDraw::SetOverlayCapsPassed(TRUE);
-             d.Open(h, 1);
-             d.Init(h, 640, 480, FALSE, 0, 0, 24, TRUE);
-         },
-         &m_nOrdinary, 1, 12, TRUE, TRUE},
-        {"ordinary pane, UYVY surface",
-         [](CVideoDraw& d, HWND h, DirectDrawWatch& w) {
-             CDDraw::SetOverlayCapsPassed(TRUE);
-             w.Refuse("CreateSurface:YUY2", DDERR_INVALIDPIXELFORMAT);
-             d.Open(h, 1);
-             d.Init(h, 640, 480, FALSE, 0, 0, 24, TRUE);
-         },
-         &m_nOrdinary, 1, 11, TRUE, TRUE},
-        {"ordinary pane, GDI work surface",
-         [](CVideoDraw& d, HWND h, DirectDrawWatch&) {
-             CDDraw::SetOverlayCapsPassed(TRUE);
-             d.Open(h, 1);
-             d.Init(h, 640, 480, FALSE, 0, 0, 24, FALSE);
-         },
-         &m_nOrdinary, 1, 10, TRUE, FALSE},
-        {"YUY2 surface released",
-         [](CVideoDraw& d, HWND h, DirectDrawWatch&) {
-             CDDraw::SetOverlayCapsPassed(TRUE);
-             d.Open(h, 1);
-             d.Init(h, 640, 480, FALSE, 0, 0, 24, TRUE);
-             d.ReleaseSurfaces();
-         },
-         &m_nOrdinary, 1, 10, FALSE, FALSE},
-        {"failed Init keeps DrawMode",
-         [](CVideoDraw& d, HWND h, DirectDrawWatch& w) {
-             d.Open(h, 1);
-             w.Refuse("CreateSurface:primary", DDERR_OUTOFMEMORY);
-             d.Init(h, 320, 240, FALSE, 0, 0, 24, FALSE);
-         },
-         &m_nMarked, 1, 10, FALSE, FALSE},
+        {"DrawDib", &m_nOrdinary, 0, 320, FALSE, FALSE, {}, false, 0, 10, FALSE, FALSE},
+        {"DirectDraw created, no surfaces", &m_nMarked, 1, 0, FALSE, FALSE, {}, false, 1, 10, FALSE, FALSE},
+        {"marked pane, GDI work surface", &m_nMarked, 1, 320, FALSE, FALSE, {}, false, 1, 10, TRUE, FALSE},
+        {"marked pane, YUY2 overlay surface", &m_nMarked, 1, 320, TRUE, TRUE, {}, false, 1, 12, TRUE, TRUE},
+        {"marked pane, no YUV format: GDI work surface", &m_nMarked, 1, 320, TRUE, TRUE, {kYuy2, kUyvy}, false, 1,
+         10, TRUE, FALSE},
+        {"ordinary pane, YUY2 surface", &m_nOrdinary, 1, 640, TRUE, TRUE, {}, false, 1, 12, TRUE, TRUE},
+        {"ordinary pane, UYVY surface", &m_nOrdinary, 1, 640, TRUE, TRUE, {kYuy2}, false, 1, 11, TRUE, TRUE},
+        {"ordinary pane, GDI work surface", &m_nOrdinary, 1, 640, TRUE, FALSE, {}, false, 1, 10, TRUE, FALSE},
+        {"YUY2 surface released", &m_nOrdinary, 1, 640, TRUE, TRUE, {}, true, 1, 10, FALSE, FALSE},
+        {"failed Init keeps DrawMode", &m_nMarked, 1, 320, FALSE, FALSE, {"CreateSurface:primary"}, false, 1, 10,
+         FALSE, FALSE},
     };
     PaneWindow pane(80, 80, 320, 240);
     for (const Case& test : cases)
     {
         SCOPED_TRACE(test.name);
-        CDDraw::SetOverlayCapsPassed(FALSE);
+        CDDraw::SetOverlayCapsPassed(test.bOverlayPassed);
         DirectDrawWatch watch;
         CVideoDraw draw;
         draw.m_DDraw.SetDirectDrawFactory(&DirectDrawWatch::Create, &watch);
         draw.SetUnsuitableFlag(test.pnFlag);
-        test.setUp(draw, pane.Handle(), watch);
+        draw.Open(pane.Handle(), test.nWant);
+        for (const char* pszCall : test.refused)
+            watch.Refuse(pszCall, DDERR_INVALIDPIXELFORMAT);
+        if (test.nPictureWidth != 0)
+            draw.Init(pane.Handle(), test.nPictureWidth, test.nPictureWidth * 3 / 4, FALSE, 0, 0, 24,
+                      test.bUseOverlay);
+        if (test.bRelease)
+            draw.ReleaseSurfaces();
         EXPECT_EQ(test.nDrawMode, draw.m_nDrawMode);
         EXPECT_EQ(test.nFormat, draw.m_DDraw.GetPresentationFormat());
         EXPECT_EQ(test.bReady, draw.IsReady());
@@ -301,9 +264,8 @@ TEST_F(CVideoDrawTest, WindowedPathsSideBySide)
 TEST_F(CVideoDrawTest, CloseAfterDrawDibOpenReleasesDirectDraw)
 {
     PaneWindow pane(80, 80, 320, 240);
-    BOOL bScreenSaver = FALSE;
-    ::SystemParametersInfo(SPI_GETSCREENSAVEACTIVE, 0, &bScreenSaver, 0);
-    ::SystemParametersInfo(SPI_SETSCREENSAVEACTIVE, TRUE, nullptr, SPIF_UPDATEINIFILE);
+    const BOOL bScreenSaver = ScreenSaverActive();
+    SetScreenSaverActive(TRUE);
     {
         CVideoDraw draw;
         Attach(draw, &m_nMarked);
@@ -312,11 +274,9 @@ TEST_F(CVideoDrawTest, CloseAfterDrawDibOpenReleasesDirectDraw)
         EXPECT_FALSE(draw.Open(pane.Handle(), 0));
         draw.Close();
         EXPECT_EQ(0, m_watch.LiveObjects());
-        BOOL bActive = FALSE;
-        ::SystemParametersInfo(SPI_GETSCREENSAVEACTIVE, 0, &bActive, 0);
-        EXPECT_TRUE(bActive);
+        EXPECT_TRUE(ScreenSaverActive());
     }
-    ::SystemParametersInfo(SPI_SETSCREENSAVEACTIVE, bScreenSaver, nullptr, SPIF_UPDATEINIFILE);
+    SetScreenSaverActive(bScreenSaver);
 }
 
 // Captions in a window go onto the device context the pane gives.

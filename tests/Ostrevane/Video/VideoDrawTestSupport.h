@@ -184,6 +184,18 @@ inline int AwaitScreenColour(const RECT& area, COLORREF colour, DWORD dwTimeoutM
     return nCount;
 }
 
+inline BOOL ScreenSaverActive()
+{
+    BOOL bActive = FALSE;
+    ::SystemParametersInfo(SPI_GETSCREENSAVEACTIVE, 0, &bActive, 0);
+    return bActive;
+}
+
+inline void SetScreenSaverActive(BOOL bActive)
+{
+    ::SystemParametersInfo(SPI_SETSCREENSAVEACTIVE, bActive, nullptr, SPIF_UPDATEINIFILE);
+}
+
 // A borderless top-level window standing in for a video pane, at a given screen place,
 // painted black.
 class PaneWindow

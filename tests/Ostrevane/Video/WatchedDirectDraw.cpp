@@ -29,28 +29,16 @@ const char* KindOfDesc(const DDSURFACEDESC* pDesc)
     return "work";
 }
 
-class WatchedSurface : public IDirectDrawSurface2
+// What both wrappers share: the real object, the watch's count of live wrappers and
+// IUnknown for the interface itself and its first version.
+template <class Interface> class WatchedObject : public Interface
 {
 public:
-    WatchedSurface(DirectDrawWatch& watch, IDirectDrawSurface2* pReal, DirectDrawWatch::SurfaceKind kind, int nWidth,
-                   int nHeight)
-        : m_watch(watch), m_pReal(pReal), m_kind(kind), m_nWidth(nWidth), m_nHeight(nHeight)
-    {
-        m_watch.ObjectMade();
-    }
-
-    static IDirectDrawSurface2* Real(IDirectDrawSurface2* p)
-    {
-        return p != nullptr ? static_cast<WatchedSurface*>(p)->m_pReal : nullptr;
-    }
-
-    // IUnknown
     STDMETHOD(QueryInterface)(REFIID riid, void** ppv) override
     {
         if (ppv == nullptr)
             return E_POINTER;
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDirectDrawSurface) ||
-            IsEqualIID(riid, IID_IDirectDrawSurface2))
+        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, m_iidFirst) || IsEqualIID(riid, m_iidSecond))
         {
             AddRef();
             *ppv = this;
@@ -64,12 +52,44 @@ public:
     {
         const LONG n = --m_nRef;
         if (n == 0)
-        {
-            m_pReal->Release();
-            m_watch.ObjectGone();
             delete this;
-        }
         return static_cast<ULONG>(n);
+    }
+
+protected:
+    WatchedObject(DirectDrawWatch& watch, Interface* pReal, const IID& iidFirst, const IID& iidSecond)
+        : m_watch(watch), m_pReal(pReal), m_iidFirst(iidFirst), m_iidSecond(iidSecond)
+    {
+        m_watch.ObjectMade();
+    }
+    virtual ~WatchedObject()
+    {
+        m_pReal->Release();
+        m_watch.ObjectGone();
+    }
+
+    DirectDrawWatch& m_watch;
+    Interface* m_pReal;
+
+private:
+    IID m_iidFirst;
+    IID m_iidSecond;
+    LONG m_nRef = 1;
+};
+
+class WatchedSurface : public WatchedObject<IDirectDrawSurface2>
+{
+public:
+    WatchedSurface(DirectDrawWatch& watch, IDirectDrawSurface2* pReal, DirectDrawWatch::SurfaceKind kind, int nWidth,
+                   int nHeight)
+        : WatchedObject(watch, pReal, IID_IDirectDrawSurface, IID_IDirectDrawSurface2), m_kind(kind),
+          m_nWidth(nWidth), m_nHeight(nHeight)
+    {
+    }
+
+    static IDirectDrawSurface2* Real(IDirectDrawSurface2* p)
+    {
+        return p != nullptr ? static_cast<WatchedSurface*>(p)->m_pReal : nullptr;
     }
 
     // IDirectDrawSurface2
@@ -225,53 +245,21 @@ public:
     STDMETHOD(PageUnlock)(DWORD f) override { return m_pReal->PageUnlock(f); }
 
 private:
-    virtual ~WatchedSurface() = default;
-
-    DirectDrawWatch& m_watch;
-    IDirectDrawSurface2* m_pReal;
     DirectDrawWatch::SurfaceKind m_kind;
     int m_nWidth;
     int m_nHeight;
-    LONG m_nRef = 1;
     bool m_bLost = false;
     bool m_bGuarded = false;
     int m_nPitch = 0;
     std::vector<BYTE> m_buffer;
 };
 
-class WatchedDirectDraw : public IDirectDraw2
+class WatchedDirectDraw : public WatchedObject<IDirectDraw2>
 {
 public:
-    WatchedDirectDraw(DirectDrawWatch& watch, IDirectDraw2* pReal) : m_watch(watch), m_pReal(pReal)
+    WatchedDirectDraw(DirectDrawWatch& watch, IDirectDraw2* pReal)
+        : WatchedObject(watch, pReal, IID_IDirectDraw, IID_IDirectDraw2)
     {
-        m_watch.ObjectMade();
-    }
-
-    STDMETHOD(QueryInterface)(REFIID riid, void** ppv) override
-    {
-        if (ppv == nullptr)
-            return E_POINTER;
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDirectDraw) ||
-            IsEqualIID(riid, IID_IDirectDraw2))
-        {
-            AddRef();
-            *ppv = this;
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHOD_(ULONG, AddRef)() override { return static_cast<ULONG>(++m_nRef); }
-    STDMETHOD_(ULONG, Release)() override
-    {
-        const LONG n = --m_nRef;
-        if (n == 0)
-        {
-            m_pReal->Release();
-            m_watch.ObjectGone();
-            delete this;
-        }
-        return static_cast<ULONG>(n);
     }
 
     STDMETHOD(Compact)() override { return m_pReal->Compact(); }
@@ -383,12 +371,6 @@ public:
         return m_pReal->GetAvailableVidMem(c, t, f);
     }
 
-private:
-    virtual ~WatchedDirectDraw() = default;
-
-    DirectDrawWatch& m_watch;
-    IDirectDraw2* m_pReal;
-    LONG m_nRef = 1;
 };
 
 } // namespace
