@@ -39,8 +39,7 @@ protected:
     // mode.
     void OpenShared(CVideoDraw& draw, HWND hMainWnd)
     {
-        draw.m_DDraw.SetDirectDrawFactory(&DirectDrawWatch::Create, &m_watch);
-        draw.SetUnsuitableFlag(&m_nMarked);
+        WatchPresenter(draw, m_watch, &m_nMarked);
         draw.m_DDraw.SetExclusiveWindow(hMainWnd);
         ASSERT_TRUE(draw.Open(hMainWnd, 1));
     }
@@ -132,8 +131,7 @@ TEST_F(CDDrawFullScreenTest, ScreenSaverIsOffWhileInUseWhenItWasOn)
         SetScreenSaverActive(bBefore);
         DirectDrawWatch watch;
         CVideoDraw draw;
-        draw.m_DDraw.SetDirectDrawFactory(&DirectDrawWatch::Create, &watch);
-        draw.SetUnsuitableFlag(&m_nMarked);
+        WatchPresenter(draw, watch, &m_nMarked);
         ASSERT_TRUE(draw.Open(pane.Handle(), 1));
         ASSERT_TRUE(draw.Init(pane.Handle(), 320, 240, FALSE, 0, 0, 24, FALSE));
         EXPECT_FALSE(ScreenSaverActive());
@@ -157,8 +155,7 @@ TEST_F(CDDrawFullScreenTest, OnlyTheObjectThatSwitchedTheScreenSaverOffSwitchesI
     CVideoDraw second;
     for (CVideoDraw* pDraw : {&first, &second})
     {
-        pDraw->m_DDraw.SetDirectDrawFactory(&DirectDrawWatch::Create, &m_watch);
-        pDraw->SetUnsuitableFlag(&m_nMarked);
+        WatchPresenter(*pDraw, m_watch, &m_nMarked);
         ASSERT_TRUE(pDraw->Open(pane.Handle(), 1));
         ASSERT_TRUE(pDraw->Init(pane.Handle(), 320, 240, FALSE, 0, 0, 24, FALSE));
     }
@@ -175,8 +172,7 @@ TEST_F(CDDrawFullScreenTest, FailedWindowedSetUpGivesTheScreenSaverBack)
     PaneWindow pane(100, 100, 320, 240);
     m_watch.Refuse("CreateSurface:work", DDERR_OUTOFMEMORY);
     CVideoDraw draw;
-    draw.m_DDraw.SetDirectDrawFactory(&DirectDrawWatch::Create, &m_watch);
-    draw.SetUnsuitableFlag(&m_nMarked);
+    WatchPresenter(draw, m_watch, &m_nMarked);
     ASSERT_TRUE(draw.Open(pane.Handle(), 1));
     EXPECT_FALSE(draw.Init(pane.Handle(), 320, 240, FALSE, 0, 0, 24, FALSE));
     EXPECT_TRUE(ScreenSaverActive());

@@ -22,8 +22,7 @@ protected:
 
     void Attach(CVideoDraw& draw, int* pnFlag)
     {
-        draw.m_DDraw.SetDirectDrawFactory(&DirectDrawWatch::Create, &m_watch);
-        draw.SetUnsuitableFlag(pnFlag);
+        WatchPresenter(draw, m_watch, pnFlag);
     }
 
     DirectDrawWatch m_watch;
@@ -174,8 +173,7 @@ TEST_F(CVideoDrawTest, ReadyAndTakesYuy2FollowModeFormatAndSurfaces)
         CDDraw::SetOverlayCapsPassed(test.bOverlayPassed);
         DirectDrawWatch watch;
         CVideoDraw draw;
-        draw.m_DDraw.SetDirectDrawFactory(&DirectDrawWatch::Create, &watch);
-        draw.SetUnsuitableFlag(test.pnFlag);
+        WatchPresenter(draw, watch, test.pnFlag);
         draw.Open(pane.Handle(), test.nWant);
         for (const char* pszCall : test.refused)
             watch.Refuse(pszCall, DDERR_INVALIDPIXELFORMAT);
@@ -237,8 +235,7 @@ TEST_F(CVideoDrawTest, WindowedPathsSideBySide)
     int nOrdinary = 0;
     DirectDrawWatch yuvWatch;
     CVideoDraw yuv;
-    yuv.m_DDraw.SetDirectDrawFactory(&DirectDrawWatch::Create, &yuvWatch);
-    yuv.SetUnsuitableFlag(&nOrdinary);
+    WatchPresenter(yuv, yuvWatch, &nOrdinary);
     ASSERT_TRUE(yuv.Open(yuvPane.Handle(), 1));
     ASSERT_TRUE(yuv.Init(yuvPane.Handle(), 640, 480, FALSE, 0, 0, 24, TRUE));
     ASSERT_TRUE(yuv.TakesYuy2());

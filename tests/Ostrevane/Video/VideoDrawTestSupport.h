@@ -4,7 +4,9 @@
 // screen shows.
 
 #include "CDither.h"
+#include "CVideoDraw.h"
 #include "FrameworkBase.h"
+#include "WatchedDirectDraw.h"
 #include "YuvTestPicture.h"
 
 #include <algorithm>
@@ -12,6 +14,14 @@
 #include <vector>
 
 namespace VideoDrawTest {
+
+// A presenter that gets its DirectDraw through the watch, for a pane with the given
+// DirectDraw-unsuitable flag.
+inline void WatchPresenter(CVideoDraw& draw, DirectDrawWatch& watch, int* pnUnsuitable)
+{
+    draw.m_DDraw.SetDirectDrawFactory(&DirectDrawWatch::Create, &watch);
+    draw.SetUnsuitableFlag(pnUnsuitable);
+}
 
 // The eight colour bars (GDI colours, left to right).
 inline const std::vector<COLORREF>& BarColours()
