@@ -23,6 +23,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 class CVideoDraw;
 class CVideoPaneShared;
@@ -41,6 +42,7 @@ public:
     // A child window "Video Window" under pParent; nPaneIndex 0..15 (0xFFFFFFFF: no caption
     // prefix). FALSE, after the "Window Creation Fail" box, when it cannot be made.
     BOOL Create(DWORD dwStyle, CWnd* pParent, UINT nPaneIndex);
+    using CWnd::Create;
 
     // IVideoPane.
     BOOL StartDecode(BOOL bIsStandard, BOOL bBFrameExist, const GUID& clsidDecoder, const BYTE* pStart,
@@ -109,6 +111,13 @@ public:
     // Panes alive, and decode threads not yet joined (all panes).
     static int GetInstanceCount();
     static int GetLiveDecodeThreads();
+    // The application's context-menu flag (a click clears it when it is 1); NULL: none.
+    static void SetContextMenuFlag(BOOL* pFlag);
+    // The stop flag: a feed ends its stream once it is set.
+    BOOL IsStopping() const { return m_bStop.load(); }
+    // Times pacing has held an early picture back (10 ms each).
+    LONG GetPaceWaitCount() const { return m_nPaceWaits.load(); }
+    int GetLastClockAdjustment() const { return m_nLastAdjustment; }
 
 protected:
     afx_msg void OnPaint();
@@ -199,6 +208,9 @@ private:
     std::atomic<BOOL> m_bStop;
     BOOL m_bFirstPicture;
     BOOL m_bPictureReset;
+    std::atomic<LONG> m_nPaceWaits;
+    // Guards the thread handle alone (joined outside it).
+    std::mutex m_threadMutex;
     // The decoder pointer and its release share this lock with ClearDecoderBuffer.
     CCriticalSection m_csDecoder;
 
