@@ -1,0 +1,103 @@
+#include "CVideoDraw.h"
+
+CVideoDraw::CVideoDraw() : m_hWnd(nullptr), m_nDrawMode(DrawModeDrawDib), m_hDrawDib(nullptr), m_pnUnsuitable(nullptr)
+{
+}
+
+CVideoDraw::~CVideoDraw()
+{
+    Close();
+}
+
+void CVideoDraw::SetUnsuitableFlag(int* pnUnsuitable)
+{
+    m_pnUnsuitable = pnUnsuitable;
+    m_DDraw.SetUnsuitableFlag(pnUnsuitable);
+}
+
+BOOL CVideoDraw::Open(HWND hWnd, int nWantDirectDraw)
+{
+    m_hWnd = hWnd;
+    if (nWantDirectDraw == 0)
+        m_nDrawMode = DrawModeDrawDib;
+    else if (nWantDirectDraw == 1)
+        m_nDrawMode = m_DDraw.DDrawCreate() ? DrawModeWindowed : DrawModeDrawDib;
+
+    if (m_hDrawDib != nullptr)
+    {
+        ::DrawDibClose(m_hDrawDib);
+        m_hDrawDib = nullptr;
+    }
+    m_hDrawDib = ::DrawDibOpen();
+    return m_nDrawMode == DrawModeWindowed ? TRUE : FALSE;
+}
+
+BOOL CVideoDraw::Init(HWND hWnd, int nPictureWidth, int nPictureHeight, BOOL bFullScreen, int nScreenWidth,
+                      int nScreenHeight, int nBitsPerPixel, BOOL bUseOverlay)
+{
+    if (m_nDrawMode == DrawModeDrawDib)
+    {
+        m_hWnd = hWnd;
+        return TRUE;
+    }
+    if (!m_DDraw.DDrawInit(hWnd, nPictureWidth, nPictureHeight, bFullScreen, nScreenWidth, nScreenHeight,
+                           nBitsPerPixel, bUseOverlay))
+        return FALSE;
+    m_nDrawMode = bFullScreen ? DrawModeFullScreen : DrawModeWindowed;
+    return TRUE;
+}
+
+int CVideoDraw::Close()
+{
+    if (m_nDrawMode != DrawModeDrawDib)
+        m_DDraw.DDrawRelease();
+    if (m_hDrawDib != nullptr)
+    {
+        ::DrawDibClose(m_hDrawDib);
+        m_hDrawDib = nullptr;
+    }
+    m_hWnd = nullptr;
+    m_nDrawMode = DrawModeDrawDib;
+    return 0;
+}
+
+BOOL CVideoDraw::ReleaseSurfaces()
+{
+    if (m_nDrawMode != DrawModeDrawDib)
+        m_DDraw.DDrawReleaseSurfaces();
+    return TRUE;
+}
+
+BOOL CVideoDraw::IsReady() const
+{
+    return (m_nDrawMode == DrawModeWindowed || m_nDrawMode == DrawModeFullScreen) && m_DDraw.HasPrimarySurface();
+}
+
+BOOL CVideoDraw::TakesYuy2() const
+{
+    return IsReady() && m_DDraw.UsesYuvSurface();
+}
+
+BOOL CVideoDraw::DrawPicture(HDC hDC, const RECT& rcDestination, const RECT& rcSource, const BYTE* pBits,
+                             const BITMAPINFOHEADER* pHeader, BOOL bYuy2)
+{
+    if (pBits == nullptr || pHeader == nullptr)
+        return FALSE;
+    RECT rcDest = rcDestination;
+    RECT rcSrc = rcSource;
+    if (bYuy2)
+    {
+        // A 2-byte picture is only for a YUV surface; DrawDib or GDI would read it as RGB.
+        if (!TakesYuy2())
+            return FALSE;
+        if (m_pnUnsuitable != nullptr && *m_pnUnsuitable != 0)
+            return m_DDraw.DDrawDrawYuv(&rcDest, &rcSrc, pBits, pHeader);
+        return m_DDraw.DDrawDraw(&rcDest, &rcSrc, pBits, pHeader);
+    }
+    if (m_hDrawDib == nullptr)
+        return FALSE;
+    return ::DrawDibDraw(m_hDrawDib, hDC, rcDest.left, rcDest.top, rcDest.right - rcDest.left,
+                         rcDest.bottom - rcDest.top, const_cast<BITMAPINFOHEADER*>(pHeader),
+                         const_cast<BYTE*>(pBits), rcSrc.left, rcSrc.top, rcSrc.right - rcSrc.left,
+                         rcSrc.bottom - rcSrc.top, 0);
+}
