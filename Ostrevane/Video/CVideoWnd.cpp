@@ -266,6 +266,7 @@ BOOL CVideoWnd::StartDecode(BOOL bIsStandard, BOOL bBFrameExist, const GUID& cls
     JoinDecodeThread(TRUE);
 
     ::ResetEvent(m_hStartEvent);
+    ::ResetEvent(m_hPauseEvent);
     m_bStop = FALSE;
     m_bDecoderFailed = FALSE;
     {
@@ -476,11 +477,12 @@ void CVideoWnd::WaitDecodeEnd(BOOL bKeepLastPicture)
     {
         m_dither.FreeBuffer();
         m_pConverted = nullptr;
+        // A picture that was not kept is not brought back by the next stream.
+        m_bPictureReset = TRUE;
         if (m_bDecoderFailed)
             bInvalidate = TRUE;
     }
     m_pLastY = m_pLastCb = m_pLastCr = nullptr;
-    m_bPictureReset = TRUE;
     lock.Unlock();
     if (bInvalidate)
         InvalidateWindow();
