@@ -75,15 +75,13 @@ CVideoPaneShared::CVideoPaneShared(AppImageSet* pImages, BOOL bDirectDraw, BOOL 
       m_pZoomRgb(nullptr),
       m_nZoomRgbCapacity(0),
       m_pWorkBuffers{},
+      m_nPresenterUnsuitable(0),
+      m_bPresenterTried(FALSE),
       m_pLogoRaw(nullptr),
       m_pZoomRaw{}
 {
-    // The presenter opens once, here; a failed DirectDraw switches DirectDraw off for all.
-    if (m_bDirectDraw && bProbeAllowed)
-    {
-        if (!m_pPresenter->Open(NULL, 1))
-            m_bDirectDraw = FALSE;
-    }
+    if (bProbeAllowed)
+        OpenPresenter(0);
     EnsureZoomPlanes(kZoomStartWidth, kZoomStartHeight);
     m_scratch.pData = static_cast<BYTE*>(std::calloc(kScalerBufferBytes, 1));
     m_scratch.capacity = m_scratch.pData != nullptr ? kScalerBufferBytes : 0;
@@ -116,6 +114,21 @@ CVideoPaneShared::~CVideoPaneShared()
     ::DeleteObject(m_hSelectedBrush);
     ::DeleteObject(m_hNormalBrush);
     ::DeleteObject(m_hAlarmBrush);
+}
+
+BOOL CVideoPaneShared::OpenPresenter(int nUnsuitable)
+{
+    // The presenter opens once; a failed DirectDraw switches DirectDraw off for all panes.
+    if (!m_bDirectDraw)
+        return FALSE;
+    if (m_bPresenterTried)
+        return m_pPresenter->m_nDrawMode != CVideoDraw::DrawModeDrawDib;
+    m_bPresenterTried = TRUE;
+    m_nPresenterUnsuitable = nUnsuitable;
+    m_pPresenter->SetUnsuitableFlag(&m_nPresenterUnsuitable);
+    if (!m_pPresenter->Open(NULL, 1))
+        m_bDirectDraw = FALSE;
+    return m_bDirectDraw;
 }
 
 void CVideoPaneShared::MakeLogo()

@@ -31,6 +31,9 @@ public:
     // Grows the zoom planes to hold a width x height picture (never shrinks). FALSE when
     // that fails (the old planes stay).
     BOOL EnsureZoomPlanes(int nWidth, int nHeight);
+    // Opens the shared presenter with DirectDraw for panes whose DirectDraw-unsuitable flag
+    // is nUnsuitable (once; a failure switches DirectDraw off for all). TRUE when it is open.
+    BOOL OpenPresenter(int nUnsuitable);
 
     AppImageSet* m_pImages;
     BOOL m_bDirectDraw;                     // the program-wide switch
@@ -44,11 +47,13 @@ public:
     BYTE* m_pZoomRgb;                       // zoomed 24-bit output
     std::size_t m_nZoomRgbCapacity;
     BYTE* m_pWorkBuffers[2];                // printing, committed top-down
+    int m_nPresenterUnsuitable;             // the shared presenter's flag (its pane's value)
 
 private:
     CVideoPaneShared(AppImageSet* pImages, BOOL bDirectDraw, BOOL bProbeAllowed);
     void MakeLogo();
 
+    BOOL m_bPresenterTried;
     BYTE* m_pLogoRaw;
     BYTE* m_pZoomRaw[3];
 };

@@ -237,6 +237,9 @@ BOOL CVideoWnd::Create(DWORD dwStyle, CWnd* pParent, UINT nPaneIndex)
     CVideoPaneShared* pShared = Shared();
     CSingleLock lock(&g_VideoPaneLock, TRUE);
     m_pOwnPresenter->SetUnsuitableFlag(&m_nDirectDrawUnsuitable);
+    // A marked pane draws large pictures through the shared presenter: the first opens it.
+    if (m_nDirectDrawUnsuitable != 0)
+        pShared->OpenPresenter(m_nDirectDrawUnsuitable);
     if (m_nDirectDrawUnsuitable != 0 || !pShared->m_bDirectDraw)
         m_pOwnPresenter->Open(m_hWnd, 0);
     else if (!m_pOwnPresenter->Open(m_hWnd, 1))
@@ -364,9 +367,10 @@ DWORD CVideoWnd::RunDecodeThread()
         return kExitNoDecoder;
     }
     m_pictureInfo = info;
-    ::SetEvent(m_hStartEvent);
     ApplyPictureSize(info.wWidth, info.wHeight);
+    // Running before StartDecode hears of the start.
     m_nDecodeState = DECODE_RUNNING;
+    ::SetEvent(m_hStartEvent);
     if (previous.wWidth != info.wWidth || previous.wHeight != info.wHeight || m_bPictureReset)
     {
         m_dither.FreeBuffer();
@@ -1096,7 +1100,6 @@ void CVideoWnd::ChoosePresenter()
     if (pShared->m_pPresenter->Init(m_hWnd, 640, 480, FALSE, 0, 0, 24, TRUE) &&
         pShared->m_pPresenter->m_nDrawMode != CVideoDraw::DrawModeDrawDib)
     {
-        pShared->m_pPresenter->SetUnsuitableFlag(&m_nDirectDrawUnsuitable);
         m_pPresenter = pShared->m_pPresenter.get();
         m_bUseDirectDraw = TRUE;
     }

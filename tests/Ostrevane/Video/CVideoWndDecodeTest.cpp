@@ -126,6 +126,7 @@ TEST_F(PaneDecodeTest, StepFrameReleasesOnePicturePerCallAndStopRunsToTheEnd)
     ClipFeeder whole(clip);
     m_nFrames = 0;
     ASSERT_TRUE(Start(*pPane, whole));
+    ASSERT_TRUE(PumpUntil([&] { return whole.Reads() > 0; })) << "decoding has begun";
     pPane->PauseResume(TRUE);
     whole.WatchPane(nullptr);   // this feed does not end on the stop
     pPane->StopDecode(FALSE);

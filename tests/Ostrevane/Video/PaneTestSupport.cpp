@@ -237,11 +237,11 @@ bool VideoPaneTest::WaitForDecodeEnd(CVideoWnd& pane)
 
 COLORREF VideoPaneTest::PixelAt(CVideoWnd& pane, int x, int y)
 {
-    HDC hScreen = ::GetDC(NULL);
-    POINT pt{x, y};
-    ::ClientToScreen(pane.GetSafeHwnd(), &pt);
-    const COLORREF colour = ::GetPixel(hScreen, pt.x, pt.y);
-    ::ReleaseDC(NULL, hScreen);
+    // Read through the window's own DC: what was drawn into it, whether or not the X
+    // server shows it yet.
+    HDC hDC = ::GetDC(pane.GetSafeHwnd());
+    const COLORREF colour = ::GetPixel(hDC, x, y);
+    ::ReleaseDC(pane.GetSafeHwnd(), hDC);
     return colour;
 }
 
