@@ -8,12 +8,12 @@
 #include "CSingleLock.h"
 #include "CVideoDraw.h"
 #include "CVideoPaneShared.h"
+#include "DirectDrawProbe.h"
 #include "CWinApp.h"
 #include "PicturePacing.h"
 #include "PictureScaler.h"
 #include "VideoPaneLock.h"
 
-#include <ddraw.h>
 #include <process.h>
 #include <shellapi.h>
 
@@ -27,39 +27,8 @@ std::atomic<int> s_nLiveDecodeThreads{0};
 BOOL* s_pContextMenuFlag = nullptr;
 
 const DWORD kStartWaitMs = 4000;
-const DWORD kVideoMemoryNeeded = 0x1000000;
 const DWORD kExitDecoded = 100;
 const DWORD kExitNoDecoder = 1;
-
-// DirectDraw is unsuitable on NT 4, without a DirectDraw object, IDirectDraw2 or its
-// capabilities, or with less than 16 MB of free video memory.
-int ProbeDirectDraw()
-{
-    OSVERSIONINFOA version{};
-    version.dwOSVersionInfoSize = sizeof(version);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    const BOOL bVersion = ::GetVersionExA(&version);
-#pragma GCC diagnostic pop
-    if (bVersion && version.dwPlatformId == VER_PLATFORM_WIN32_NT && version.dwMajorVersion < 5)
-        return 1;
-    LPDIRECTDRAW pDirectDraw = nullptr;
-    if (FAILED(::DirectDrawCreate(nullptr, &pDirectDraw, nullptr)) || pDirectDraw == nullptr)
-        return 1;
-    int nUnsuitable = 1;
-    IDirectDraw2* pDirectDraw2 = nullptr;
-    if (SUCCEEDED(pDirectDraw->QueryInterface(IID_IDirectDraw2, reinterpret_cast<void**>(&pDirectDraw2))))
-    {
-        DDCAPS_DX5 caps{};
-        caps.dwSize = sizeof(caps);
-        if (SUCCEEDED(pDirectDraw2->GetCaps(reinterpret_cast<DDCAPS*>(&caps), nullptr)) &&
-            caps.dwVidMemFree >= kVideoMemoryNeeded)
-            nUnsuitable = 0;
-        pDirectDraw2->Release();
-    }
-    pDirectDraw->Release();
-    return nUnsuitable;
-}
 
 int NoticeFontSize()
 {
@@ -113,11 +82,7 @@ void CVideoWnd::SetContextMenuFlag(BOOL* pFlag)
 // ---- construction -------------------------------------------------------------------------
 
 CVideoWnd::CVideoWnd(AppImageSet* pImages, BOOL bDirectDraw)
-    : m_bShowServer(TRUE),
-      m_bShowChannel(TRUE),
-      m_bShowStatus(TRUE),
-      m_bShowTime(TRUE),
-      m_bShowLate(FALSE),
+    : m_bShowLate(FALSE),
       m_pfnDisplayHook(nullptr),
       m_pParent(nullptr),
       m_nPaneIndex(0),
@@ -127,8 +92,6 @@ CVideoWnd::CVideoWnd(AppImageSet* pImages, BOOL bDirectDraw)
       m_bUseDirectDraw(FALSE),
       m_pConverted(nullptr),
       m_bConvertedYuy2(FALSE),
-      m_pExtraBuffer(nullptr),
-      m_bExtraYuy2(FALSE),
       m_nLumaSize(0),
       m_nChromaSize(0),
       m_pictureInfo{},
@@ -151,13 +114,8 @@ CVideoWnd::CVideoWnd(AppImageSet* pImages, BOOL bDirectDraw)
       m_bFirstPicture(FALSE),
       m_bPictureReset(FALSE),
       m_nPaceWaits(0),
-      m_crCaption(kCaptionWhite),
-      m_bAlarm(FALSE),
-      m_bHideIndicator(FALSE),
       m_hBorderBrush(NULL),
       m_hOwnDC(NULL),
-      m_nCaptionLevel(CAPTION_LEVEL_ALL),
-      m_nSessionMode(0),
       m_nFrameNumber(0),
       m_zoom(::ResetZoom(kLogoWidth, kLogoHeight)),
       m_pFrameCounter(nullptr),
@@ -203,8 +161,7 @@ CVideoWnd::~CVideoWnd()
         m_pOwnPresenter->Close();
         m_dither.FreeBuffer();
         m_pConverted = nullptr;
-        std::free(m_pExtraBuffer);
-        m_pExtraBuffer = nullptr;
+        m_handOver.Free();
     }
     if (m_hOwnDC != NULL && m_hWnd != NULL)
         ::ReleaseDC(m_hWnd, m_hOwnDC);
@@ -221,10 +178,7 @@ BOOL CVideoWnd::Create(DWORD dwStyle, CWnd* pParent, UINT nPaneIndex)
     m_pParent = pParent;
     m_nPaneIndex = nPaneIndex;
     if (nPaneIndex != 0xFFFFFFFF)
-    {
-        CSingleLock lock(&m_csCaptions, TRUE);
-        m_strServerCaption = FormatServerCaption(static_cast<int>(nPaneIndex), CString());
-    }
+        m_captions.SetServerCaption(nPaneIndex, CString());
     LPCTSTR lpszClass = AfxRegisterWndClass(CS_OWNDC | CS_DBLCLKS, NULL, NULL, NULL);
     if (!CreateEx(0, lpszClass, "Video Window", dwStyle & ~WS_CAPTION, 0, 0, 0, 0,
                   pParent != nullptr ? pParent->GetSafeHwnd() : NULL, NULL))
@@ -288,10 +242,7 @@ BOOL CVideoWnd::StartDecode(BOOL bIsStandard, BOOL bBFrameExist, const GUID& cls
         m_dwReadUser = dwReadUser;
         m_pfnDisplayHook = pfnHook;
     }
-    {
-        CSingleLock lock(&m_csCaptions, TRUE);
-        m_strTimeText = "00 : 00 : 00";
-    }
+    m_captions.SetTimeText("00 : 00 : 00");
 
     unsigned nThreadId = 0;
     HANDLE hThread =
@@ -455,8 +406,7 @@ BOOL CVideoWnd::StopDecode(BOOL bKeepExtraBuffer)
     if (!bKeepExtraBuffer || m_pfnDisplayHook != nullptr)
     {
         m_pfnDisplayHook = nullptr;
-        std::free(m_pExtraBuffer);
-        m_pExtraBuffer = nullptr;
+        m_handOver.Free();
     }
     return TRUE;
 }
@@ -464,17 +414,7 @@ BOOL CVideoWnd::StopDecode(BOOL bKeepExtraBuffer)
 void CVideoWnd::WaitDecodeEnd(BOOL bKeepLastPicture)
 {
     JoinDecodeThread(TRUE);
-    BOOL bInvalidate = FALSE;
-    {
-        CSingleLock lock(&m_csCaptions, TRUE);
-        if (m_bAlarm)
-        {
-            m_bAlarm = FALSE;
-            m_crCaption = m_bHideIndicator ? kCaptionRed : kCaptionWhite;
-            m_strAlarmText.Empty();
-            bInvalidate = TRUE;
-        }
-    }
+    BOOL bInvalidate = m_captions.EndAlarm();
     m_nDecodeState = DECODE_IDLE;
     CSingleLock lock(&g_VideoPaneLock, TRUE);
     if (!bKeepLastPicture || m_bDecoderFailed)
@@ -579,7 +519,7 @@ BOOL CVideoWnd::PaceFrame()
 
 void CVideoWnd::HandleDecodedFrame(YuvPlanes* pPlanes, int nFrameNumber)
 {
-    if (m_pWatchState != nullptr && *m_pWatchState != 0 && !m_bAlarm)
+    if (m_pWatchState != nullptr && *m_pWatchState != 0 && !m_captions.IsAlarmOn())
         return;
     if (m_nDecodeState.load() == DECODE_IDLE)
         return;
@@ -604,21 +544,17 @@ void CVideoWnd::HandleDecodedFrame(YuvPlanes* pPlanes, int nFrameNumber)
         m_pLastCr = pPlanes->pCr;
         if (!m_dither.IsDirty())
         {
-            if (m_pfnDisplayHook != nullptr || m_pExtraBuffer != nullptr || m_bHooked)
+            if (m_pfnDisplayHook != nullptr || m_handOver.IsHeld() || m_bHooked)
             {
                 // An own picture ends the hand-over shown here.
                 const BOOL bHooked = m_bHooked;
                 m_bHooked = FALSE;
                 if (m_pfnDisplayHook != nullptr)
                 {
-                    CString strTime;
-                    {
-                        CSingleLock captions(&m_csCaptions, TRUE);
-                        strTime = m_strDisplayedTime;
-                    }
+                    const CString strTime = m_captions.GetDisplayedTime();
                     m_pfnDisplayHook(pPlanes, &m_pictureInfo, strTime, static_cast<DWORD>(nFrameNumber), m_dwReadUser);
                 }
-                else if (bHooked && m_pExtraBuffer == nullptr)
+                else if (bHooked && !m_handOver.IsHeld())
                 {
                     ConvertLastPlanes(ChooseYuy2Output());
                     DrawCurrent(nullptr, TRUE);
@@ -726,7 +662,7 @@ void CVideoWnd::RepaintPicture(CDC* pDC)
 {
     CSingleLock lock(&g_VideoPaneLock, TRUE);
     HDC hDC = pDC != nullptr && pDC->GetSafeHdc() != NULL ? pDC->GetSafeHdc() : m_hOwnDC;
-    const BOOL bOwn = m_pfnDisplayHook == nullptr && m_pExtraBuffer == nullptr && !m_bHooked;
+    const BOOL bOwn = m_pfnDisplayHook == nullptr && !m_handOver.IsHeld() && !m_bHooked;
     if (bOwn)
     {
         const BOOL bYuy2 = ChooseYuy2Output();
@@ -739,13 +675,8 @@ void CVideoWnd::RepaintPicture(CDC* pDC)
         DrawCaptionsHooked(FALSE);
         return;
     }
-    if (m_pExtraBuffer != nullptr)
-    {
-        BITMAPINFOHEADER header = m_outputHeader;
-        header.biWidth = m_rcExtra.Width();
-        header.biHeight = m_rcExtra.Height();
-        DrawPictureBits(hDC, m_pExtraBuffer, header, CRect(), m_bExtraYuy2);
-    }
+    if (m_handOver.IsHeld())
+        DrawPictureBits(hDC, m_handOver.GetBits(), m_handOver.GetHeader(m_outputHeader), CRect(), m_handOver.IsYuy2());
     else
     {
         DrawLogo(hDC);
@@ -808,37 +739,8 @@ void CVideoWnd::PresentFrame(YuvPlanes* pPlanes, PICTUREINFO* pInfo, CString str
     header.biWidth = pPicture == pOut ? nWidth : m_nAreaWidth;
     header.biHeight = pPicture == pOut ? nHeight : m_nAreaHeight;
 
-    // The copy kept for repainting holds the source rectangle's pixels as presented, in the
-    // presented format; never more than the picture holds.
-    const int nCopyWidth = bYuy2 ? nWidth : rcSource.Width();
-    const int nCopyHeight = bYuy2 ? nHeight : rcSource.Height();
-    const CRect rcCopy(0, 0, nCopyWidth, nCopyHeight);
-    if (m_pExtraBuffer != nullptr && (m_rcExtra != rcCopy || m_bExtraYuy2 != bYuy2))
-    {
-        std::free(m_pExtraBuffer);
-        m_pExtraBuffer = nullptr;
-    }
-    if (m_pExtraBuffer == nullptr && nCopyWidth > 0 && nCopyHeight > 0)
-    {
-        m_pExtraBuffer = static_cast<BYTE*>(std::calloc(static_cast<std::size_t>(nCopyWidth) * nCopyHeight * 3, 1));
-        m_rcExtra = rcCopy;
-        m_bExtraYuy2 = bYuy2;
-    }
-    if (m_pExtraBuffer != nullptr)
-    {
-        if (bYuy2)
-            std::memcpy(m_pExtraBuffer, pPicture, static_cast<std::size_t>(nWidth) * nHeight * 2);
-        else
-        {
-            const std::size_t nRowBytes = static_cast<std::size_t>(header.biWidth) * 3;
-            const std::size_t nCopyRow = static_cast<std::size_t>(nCopyWidth) * 3;
-            for (int y = 0; y < nCopyHeight; ++y)
-                std::memcpy(m_pExtraBuffer + static_cast<std::size_t>(y) * nCopyRow,
-                            pPicture + static_cast<std::size_t>(rcSource.top + y) * nRowBytes +
-                                static_cast<std::size_t>(rcSource.left) * 3,
-                            nCopyRow);
-        }
-    }
+    // The copy kept for repainting: what was presented, in its format.
+    m_handOver.Keep(pPicture, header, rcSource, bYuy2);
 
     DrawPictureBits(m_hOwnDC, pPicture, header, rcSource, bYuy2);
     m_nFrameNumber = static_cast<int>(dwFrameNumber);
@@ -849,28 +751,8 @@ void CVideoWnd::PresentFrame(YuvPlanes* pPlanes, PICTUREINFO* pInfo, CString str
 
 void CVideoWnd::LayoutPaneCaptions(ICaptionSink& sink)
 {
-    CSingleLock lock(&m_csCaptions, TRUE);
-    m_strDisplayedTime = m_strTimeText;
-    CaptionState state{};
-    state.nWidth = m_nAreaWidth;
-    state.nHeight = m_nAreaHeight;
-    state.nSessionMode = m_nSessionMode;
-    state.nLevel = m_nCaptionLevel;
-    state.bShowServer = m_bShowServer;
-    state.bShowChannel = m_bShowChannel;
-    state.bShowStatus = m_bShowStatus;
-    state.bShowTime = m_bShowTime;
-    state.bAlarm = m_bAlarm;
-    state.bHideIndicator = m_bHideIndicator;
-    state.colour = m_crCaption;
-    state.nFrameNumber = m_nFrameNumber;
-    state.strServer = m_strServerCaption;
-    state.strChannel = m_strChannelCaption;
-    state.strStatus = m_strStatusText;
-    state.strTime = m_strTimeText;
-    state.strAlarm = m_strAlarmText;
-    state.strNotice = m_strNoticeText;
-    LayoutCaptions(state, sink);
+    CSingleLock lock(&m_captions.Lock(), TRUE);
+    LayoutCaptions(m_captions.Snapshot(m_nAreaWidth, m_nAreaHeight, m_nFrameNumber), sink);
 }
 
 void CVideoWnd::DrawCaptions(CDC* /*pDC*/)
@@ -888,7 +770,7 @@ void CVideoWnd::DrawCaptions(CDC* /*pDC*/)
 
 void CVideoWnd::DrawCaptionsHooked(BOOL bHooked)
 {
-    CSingleLock lock(&m_csCaptions, TRUE);
+    CSingleLock lock(&m_captions.Lock(), TRUE);
     if (!bHooked)
     {
         DrawCaptions(nullptr);
@@ -913,90 +795,69 @@ void CVideoWnd::InvalidatePane()
 
 void CVideoWnd::SetServerCaption(LPCTSTR lpszName)
 {
-    CSingleLock lock(&m_csCaptions, TRUE);
-    m_strServerCaption = FormatServerCaption(static_cast<int>(m_nPaneIndex), CString(lpszName));
+    m_captions.SetServerCaption(m_nPaneIndex, CString(lpszName));
 }
 
 void CVideoWnd::SetChannelCaption(LPCTSTR lpszText)
 {
-    CSingleLock lock(&m_csCaptions, TRUE);
-    m_strChannelCaption = lpszText;
+    m_captions.SetChannelCaption(CString(lpszText));
 }
 
 void CVideoWnd::SetTimeText(LPCTSTR lpszText, DWORD dwTimeBase)
 {
-    CSingleLock lock(&m_csCaptions, TRUE);
-    m_strTimeText = lpszText;
+    m_captions.SetTimeText(CString(lpszText));
     m_dwTimeBase = dwTimeBase;
 }
 
 void CVideoWnd::SetStatusText(LPCTSTR lpszText, BOOL bRepaint)
 {
-    BOOL bChanged = FALSE;
-    {
-        CSingleLock lock(&m_csCaptions, TRUE);
-        bChanged = m_strStatusText != CString(lpszText);
-        m_strStatusText = lpszText;
-    }
-    if (bRepaint && bChanged && m_bShowStatus)
+    const BOOL bChanged = m_captions.SetStatusText(CString(lpszText));
+    if (bRepaint && bChanged && m_captions.IsShown(CPaneCaptions::Status))
         InvalidateWindow();
 }
 
 CString CVideoWnd::GetStatusText()
 {
-    CSingleLock lock(&m_csCaptions, TRUE);
-    return m_strStatusText;
+    return m_captions.GetStatusText();
 }
 
 void CVideoWnd::SetNoticeText(LPCTSTR lpszText, BOOL bRepaint)
 {
-    {
-        CSingleLock lock(&m_csCaptions, TRUE);
-        m_strNoticeText = lpszText;
-    }
+    m_captions.SetNoticeText(CString(lpszText));
     if (bRepaint)
         InvalidateWindow();
 }
 
-void CVideoWnd::ShowCaptionSwitch(BOOL& bSwitch, BOOL bShow, BOOL bToggle, BOOL bRepaint)
+void CVideoWnd::ShowCaptionSwitch(CPaneCaptions::Switch which, BOOL bShow, BOOL bToggle, BOOL bRepaint)
 {
-    {
-        CSingleLock lock(&m_csCaptions, TRUE);
-        bSwitch = (bToggle && !bShow) ? !bSwitch : bShow;
-        m_nCaptionLevel = CAPTION_LEVEL_ALL;
-    }
+    m_captions.ShowSwitch(which, bShow, bToggle);
     if (bRepaint)
         InvalidateWindow();
 }
 
 void CVideoWnd::ShowServerCaption(BOOL bShow, BOOL bToggle, BOOL bRepaint)
 {
-    ShowCaptionSwitch(m_bShowServer, bShow, bToggle, bRepaint);
+    ShowCaptionSwitch(CPaneCaptions::Server, bShow, bToggle, bRepaint);
 }
 
 void CVideoWnd::ShowChannelCaption(BOOL bShow, BOOL bToggle, BOOL bRepaint)
 {
-    ShowCaptionSwitch(m_bShowChannel, bShow, bToggle, bRepaint);
+    ShowCaptionSwitch(CPaneCaptions::Channel, bShow, bToggle, bRepaint);
 }
 
 void CVideoWnd::ShowStatusCaption(BOOL bShow, BOOL bToggle, BOOL bRepaint)
 {
-    ShowCaptionSwitch(m_bShowStatus, bShow, bToggle, bRepaint);
+    ShowCaptionSwitch(CPaneCaptions::Status, bShow, bToggle, bRepaint);
 }
 
 void CVideoWnd::ShowTimeCaption(BOOL bShow, BOOL bToggle, BOOL bRepaint)
 {
-    ShowCaptionSwitch(m_bShowTime, bShow, bToggle, bRepaint);
+    ShowCaptionSwitch(CPaneCaptions::Time, bShow, bToggle, bRepaint);
 }
 
 void CVideoWnd::SetCaptionLevel(int nLevel)
 {
-    CSingleLock lock(&m_csCaptions, TRUE);
-    m_nCaptionLevel = nLevel;
-    m_bShowServer = nLevel <= CAPTION_LEVEL_SERVER;
-    m_bShowChannel = nLevel <= CAPTION_LEVEL_NAMES;
-    m_bShowTime = nLevel <= CAPTION_LEVEL_NO_STATUS;
-    m_bShowStatus = nLevel <= CAPTION_LEVEL_ALL;
+    m_captions.SetLevel(nLevel);
 }
 
 int CVideoWnd::GetFrameNumber()
@@ -1019,8 +880,7 @@ void CVideoWnd::SetWatchState(const volatile LONG* pWatchState)
 
 void CVideoWnd::SetSessionMode(int nMode)
 {
-    CSingleLock lock(&m_csCaptions, TRUE);
-    m_nSessionMode = nMode;
+    m_captions.SetSessionMode(nMode);
 }
 
 void CVideoWnd::SetShowLatePictures(BOOL bShowLate)
@@ -1030,20 +890,13 @@ void CVideoWnd::SetShowLatePictures(BOOL bShowLate)
 
 void CVideoWnd::SetAlarmState(BOOL bAlarm, BOOL bHideIndicator, LPCTSTR lpszAlarmText)
 {
-    {
-        CSingleLock lock(&m_csCaptions, TRUE);
-        m_bAlarm = bAlarm;
-        m_bHideIndicator = bHideIndicator;
-        m_crCaption = (bAlarm || bHideIndicator) ? kCaptionRed : kCaptionWhite;
-        m_strAlarmText = lpszAlarmText != nullptr ? lpszAlarmText : "";
-    }
+    m_captions.SetAlarm(bAlarm, bHideIndicator, CString(lpszAlarmText != nullptr ? lpszAlarmText : ""));
     InvalidateWindow();
 }
 
 BOOL CVideoWnd::IsAlarmOn()
 {
-    CSingleLock lock(&m_csCaptions, TRUE);
-    return m_bAlarm;
+    return m_captions.IsAlarmOn();
 }
 
 void CVideoWnd::SetStatCounters(LONG* pFrameCounter, LONG* pSecond)
@@ -1095,7 +948,7 @@ void CVideoWnd::ChoosePresenter()
     }
     if (!m_bUseDirectDraw && m_pDecoder == nullptr)
         m_pConverted = nullptr;
-    if (m_pfnDisplayHook != nullptr || m_pExtraBuffer != nullptr || m_bHooked)
+    if (m_pfnDisplayHook != nullptr || m_handOver.IsHeld() || m_bHooked)
         return;
     if (pShared->m_pPresenter->Init(m_hWnd, 640, 480, FALSE, 0, 0, 24, TRUE) &&
         pShared->m_pPresenter->m_nDrawMode != CVideoDraw::DrawModeDrawDib)

@@ -10,13 +10,15 @@
 //
 // Threads: the control methods of IVideoPane marked so may run on a site's worker thread;
 // they reach the window only through InvalidateRect. Pictures arrive on the decode thread.
-// Everything else runs on the main thread. Lock order: g_VideoPaneLock, then m_csCaptions.
+// Everything else runs on the main thread. Lock order: g_VideoPaneLock, then the captions' lock.
 
 #include "AppImageSet.h"
 #include "CCriticalSection.h"
 #include "CDither.h"
+#include "CHandOverCopy.h"
 #include "CRect.h"
 #include "CWnd.h"
+#include "CPaneCaptions.h"
 #include "CaptionLayout.h"
 #include "IVideoPane.h"
 #include "ZoomGeometry.h"
@@ -159,16 +161,11 @@ private:
     void AfterClick();
     BOOL ZoomModeOn() const;
     void InvalidateWindow();
-    void ShowCaptionSwitch(BOOL& bSwitch, BOOL bShow, BOOL bToggle, BOOL bRepaint);
+    void ShowCaptionSwitch(CPaneCaptions::Switch which, BOOL bShow, BOOL bToggle, BOOL bRepaint);
     // Reopens the own presenter for DrawDib (after a failed Open or Init): uses-DirectDraw
     // is cleared.
     void FallBackToDrawDib();
 
-    // Captions.
-    BOOL m_bShowServer;
-    BOOL m_bShowChannel;
-    BOOL m_bShowStatus;
-    BOOL m_bShowTime;
     BOOL m_bShowLate;
     DisplayHookCallback m_pfnDisplayHook;
     CWnd* m_pParent;
@@ -182,9 +179,7 @@ private:
     BOOL m_bUseDirectDraw;
     BYTE* m_pConverted;
     BOOL m_bConvertedYuy2;
-    BYTE* m_pExtraBuffer;
-    CRect m_rcExtra;
-    BOOL m_bExtraYuy2;
+    CHandOverCopy m_handOver;   // the extra picture buffer
     DWORD m_nLumaSize;
     DWORD m_nChromaSize;
     PICTUREINFO m_pictureInfo;
@@ -214,22 +209,10 @@ private:
     // The decoder pointer and its release share this lock with ClearDecoderBuffer.
     CCriticalSection m_csDecoder;
 
-    // Captions (guarded by m_csCaptions).
-    CString m_strServerCaption;
-    CString m_strChannelCaption;
-    CString m_strStatusText;
-    CString m_strDisplayedTime;
-    CString m_strTimeText;
-    CCriticalSection m_csCaptions;
-    COLORREF m_crCaption;
-    CString m_strAlarmText;
-    CString m_strNoticeText;
-    BOOL m_bAlarm;
-    BOOL m_bHideIndicator;
+    // Captions (their own lock).
+    CPaneCaptions m_captions;
     HBRUSH m_hBorderBrush;
     HDC m_hOwnDC;
-    int m_nCaptionLevel;
-    int m_nSessionMode;
     int m_nFrameNumber;
 
     // Zoom.
