@@ -1110,31 +1110,28 @@ void CVideoWnd::OnLButtonDblClk(UINT /*nFlags*/, CPoint /*point*/)
     AfterClick();
 }
 
-void CVideoWnd::OnLButtonDown(UINT /*nFlags*/, CPoint point)
+void CVideoWnd::SelectOrZoom(BOOL bMaySelect, BOOL bZoomIn, CPoint point)
 {
-    if (!IsSelected())
+    if (!IsSelected() && bMaySelect)
     {
         DrawSelectFrame(TRUE);
         if (m_pParent != nullptr)
             m_pParent->PostMessage(WM_SITE_NOTIFY, SITE_NOTIFY_PANE_SELECTED, static_cast<LPARAM>(m_nPaneIndex));
     }
     else if (ZoomModeOn() && m_nDecodeState.load() != DECODE_IDLE)
-        Zoom(TRUE, point.x, point.y);
+        Zoom(bZoomIn, point.x, point.y);
     AfterClick();
+}
+
+void CVideoWnd::OnLButtonDown(UINT /*nFlags*/, CPoint point)
+{
+    SelectOrZoom(TRUE, TRUE, point);
 }
 
 void CVideoWnd::OnRButtonDown(UINT /*nFlags*/, CPoint point)
 {
-    const BOOL bMenuShown = s_pContextMenuFlag != nullptr && *s_pContextMenuFlag != 0;
-    if (!IsSelected() && !bMenuShown)
-    {
-        DrawSelectFrame(TRUE);
-        if (m_pParent != nullptr)
-            m_pParent->PostMessage(WM_SITE_NOTIFY, SITE_NOTIFY_PANE_SELECTED, static_cast<LPARAM>(m_nPaneIndex));
-    }
-    else if (ZoomModeOn() && m_nDecodeState.load() != DECODE_IDLE)
-        Zoom(FALSE, point.x, point.y);
-    AfterClick();
+    // While the context menu was just shown, a right click selects nothing.
+    SelectOrZoom(s_pContextMenuFlag == nullptr || *s_pContextMenuFlag == 0, FALSE, point);
 }
 
 void CVideoWnd::OnDropFiles(HDROP hDropInfo)

@@ -159,6 +159,8 @@ private:
     void DrawCaptionsHooked(BOOL bHooked);
     void FrameBorder(HDC hDC, HBRUSH hBrush);
     void AfterClick();
+    // A click on an unselected pane selects it (when it may), on a selected one zooms.
+    void SelectOrZoom(BOOL bMaySelect, BOOL bZoomIn, CPoint point);
     BOOL ZoomModeOn() const;
     void InvalidateWindow();
     void ShowCaptionSwitch(CPaneCaptions::Switch which, BOOL bShow, BOOL bToggle, BOOL bRepaint);

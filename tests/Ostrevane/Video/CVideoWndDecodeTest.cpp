@@ -44,10 +44,7 @@ TEST_F(PaneDecodeTest, SecondStreamKeepsTheLastPictureOnlyAtTheSameSize)
     {
         auto pPane = MakePane(0, 10, 10, 320, 240);
         ClipFeeder first(LoadClip(kClip320x240));
-        ASSERT_TRUE(Start(*pPane, first));
-        ASSERT_TRUE(WaitForDecodeEnd(*pPane));
-        pPane->StopDecode(TRUE);
-        pPane->WaitDecodeEnd(TRUE);
+        ASSERT_NO_FATAL_FAILURE(PlayToTheEnd(*pPane, first));
         ASSERT_TRUE(pPane->HasConvertedPicture());
 
         ClipFeeder second(LoadClip(c.pszSecond));
@@ -83,10 +80,7 @@ TEST_F(PaneDecodeTest, StartBytesWithoutSequenceHeaderFailAtOnceAndClearThePictu
 {
     auto pPane = MakePane(0, 10, 10, 320, 240);
     ClipFeeder good(LoadClip(kClip320x240));
-    ASSERT_TRUE(Start(*pPane, good));
-    ASSERT_TRUE(WaitForDecodeEnd(*pPane));
-    pPane->StopDecode(TRUE);
-    pPane->WaitDecodeEnd(TRUE);
+    ASSERT_NO_FATAL_FAILURE(PlayToTheEnd(*pPane, good));
     ASSERT_TRUE(pPane->HasConvertedPicture());
 
     Bytes noHeader(4096, 0x55);

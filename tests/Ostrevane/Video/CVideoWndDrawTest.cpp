@@ -7,6 +7,8 @@
 #include "CDib.h"
 #include "CDither.h"
 #include "CVideoDraw.h"
+#include "CVideoPaneShared.h"
+#include "PictureScaler.h"
 #include "Screenshot.h"
 #include "CSingleLock.h"
 #include "VideoPaneLock.h"
@@ -38,16 +40,6 @@ COLORREF LogoPixel(const AppImageSet& images, int x, int y)
     const int nStride = (logo.GetWidth() * 3 + 3) & ~3;
     const BYTE* p = logo.GetBits() + static_cast<std::size_t>(logo.GetHeight() - 1 - y) * nStride + x * 3;
     return RGB(p[2], p[1], p[0]);
-}
-
-void PlayToTheEnd(CVideoWnd& pane, ClipFeeder& feeder)
-{
-    feeder.WatchPane(&pane);
-    ASSERT_TRUE(pane.StartDecode(TRUE, TRUE, CLSID_Mpeg2VDecoder, feeder.Start(), feeder.Callback(),
-                                 feeder.UserWord(), nullptr));
-    ASSERT_TRUE(PumpUntil([&pane] { return pane.GetDecodeState() == DECODE_IDLE; }));
-    pane.StopDecode(TRUE);
-    pane.WaitDecodeEnd(TRUE);
 }
 
 void Repaint(CVideoWnd& pane)
@@ -228,6 +220,24 @@ TEST_F(PaneZoomTest, LargePicturesZoomWithinTheirPlanes)
         ClipFeeder feeder(clip);
         feeder.Hold();
         ASSERT_TRUE(Start(*pPane, feeder)) << pszClip;
+        {
+            // The shared zoom planes grew to the picture: a zoomed YUY2 picture fits them.
+            CSingleLock lock(&g_VideoPaneLock, TRUE);
+            const PICTUREINFO& info = pPane->GetPictureInfo();
+            CVideoPaneShared* pShared = CVideoPaneShared::Get();
+            ASSERT_NE(pShared, nullptr);
+            const std::size_t nLuma = std::size_t(info.wWidth) * info.wHeight;
+            EXPECT_GE(pShared->m_zoomPlanes.lumaCapacity, nLuma) << pszClip;
+            EXPECT_GE(pShared->m_zoomPlanes.chromaCapacity, nLuma / 4) << pszClip;
+            std::vector<BYTE> y(nLuma, 120), c(nLuma / 4, 128);
+            CDither dither;
+            ASSERT_TRUE(dither.Init(info.wWidth, info.wHeight, 1, FALSE));
+            BYTE* pOut = nullptr;
+            ScaleYuy2Zoom(dither, Yuv420Picture{y.data(), c.data(), c.data(), info.wWidth, info.wHeight, info.wWidth / 2},
+                          CRect(100, 100, 100 + info.wWidth / 2, 100 + info.wHeight / 2), pShared->m_zoomPlanes,
+                          pShared->m_scratch, &pOut);
+            EXPECT_NE(pOut, nullptr) << pszClip;
+        }
         pPane->DrawSelectFrame(TRUE);
         for (int i = 0; i < 5; ++i)
             Click(*pPane, WM_LBUTTONDOWN, 200, 100);

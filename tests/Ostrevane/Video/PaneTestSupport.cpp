@@ -230,6 +230,14 @@ BOOL VideoPaneTest::Start(CVideoWnd& pane, ClipFeeder& feeder, DisplayHookCallba
                             pfnHook);
 }
 
+void VideoPaneTest::PlayToTheEnd(CVideoWnd& pane, ClipFeeder& feeder)
+{
+    ASSERT_TRUE(Start(pane, feeder));
+    ASSERT_TRUE(WaitForDecodeEnd(pane));
+    pane.StopDecode(TRUE);
+    pane.WaitDecodeEnd(TRUE);
+}
+
 bool VideoPaneTest::WaitForDecodeEnd(CVideoWnd& pane)
 {
     return PumpUntil([&pane] { return pane.GetDecodeState() == DECODE_IDLE; });

@@ -141,6 +141,9 @@ protected:
     std::unique_ptr<CVideoWnd> MakePane(UINT nIndex, int x, int y, int w, int h, BOOL bDirectDraw = FALSE);
     // StartDecode with the feeder's clip and the decoder class.
     static BOOL Start(CVideoWnd& pane, ClipFeeder& feeder, DisplayHookCallback pfnHook = nullptr);
+    // Decodes the whole clip and keeps its last picture (StopDecode and WaitDecodeEnd with
+    // TRUE); fails the test when it did not start.
+    static void PlayToTheEnd(CVideoWnd& pane, ClipFeeder& feeder);
     // Waits until the pane's decode ended by itself (the feed ran out).
     static bool WaitForDecodeEnd(CVideoWnd& pane);
     // The pane's pixel at (x, y) of its window, read from the screen.
