@@ -165,6 +165,35 @@ TEST_F(PaneDecodeTest, StartStopCyclesRaceTheBufferClearsAndLeaveNothing)
     EXPECT_EQ(AllocationCounter::Live(), nLiveBefore) << "a cycle left an allocation";
 }
 
+// The site's data thread starts, stops and waits while the main thread runs the window.
+TEST_F(PaneDecodeTest, SiteThreadStartsStopsAndWaits)
+{
+    auto pPane = MakePane(0, 10, 10, 320, 240);
+    ClipFeeder feeder(LoadClip(kClip320x240), true);
+    std::atomic<bool> bDone{false};
+    BOOL bStarted = FALSE;
+    std::thread site([&] {
+        bStarted = Start(*pPane, feeder);
+        if (bStarted)
+        {
+            while (::InterlockedCompareExchange(&m_nFrames, 0, 0) < 3 && !bDone.load())
+                ::WaitForSingleObject(feeder.HeldEvent(), 5);
+        }
+        pPane->StopDecode(TRUE);
+        pPane->WaitDecodeEnd(TRUE);
+        bDone = true;
+    });
+    const bool bEnded = PumpUntil([&] { return bDone.load(); });
+    bDone = true;
+    site.join();
+    ASSERT_TRUE(bEnded);
+    EXPECT_TRUE(bStarted);
+    EXPECT_GE(m_nFrames, 3);
+    EXPECT_TRUE(pPane->HasConvertedPicture());
+    EXPECT_EQ(pPane->GetDecodeState(), DECODE_IDLE);
+    EXPECT_EQ(CVideoWnd::GetLiveDecodeThreads(), 0);
+}
+
 TEST_F(PaneDecodeTest, LastPaneDestroyedMidDecodeStopsItsThreadFirst)
 {
     auto pPane = MakePane(0, 10, 10, 320, 240);
