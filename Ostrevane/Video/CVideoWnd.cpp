@@ -1,0 +1,1150 @@
+#include "CVideoWnd.h"
+
+#include "AfxGlobals.h"
+#include "CDC.h"
+#include "CDib.h"
+#include "CFont.h"
+#include "CPaneCaptionSink.h"
+#include "CSingleLock.h"
+#include "CVideoDraw.h"
+#include "CVideoPaneShared.h"
+#include "DirectDrawProbe.h"
+#include "CWinApp.h"
+#include "PicturePacing.h"
+#include "PictureScaler.h"
+#include "VideoPaneLock.h"
+
+#include <process.h>
+#include <shellapi.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+std::atomic<int> s_nForcedProbe{-1};
+std::atomic<int> s_nLiveDecodeThreads{0};
+BOOL* s_pContextMenuFlag = nullptr;
+
+const DWORD kStartWaitMs = 4000;
+const DWORD kExitDecoded = 100;
+const DWORD kExitNoDecoder = 1;
+
+int NoticeFontSize()
+{
+    CWinApp* pApp = AfxGetApp();
+    return pApp != nullptr ? static_cast<int>(pApp->GetProfileInt("Options", "FontSize", 11)) : 11;
+}
+
+CRect WholeOf(const BITMAPINFOHEADER& header)
+{
+    return CRect(0, 0, header.biWidth, header.biHeight);
+}
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CVideoWnd, CWnd)
+    ON_WM_PAINT()
+    ON_WM_ERASEBKGND()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_RBUTTONDOWN()
+    ON_WM_DROPFILES()
+    ON_WM_ACTIVATE()
+END_MESSAGE_MAP()
+
+CVideoPaneShared* CVideoWnd::Shared()
+{
+    return CVideoPaneShared::Get();
+}
+
+void CVideoWnd::ForceDirectDrawProbe(int nUnsuitable)
+{
+    s_nForcedProbe.store(nUnsuitable);
+}
+
+int CVideoWnd::GetInstanceCount()
+{
+    return CVideoPaneShared::GetPaneCount();
+}
+
+int CVideoWnd::GetLiveDecodeThreads()
+{
+    return s_nLiveDecodeThreads.load();
+}
+
+void CVideoWnd::SetContextMenuFlag(BOOL* pFlag)
+{
+    s_pContextMenuFlag = pFlag;
+}
+
+// ---- construction -------------------------------------------------------------------------
+
+CVideoWnd::CVideoWnd(AppImageSet* pImages, BOOL bDirectDraw)
+    : m_bShowLate(FALSE),
+      m_pfnDisplayHook(nullptr),
+      m_pParent(nullptr),
+      m_nPaneIndex(0),
+      m_pDecoder(nullptr),
+      m_pOwnPresenter(std::make_unique<CVideoDraw>()),
+      m_pPresenter(nullptr),
+      m_bUseDirectDraw(FALSE),
+      m_pConverted(nullptr),
+      m_bConvertedYuy2(FALSE),
+      m_nLumaSize(0),
+      m_nChromaSize(0),
+      m_pictureInfo{},
+      m_nAreaWidth(0),
+      m_nAreaHeight(0),
+      m_outputHeader{},
+      m_hDecodeThread(NULL),
+      m_nDecodeState(DECODE_IDLE),
+      m_hPauseEvent(::CreateEventA(nullptr, FALSE, FALSE, nullptr)),
+      m_hStartEvent(::CreateEventA(nullptr, TRUE, FALSE, nullptr)),
+      m_bPresentationChanged(FALSE),
+      m_bDecoderFailed(FALSE),
+      m_bIsStandard(FALSE),
+      m_bBFrameExist(FALSE),
+      m_clsidDecoder{},
+      m_startBytes{},
+      m_pfnRead(nullptr),
+      m_dwReadUser(0),
+      m_bStop(FALSE),
+      m_bFirstPicture(FALSE),
+      m_bPictureReset(FALSE),
+      m_nPaceWaits(0),
+      m_hBorderBrush(NULL),
+      m_hOwnDC(NULL),
+      m_nFrameNumber(0),
+      m_zoom(::ResetZoom(kLogoWidth, kLogoHeight)),
+      m_pFrameCounter(nullptr),
+      m_pSecondCounter(nullptr),
+      m_pacing{},
+      m_pWatchState(nullptr),
+      m_dwTimeBase(0),
+      m_nLastAdjustment(0),
+      m_bHooked(FALSE),
+      m_nHookedFrameNumber(0),
+      m_pLastY(nullptr),
+      m_pLastCb(nullptr),
+      m_pLastCr(nullptr),
+      m_nDirectDrawUnsuitable(0)
+{
+    m_pictureInfo.wWidth = kLogoWidth;
+    m_pictureInfo.wHeight = kLogoHeight;
+    m_pictureInfo.wChromaWidth = kLogoWidth / 2;
+    m_pictureInfo.wChromaHeight = kLogoHeight / 2;
+    m_outputHeader.biSize = sizeof(BITMAPINFOHEADER);
+    m_outputHeader.biPlanes = 1;
+    m_outputHeader.biBitCount = 24;
+    m_outputHeader.biCompression = BI_RGB;
+    m_outputHeader.biWidth = kLogoWidth;
+    m_outputHeader.biHeight = kLogoHeight;
+
+    const int nForced = s_nForcedProbe.load();
+    m_nDirectDrawUnsuitable = nForced >= 0 ? nForced : ProbeDirectDraw();
+    CVideoPaneShared* pShared = CVideoPaneShared::AddPane(pImages, bDirectDraw, m_nDirectDrawUnsuitable == 0);
+    m_hBorderBrush = pShared->m_hNormalBrush;
+    m_bUseDirectDraw = m_nDirectDrawUnsuitable == 0 ? pShared->m_bDirectDraw : FALSE;
+    m_pPresenter = m_pOwnPresenter.get();
+}
+
+CVideoWnd::~CVideoWnd()
+{
+    // The decode ends before anything it draws with goes.
+    StopDecode(FALSE);
+    WaitDecodeEnd(FALSE);
+    {
+        CSingleLock lock(&g_VideoPaneLock, TRUE);
+        m_pPresenter = m_pOwnPresenter.get();
+        m_pOwnPresenter->Close();
+        m_dither.FreeBuffer();
+        m_pConverted = nullptr;
+        m_handOver.Free();
+    }
+    if (m_hOwnDC != NULL && m_hWnd != NULL)
+        ::ReleaseDC(m_hWnd, m_hOwnDC);
+    m_hOwnDC = NULL;
+    if (m_hWnd != NULL)
+        DestroyWindow();
+    ::CloseHandle(m_hPauseEvent);
+    ::CloseHandle(m_hStartEvent);
+    CVideoPaneShared::RemovePane();
+}
+
+BOOL CVideoWnd::Create(DWORD dwStyle, CWnd* pParent, UINT nPaneIndex)
+{
+    m_pParent = pParent;
+    m_nPaneIndex = nPaneIndex;
+    if (nPaneIndex != 0xFFFFFFFF)
+        m_captions.SetServerCaption(nPaneIndex, CString());
+    LPCTSTR lpszClass = AfxRegisterWndClass(CS_OWNDC | CS_DBLCLKS, NULL, NULL, NULL);
+    if (!CreateEx(0, lpszClass, "Video Window", dwStyle & ~WS_CAPTION, 0, 0, 0, 0,
+                  pParent != nullptr ? pParent->GetSafeHwnd() : NULL, NULL))
+    {
+        AfxMessageBox("Window Creation Fail", MB_ICONHAND);
+        return FALSE;
+    }
+    m_hOwnDC = ::GetDC(m_hWnd);
+
+    CVideoPaneShared* pShared = Shared();
+    CSingleLock lock(&g_VideoPaneLock, TRUE);
+    m_pOwnPresenter->SetUnsuitableFlag(&m_nDirectDrawUnsuitable);
+    // A marked pane draws large pictures through the shared presenter: the first opens it.
+    if (m_nDirectDrawUnsuitable != 0)
+        pShared->OpenPresenter(m_nDirectDrawUnsuitable);
+    if (m_nDirectDrawUnsuitable != 0 || !pShared->m_bDirectDraw)
+        m_pOwnPresenter->Open(m_hWnd, 0);
+    else if (!m_pOwnPresenter->Open(m_hWnd, 1))
+        m_bUseDirectDraw = FALSE;   // the presenter fell back to DrawDib
+    if (!m_pOwnPresenter->Init(m_hWnd, m_pictureInfo.wWidth, m_pictureInfo.wHeight, FALSE, 0, 0, 24,
+                               m_bUseDirectDraw))
+        FallBackToDrawDib();
+    m_pPresenter = m_pOwnPresenter.get();
+    lock.Unlock();
+    DragAcceptFiles(TRUE);
+    return TRUE;
+}
+
+void CVideoWnd::FallBackToDrawDib()
+{
+    m_pOwnPresenter->Open(m_hWnd, 0);
+    m_pOwnPresenter->Init(m_hWnd, m_pictureInfo.wWidth, m_pictureInfo.wHeight, FALSE, 0, 0, 24, FALSE);
+    m_bUseDirectDraw = FALSE;
+}
+
+// ---- decoding -------------------------------------------------------------------------------
+
+BOOL CVideoWnd::StartDecode(BOOL bIsStandard, BOOL bBFrameExist, const GUID& clsidDecoder, const BYTE* pStart,
+                            DecoderReadCallback pfnRead, DWORD_PTR dwReadUser, DisplayHookCallback pfnHook)
+{
+    // A thread given up on before ends first: it never outlives the pane.
+    JoinDecodeThread(TRUE);
+
+    ::ResetEvent(m_hStartEvent);
+    ::ResetEvent(m_hPauseEvent);
+    m_bStop = FALSE;
+    m_bDecoderFailed = FALSE;
+    {
+        CSingleLock lock(&g_VideoPaneLock, TRUE);
+        m_bHooked = FALSE;
+        m_bPresentationChanged = FALSE;
+        m_zoom = ::ResetZoom(m_pictureInfo.wWidth, m_pictureInfo.wHeight);
+        m_bIsStandard = bIsStandard;
+        m_bBFrameExist = bBFrameExist;
+        m_clsidDecoder = clsidDecoder;
+        if (pStart != nullptr)
+            std::memcpy(m_startBytes, pStart, sizeof(m_startBytes));
+        else
+            std::memset(m_startBytes, 0, sizeof(m_startBytes));
+        m_pfnRead = pfnRead;
+        m_dwReadUser = dwReadUser;
+        m_pfnDisplayHook = pfnHook;
+    }
+    m_captions.SetTimeText("00 : 00 : 00");
+
+    unsigned nThreadId = 0;
+    HANDLE hThread =
+        reinterpret_cast<HANDLE>(::_beginthreadex(nullptr, 0, &CVideoWnd::DecodeThreadProc, this, 0, &nThreadId));
+    if (hThread == NULL)
+    {
+        m_bStop = TRUE;
+        return FALSE;
+    }
+    ++s_nLiveDecodeThreads;
+    {
+        std::lock_guard<std::mutex> guard(m_threadMutex);
+        m_hDecodeThread = hThread;
+    }
+    ::WaitForSingleObject(m_hStartEvent, kStartWaitMs);
+
+    // The thread stays recorded even when given up on: the next StartDecode, WaitDecodeEnd
+    // or the destructor joins it.
+    if (!m_bStop)
+    {
+        CSingleLock lock(&m_csDecoder, TRUE);
+        if (m_pDecoder != nullptr)
+            return TRUE;
+    }
+    m_bStop = TRUE;
+    return FALSE;
+}
+
+unsigned __stdcall CVideoWnd::DecodeThreadProc(void* pPane)
+{
+    CVideoWnd* pThis = static_cast<CVideoWnd*>(pPane);
+    const DWORD dwExit = pThis->RunDecodeThread();
+    --s_nLiveDecodeThreads;
+    return dwExit;
+}
+
+DWORD CVideoWnd::RunDecodeThread()
+{
+    if (m_bStop)
+        return kExitNoDecoder;
+    const HRESULT hrCom = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    g_VideoPaneLock.Lock();
+    IVideoDecoder* pDecoder = nullptr;
+    if (FAILED(::CoCreateInstance(m_clsidDecoder, nullptr, CLSCTX_INPROC_SERVER, IID_IVideoDecoder,
+                                  reinterpret_cast<void**>(&pDecoder))) ||
+        pDecoder == nullptr)
+    {
+        g_VideoPaneLock.Unlock();
+        if (SUCCEEDED(hrCom))
+            ::CoUninitialize();
+        return kExitNoDecoder;
+    }
+    {
+        CSingleLock lock(&m_csDecoder, TRUE);
+        m_pDecoder = pDecoder;
+    }
+
+    const PICTUREINFO previous = m_pictureInfo;
+    m_bFirstPicture = TRUE;
+    PICTUREINFO info = m_pictureInfo;
+    const HRESULT hr = pDecoder->Initialize(m_bIsStandard, m_bBFrameExist, m_startBytes, &info,
+                                            reinterpret_cast<ULONG_PTR>(m_pfnRead), m_dwReadUser,
+                                            reinterpret_cast<ULONG_PTR>(&CVideoWnd::OnDecodedFrame),
+                                            reinterpret_cast<ULONG_PTR>(this));
+    if (FAILED(hr) || info.wWidth == 0 || info.wHeight == 0)
+    {
+        g_VideoPaneLock.Unlock();
+        m_bDecoderFailed = TRUE;
+        ReleaseDecoder();
+        ::SetEvent(m_hStartEvent);
+        if (SUCCEEDED(hrCom))
+            ::CoUninitialize();
+        return kExitNoDecoder;
+    }
+    m_pictureInfo = info;
+    ApplyPictureSize(info.wWidth, info.wHeight);
+    // Running before StartDecode hears of the start.
+    m_nDecodeState = DECODE_RUNNING;
+    ::SetEvent(m_hStartEvent);
+    if (previous.wWidth != info.wWidth || previous.wHeight != info.wHeight || m_bPictureReset)
+    {
+        m_dither.FreeBuffer();
+        m_pConverted = nullptr;
+        m_bPictureReset = FALSE;
+    }
+    if (m_dither.IsDirty())
+        m_dither.Init(info.wWidth, info.wHeight, 1, FALSE);
+    g_VideoPaneLock.Unlock();
+
+    if (!m_bStop)
+        pDecoder->BeginDecode();
+    ReleaseDecoder();
+    if (SUCCEEDED(hrCom))
+        ::CoUninitialize();
+    return kExitDecoded;
+}
+
+void CVideoWnd::ReleaseDecoder()
+{
+    {
+        // The planes belong to the decoder: nobody reads them once it is gone.
+        CSingleLock lock(&g_VideoPaneLock, TRUE);
+        m_pLastY = m_pLastCb = m_pLastCr = nullptr;
+    }
+    CSingleLock lock(&m_csDecoder, TRUE);
+    if (m_pDecoder != nullptr)
+    {
+        m_pDecoder->Close();
+        m_pDecoder->Release();
+        m_pDecoder = nullptr;
+    }
+    m_nDecodeState = DECODE_IDLE;
+}
+
+void CVideoWnd::ApplyPictureSize(int nWidth, int nHeight)
+{
+    m_nLumaSize = static_cast<DWORD>(nWidth * nHeight);
+    m_nChromaSize = static_cast<DWORD>((nWidth / 2) * (nHeight / 2));
+    m_zoom = ::ResetZoom(nWidth, nHeight);
+    m_outputHeader.biWidth = nWidth;
+    m_outputHeader.biHeight = nHeight;
+    // Zoomed pictures of this size must fit the shared zoom planes.
+    Shared()->EnsureZoomPlanes(nWidth, nHeight);
+}
+
+BOOL CVideoWnd::JoinDecodeThread(BOOL bWait)
+{
+    HANDLE hThread = NULL;
+    {
+        std::lock_guard<std::mutex> guard(m_threadMutex);
+        if (m_hDecodeThread == NULL)
+            return TRUE;
+        if (!bWait && ::WaitForSingleObject(m_hDecodeThread, 0) != WAIT_OBJECT_0)
+            return FALSE;
+        hThread = m_hDecodeThread;
+        m_hDecodeThread = NULL;
+    }
+    ::WaitForSingleObject(hThread, INFINITE);
+    ::CloseHandle(hThread);
+    return TRUE;
+}
+
+BOOL CVideoWnd::StopDecode(BOOL bKeepExtraBuffer)
+{
+    m_bStop = TRUE;
+    ::SetEvent(m_hStartEvent);
+    HANDLE hThread = NULL;
+    {
+        std::lock_guard<std::mutex> guard(m_threadMutex);
+        hThread = m_hDecodeThread;
+        if (hThread != NULL)
+        {
+            int nPaused = DECODE_PAUSED;
+            m_nDecodeState.compare_exchange_strong(nPaused, DECODE_RUNNING);
+            ::SetEvent(m_hPauseEvent);
+            ::SetThreadPriority(hThread, THREAD_PRIORITY_HIGHEST);
+        }
+    }
+    CSingleLock lock(&g_VideoPaneLock, TRUE);
+    m_bHooked = FALSE;
+    if (!bKeepExtraBuffer || m_pfnDisplayHook != nullptr)
+    {
+        m_pfnDisplayHook = nullptr;
+        m_handOver.Free();
+    }
+    return TRUE;
+}
+
+void CVideoWnd::WaitDecodeEnd(BOOL bKeepLastPicture)
+{
+    JoinDecodeThread(TRUE);
+    BOOL bInvalidate = m_captions.EndAlarm();
+    m_nDecodeState = DECODE_IDLE;
+    CSingleLock lock(&g_VideoPaneLock, TRUE);
+    if (!bKeepLastPicture || m_bDecoderFailed)
+    {
+        m_dither.FreeBuffer();
+        m_pConverted = nullptr;
+        // A picture that was not kept is not brought back by the next stream.
+        m_bPictureReset = TRUE;
+        if (m_bDecoderFailed)
+            bInvalidate = TRUE;
+    }
+    m_pLastY = m_pLastCb = m_pLastCr = nullptr;
+    lock.Unlock();
+    if (bInvalidate)
+        InvalidateWindow();
+}
+
+void CVideoWnd::ClearDecoderBuffer()
+{
+    CSingleLock lock(&m_csDecoder, TRUE);
+    if (m_pDecoder != nullptr)
+        m_pDecoder->ClearBuffer();
+}
+
+void CVideoWnd::PauseResume(BOOL bPauseOnly)
+{
+    if (bPauseOnly)
+    {
+        int nRunning = DECODE_RUNNING;
+        m_nDecodeState.compare_exchange_strong(nRunning, DECODE_PAUSED);
+        return;
+    }
+    int nState = m_nDecodeState.load();
+    if (nState == DECODE_RUNNING)
+        m_nDecodeState.compare_exchange_strong(nState, DECODE_PAUSED);
+    else if (nState == DECODE_PAUSED && m_nDecodeState.compare_exchange_strong(nState, DECODE_RUNNING))
+        ::SetEvent(m_hPauseEvent);
+}
+
+void CVideoWnd::StepFrame()
+{
+    int nRunning = DECODE_RUNNING;
+    if (m_nDecodeState.compare_exchange_strong(nRunning, DECODE_PAUSED))
+        return;
+    if (m_nDecodeState.load() == DECODE_PAUSED)
+        ::SetEvent(m_hPauseEvent);
+}
+
+BOOL CVideoWnd::IsPaused()
+{
+    return m_nDecodeState.load() == DECODE_PAUSED;
+}
+
+int CVideoWnd::GetDecodeState()
+{
+    return m_nDecodeState.load();
+}
+
+void CVideoWnd::ResetPicture()
+{
+    CSingleLock lock(&g_VideoPaneLock, TRUE);
+    m_dither.FreeBuffer();
+    m_pConverted = nullptr;
+    m_pLastY = m_pLastCb = m_pLastCr = nullptr;
+    m_bPictureReset = TRUE;
+}
+
+// ---- pictures -------------------------------------------------------------------------------
+
+void __cdecl CVideoWnd::OnDecodedFrame(YuvPlanes* pPlanes, int nFrameNumber, DWORD_PTR dwPane)
+{
+    reinterpret_cast<CVideoWnd*>(dwPane)->HandleDecodedFrame(pPlanes, nFrameNumber);
+}
+
+BOOL CVideoWnd::PaceFrame()
+{
+    for (;;)
+    {
+        PaceInput input{};
+        input.firstPicture = m_bFirstPicture;
+        input.pacing = m_pacing.pPacing != nullptr ? static_cast<int>(*m_pacing.pPacing) : 0;
+        input.stopping = m_bStop;
+        input.paused = m_nDecodeState.load() == DECODE_PAUSED;
+        input.showLate = m_bShowLate;
+        input.playbackClock = m_pacing.pPlaybackClock != nullptr ? static_cast<DWORD>(*m_pacing.pPlaybackClock) : 0;
+        input.timeBase = m_dwTimeBase;
+        switch (DecidePacing(input))
+        {
+        case PaceDecision::Present:
+            m_bFirstPicture = FALSE;
+            return TRUE;
+        case PaceDecision::Drop:
+            m_bFirstPicture = FALSE;
+            return FALSE;
+        case PaceDecision::Wait:
+            ++m_nPaceWaits;
+            ::Sleep(kPaceWaitMs);
+            break;
+        }
+    }
+}
+
+void CVideoWnd::HandleDecodedFrame(YuvPlanes* pPlanes, int nFrameNumber)
+{
+    if (m_pWatchState != nullptr && *m_pWatchState != 0 && !m_captions.IsAlarmOn())
+        return;
+    if (m_nDecodeState.load() == DECODE_IDLE)
+        return;
+    if (m_nDecodeState.load() == DECODE_PAUSED)
+        ::WaitForSingleObject(m_hPauseEvent, INFINITE);
+
+    // The clock adjustment: the site's 30 ms clock, its audio and this pane all write it.
+    if (m_pacing.pPlaybackClock != nullptr && m_pacing.pLatestStreamTime != nullptr && m_pacing.pBufTime != nullptr)
+    {
+        m_nLastAdjustment =
+            ClockAdjustment(static_cast<DWORD>(*m_pacing.pLatestStreamTime), m_dwTimeBase, *m_pacing.pBufTime);
+        ::InterlockedExchangeAdd(m_pacing.pPlaybackClock, m_nLastAdjustment);
+    }
+    if (!PaceFrame())
+        return;
+
+    {
+        CSingleLock lock(&g_VideoPaneLock, TRUE);
+        m_nFrameNumber = nFrameNumber;
+        m_pLastY = pPlanes->pY;
+        m_pLastCb = pPlanes->pCb;
+        m_pLastCr = pPlanes->pCr;
+        if (!m_dither.IsDirty())
+        {
+            if (m_pfnDisplayHook != nullptr || m_handOver.IsHeld() || m_bHooked)
+            {
+                // An own picture ends the hand-over shown here.
+                const BOOL bHooked = m_bHooked;
+                m_bHooked = FALSE;
+                if (m_pfnDisplayHook != nullptr)
+                {
+                    const CString strTime = m_captions.GetDisplayedTime();
+                    m_pfnDisplayHook(pPlanes, &m_pictureInfo, strTime, static_cast<DWORD>(nFrameNumber), m_dwReadUser);
+                }
+                else if (bHooked && !m_handOver.IsHeld())
+                {
+                    ConvertLastPlanes(ChooseYuy2Output());
+                    DrawCurrent(nullptr, TRUE);
+                    DrawCaptionsHooked(FALSE);
+                }
+            }
+            else
+            {
+                ConvertLastPlanes(ChooseYuy2Output());
+                DrawCurrent(nullptr, TRUE);
+                DrawCaptionsHooked(FALSE);
+            }
+        }
+    }
+    if (m_pFrameCounter != nullptr)
+        ::InterlockedIncrement(m_pFrameCounter);
+}
+
+BOOL CVideoWnd::ChooseYuy2Output() const
+{
+    // A 2-byte picture only for a presenter with a YUV surface that takes it.
+    return m_bUseDirectDraw && m_pPresenter != nullptr && m_pPresenter->TakesYuy2();
+}
+
+BYTE* CVideoWnd::ConvertLastPlanes(BOOL bYuy2)
+{
+    if (m_pLastY == nullptr || m_dither.IsDirty())
+        return m_pConverted;
+    const int nWidth = m_pictureInfo.wWidth;
+    const int nHeight = m_pictureInfo.wHeight;
+    BYTE* pOut = nullptr;
+    if (bYuy2)
+    {
+        CVideoPaneShared* pShared = Shared();
+        const Yuv420Picture picture{m_pLastY, m_pLastCb, m_pLastCr, nWidth, nHeight, nWidth / 2};
+        ScaleYuy2Zoom(m_dither, picture, m_zoom.rect, pShared->m_zoomPlanes, pShared->m_scratch, &pOut);
+    }
+    else
+        m_dither.DitherYuv420ToRgb(nWidth, nHeight, nWidth / 2, m_pLastY, m_pLastCb, m_pLastCr, &pOut);
+    m_pConverted = pOut;
+    m_bConvertedYuy2 = bYuy2;
+    return pOut;
+}
+
+void CVideoWnd::DrawPictureBits(HDC hDC, const BYTE* pBits, const BITMAPINFOHEADER& header, const CRect& rcSource,
+                                BOOL bYuy2)
+{
+    if (pBits == nullptr || m_pPresenter == nullptr || hDC == NULL)
+        return;
+    CRect rcSrc = rcSource.IsRectEmpty() ? WholeOf(header) : rcSource;
+    const RECT rcDestination{0, 0, m_nAreaWidth, m_nAreaHeight};
+    const RECT rcSourceRect{rcSrc.left, rcSrc.top, rcSrc.right, rcSrc.bottom};
+    m_pPresenter->DrawPicture(hDC, rcDestination, rcSourceRect, pBits, &header, bYuy2);
+}
+
+void CVideoWnd::DrawLogo(HDC hDC)
+{
+    CVideoPaneShared* pShared = Shared();
+    if (m_bUseDirectDraw && m_pPresenter->TakesYuy2() && pShared->m_pLogoYuy2 != nullptr)
+    {
+        BITMAPINFOHEADER header = m_outputHeader;
+        header.biWidth = kLogoWidth;
+        header.biHeight = kLogoHeight;
+        DrawPictureBits(hDC, pShared->m_pLogoYuy2, header, CRect(), TRUE);
+        return;
+    }
+    const CDib* pLogo = pShared->m_pImages != nullptr ? pShared->m_pImages->pChannelLogo : nullptr;
+    if (pLogo == nullptr || !pLogo->IsLoaded() || pLogo->GetBitmapInfo() == nullptr)
+        return;
+    const BITMAPINFOHEADER& header = pLogo->GetBitmapInfo()->bmiHeader;
+    DrawPictureBits(hDC, pLogo->GetBits(), header, CRect(0, 0, pLogo->GetWidth(), pLogo->GetHeight()), FALSE);
+}
+
+void CVideoWnd::DrawCurrent(CDC* pDC, BOOL bOwnPicture)
+{
+    (void)bOwnPicture;
+    HDC hDC = pDC != nullptr && pDC->GetSafeHdc() != NULL ? pDC->GetSafeHdc() : m_hOwnDC;
+    if (m_pConverted == nullptr)
+    {
+        DrawLogo(hDC);
+        return;
+    }
+    BITMAPINFOHEADER header = m_outputHeader;
+    header.biWidth = m_pictureInfo.wWidth;
+    header.biHeight = m_pictureInfo.wHeight;
+    if (m_bConvertedYuy2)
+    {
+        DrawPictureBits(hDC, m_pConverted, header, CRect(), TRUE);
+        return;
+    }
+    CVideoPaneShared* pShared = Shared();
+    if (!m_bUseDirectDraw &&
+        ScaleRgbZoom(m_pConverted, header.biWidth, header.biHeight, m_zoom.rect, m_nAreaWidth, m_nAreaHeight,
+                     pShared->m_pZoomRgb, pShared->m_nZoomRgbCapacity, pShared->m_scratch))
+    {
+        header.biWidth = m_nAreaWidth;
+        header.biHeight = m_nAreaHeight;
+        DrawPictureBits(hDC, pShared->m_pZoomRgb, header, CRect(), FALSE);
+        return;
+    }
+    DrawPictureBits(hDC, m_pConverted, header, m_bUseDirectDraw ? CRect() : m_zoom.rect, FALSE);
+}
+
+void CVideoWnd::RepaintPicture(CDC* pDC)
+{
+    CSingleLock lock(&g_VideoPaneLock, TRUE);
+    HDC hDC = pDC != nullptr && pDC->GetSafeHdc() != NULL ? pDC->GetSafeHdc() : m_hOwnDC;
+    const BOOL bOwn = m_pfnDisplayHook == nullptr && !m_handOver.IsHeld() && !m_bHooked;
+    if (bOwn)
+    {
+        const BOOL bYuy2 = ChooseYuy2Output();
+        if ((m_bPresentationChanged || bYuy2) && m_pLastY != nullptr)
+        {
+            m_bPresentationChanged = FALSE;
+            ConvertLastPlanes(bYuy2);
+        }
+        DrawCurrent(pDC, TRUE);
+        DrawCaptionsHooked(FALSE);
+        return;
+    }
+    if (m_handOver.IsHeld())
+        DrawPictureBits(hDC, m_handOver.GetBits(), m_handOver.GetHeader(m_outputHeader), CRect(), m_handOver.IsYuy2());
+    else
+    {
+        DrawLogo(hDC);
+        m_nHookedFrameNumber = m_nFrameNumber;
+    }
+    DrawCaptionsHooked(TRUE);
+}
+
+void CVideoWnd::PresentFrame(YuvPlanes* pPlanes, PICTUREINFO* pInfo, CString strTimeText, DWORD dwFrameNumber)
+{
+    CSingleLock lock(&g_VideoPaneLock, TRUE);
+    m_strHookedTime = strTimeText;
+    m_nHookedFrameNumber = static_cast<int>(dwFrameNumber);
+    m_bHooked = TRUE;
+    if (pInfo != nullptr)
+        m_pictureInfo = *pInfo;
+    const int nWidth = m_pictureInfo.wWidth;
+    const int nHeight = m_pictureInfo.wHeight;
+    if (m_dither.IsDirty() || m_outputHeader.biWidth != nWidth || m_outputHeader.biHeight != nHeight)
+    {
+        m_dither.FreeBuffer();
+        ApplyPictureSize(nWidth, nHeight);
+        m_pConverted = nullptr;
+        m_pLastY = m_pLastCb = m_pLastCr = nullptr;
+        m_dither.Init(nWidth, nHeight, 1, FALSE);
+    }
+    if (pPlanes == nullptr || m_dither.IsDirty())
+        return;
+
+    // Convert the handed planes as the pane's own would be.
+    const BOOL bYuy2 = ChooseYuy2Output();
+    BYTE* pOut = nullptr;
+    if (bYuy2)
+    {
+        CVideoPaneShared* pShared = Shared();
+        const Yuv420Picture picture{pPlanes->pY, pPlanes->pCb, pPlanes->pCr, nWidth, nHeight, nWidth / 2};
+        ScaleYuy2Zoom(m_dither, picture, m_zoom.rect, pShared->m_zoomPlanes, pShared->m_scratch, &pOut);
+    }
+    else
+        m_dither.DitherYuv420ToRgb(nWidth, nHeight, nWidth / 2, pPlanes->pY, pPlanes->pCb, pPlanes->pCr, &pOut);
+    m_pConverted = pOut;
+    m_bConvertedYuy2 = bYuy2;
+    if (pOut == nullptr)
+        return;
+
+    // What is presented: the picture, or its zoomed area scaled to the picture area.
+    BITMAPINFOHEADER header = m_outputHeader;
+    const BYTE* pPicture = pOut;
+    CRect rcSource(0, 0, nWidth, nHeight);
+    CVideoPaneShared* pShared = Shared();
+    if (!bYuy2 && !m_bUseDirectDraw &&
+        ScaleRgbZoom(pOut, nWidth, nHeight, m_zoom.rect, m_nAreaWidth, m_nAreaHeight, pShared->m_pZoomRgb,
+                     pShared->m_nZoomRgbCapacity, pShared->m_scratch))
+    {
+        pPicture = pShared->m_pZoomRgb;
+        rcSource = CRect(0, 0, m_nAreaWidth, m_nAreaHeight);
+    }
+    else if (!bYuy2 && !m_bUseDirectDraw)
+        rcSource = m_zoom.rect;
+    header.biWidth = pPicture == pOut ? nWidth : m_nAreaWidth;
+    header.biHeight = pPicture == pOut ? nHeight : m_nAreaHeight;
+
+    // The copy kept for repainting: what was presented, in its format.
+    m_handOver.Keep(pPicture, header, rcSource, bYuy2);
+
+    DrawPictureBits(m_hOwnDC, pPicture, header, rcSource, bYuy2);
+    m_nFrameNumber = static_cast<int>(dwFrameNumber);
+    DrawCaptionsHooked(FALSE);
+}
+
+// ---- captions -------------------------------------------------------------------------------
+
+void CVideoWnd::LayoutPaneCaptions(ICaptionSink& sink)
+{
+    CSingleLock lock(&m_captions.Lock(), TRUE);
+    LayoutCaptions(m_captions.Snapshot(m_nAreaWidth, m_nAreaHeight, m_nFrameNumber), sink);
+}
+
+void CVideoWnd::DrawCaptions(CDC* /*pDC*/)
+{
+    if (m_hOwnDC == NULL)
+        return;
+    CVideoPaneShared* pShared = Shared();
+    AppImageSet* pImages = pShared->m_pImages;
+    HFONT hCaption = pImages != nullptr && pImages->pCaptionFont != nullptr ? HFONT(*pImages->pCaptionFont) : NULL;
+    HFONT hIndicator =
+        pImages != nullptr && pImages->pIndicatorFont != nullptr ? HFONT(*pImages->pIndicatorFont) : NULL;
+    CPaneCaptionSink sink(m_hOwnDC, m_pPresenter, hCaption, hIndicator, NoticeFontSize(), pShared->m_hAlarmBrush);
+    LayoutPaneCaptions(sink);
+}
+
+void CVideoWnd::DrawCaptionsHooked(BOOL bHooked)
+{
+    CSingleLock lock(&m_captions.Lock(), TRUE);
+    if (!bHooked)
+    {
+        DrawCaptions(nullptr);
+        return;
+    }
+    const int nOwn = m_nFrameNumber;
+    m_nFrameNumber = m_nHookedFrameNumber;
+    DrawCaptions(nullptr);
+    m_nFrameNumber = nOwn;
+}
+
+void CVideoWnd::InvalidateWindow()
+{
+    if (m_hWnd != NULL && ::IsWindow(m_hWnd))
+        ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
+void CVideoWnd::InvalidatePane()
+{
+    InvalidateWindow();
+}
+
+void CVideoWnd::SetServerCaption(LPCTSTR lpszName)
+{
+    m_captions.SetServerCaption(m_nPaneIndex, CString(lpszName));
+}
+
+void CVideoWnd::SetChannelCaption(LPCTSTR lpszText)
+{
+    m_captions.SetChannelCaption(CString(lpszText));
+}
+
+void CVideoWnd::SetTimeText(LPCTSTR lpszText, DWORD dwTimeBase)
+{
+    m_captions.SetTimeText(CString(lpszText));
+    m_dwTimeBase = dwTimeBase;
+}
+
+void CVideoWnd::SetStatusText(LPCTSTR lpszText, BOOL bRepaint)
+{
+    const BOOL bChanged = m_captions.SetStatusText(CString(lpszText));
+    if (bRepaint && bChanged && m_captions.IsShown(CPaneCaptions::Status))
+        InvalidateWindow();
+}
+
+CString CVideoWnd::GetStatusText()
+{
+    return m_captions.GetStatusText();
+}
+
+void CVideoWnd::SetNoticeText(LPCTSTR lpszText, BOOL bRepaint)
+{
+    m_captions.SetNoticeText(CString(lpszText));
+    if (bRepaint)
+        InvalidateWindow();
+}
+
+void CVideoWnd::ShowCaptionSwitch(CPaneCaptions::Switch which, BOOL bShow, BOOL bToggle, BOOL bRepaint)
+{
+    m_captions.ShowSwitch(which, bShow, bToggle);
+    if (bRepaint)
+        InvalidateWindow();
+}
+
+void CVideoWnd::ShowServerCaption(BOOL bShow, BOOL bToggle, BOOL bRepaint)
+{
+    ShowCaptionSwitch(CPaneCaptions::Server, bShow, bToggle, bRepaint);
+}
+
+void CVideoWnd::ShowChannelCaption(BOOL bShow, BOOL bToggle, BOOL bRepaint)
+{
+    ShowCaptionSwitch(CPaneCaptions::Channel, bShow, bToggle, bRepaint);
+}
+
+void CVideoWnd::ShowStatusCaption(BOOL bShow, BOOL bToggle, BOOL bRepaint)
+{
+    ShowCaptionSwitch(CPaneCaptions::Status, bShow, bToggle, bRepaint);
+}
+
+void CVideoWnd::ShowTimeCaption(BOOL bShow, BOOL bToggle, BOOL bRepaint)
+{
+    ShowCaptionSwitch(CPaneCaptions::Time, bShow, bToggle, bRepaint);
+}
+
+void CVideoWnd::SetCaptionLevel(int nLevel)
+{
+    m_captions.SetLevel(nLevel);
+}
+
+int CVideoWnd::GetFrameNumber()
+{
+    CSingleLock lock(&g_VideoPaneLock, TRUE);
+    return m_nFrameNumber;
+}
+
+// ---- what the site lends ---------------------------------------------------------------------
+
+void CVideoWnd::SetPacingSources(const VideoPacingSources& sources)
+{
+    m_pacing = sources;
+}
+
+void CVideoWnd::SetWatchState(const volatile LONG* pWatchState)
+{
+    m_pWatchState = pWatchState;
+}
+
+void CVideoWnd::SetSessionMode(int nMode)
+{
+    m_captions.SetSessionMode(nMode);
+}
+
+void CVideoWnd::SetShowLatePictures(BOOL bShowLate)
+{
+    m_bShowLate = bShowLate;
+}
+
+void CVideoWnd::SetAlarmState(BOOL bAlarm, BOOL bHideIndicator, LPCTSTR lpszAlarmText)
+{
+    m_captions.SetAlarm(bAlarm, bHideIndicator, CString(lpszAlarmText != nullptr ? lpszAlarmText : ""));
+    InvalidateWindow();
+}
+
+BOOL CVideoWnd::IsAlarmOn()
+{
+    return m_captions.IsAlarmOn();
+}
+
+void CVideoWnd::SetStatCounters(LONG* pFrameCounter, LONG* pSecond)
+{
+    m_pFrameCounter = pFrameCounter;
+    m_pSecondCounter = pSecond;
+}
+
+// ---- placement, presenter, zoom ----------------------------------------------------------------
+
+void CVideoWnd::MoveVideo(int x, int y, int nWidth, int nHeight, BOOL bRepaint)
+{
+    {
+        CSingleLock lock(&g_VideoPaneLock, TRUE);
+        if (nWidth != m_nAreaWidth && m_zoom.rect != CRect(0, 0, m_pictureInfo.wWidth, m_pictureInfo.wHeight))
+            m_zoom = ::ResetZoom(m_pictureInfo.wWidth, m_pictureInfo.wHeight);
+        m_nAreaWidth = nWidth;
+        m_nAreaHeight = nHeight;
+        m_bPresentationChanged = TRUE;
+        // Back from full screen: the own presenter again.
+        if (m_pPresenter != m_pOwnPresenter.get() && m_nDirectDrawUnsuitable == 0)
+        {
+            Shared()->m_pPresenter->ReleaseSurfaces();
+            m_pPresenter = m_pOwnPresenter.get();
+            m_bUseDirectDraw = m_pOwnPresenter->m_nDrawMode != CVideoDraw::DrawModeDrawDib;
+        }
+        ChoosePresenter();
+    }
+    if (m_hWnd != NULL)
+        ::MoveWindow(m_hWnd, x, y, nWidth + 2, nHeight + 2, bRepaint);
+}
+
+void CVideoWnd::ChoosePresenter()
+{
+    m_bPresentationChanged = TRUE;
+    CVideoPaneShared* pShared = Shared();
+    if (m_nDirectDrawUnsuitable == 0 || !pShared->m_bDirectDraw)
+        return;
+    if (m_nAreaWidth < 640 && m_nAreaHeight < 480)
+    {
+        if (!m_bUseDirectDraw)
+            return;
+        if (m_pDecoder == nullptr)
+            m_pConverted = nullptr;
+        pShared->m_pPresenter->ReleaseSurfaces();
+        m_pPresenter = m_pOwnPresenter.get();
+        m_bUseDirectDraw = FALSE;
+        return;
+    }
+    if (!m_bUseDirectDraw && m_pDecoder == nullptr)
+        m_pConverted = nullptr;
+    if (m_pfnDisplayHook != nullptr || m_handOver.IsHeld() || m_bHooked)
+        return;
+    if (pShared->m_pPresenter->Init(m_hWnd, 640, 480, FALSE, 0, 0, 24, TRUE) &&
+        pShared->m_pPresenter->m_nDrawMode != CVideoDraw::DrawModeDrawDib)
+    {
+        m_pPresenter = pShared->m_pPresenter.get();
+        m_bUseDirectDraw = TRUE;
+    }
+}
+
+BOOL CVideoWnd::ShowVideo(BOOL bShow)
+{
+    if (m_hWnd == NULL)
+        return FALSE;
+    CVideoPaneShared* pShared = Shared();
+    if (!bShow && m_bUseDirectDraw && pShared->m_bDirectDraw && m_pPresenter == pShared->m_pPresenter.get())
+    {
+        CSingleLock lock(&g_VideoPaneLock, TRUE);
+        m_pPresenter = m_pOwnPresenter.get();
+        pShared->m_pPresenter->ReleaseSurfaces();
+        m_bUseDirectDraw = m_pOwnPresenter->m_nDrawMode != CVideoDraw::DrawModeDrawDib;
+        m_nAreaWidth = 0;
+        m_nAreaHeight = 0;
+        ::MoveWindow(m_hWnd, 0, 0, 2, 2, FALSE);
+        return TRUE;
+    }
+    return ::ShowWindow(m_hWnd, bShow ? SW_SHOW : SW_HIDE);
+}
+
+BOOL CVideoWnd::IsSelected() const
+{
+    CVideoPaneShared* pShared = Shared();
+    return pShared != nullptr && m_hBorderBrush == pShared->m_hSelectedBrush;
+}
+
+void CVideoWnd::FrameBorder(HDC hDC, HBRUSH hBrush)
+{
+    if (hDC == NULL || hBrush == NULL)
+        return;
+    const RECT rc{0, 0, m_nAreaWidth + 2, m_nAreaHeight + 2};
+    ::FrameRect(hDC, &rc, hBrush);
+}
+
+void CVideoWnd::DrawSelectFrame(BOOL bSelected)
+{
+    CVideoPaneShared* pShared = Shared();
+    m_hBorderBrush = bSelected ? pShared->m_hSelectedBrush : pShared->m_hNormalBrush;
+    CSingleLock lock(&g_VideoPaneLock, TRUE);
+    if (m_pPresenter->m_nDrawMode != CVideoDraw::DrawModeDrawDib && m_pPresenter->IsReady())
+        return;
+    FrameBorder(m_hOwnDC, m_hBorderBrush);
+}
+
+void CVideoWnd::Zoom(BOOL bZoomIn, int x, int y)
+{
+    BOOL bChanged = FALSE;
+    {
+        CSingleLock lock(&g_VideoPaneLock, TRUE);
+        const ZoomView view{m_pictureInfo.wWidth, m_pictureInfo.wHeight, m_nAreaWidth, m_nAreaHeight,
+                            m_bUseDirectDraw};
+        bChanged = ZoomStep(m_zoom, view, bZoomIn, x, y);
+        if (bChanged)
+            m_bPresentationChanged = TRUE;
+    }
+    if (bChanged)
+        InvalidateWindow();
+}
+
+void CVideoWnd::ResetZoom()
+{
+    {
+        CSingleLock lock(&g_VideoPaneLock, TRUE);
+        m_zoom = ::ResetZoom(m_pictureInfo.wWidth, m_pictureInfo.wHeight);
+        m_bPresentationChanged = TRUE;
+    }
+    InvalidateWindow();
+}
+
+BOOL CVideoWnd::IsZoomed()
+{
+    CSingleLock lock(&g_VideoPaneLock, TRUE);
+    return m_zoom.level != 0;
+}
+
+BOOL CVideoWnd::EnterFullScreen(int nScreenWidth, int nScreenHeight)
+{
+    {
+        CSingleLock lock(&g_VideoPaneLock, TRUE);
+        if (nScreenWidth != m_nAreaWidth && m_zoom.level != 0)
+            m_zoom = ::ResetZoom(m_pictureInfo.wWidth, m_pictureInfo.wHeight);
+        m_nAreaWidth = nScreenWidth;
+        m_nAreaHeight = nScreenHeight;
+        m_bPresentationChanged = TRUE;
+        // Full screen needs DirectDraw: a shared presenter without it refuses.
+        CVideoDraw* pFullScreen = Shared()->m_pPresenter.get();
+        CWnd* pMain = AfxGetMainWnd();
+        HWND hMain = pMain != nullptr ? pMain->GetSafeHwnd() : ::GetAncestor(m_hWnd, GA_ROOT);
+        if (pFullScreen->m_nDrawMode == CVideoDraw::DrawModeDrawDib ||
+            !pFullScreen->Init(hMain, m_pictureInfo.wWidth, m_pictureInfo.wHeight, TRUE, nScreenWidth, nScreenHeight,
+                               24, TRUE))
+            return FALSE;
+        m_pPresenter = pFullScreen;
+        m_bUseDirectDraw = TRUE;
+    }
+    ::MoveWindow(m_hWnd, 0, 0, nScreenWidth + 2, nScreenHeight + 2, FALSE);
+    RepaintPicture(nullptr);
+    return TRUE;
+}
+
+// ---- painting and input ----------------------------------------------------------------------
+
+void CVideoWnd::OnPaint()
+{
+    PAINTSTRUCT ps{};
+    HDC hPaintDC = ::BeginPaint(m_hWnd, &ps);
+    if (m_nDecodeState.load() == DECODE_IDLE)
+    {
+        CSingleLock lock(&g_VideoPaneLock, TRUE);
+        m_pLastY = m_pLastCb = m_pLastCr = nullptr;
+    }
+    CDC* pDC = hPaintDC != NULL ? CDC::FromHandle(hPaintDC) : nullptr;
+    RepaintPicture(pDC);
+    {
+        CSingleLock lock(&g_VideoPaneLock, TRUE);
+        if (m_pPresenter->m_nDrawMode == CVideoDraw::DrawModeDrawDib || !m_pPresenter->IsReady())
+            FrameBorder(hPaintDC != NULL ? hPaintDC : m_hOwnDC, m_hBorderBrush);
+    }
+    ::EndPaint(m_hWnd, &ps);
+}
+
+BOOL CVideoWnd::OnEraseBkgnd(CDC* /*pDC*/)
+{
+    return TRUE;
+}
+
+BOOL CVideoWnd::ZoomModeOn() const
+{
+    CVideoPaneShared* pShared = Shared();
+    return pShared != nullptr && pShared->m_pImages != nullptr && pShared->m_pImages->nZoomMode != 0;
+}
+
+void CVideoWnd::AfterClick()
+{
+    if (s_pContextMenuFlag != nullptr && *s_pContextMenuFlag == 1)
+        *s_pContextMenuFlag = 0;
+    Default();
+}
+
+void CVideoWnd::OnMouseMove(UINT /*nFlags*/, CPoint /*point*/)
+{
+    CVideoPaneShared* pShared = Shared();
+    if (pShared->m_pImages != nullptr)
+        ::SetCursor(ZoomModeOn() ? pShared->m_pImages->hZoomCursor : pShared->m_pImages->hNormalCursor);
+}
+
+void CVideoWnd::OnLButtonDblClk(UINT /*nFlags*/, CPoint /*point*/)
+{
+    if (!ZoomModeOn() && m_pParent != nullptr)
+        m_pParent->PostMessage(WM_SITE_NOTIFY, SITE_NOTIFY_FULL_SCREEN, static_cast<LPARAM>(m_nPaneIndex));
+    AfterClick();
+}
+
+void CVideoWnd::SelectOrZoom(BOOL bMaySelect, BOOL bZoomIn, CPoint point)
+{
+    if (!IsSelected() && bMaySelect)
+    {
+        DrawSelectFrame(TRUE);
+        if (m_pParent != nullptr)
+            m_pParent->PostMessage(WM_SITE_NOTIFY, SITE_NOTIFY_PANE_SELECTED, static_cast<LPARAM>(m_nPaneIndex));
+    }
+    else if (ZoomModeOn() && m_nDecodeState.load() != DECODE_IDLE)
+        Zoom(bZoomIn, point.x, point.y);
+    AfterClick();
+}
+
+void CVideoWnd::OnLButtonDown(UINT /*nFlags*/, CPoint point)
+{
+    SelectOrZoom(TRUE, TRUE, point);
+}
+
+void CVideoWnd::OnRButtonDown(UINT /*nFlags*/, CPoint point)
+{
+    // While the context menu was just shown, a right click selects nothing.
+    SelectOrZoom(s_pContextMenuFlag == nullptr || *s_pContextMenuFlag == 0, FALSE, point);
+}
+
+void CVideoWnd::OnDropFiles(HDROP hDropInfo)
+{
+    char szPath[MAX_PATH + 1] = "";
+    const UINT nLength = ::DragQueryFileA(hDropInfo, 0, szPath, MAX_PATH);
+    ::DragFinish(hDropInfo);
+    if (nLength > 0 && m_pParent != nullptr)
+        m_pParent->SendMessage(WM_PANE_OPEN_FILE, m_nPaneIndex, reinterpret_cast<LPARAM>(szPath));
+}
+
+void CVideoWnd::OnActivate(UINT nState, CWnd* /*pWndOther*/, BOOL /*bMinimized*/)
+{
+    Default();
+    DrawSelectFrame(nState != WA_INACTIVE);
+}

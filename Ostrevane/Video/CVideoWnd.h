@@ -1,0 +1,244 @@
+#pragma once
+// CVideoWnd: the child window that shows one recorder session's video in one pane of the
+// main view. It owns a decode thread: the thread creates the decoder by class identifier,
+// hands it the stream start and two callbacks and blocks in it while the decoder pulls
+// compressed video from the site (the read callback) and pushes pictures back
+// (OnDecodedFrame). The pane paces pictures against the site's clock, converts them for
+// its presenter (24-bit RGB for DrawDib, YUY2 for a DirectDraw surface that takes it),
+// zooms, draws captions over them and repaints the last one, a handed-over copy or the
+// channel logo.
+//
+// Threads: the control methods of IVideoPane marked so may run on a site's worker thread;
+// they reach the window only through InvalidateRect. Pictures arrive on the decode thread.
+// Everything else runs on the main thread. Lock order: g_VideoPaneLock, then the captions' lock.
+
+#include "AppImageSet.h"
+#include "CCriticalSection.h"
+#include "CDither.h"
+#include "CHandOverCopy.h"
+#include "CRect.h"
+#include "CWnd.h"
+#include "CPaneCaptions.h"
+#include "CaptionLayout.h"
+#include "IVideoPane.h"
+#include "ZoomGeometry.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+class CVideoDraw;
+class CVideoPaneShared;
+
+class CVideoWnd : public CWnd, public IVideoPane
+{
+public:
+    // pImages: the application's image set (the first pane constructed with one keeps it
+    // for all); bDirectDraw: the program-wide "DirectDraw" option.
+    CVideoWnd(AppImageSet* pImages, BOOL bDirectDraw);
+    ~CVideoWnd() override;
+
+    CVideoWnd(const CVideoWnd&) = delete;
+    CVideoWnd& operator=(const CVideoWnd&) = delete;
+
+    // A child window "Video Window" under pParent; nPaneIndex 0..15 (0xFFFFFFFF: no caption
+    // prefix). FALSE, after the "Window Creation Fail" box, when it cannot be made.
+    BOOL Create(DWORD dwStyle, CWnd* pParent, UINT nPaneIndex);
+    using CWnd::Create;
+
+    // IVideoPane.
+    BOOL StartDecode(BOOL bIsStandard, BOOL bBFrameExist, const GUID& clsidDecoder, const BYTE* pStart,
+                     DecoderReadCallback pfnRead, DWORD_PTR dwReadUser, DisplayHookCallback pfnHook) override;
+    BOOL StopDecode(BOOL bKeepExtraBuffer) override;
+    void WaitDecodeEnd(BOOL bKeepLastPicture) override;
+    void ClearDecoderBuffer() override;
+    void PauseResume(BOOL bPauseOnly) override;
+    void StepFrame() override;
+    BOOL IsPaused() override;
+    int GetDecodeState() override;
+    void ResetPicture() override;
+
+    void SetPacingSources(const VideoPacingSources& sources) override;
+    void SetWatchState(const volatile LONG* pWatchState) override;
+    void SetSessionMode(int nMode) override;
+    void SetShowLatePictures(BOOL bShowLate) override;
+    void SetAlarmState(BOOL bAlarm, BOOL bHideIndicator, LPCTSTR lpszAlarmText) override;
+    BOOL IsAlarmOn() override;
+    void SetStatCounters(LONG* pFrameCounter, LONG* pSecond) override;
+
+    void SetServerCaption(LPCTSTR lpszName) override;
+    void SetChannelCaption(LPCTSTR lpszText) override;
+    void SetTimeText(LPCTSTR lpszText, DWORD dwTimeBase) override;
+    void SetStatusText(LPCTSTR lpszText, BOOL bRepaint) override;
+    CString GetStatusText() override;
+    void SetNoticeText(LPCTSTR lpszText, BOOL bRepaint) override;
+    void ShowServerCaption(BOOL bShow, BOOL bToggle, BOOL bRepaint) override;
+    void ShowChannelCaption(BOOL bShow, BOOL bToggle, BOOL bRepaint) override;
+    void ShowStatusCaption(BOOL bShow, BOOL bToggle, BOOL bRepaint) override;
+    void ShowTimeCaption(BOOL bShow, BOOL bToggle, BOOL bRepaint) override;
+    void SetCaptionLevel(int nLevel) override;
+    int GetFrameNumber() override;
+
+    void MoveVideo(int x, int y, int nWidth, int nHeight, BOOL bRepaint) override;
+    BOOL ShowVideo(BOOL bShow) override;
+    void DrawSelectFrame(BOOL bSelected) override;
+    void Zoom(BOOL bZoomIn, int x, int y) override;
+    void ResetZoom() override;
+    BOOL IsZoomed() override;
+    BOOL EnterFullScreen(int nScreenWidth, int nScreenHeight) override;
+    void InvalidatePane() override;
+
+    void PresentFrame(YuvPlanes* pPlanes, PICTUREINFO* pInfo, CString strTimeText, DWORD dwFrameNumber) override;
+
+    // Draws every caption and indicator of the pane into sink (DrawCaptions draws them on
+    // the pane).
+    void LayoutPaneCaptions(ICaptionSink& sink);
+    void DrawCaptions(CDC* pDC);
+
+    // Read-outs for the view and tests.
+    const ZoomState& GetZoomState() const { return m_zoom; }
+    const PICTUREINFO& GetPictureInfo() const { return m_pictureInfo; }
+    BOOL UsesDirectDraw() const { return m_bUseDirectDraw; }
+    BOOL IsDirectDrawUnsuitable() const { return m_nDirectDrawUnsuitable != 0; }
+    BOOL IsSelected() const;
+    BOOL HasConvertedPicture() const { return m_pConverted != nullptr; }
+    BOOL ShowsHookedPicture() const { return m_bHooked; }
+    CVideoDraw* GetPresenter() const { return m_pPresenter; }
+    int GetPictureAreaWidth() const { return m_nAreaWidth; }
+    int GetPictureAreaHeight() const { return m_nAreaHeight; }
+    UINT GetPaneIndex() const { return m_nPaneIndex; }
+
+    // Test seams. A probe result every later pane takes instead of probing (-1: probe).
+    static void ForceDirectDrawProbe(int nUnsuitable);
+    // Panes alive, and decode threads not yet joined (all panes).
+    static int GetInstanceCount();
+    static int GetLiveDecodeThreads();
+    // The application's context-menu flag (a click clears it when it is 1); NULL: none.
+    static void SetContextMenuFlag(BOOL* pFlag);
+    // The stop flag: a feed ends its stream once it is set.
+    BOOL IsStopping() const { return m_bStop.load(); }
+    // Times pacing has held an early picture back (10 ms each).
+    LONG GetPaceWaitCount() const { return m_nPaceWaits.load(); }
+    int GetLastClockAdjustment() const { return m_nLastAdjustment; }
+
+protected:
+    afx_msg void OnPaint();
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnDropFiles(HDROP hDropInfo);
+    afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // The decode thread.
+    static unsigned __stdcall DecodeThreadProc(void* pPane);
+    DWORD RunDecodeThread();
+    static void __cdecl OnDecodedFrame(YuvPlanes* pPlanes, int nFrameNumber, DWORD_PTR dwPane);
+    void HandleDecodedFrame(YuvPlanes* pPlanes, int nFrameNumber);
+    BOOL PaceFrame();
+    // Joins a decode thread given up on or ended (bWait: without limit; else only when it
+    // has ended). TRUE when none is left.
+    BOOL JoinDecodeThread(BOOL bWait);
+    void ReleaseDecoder();
+
+    // Picture state (under g_VideoPaneLock).
+    void ApplyPictureSize(int nWidth, int nHeight);
+    BOOL ChooseYuy2Output() const;
+    // Converts the last planes for the current output; the picture (or NULL) and its kind.
+    BYTE* ConvertLastPlanes(BOOL bYuy2);
+    void DrawCurrent(CDC* pDC, BOOL bOwnPicture);
+    void DrawLogo(HDC hDC);
+    void DrawPictureBits(HDC hDC, const BYTE* pBits, const BITMAPINFOHEADER& header, const CRect& rcSource,
+                         BOOL bYuy2);
+    void RepaintPicture(CDC* pDC);
+    void ChoosePresenter();
+    void DrawCaptionsHooked(BOOL bHooked);
+    void FrameBorder(HDC hDC, HBRUSH hBrush);
+    void AfterClick();
+    // A click on an unselected pane selects it (when it may), on a selected one zooms.
+    void SelectOrZoom(BOOL bMaySelect, BOOL bZoomIn, CPoint point);
+    BOOL ZoomModeOn() const;
+    void InvalidateWindow();
+    void ShowCaptionSwitch(CPaneCaptions::Switch which, BOOL bShow, BOOL bToggle, BOOL bRepaint);
+    // Reopens the own presenter for DrawDib (after a failed Open or Init): uses-DirectDraw
+    // is cleared.
+    void FallBackToDrawDib();
+
+    BOOL m_bShowLate;
+    DisplayHookCallback m_pfnDisplayHook;
+    CWnd* m_pParent;
+    UINT m_nPaneIndex;
+
+    // Decoder and presentation.
+    IVideoDecoder* m_pDecoder;
+    std::unique_ptr<CVideoDraw> m_pOwnPresenter;
+    CVideoDraw* m_pPresenter;
+    CDither m_dither;
+    BOOL m_bUseDirectDraw;
+    BYTE* m_pConverted;
+    BOOL m_bConvertedYuy2;
+    CHandOverCopy m_handOver;   // the extra picture buffer
+    DWORD m_nLumaSize;
+    DWORD m_nChromaSize;
+    PICTUREINFO m_pictureInfo;
+    int m_nAreaWidth;
+    int m_nAreaHeight;
+    BITMAPINFOHEADER m_outputHeader;
+
+    // The decode thread.
+    HANDLE m_hDecodeThread;
+    std::atomic<int> m_nDecodeState;
+    HANDLE m_hPauseEvent;
+    HANDLE m_hStartEvent;
+    BOOL m_bPresentationChanged;
+    std::atomic<BOOL> m_bDecoderFailed;
+    BOOL m_bIsStandard;
+    BOOL m_bBFrameExist;
+    GUID m_clsidDecoder;
+    BYTE m_startBytes[128];
+    DecoderReadCallback m_pfnRead;
+    DWORD_PTR m_dwReadUser;
+    std::atomic<BOOL> m_bStop;
+    BOOL m_bFirstPicture;
+    BOOL m_bPictureReset;
+    std::atomic<LONG> m_nPaceWaits;
+    // Guards the thread handle alone (joined outside it).
+    std::mutex m_threadMutex;
+    // The decoder pointer and its release share this lock with ClearDecoderBuffer.
+    CCriticalSection m_csDecoder;
+
+    // Captions (their own lock).
+    CPaneCaptions m_captions;
+    HBRUSH m_hBorderBrush;
+    HDC m_hOwnDC;
+    int m_nFrameNumber;
+
+    // Zoom.
+    ZoomState m_zoom;
+
+    // Statistics and pacing.
+    LONG* m_pFrameCounter;
+    LONG* m_pSecondCounter;
+    VideoPacingSources m_pacing;
+    const volatile LONG* m_pWatchState;
+    DWORD m_dwTimeBase;
+    int m_nLastAdjustment;
+
+    // Hand-over.
+    BOOL m_bHooked;
+    CString m_strHookedTime;
+    int m_nHookedFrameNumber;
+
+    // The last decoded picture (the decoder's planes, valid while it runs).
+    BYTE* m_pLastY;
+    BYTE* m_pLastCb;
+    BYTE* m_pLastCr;
+
+    int m_nDirectDrawUnsuitable;
+
+    static CVideoPaneShared* Shared();
+};

@@ -1,0 +1,47 @@
+#pragma once
+// What a recorder session and its video pane exchange: the display hook of the special
+// display modes, the pacing sources a site lends its pane, and the pane messages to the
+// view.
+
+#include <windows.h>
+
+#include "CString.h"
+#include "VideoDecoder.h"
+
+// Hands a picture decoded by one pane on (display modes 7 and 8): the planes (valid during
+// the call only), the decoding pane's picture description, a copy of its displayed time
+// text, the frame number, and the user word the site gave StartDecode with its feed.
+typedef void(__cdecl* DisplayHookCallback)(YuvPlanes* pPlanes, PICTUREINFO* pInfo, CString strTimeText,
+                                           DWORD dwFrameNumber, DWORD_PTR dwUser);
+
+// Borrowed from the owning site for the pane's life (each may be null: no pacing).
+struct VideoPacingSources
+{
+    volatile LONG* pPlaybackClock;          // the site's playback clock, ms (a u32; the pane adds to it)
+    const volatile LONG* pPacing;           // pacing is on while non-zero
+    const volatile LONG* pLatestStreamTime; // the latest received stream time, ms (a u32)
+    const int* pBufTime;                    // the "BufTime" option, seconds (thresholds T1, T2)
+};
+
+// Messages to the parent window (the view).
+const UINT WM_SITE_NOTIFY = 0xBD0;          // wParam code, lParam pane index
+const UINT WM_PANE_OPEN_FILE = 0xBD1;       // wParam pane index, lParam the dropped path (LPCTSTR), sent
+const WPARAM SITE_NOTIFY_PANE_SELECTED = 50;
+const WPARAM SITE_NOTIFY_FULL_SCREEN = 56;
+
+// Session modes the pane draws differently.
+const int PANE_MODE_PLAYBACK = 2;
+const int PANE_MODE_REMOTE_COPY = 3;
+const int PANE_MODE_PLAYBACK_RECORD = 5;
+
+// Caption levels.
+const int CAPTION_LEVEL_ALL = 100;
+const int CAPTION_LEVEL_NO_STATUS = 101;
+const int CAPTION_LEVEL_NAMES = 102;
+const int CAPTION_LEVEL_SERVER = 103;
+const int CAPTION_LEVEL_NONE = 104;
+
+// Decode states.
+const int DECODE_IDLE = 0;
+const int DECODE_RUNNING = 1;
+const int DECODE_PAUSED = 2;
