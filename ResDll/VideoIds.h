@@ -21,3 +21,13 @@
 #define IDS_PRINT_CHANNEL_LABEL 0xE809
 #define IDS_PRINT_SITE_LABEL 0xE80A
 #define IDS_INDICATOR_FONT_FACE 0xE80B
+
+// The statistics window beside a pane: a popup without system caption; the program paints
+// the title strip (23 pixels) and the grey body.
+#define IDD_STATISTICS 390
+#define IDC_STAT_FRAME_RATE 1219
+#define IDC_STAT_AUX_COUNT 1220
+#define IDC_STAT_BIT_RATE 1221
+#define IDC_STAT_SEPARATOR 1227
+#define IDC_STAT_TITLE 1231
+#define IDC_STAT_NOTE 1247
