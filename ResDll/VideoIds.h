@@ -4,7 +4,8 @@
 // What an idle pane shows: 320 x 240, 24 bits.
 #define IDB_CHANNEL_LOGO 132
 
-// Printed snapshots: header and footer 640 wide, and the sign-off lines under the picture.
+// Printed snapshots: header (640 x 80) and footer (640 x 40), and the 640 x 24 rule drawn
+// above the title and under the captions.
 #define IDB_PRINT_HEADER 337
 #define IDB_PRINT_FOOTER 338
 #define IDB_PRINT_STAMP 355
