@@ -4,7 +4,8 @@
 // What an idle pane shows: 320 x 240, 24 bits.
 #define IDB_CHANNEL_LOGO 132
 
-// Printed snapshots: header and footer 640 wide, and the sign-off lines under the picture.
+// Printed snapshots: header (640 x 80) and footer (640 x 40), and the 640 x 24 rule drawn
+// above the title and under the captions.
 #define IDB_PRINT_HEADER 337
 #define IDB_PRINT_FOOTER 338
 #define IDB_PRINT_STAMP 355
@@ -21,3 +22,13 @@
 #define IDS_PRINT_CHANNEL_LABEL 0xE809
 #define IDS_PRINT_SITE_LABEL 0xE80A
 #define IDS_INDICATOR_FONT_FACE 0xE80B
+
+// The statistics window beside a pane: a popup without system caption; the program paints
+// the title strip (23 pixels) and the grey body.
+#define IDD_STATISTICS 390
+#define IDC_STAT_FRAME_RATE 1219
+#define IDC_STAT_AUX_COUNT 1220
+#define IDC_STAT_BIT_RATE 1221
+#define IDC_STAT_SEPARATOR 1227
+#define IDC_STAT_TITLE 1231
+#define IDC_STAT_NOTE 1247

@@ -28,7 +28,7 @@ address_entries() {
 }
 
 for dir in "$@"; do
-    for dll in Drummaveltz AudioCodec; do
+    for dll in Drummaveltz AudioCodec ImageSave; do
         file="$dir/bin/$dll.dll"
         names=$(named_exports "$file" | cut -d' ' -f2 | sort)
         if [ "$names" = "$server_names" ]; then

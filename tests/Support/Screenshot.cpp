@@ -72,9 +72,14 @@ std::string SaveScreenshot(HWND hwnd, const std::string& name)
     } else {
         area = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     }
-    const char* dir = std::getenv("OSTR_SCREENSHOT_DIR");
-    const std::string path = std::string(dir && *dir ? dir : OSTR_SCREENSHOT_DIR_DEFAULT) + "/" + name + ".png";
+    const std::string path = ScreenshotPath(name);
     return SaveScreenArea(area, path) ? path : std::string();
+}
+
+std::string ScreenshotPath(const std::string& name)
+{
+    const char* dir = std::getenv("OSTR_SCREENSHOT_DIR");
+    return std::string(dir && *dir ? dir : OSTR_SCREENSHOT_DIR_DEFAULT) + "/" + name + ".png";
 }
 
 } // namespace TestSupport

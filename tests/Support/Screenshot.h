@@ -11,6 +11,9 @@ namespace TestSupport {
 // or an empty string when nothing could be saved.
 std::string SaveScreenshot(HWND hwnd, const std::string& name);
 
+// Where a picture named name goes: OSTR_SCREENSHOT_DIR\<name>.png.
+std::string ScreenshotPath(const std::string& name);
+
 // Saves what the screen shows inside area (screen coordinates) as a PNG file at path;
 // false when nothing could be captured or written.
 bool SaveScreenArea(const RECT& area, const std::string& path);
