@@ -1,6 +1,7 @@
 #include "CFileListManager.h"
 
 #include "CFileException.h"
+#include "RecordingRules.h"
 #include "RemoteCopyNames.h"
 
 CFileListManager::CFileListManager()
@@ -152,40 +153,6 @@ BOOL CFileListManager::IsCurrentFileMarked() const
     return pEntry != nullptr && RemoteCopyNames::IsEntryMarked(*pEntry);
 }
 
-CString CFileListManager::CreateErrorText(int nCause)
-{
-    switch (nCause)
-    {
-    case CFileException::badPath:
-        return "File Path is invalid.";
-    case CFileException::tooManyOpenFiles:
-        return "The permitted number of open files was exceeded.";
-    case CFileException::accessDenied:
-        return "The file could not be accessed.";
-    case CFileException::directoryFull:
-        return "There are no more directory entries.";
-    case CFileException::hardIO:
-        return "There was a hardware error.";
-    case CFileException::sharingViolation:
-        return "File could not be created. File is being used by other application !";
-    case CFileException::diskFull:
-        return "The disk is full.";
-    default:
-        return "Unknown File Error";
-    }
-}
+CString CFileListManager::CreateErrorText(int nCause) { return RecordingRules::OpenErrorText(nCause); }
 
-CString CFileListManager::WriteErrorText(int nCause)
-{
-    switch (nCause)
-    {
-    case CFileException::accessDenied:
-        return "The file could not be accessed.";
-    case CFileException::hardIO:
-        return "There was a hardware error.";
-    case CFileException::diskFull:
-        return "The disk is full.";
-    default:
-        return "Unknown File Error";
-    }
-}
+CString CFileListManager::WriteErrorText(int nCause) { return RecordingRules::WriteErrorText(nCause); }

@@ -79,7 +79,7 @@ public:
     WORD GetFileNumber() const { return m_nFileNumber; }
     WORD GetFileCount() const { return m_nFileCount; }
 
-    // The failure texts by cause.
+    // The failure texts by cause (the same as the recording's).
     static CString CreateErrorText(int nCause);
     static CString WriteErrorText(int nCause);
 

@@ -51,6 +51,12 @@ int CSiteFeed::FeedLive(BYTE* pDestination, int nCapacity, DWORD* pdwEndOfFrame)
     CFrameQueue::ReadResult read;
     if (!TakeOrWait(pDestination, UINT(nCapacity), read, FALSE))
         return 0;
+    Account(read, pdwEndOfFrame);
+    return int(read.nCopied);
+}
+
+void CSiteFeed::Account(const CFrameQueue::ReadResult& read, DWORD* pdwEndOfFrame)
+{
     if (read.bNewRecord)
         m_host.OnUnitTaken(read.dwTag);
     if (read.bEndOfFrame)
@@ -59,7 +65,6 @@ int CSiteFeed::FeedLive(BYTE* pDestination, int nCapacity, DWORD* pdwEndOfFrame)
         if (pdwEndOfFrame != nullptr)
             *pdwEndOfFrame = 1;
     }
-    return int(read.nCopied);
 }
 
 int CSiteFeed::FeedPlayback(BYTE* pDestination, int nCapacity, DWORD* pdwEndOfFrame)
@@ -71,17 +76,10 @@ int CSiteFeed::FeedPlayback(BYTE* pDestination, int nCapacity, DWORD* pdwEndOfFr
     CFrameQueue::ReadResult read;
     if (!TakeOrWait(pDestination, UINT(nCapacity), read, TRUE))
         return 0;
-    if (read.bNewRecord)
-        m_host.OnUnitTaken(read.dwTag);
-    if (read.bEndOfFrame)
-    {
-        SetStartupRead(FALSE);
-        if (pdwEndOfFrame != nullptr)
-            *pdwEndOfFrame = 1;
-        // The pacing of a playback without its own clock (no audio): a fixed step per unit.
-        if (m_dwFeedDelay != 0 && m_host.PacesPlayback())
-            ::Sleep(m_dwFeedDelay);
-    }
+    Account(read, pdwEndOfFrame);
+    // The pacing of a playback without its own clock (no audio): a fixed step per unit.
+    if (read.bEndOfFrame && m_dwFeedDelay != 0 && m_host.PacesPlayback())
+        ::Sleep(m_dwFeedDelay);
     return int(read.nCopied);
 }
 

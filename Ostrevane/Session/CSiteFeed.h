@@ -53,6 +53,9 @@ private:
     // when the site closed meanwhile.
     BOOL TakeOrWait(BYTE* pDestination, UINT nCapacity, CFrameQueue::ReadResult& read, BOOL bHonourPause);
 
+    // A read's effects: the unit's time to the host, the end of a unit.
+    void Account(const CFrameQueue::ReadResult& read, DWORD* pdwEndOfFrame);
+
     CFrameQueue& m_frames;
     SiteFlags& m_flags;
     ISiteFeedHost& m_host;

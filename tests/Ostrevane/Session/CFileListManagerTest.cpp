@@ -3,7 +3,7 @@
 #include "CFileListManager.h"
 #include "RemoteCopyNames.h"
 
-#include "CFileException.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +18,8 @@ class FileListManagerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char szTemp[MAX_PATH];
-        ASSERT_NE(::GetTempPathA(MAX_PATH, szTemp), 0u);
-        m_root = std::string(szTemp) + "ostr-copy-" + std::to_string(::GetCurrentProcessId()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        ASSERT_TRUE(::CreateDirectoryA(m_root.c_str(), NULL) || ::GetLastError() == ERROR_ALREADY_EXISTS);
-
+        ASSERT_TRUE(m_folder.IsValid());
+        m_root = m_folder.Path();
         m_manager.SetSiteName("Gate");
         m_manager.SetDate(20240105);
         m_manager.SetChannel(3);
@@ -32,33 +28,8 @@ protected:
         m_manager.AddEntry(RemoteCopyNames::EntryName(140000, FALSE), "0");
     }
 
-    void TearDown() override
-    {
-        m_manager.Reset();
-        RemoveTree(m_root);
-    }
-
-    static void RemoveTree(const std::string& folder)
-    {
-        WIN32_FIND_DATAA found;
-        HANDLE hFind = ::FindFirstFileA((folder + "\\*").c_str(), &found);
-        if (hFind != INVALID_HANDLE_VALUE)
-        {
-            do
-            {
-                const std::string name = found.cFileName;
-                if (name == "." || name == "..")
-                    continue;
-                const std::string path = folder + "\\" + name;
-                if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                    RemoveTree(path);
-                else
-                    ::DeleteFileA(path.c_str());
-            } while (::FindNextFileA(hFind, &found));
-            ::FindClose(hFind);
-        }
-        ::RemoveDirectoryA(folder.c_str());
-    }
+    // Closes the output file before the folder goes.
+    void TearDown() override { m_manager.Reset(); }
 
     static std::string ReadFile(const std::string& path)
     {
@@ -74,6 +45,7 @@ protected:
         m_manager.SetSelection(selection);
     }
 
+    FileTestSupport::TempFolder m_folder;
     std::string m_root;
     CFileListManager m_manager;
 };
@@ -175,31 +147,6 @@ TEST_F(FileListManagerTest, FailuresLeaveTheirText)
     EXPECT_STREQ(m_manager.GetError().GetString(),
                  "File could not be created. File is being used by other application !");
     ::CloseHandle(hHeld);
-}
-
-TEST(FileListManagerTexts, FailureTextsByCause)
-{
-    struct
-    {
-        int nCause;
-        const char* pszCreate;
-        const char* pszWrite;
-    } cases[] = {
-        {CFileException::badPath, "File Path is invalid.", "Unknown File Error"},
-        {CFileException::tooManyOpenFiles, "The permitted number of open files was exceeded.", "Unknown File Error"},
-        {CFileException::accessDenied, "The file could not be accessed.", "The file could not be accessed."},
-        {CFileException::directoryFull, "There are no more directory entries.", "Unknown File Error"},
-        {CFileException::hardIO, "There was a hardware error.", "There was a hardware error."},
-        {CFileException::sharingViolation, "File could not be created. File is being used by other application !",
-         "Unknown File Error"},
-        {CFileException::diskFull, "The disk is full.", "The disk is full."},
-        {CFileException::genericException, "Unknown File Error", "Unknown File Error"},
-    };
-    for (const auto& c : cases)
-    {
-        EXPECT_STREQ(CFileListManager::CreateErrorText(c.nCause).GetString(), c.pszCreate) << c.nCause;
-        EXPECT_STREQ(CFileListManager::WriteErrorText(c.nCause).GetString(), c.pszWrite) << c.nCause;
-    }
 }
 
 }  // namespace
