@@ -1,6 +1,7 @@
 #include "RemoteCopyNames.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace RemoteCopyNames {
 
