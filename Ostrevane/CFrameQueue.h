@@ -87,6 +87,8 @@ public:
     FlowChange CheckFlow();
     BOOL IsHoldingBack() const { return m_bHoldingBack; }
     void ResetFlow() { m_bHoldingBack = FALSE; }
+    // The site paused the stream: counts as holding back until released.
+    void HoldBack() { m_bHoldingBack = TRUE; }
 
     CCriticalSection& GetLock() { return m_lock; }
 

@@ -1,0 +1,94 @@
+#include "CSiteFeed.h"
+
+CSiteFeed::CSiteFeed(CFrameQueue& frames, SiteFlags& flags, ISiteFeedHost& host)
+    : m_frames(frames), m_flags(flags), m_host(host), m_bStartupRead(0), m_bStopped(0), m_dwFeedDelay(0)
+{
+}
+
+BOOL CSiteFeed::TakeOrWait(BYTE* pDestination, UINT nCapacity, CFrameQueue::ReadResult& read, BOOL bHonourPause)
+{
+    for (;;)
+    {
+        if (MustStop())
+            return FALSE;
+        if (bHonourPause && m_flags.bPaused)
+        {
+            m_host.LowerDecodePriority();
+            while (m_flags.bPaused && !MustStop())
+                ::WaitForSingleObject(m_frames.Resume(), INFINITE);
+            if (MustStop())
+                return FALSE;
+            if (m_flags.bSeeking)
+                m_frames.Empty();
+            continue;
+        }
+        if (m_frames.Take(pDestination, nCapacity, read))
+        {
+            // An empty unit gives the decoder nothing: 0 bytes would end its decoding.
+            if (read.nCopied != 0)
+                return TRUE;
+            continue;
+        }
+        ::WaitForSingleObject(m_frames.FrameAvailable(), INFINITE);
+    }
+}
+
+int CSiteFeed::FeedLive(BYTE* pDestination, int nCapacity, DWORD* pdwEndOfFrame)
+{
+    if (pdwEndOfFrame != nullptr)
+        *pdwEndOfFrame = 0;
+    if (MustStop() || nCapacity <= 0)
+        return 0;
+    // Before the stream is shown the decoder waits for the buffer to fill (the first reads
+    // after the start of decoding excepted).
+    if (!m_flags.bStreamShown && !m_bStartupRead)
+    {
+        ::WaitForSingleObject(m_frames.Started(), INFINITE);
+        ::WaitForSingleObject(m_frames.FrameAvailable(), INFINITE);
+        if (MustStop())
+            return 0;
+    }
+    CFrameQueue::ReadResult read;
+    if (!TakeOrWait(pDestination, UINT(nCapacity), read, FALSE))
+        return 0;
+    Account(read, pdwEndOfFrame);
+    return int(read.nCopied);
+}
+
+void CSiteFeed::Account(const CFrameQueue::ReadResult& read, DWORD* pdwEndOfFrame)
+{
+    if (read.bNewRecord)
+        m_host.OnUnitTaken(read.dwTag);
+    if (read.bEndOfFrame)
+    {
+        SetStartupRead(FALSE);
+        if (pdwEndOfFrame != nullptr)
+            *pdwEndOfFrame = 1;
+    }
+}
+
+int CSiteFeed::FeedPlayback(BYTE* pDestination, int nCapacity, DWORD* pdwEndOfFrame)
+{
+    if (pdwEndOfFrame != nullptr)
+        *pdwEndOfFrame = 0;
+    if (MustStop() || nCapacity <= 0)
+        return 0;
+    CFrameQueue::ReadResult read;
+    if (!TakeOrWait(pDestination, UINT(nCapacity), read, TRUE))
+        return 0;
+    Account(read, pdwEndOfFrame);
+    // The pacing of a playback without its own clock (no audio): a fixed step per unit.
+    if (read.bEndOfFrame && m_dwFeedDelay != 0 && m_host.PacesPlayback())
+        ::Sleep(m_dwFeedDelay);
+    return int(read.nCopied);
+}
+
+int __cdecl CSiteFeed::FeedLiveFrame(BYTE* pBuffer, int nCapacity, DWORD* pdwExtra, DWORD_PTR dwContext)
+{
+    return reinterpret_cast<CSiteFeed*>(dwContext)->FeedLive(pBuffer, nCapacity, pdwExtra);
+}
+
+int __cdecl CSiteFeed::FeedPlaybackFrame(BYTE* pBuffer, int nCapacity, DWORD* pdwExtra, DWORD_PTR dwContext)
+{
+    return reinterpret_cast<CSiteFeed*>(dwContext)->FeedPlayback(pBuffer, nCapacity, pdwExtra);
+}

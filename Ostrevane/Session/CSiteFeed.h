@@ -1,0 +1,65 @@
+#pragma once
+// CSiteFeed: the two read callbacks through which a pane's decode thread pulls compressed
+// video from the site's frame queue into the decoder. They block on the queue's events
+// without a time-out and return 0 (end decoding) once the site closes: the close releases
+// the queue (CFrameQueue::ReleaseWaiters), which sets every event.
+//
+//     pane.StartDecode(..., &CSiteFeed::FeedLiveFrame, DWORD_PTR(&feed), ...);
+
+#include "CFrameQueue.h"
+#include "SiteFlags.h"
+
+// What the feed needs of the rest of the site, called on the decode thread.
+class ISiteFeedHost
+{
+public:
+    virtual ~ISiteFeedHost() = default;
+    // A new unit starts: its time (ms) for the pane's time caption.
+    virtual void OnUnitTaken(DWORD dwTag) = 0;
+    // The decode thread waits for a paused playback: it drops to normal priority.
+    virtual void LowerDecodePriority() = 0;
+    // Playback pacing: TRUE when the feed should wait its delay after a unit (no seek runs,
+    // the stream carries no audio, the pump mode is 13).
+    virtual BOOL PacesPlayback() = 0;
+};
+
+class CSiteFeed
+{
+public:
+    CSiteFeed(CFrameQueue& frames, SiteFlags& flags, ISiteFeedHost& host);
+
+    CSiteFeed(const CSiteFeed&) = delete;
+    CSiteFeed& operator=(const CSiteFeed&) = delete;
+
+    // Set when decoding starts (the decoder's first reads must not block), cleared after
+    // the first complete unit.
+    void SetStartupRead(BOOL bSet) { ::InterlockedExchange(&m_bStartupRead, bSet ? 1 : 0); }
+    BOOL IsStartupRead() const { return m_bStartupRead != 0; }
+    // Feeding stops for a moment (a format change): reads return 0.
+    void StopFeeding(BOOL bStop) { ::InterlockedExchange(&m_bStopped, bStop ? 1 : 0); }
+    // ms waited after each unit of a paced playback (12 outside live, 0 live).
+    void SetFeedDelay(DWORD dwMilliseconds) { m_dwFeedDelay = dwMilliseconds; }
+
+    // The read callbacks (DecoderReadCallback): bytes copied, 0 to stop; *pdwEndOfFrame
+    // (may be null) 1 when a unit was read to its end.
+    int FeedLive(BYTE* pDestination, int nCapacity, DWORD* pdwEndOfFrame);
+    int FeedPlayback(BYTE* pDestination, int nCapacity, DWORD* pdwEndOfFrame);
+    static int __cdecl FeedLiveFrame(BYTE* pBuffer, int nCapacity, DWORD* pdwExtra, DWORD_PTR dwContext);
+    static int __cdecl FeedPlaybackFrame(BYTE* pBuffer, int nCapacity, DWORD* pdwExtra, DWORD_PTR dwContext);
+
+private:
+    BOOL MustStop() const { return m_flags.bClosing || m_frames.IsReleased() || m_bStopped; }
+    // Takes what is at hand, waiting for the frame-available event while nothing is; FALSE
+    // when the site closed meanwhile.
+    BOOL TakeOrWait(BYTE* pDestination, UINT nCapacity, CFrameQueue::ReadResult& read, BOOL bHonourPause);
+
+    // A read's effects: the unit's time to the host, the end of a unit.
+    void Account(const CFrameQueue::ReadResult& read, DWORD* pdwEndOfFrame);
+
+    CFrameQueue& m_frames;
+    SiteFlags& m_flags;
+    ISiteFeedHost& m_host;
+    volatile LONG m_bStartupRead;
+    volatile LONG m_bStopped;
+    DWORD m_dwFeedDelay;
+};
