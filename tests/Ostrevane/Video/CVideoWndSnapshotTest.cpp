@@ -241,7 +241,7 @@ TEST_F(PaneSnapshotWiringTest, APausedPanePrintsItsPictureWithTheImageSetsArt)
 
     MemoryPageTarget page(750, 1000, 300);
     ASSERT_TRUE(pPane->PrintFrameOn(page, &m_time, 3, "Gate", FALSE));
-    page.SavePng("PaneSnapshotPrint.png");
+    EXPECT_TRUE(page.SavePng("pane-snapshot-print"));
     EXPECT_EQ(page.m_calls, std::string("doc(") + AfxGetAppName() + ") page endpage enddoc");
     EXPECT_EQ(m_boxes.Count(), 0u);
 
