@@ -317,13 +317,8 @@ TEST_F(SnapshotPrinterTest, APaneWithoutAPicturePrintsNothing)
 
 TEST_F(SnapshotPrinterTest, WithoutAPrinterTheOperatorIsToldAndNoDialogShows)
 {
-    CPrintDialog probe(FALSE);
-    if (probe.GetDefaults())
-    {
-        if (probe.GetPrinterDC() != NULL)
-            ::DeleteDC(probe.GetPrinterDC());
+    if (PrintTest::HasDefaultPrinter())
         GTEST_SKIP() << "this machine has a printer";
-    }
     // A print dialog would block here: none may show.
     EXPECT_EQ(CSnapshotPrinter::ChoosePrinter(nullptr), static_cast<HDC>(NULL));
     ASSERT_EQ(m_boxes.Count(), 1u);

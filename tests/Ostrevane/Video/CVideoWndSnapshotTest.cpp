@@ -5,54 +5,30 @@
 
 #include "AfxGlobals.h"
 #include "CDC.h"
-#include "CPrintDialog.h"
 #include "ChildProcess.h"
 #include "MemoryPageTarget.h"
 #include "PaneTestSupport.h"
 #include "ScriptedMessageBoxes.h"
+#include "SnapshotTestFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 namespace PaneTest {
 namespace {
 
+using PrintTest::HasDefaultPrinter;
 using PrintTest::MemoryPageTarget;
+using SnapshotTest::BmpRows;
+using SnapshotTest::FileExists;
 
 DWORD RegisterImageSave(bool bUnregister)
 {
     return TestSupport::RunAndWait(std::string("regsvr32.exe /s ") + (bUnregister ? "/u " : "") + "\"" +
                                        TestSupport::BesideThisProgram("ImageSave.dll") + "\"",
                                    true);
-}
-
-// The picture rows of a 24-bit .bmp file, unpadded, bottom-up as stored.
-Bytes BmpRows(const std::string& path, int& width, int& height)
-{
-    std::ifstream file(path, std::ios::binary);
-    const Bytes bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    width = height = 0;
-    if (bytes.size() < 54)
-        return {};
-    width = static_cast<int>(bytes[18] | (bytes[19] << 8) | (bytes[20] << 16) | (bytes[21] << 24));
-    height = static_cast<int>(bytes[22] | (bytes[23] << 8) | (bytes[24] << 16) | (bytes[25] << 24));
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
-    const std::size_t stride = (rowBytes + 3) & ~static_cast<std::size_t>(3);
-    if (width <= 0 || height <= 0 || bytes.size() < 54 + stride * height)
-        return {};
-    Bytes rows;
-    for (int y = 0; y < height; ++y)
-        rows.insert(rows.end(), bytes.begin() + 54 + y * stride, bytes.begin() + 54 + y * stride + rowBytes);
-    return rows;
-}
-
-bool FileExists(const std::string& path)
-{
-    return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 class PaneSnapshotWiringTest : public VideoPaneTest
@@ -312,13 +288,8 @@ TEST_F(PaneSnapshotWiringTest, HighQualityPrintsUseTheSharedBuffersAtThePrinters
 
 TEST_F(PaneSnapshotWiringTest, WithoutAPrinterAPausedPaneTellsTheOperator)
 {
-    CPrintDialog probe(FALSE);
-    if (probe.GetDefaults())
-    {
-        if (probe.GetPrinterDC() != NULL)
-            ::DeleteDC(probe.GetPrinterDC());
+    if (HasDefaultPrinter())
         GTEST_SKIP() << "this machine has a printer";
-    }
     auto pPane = MakePane(0, 10, 10, 320, 240);
     ClipFeeder feeder(LoadClip(kClip320x240));
     PauseOnThirdPicture(*pPane, feeder);

@@ -1,6 +1,7 @@
 #pragma once
 // The page the printing tests print on, in place of a printer.
 
+#include "CPrintDialog.h"
 #include "CPrinterPageTarget.h"
 #include "IPrintPageTarget.h"
 #include "PngWriter.h"
@@ -110,5 +111,16 @@ private:
     HGDIOBJ m_hPrevious;
     std::uint32_t* m_pBits = nullptr;
 };
+
+// A default printer is installed (then a print would show the system's dialog).
+inline bool HasDefaultPrinter()
+{
+    CPrintDialog probe(FALSE);
+    if (!probe.GetDefaults())
+        return false;
+    if (probe.GetPrinterDC() != NULL)
+        ::DeleteDC(probe.GetPrinterDC());
+    return true;
+}
 
 } // namespace PrintTest
