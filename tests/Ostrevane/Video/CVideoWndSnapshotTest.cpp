@@ -8,6 +8,7 @@
 #include "ChildProcess.h"
 #include "MemoryPageTarget.h"
 #include "PaneTestSupport.h"
+#include "PictureScaler.h"
 #include "ScriptedMessageBoxes.h"
 #include "SnapshotTestFiles.h"
 
@@ -154,6 +155,39 @@ TEST_F(PaneSnapshotWiringTest, APausedPaneSavesThePictureItConvertedAndShows)
     Stop(*pPane);
 }
 
+TEST_F(PaneSnapshotWiringTest, AZoomedPaneSavesItsZoomedAreaAtThePictureSize)
+{
+    m_pImages->Get()->nZoomMode = 1;
+    auto pPane = MakePane(0, 10, 10, 320, 240);
+    ClipFeeder feeder(LoadClip(kClip320x240));
+    PauseOnThirdPicture(*pPane, feeder);
+    for (int i = 0; i < 6; ++i) // the first click selects, the others zoom in
+        pPane->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 80));
+    ASSERT_EQ(pPane->GetZoomState().level, 5);
+    const CRect zoom = pPane->GetZoomState().rect;
+
+    const Bytes converted = ConvertedPicture(*pPane);
+    ASSERT_EQ(converted.size(), 320u * 3u * 240u);
+    Bytes expected(converted.size());
+    Bytes scratch(converted.size());
+    const std::size_t stride = 320 * 3;
+    const PlaneView view = {converted.data() + zoom.top * stride + zoom.left * 3, stride, zoom.Width(), zoom.Height()};
+    ASSERT_TRUE(ScaleBilinear(view, 3, PlaneTarget{expected.data(), expected.size(), stride, 320, 240},
+                              ScratchBuffer{scratch.data(), scratch.size()}));
+
+    const std::string path = File("zoomed.bmp");
+    ASSERT_TRUE(pPane->SaveSnapshot(path.c_str()));
+    int width = 0;
+    int height = 0;
+    const Bytes rows = BmpRows(path, width, height);
+    EXPECT_EQ(width, 320);
+    EXPECT_EQ(height, 240);
+    EXPECT_TRUE(rows == expected) << "the file is not the zoomed area " << zoom.left << "," << zoom.top << " "
+                                  << zoom.Width() << "x" << zoom.Height();
+    EXPECT_FALSE(rows == converted) << "the whole picture was saved";
+    Stop(*pPane);
+}
+
 TEST_F(PaneSnapshotWiringTest, OnlyAPausedPaneWithAPictureSavesOrPrints)
 {
     enum class State { Running, PausedBeforeFirstPicture, StoppedWithItsLastPicture };
@@ -186,7 +220,10 @@ TEST_F(PaneSnapshotWiringTest, OnlyAPausedPaneWithAPictureSavesOrPrints)
             ASSERT_FALSE(pPane->HasConvertedPicture()) << c.name;
             break;
         case State::StoppedWithItsLastPicture:
-            PlayToTheEnd(*pPane, feeder);
+            PauseOnThirdPicture(*pPane, feeder);
+            pPane->StopDecode(TRUE);
+            pPane->WaitDecodeEnd(TRUE);
+            ASSERT_EQ(pPane->GetDecodeState(), DECODE_IDLE) << c.name;
             ASSERT_TRUE(pPane->HasConvertedPicture()) << c.name;
             break;
         }
