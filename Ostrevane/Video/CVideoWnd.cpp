@@ -5,6 +5,8 @@
 #include "CDib.h"
 #include "CFont.h"
 #include "CPaneCaptionSink.h"
+#include "CPaneSnapshot.h"
+#include "CSnapshotPrinter.h"
 #include "CSingleLock.h"
 #include "CVideoDraw.h"
 #include "CVideoPaneShared.h"
@@ -129,7 +131,10 @@ CVideoWnd::CVideoWnd(AppImageSet* pImages, BOOL bDirectDraw)
       m_pLastY(nullptr),
       m_pLastCb(nullptr),
       m_pLastCr(nullptr),
-      m_nDirectDrawUnsuitable(0)
+      m_nDirectDrawUnsuitable(0),
+      m_nSnapshotWidth(0),
+      m_nSnapshotHeight(0),
+      m_nSnapshotAreaWidth(0)
 {
     m_pictureInfo.wWidth = kLogoWidth;
     m_pictureInfo.wHeight = kLogoHeight;
@@ -1147,4 +1152,123 @@ void CVideoWnd::OnActivate(UINT nState, CWnd* /*pWndOther*/, BOOL /*bMinimized*/
 {
     Default();
     DrawSelectFrame(nState != WA_INACTIVE);
+}
+
+// ---- snapshot and printing ------------------------------------------------------------------
+
+const BYTE* CVideoWnd::GetConvertedPicture(BOOL* pbYuy2)
+{
+    CSingleLock lock(&g_VideoPaneLock, TRUE);
+    m_snapshotCopy.clear();
+    m_nSnapshotWidth = m_pictureInfo.wWidth;
+    m_nSnapshotHeight = m_pictureInfo.wHeight;
+    m_snapshotZoom = m_zoom.rect;
+    m_nSnapshotAreaWidth = m_nAreaWidth;
+    *pbYuy2 = m_bConvertedYuy2;
+    if (m_pConverted == nullptr || m_nSnapshotWidth <= 0 || m_nSnapshotHeight <= 0)
+        return nullptr;
+    const std::size_t bytes = static_cast<std::size_t>(m_nSnapshotWidth) * (m_bConvertedYuy2 ? 2 : 3) *
+                              static_cast<std::size_t>(m_nSnapshotHeight);
+    m_snapshotCopy.assign(m_pConverted, m_pConverted + bytes);
+    return m_snapshotCopy.data();
+}
+
+int CVideoWnd::GetPictureWidth()
+{
+    return m_nSnapshotWidth;
+}
+
+int CVideoWnd::GetPictureHeight()
+{
+    return m_nSnapshotHeight;
+}
+
+CRect CVideoWnd::GetZoomRect()
+{
+    return m_snapshotZoom;
+}
+
+int CVideoWnd::GetPictureAreaWidth()
+{
+    return m_nSnapshotAreaWidth;
+}
+
+void CVideoWnd::ReleaseSnapshotCopy()
+{
+    std::vector<BYTE>().swap(m_snapshotCopy);
+}
+
+SnapshotPrintArt CVideoWnd::MakePrintArt() const
+{
+    SnapshotPrintArt art;
+    CVideoPaneShared* pShared = Shared();
+    const AppImageSet* pImages = pShared != nullptr ? pShared->m_pImages : nullptr;
+    if (pImages == nullptr)
+        return art;
+    art.pHeader = pImages->pPrintHeader;
+    art.pFooter = pImages->pPrintFooter;
+    art.pStamp = pImages->pPrintStamp;
+    art.hFont = pImages->pIndicatorFont != nullptr ? static_cast<HFONT>(pImages->pIndicatorFont->GetSafeHandle())
+                                                   : NULL;
+    art.strTitle = pImages->strTexts[0];
+    for (int i = 0; i < 4; ++i)
+        art.strLabels[i] = pImages->strTexts[i + 1];
+    return art;
+}
+
+BOOL CVideoWnd::GetHighQualityBuffers(PrintWorkBuffers& buffers) const
+{
+    CVideoPaneShared* pShared = Shared();
+    if (pShared == nullptr || pShared->m_pWorkBuffers[0] == nullptr || pShared->m_pWorkBuffers[1] == nullptr)
+        return FALSE;
+    buffers = PrintWorkBuffers{pShared->m_pWorkBuffers[0], pShared->m_pWorkBuffers[1], kWorkBufferBytes};
+    return TRUE;
+}
+
+BOOL CVideoWnd::SaveSnapshot(LPCTSTR lpszPath)
+{
+    CPaneSnapshot snapshot(*this);
+    const BOOL bSaved = snapshot.SaveSnapshot(lpszPath);
+    ReleaseSnapshotCopy();
+    return bSaved;
+}
+
+void CVideoWnd::PrintWithDialog(const SYSTEMTIME* pTime, BYTE nChannel, const CString& strSiteName,
+                                BOOL bHighQuality)
+{
+    PrintWorkBuffers buffers = {nullptr, nullptr, 0};
+    const BOOL bBuffers = bHighQuality && GetHighQualityBuffers(buffers);
+    CPaneSnapshot snapshot(*this);
+    snapshot.PrintFrame(this, MakePrintArt(), AfxGetAppName(), pTime, nChannel, strSiteName,
+                        bBuffers ? &buffers : nullptr);
+    ReleaseSnapshotCopy();
+}
+
+void CVideoWnd::PrintFrame(const SYSTEMTIME* pTime, BYTE nChannel, CString strSiteName)
+{
+    PrintWithDialog(pTime, nChannel, strSiteName, FALSE);
+}
+
+void CVideoWnd::PrintFrameHQ(const SYSTEMTIME* pTime, BYTE nChannel, CString strSiteName)
+{
+    PrintWithDialog(pTime, nChannel, strSiteName, TRUE);
+}
+
+BOOL CVideoWnd::PrintFrameOn(IPrintPageTarget& target, const SYSTEMTIME* pTime, BYTE nChannel, CString strSiteName,
+                             BOOL bHighQuality)
+{
+    PrintWorkBuffers buffers = {nullptr, nullptr, 0};
+    const BOOL bBuffers = bHighQuality && GetHighQualityBuffers(buffers);
+    CPaneSnapshot snapshot(*this);
+    const BOOL bPrinted = snapshot.PrintOn(target, MakePrintArt(), AfxGetAppName(), pTime, nChannel, strSiteName,
+                                           bBuffers ? &buffers : nullptr);
+    ReleaseSnapshotCopy();
+    return bPrinted;
+}
+
+void CVideoWnd::PrintDecorations(CDC* pDC, int nWidth, int nHeight, const SYSTEMTIME* pTime, BYTE nChannel,
+                                 CString strSiteName)
+{
+    CSnapshotPrinter printer(MakePrintArt());
+    printer.PrintDecorations(pDC, nWidth, nHeight, pTime, nChannel, strSiteName);
 }

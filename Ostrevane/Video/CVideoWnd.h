@@ -20,17 +20,22 @@
 #include "CWnd.h"
 #include "CPaneCaptions.h"
 #include "CaptionLayout.h"
+#include "ISnapshotSource.h"
 #include "IVideoPane.h"
 #include "ZoomGeometry.h"
 
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class CVideoDraw;
 class CVideoPaneShared;
+class IPrintPageTarget;
+struct PrintWorkBuffers;
+struct SnapshotPrintArt;
 
-class CVideoWnd : public CWnd, public IVideoPane
+class CVideoWnd : public CWnd, public IVideoPane, public ISnapshotSource
 {
 public:
     // pImages: the application's image set (the first pane constructed with one keeps it
@@ -90,6 +95,30 @@ public:
 
     void PresentFrame(YuvPlanes* pPlanes, PICTUREINFO* pInfo, CString strTimeText, DWORD dwFrameNumber) override;
 
+    // Snapshot and printing of a paused pane's picture (CPaneSnapshot), with the print art
+    // of the application's image set. PrintFrameHQ prints through the panes' shared work
+    // buffers at the printer's resolution.
+    BOOL SaveSnapshot(LPCTSTR lpszPath) override;
+    void PrintFrame(const SYSTEMTIME* pTime, BYTE nChannel, CString strSiteName) override;
+    void PrintFrameHQ(const SYSTEMTIME* pTime, BYTE nChannel, CString strSiteName) override;
+    // Everything on the page but the picture, on a page of nWidth x nHeight device pixels.
+    void PrintDecorations(CDC* pDC, int nWidth, int nHeight, const SYSTEMTIME* pTime, BYTE nChannel,
+                          CString strSiteName);
+    // The render step of PrintFrame (bHighQuality: of PrintFrameHQ) on any page, without
+    // the dialog. FALSE when nothing was printed.
+    BOOL PrintFrameOn(IPrintPageTarget& target, const SYSTEMTIME* pTime, BYTE nChannel, CString strSiteName,
+                      BOOL bHighQuality);
+
+    // ISnapshotSource. GetConvertedPicture copies the pane's picture under g_VideoPaneLock
+    // (a hand-over may convert into the pane's buffer meanwhile); the size, zoom rectangle
+    // and area width that follow are those of that copy. The copy lives until the next call
+    // or ReleaseSnapshotCopy.
+    const BYTE* GetConvertedPicture(BOOL* pbYuy2) override;
+    int GetPictureWidth() override;
+    int GetPictureHeight() override;
+    CRect GetZoomRect() override;
+    int GetPictureAreaWidth() override;
+
     // Draws every caption and indicator of the pane into sink (DrawCaptions draws them on
     // the pane).
     void LayoutPaneCaptions(ICaptionSink& sink);
@@ -104,7 +133,6 @@ public:
     BOOL HasConvertedPicture() const { return m_pConverted != nullptr; }
     BOOL ShowsHookedPicture() const { return m_bHooked; }
     CVideoDraw* GetPresenter() const { return m_pPresenter; }
-    int GetPictureAreaWidth() const { return m_nAreaWidth; }
     int GetPictureAreaHeight() const { return m_nAreaHeight; }
     UINT GetPaneIndex() const { return m_nPaneIndex; }
 
@@ -167,6 +195,12 @@ private:
     // Reopens the own presenter for DrawDib (after a failed Open or Init): uses-DirectDraw
     // is cleared.
     void FallBackToDrawDib();
+    // The print art of the application's image set.
+    SnapshotPrintArt MakePrintArt() const;
+    // The shared work buffers of high-quality printing; FALSE when there are none.
+    BOOL GetHighQualityBuffers(PrintWorkBuffers& buffers) const;
+    void PrintWithDialog(const SYSTEMTIME* pTime, BYTE nChannel, const CString& strSiteName, BOOL bHighQuality);
+    void ReleaseSnapshotCopy();
 
     BOOL m_bShowLate;
     DisplayHookCallback m_pfnDisplayHook;
@@ -239,6 +273,13 @@ private:
     BYTE* m_pLastCr;
 
     int m_nDirectDrawUnsuitable;
+
+    // The picture a snapshot or print works on (GetConvertedPicture), main thread only.
+    std::vector<BYTE> m_snapshotCopy;
+    int m_nSnapshotWidth;
+    int m_nSnapshotHeight;
+    CRect m_snapshotZoom;
+    int m_nSnapshotAreaWidth;
 
     static CVideoPaneShared* Shared();
 };

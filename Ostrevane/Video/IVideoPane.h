@@ -63,6 +63,13 @@ public:
     virtual BOOL EnterFullScreen(int nScreenWidth, int nScreenHeight) = 0;
     virtual void InvalidatePane() = 0;
 
+    // Snapshot and printing (main thread, paused pane only). SaveSnapshot: TRUE when the
+    // file was written. The print calls take the picture's time, the channel number
+    // (1-based) and the site name; PrintFrameHQ when high-quality printing is on.
+    virtual BOOL SaveSnapshot(LPCTSTR lpszPath) = 0;
+    virtual void PrintFrame(const SYSTEMTIME* pTime, BYTE nChannel, CString strSiteName) = 0;
+    virtual void PrintFrameHQ(const SYSTEMTIME* pTime, BYTE nChannel, CString strSiteName) = 0;
+
     // A picture decoded by another pane (display hook), under g_VideoPaneLock.
     virtual void PresentFrame(YuvPlanes* pPlanes, PICTUREINFO* pInfo, CString strTimeText, DWORD dwFrameNumber) = 0;
 };

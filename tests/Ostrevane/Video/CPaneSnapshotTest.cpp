@@ -12,14 +12,15 @@
 #include "ImageSaveInterfaces.h"
 #include "PictureScaler.h"
 #include "ScriptedMessageBoxes.h"
+#include "SnapshotTestFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+using SnapshotTest::BmpRows;
+using SnapshotTest::FileExists;
 using TestSupport::BesideThisProgram;
 using TestSupport::RunAndWait;
 
@@ -55,35 +56,11 @@ std::vector<BYTE> PatternPicture(int width, int height, int bytesPerPixel)
     return picture;
 }
 
-// The picture rows of a 24-bit .bmp file, unpadded, bottom-up as stored.
-std::vector<BYTE> BmpRows(const std::string& path, int& width, int& height)
-{
-    std::ifstream file(path, std::ios::binary);
-    const std::vector<BYTE> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (bytes.size() < 54)
-        return {};
-    width = static_cast<int>(bytes[18] | (bytes[19] << 8) | (bytes[20] << 16) | (bytes[21] << 24));
-    height = static_cast<int>(bytes[22] | (bytes[23] << 8) | (bytes[24] << 16) | (bytes[25] << 24));
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
-    const std::size_t stride = (rowBytes + 3) & ~static_cast<std::size_t>(3);
-    if (bytes.size() < 54 + stride * height)
-        return {};
-    std::vector<BYTE> rows;
-    for (int y = 0; y < height; ++y)
-        rows.insert(rows.end(), bytes.begin() + 54 + y * stride, bytes.begin() + 54 + y * stride + rowBytes);
-    return rows;
-}
-
 std::string TempPath(const char* name)
 {
     char folder[MAX_PATH] = {};
     ::GetTempPathA(MAX_PATH, folder);
     return std::string(folder) + "PaneSnapshot" + std::to_string(::GetCurrentProcessId()) + name;
-}
-
-bool FileExists(const std::string& path)
-{
-    return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 DWORD Regsvr32(const char* pszOptions)
