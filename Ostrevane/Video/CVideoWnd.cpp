@@ -106,6 +106,7 @@ CVideoWnd::CVideoWnd(AppImageSet* pImages, BOOL bDirectDraw)
       m_hStartEvent(::CreateEventA(nullptr, TRUE, FALSE, nullptr)),
       m_bPresentationChanged(FALSE),
       m_bDecoderFailed(FALSE),
+      m_bDecodeStarted(FALSE),
       m_bIsStandard(FALSE),
       m_bBFrameExist(FALSE),
       m_clsidDecoder{},
@@ -231,6 +232,7 @@ BOOL CVideoWnd::StartDecode(BOOL bIsStandard, BOOL bBFrameExist, const GUID& cls
     ::ResetEvent(m_hPauseEvent);
     m_bStop = FALSE;
     m_bDecoderFailed = FALSE;
+    m_bDecodeStarted = FALSE;
     {
         CSingleLock lock(&g_VideoPaneLock, TRUE);
         m_bHooked = FALSE;
@@ -266,12 +268,8 @@ BOOL CVideoWnd::StartDecode(BOOL bIsStandard, BOOL bBFrameExist, const GUID& cls
 
     // The thread stays recorded even when given up on: the next StartDecode, WaitDecodeEnd
     // or the destructor joins it.
-    if (!m_bStop)
-    {
-        CSingleLock lock(&m_csDecoder, TRUE);
-        if (m_pDecoder != nullptr)
-            return TRUE;
-    }
+    if (!m_bStop && m_bDecodeStarted)
+        return TRUE;
     m_bStop = TRUE;
     return FALSE;
 }
@@ -326,6 +324,7 @@ DWORD CVideoWnd::RunDecodeThread()
     ApplyPictureSize(info.wWidth, info.wHeight);
     // Running before StartDecode hears of the start.
     m_nDecodeState = DECODE_RUNNING;
+    m_bDecodeStarted = TRUE;
     ::SetEvent(m_hStartEvent);
     if (previous.wWidth != info.wWidth || previous.wHeight != info.wHeight || m_bPictureReset)
     {

@@ -230,6 +230,9 @@ private:
     HANDLE m_hStartEvent;
     BOOL m_bPresentationChanged;
     std::atomic<BOOL> m_bDecoderFailed;
+    // Set by the decode thread once its decoder runs: a short stream may already have ended
+    // and released the decoder by the time StartDecode looks.
+    std::atomic<BOOL> m_bDecodeStarted;
     BOOL m_bIsStandard;
     BOOL m_bBFrameExist;
     GUID m_clsidDecoder;
