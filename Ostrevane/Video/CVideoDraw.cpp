@@ -96,6 +96,10 @@ BOOL CVideoDraw::DrawPicture(HDC hDC, const RECT& rcDestination, const RECT& rcS
             return m_DDraw.DDrawDrawYuv(&rcDest, &rcSrc, pBits, pHeader);
         return m_DDraw.DDrawDraw(&rcDest, &rcSrc, pBits, pHeader);
     }
+    // A 24-bit picture on a ready DirectDraw presenter goes through its GDI work surface:
+    // GDI drawing into a window that DirectDraw presents to may never reach the screen.
+    if (IsReady() && !m_DDraw.UsesYuvSurface())
+        return m_DDraw.DDrawDraw(&rcDest, &rcSrc, pBits, pHeader);
     if (m_hDrawDib == nullptr)
         return FALSE;
     return ::DrawDibDraw(m_hDrawDib, hDC, rcDest.left, rcDest.top, rcDest.right - rcDest.left,

@@ -55,9 +55,10 @@ public:
     // Writes the pane's DirectDraw-unsuitable flag pointer here and into the presenter.
     void SetUnsuitableFlag(int* pnUnsuitable);
 
-    // Draws one converted picture by the presenter draw rule: DrawDibDraw in DrawMode 0 and
-    // for an RGB picture; a YUY2 picture (bYuy2) through DDrawDrawYuv on a marked pane and
-    // DDrawDraw otherwise. A YUY2 picture is never handed to DrawDib: without a presenter
+    // Draws one converted picture by the presenter draw rule: DrawDibDraw in DrawMode 0; an
+    // RGB picture through DDrawDraw (the GDI work surface or flip chain) when the presenter
+    // is ready without a YUV surface, else DrawDibDraw; a YUY2 picture (bYuy2) through
+    // DDrawDrawYuv on a marked pane and DDrawDraw otherwise. A YUY2 picture is never handed to DrawDib: without a presenter
     // that takes it, nothing is drawn and FALSE returned.
     BOOL DrawPicture(HDC hDC, const RECT& rcDestination, const RECT& rcSource, const BYTE* pBits,
                      const BITMAPINFOHEADER* pHeader, BOOL bYuy2);

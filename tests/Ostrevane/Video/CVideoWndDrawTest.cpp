@@ -113,7 +113,8 @@ TEST_F(PaneDrawTest, IdlePaneShowsTheLogoWithWhiteCaptionsOnBlackShadows)
 }
 
 // A pane marked DirectDraw-unsuitable takes the shared presenter at 640 x 480 and gives it
-// 24-bit pictures (Wine's GDI work surface takes no YUY2), and its own again when small.
+// 24-bit pictures (Wine's GDI work surface takes no YUY2), which go through that surface to
+// the pane's place on the primary surface; small again, it draws with its own presenter.
 TEST_F(PaneDrawTest, MarkedPaneTakesTheSharedPresenterWhenLarge)
 {
     CVideoWnd::ForceDirectDrawProbe(1);
@@ -129,6 +130,16 @@ TEST_F(PaneDrawTest, MarkedPaneTakesTheSharedPresenterWhenLarge)
     PlayToTheEnd(*pPane, feeder);
     EXPECT_TRUE(pPane->HasConvertedPicture());
     EXPECT_EQ(pShared->TakesYuy2(), FALSE);
+    pPane->SetCaptionLevel(CAPTION_LEVEL_NONE);
+    Repaint(*pPane);
+    RECT rcWindow{};
+    ::GetWindowRect(pPane->GetSafeHwnd(), &rcWindow);
+    const RECT rcBlit = pShared->m_DDraw.GetDestinationRect();
+    EXPECT_EQ(rcBlit.left, rcWindow.left);
+    EXPECT_EQ(rcBlit.top, rcWindow.top);
+    EXPECT_EQ(rcBlit.right, rcWindow.left + 641) << "the picture area and one more, as the presenter blits";
+    EXPECT_EQ(rcBlit.bottom, rcWindow.top + 481);
+    EXPECT_EQ(pShared->m_DDraw.GetLastResult(), DD_OK);
 
     pPane->MoveVideo(10, 10, 320, 240, TRUE);
     EXPECT_FALSE(pPane->UsesDirectDraw());
