@@ -17,18 +17,17 @@ const COLORREF kTitleText = RGB(0xFF, 0xFF, 0xFF);
 
 } // namespace
 
-BEGIN_MESSAGE_MAP(CStatDlg, CDialog)
+BEGIN_MESSAGE_MAP(CStatDlg, CBandedDialog)
     ON_WM_CLOSE()
     ON_WM_TIMER()
     ON_WM_PAINT()
     ON_WM_ERASEBKGND()
     ON_WM_CTLCOLOR()
-    ON_WM_LBUTTONDOWN()
     ON_WM_SYSCOMMAND()
 END_MESSAGE_MAP()
 
 CStatDlg::CStatDlg(IStatDlgOwner* pOwner, IPerformanceCounter* pCounter)
-    : CDialog(kTemplateId),
+    : CBandedDialog(kTemplateId),
       m_lAuxCount(0),
       m_lByteCount(0),
       m_lFrameCount(0),
@@ -264,15 +263,4 @@ HBRUSH CStatDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
     }
     pDC->SetTextColor(kStripColour);
     return static_cast<HBRUSH>(m_bodyBrush.GetSafeHandle());
-}
-
-void CStatDlg::OnLButtonDown(UINT nFlags, CPoint point)
-{
-    if (point.y < kStripHeight)
-    {
-        // A press in the strip moves the window as a caption would.
-        PostMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(point.x, point.y));
-        return;
-    }
-    CDialog::OnLButtonDown(nFlags, point);
 }

@@ -18,16 +18,19 @@
 #include "CString.h"
 #include "IStatDlgOwner.h"
 
+#include "CBandedDialog.h"
 #include "CBrush.h"
 
-class CStatDlg : public CDialog
+// The strip along the top and the drag by it come from CBandedDialog; the window paints its
+// own body, whose sunken panel ends above the separator.
+class CStatDlg : public CBandedDialog
 {
 public:
     static const UINT kTemplateId = 390;
     static const UINT_PTR kTimerId = 10;
-    static const int kStripHeight = 23;
-    static const COLORREF kStripColour = 0xE37013;
-    static const COLORREF kBodyColour = 0xE6E6E6;
+    static constexpr int kStripHeight = kBandHeight;
+    static constexpr COLORREF kStripColour = kBandColour;
+    static constexpr COLORREF kBodyColour = kFaceColour;
 
     // pCounter: the stopwatch's counter (null: the system's). The stopwatch starts here, so
     // rates before the first reset count from the window object's birth.
@@ -63,7 +66,6 @@ protected:
     afx_msg void OnPaint();
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
-    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
