@@ -215,6 +215,23 @@ DWORD ReadDword(const char* pszValue)
     return dwValue;
 }
 
+// Another process paints its dialog in its own time: waits (bounded) until the button's
+// bottom edge differs from the dialog face beside it, so a screenshot shows the button.
+void WaitForButtonPainted(HWND hDialog, int nButton)
+{
+    HWND hButton = ::GetDlgItem(hDialog, nButton);
+    ::RedrawWindow(hDialog, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    RECT button = {};
+    ::GetWindowRect(hButton, &button);
+    POINT edge = {(button.left + button.right) / 2, button.bottom - 1};
+    POINT face = {button.left - 3, button.bottom - 1};
+    ::ScreenToClient(hDialog, &edge);
+    ::ScreenToClient(hDialog, &face);
+    PumpUntil([&] { return SkellandrioUi::ScreenPixel(hDialog, edge.x, edge.y) !=
+                           SkellandrioUi::ScreenPixel(hDialog, face.x, face.y); },
+              kBoundMs);
+}
+
 TEST_F(SkellandrioProgramTest, TalksBothWaysWithARecorderAndConnectTogglesTheLinks)
 {
     SimTwoWayPeer recorder; // the recorder's role: 7021, connecting back to port 1
@@ -283,6 +300,8 @@ TEST_F(SkellandrioProgramTest, WithNoAddressConnectAsksForOne)
     run.Click(IDC_CONNECT);
     HWND hOption = NULL;
     ASSERT_TRUE(PumpUntil([&] { return (hOption = FindProcessWindow(run.ProcessId(), "Option")) != NULL; }, kBoundMs));
+    ASSERT_TRUE(PumpUntil([&] { return ::IsWindowVisible(::GetDlgItem(hOption, IDOK)) != FALSE; }, kBoundMs));
+    WaitForButtonPainted(hOption, IDCANCEL);
     TestSupport::SaveScreenshot(hOption, "skellandrio-option");
     ::SendMessageA(::GetDlgItem(hOption, IDC_PEER_ADDRESS), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("127.0.0.83"));
     ::PostMessageA(::GetDlgItem(hOption, IDOK), BM_CLICK, 0, 0);
@@ -312,6 +331,7 @@ TEST_F(SkellandrioProgramTest, HelpOpensTheInformationBox)
     char text[64] = {};
     EXPECT_TRUE(PumpUntil([&] { return ::GetDlgItemTextA(hAbout, IDC_ABOUT_VERSION, text, sizeof text) > 0; }, kBoundMs));
     EXPECT_STREQ(text, "Skellandrio Version 1.0");
+    WaitForButtonPainted(hAbout, IDOK);
     TestSupport::SaveScreenshot(hAbout, "skellandrio-about");
     ::PostMessageA(::GetDlgItem(hAbout, IDOK), BM_CLICK, 0, 0);
     ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(hAbout); }, kBoundMs));
