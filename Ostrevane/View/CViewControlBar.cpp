@@ -4,6 +4,7 @@
 #include "CCmdUI.h"
 #include "CScrollBar.h"
 #include "CWnd.h"
+#include "ControlBarLayout.h"
 #include "OptionSettings.h"
 #include "ResourceIds.h"
 
@@ -242,15 +243,13 @@ BOOL CViewControlBar::LoadSkins()
             bAll = FALSE;
             continue;
         }
-        // The button keeps its place and takes the size of its faces; that rectangle is
-        // also its hit area.
+        // The button goes to its place on the skin in the size of its faces; that rectangle
+        // is also its hit area.
         CBitmap face;
         BITMAP size = {};
-        CRect place;
-        slot.button.GetWindowRect(&place);
-        m_pForm->ScreenToClient(&place);
-        if (face.LoadBitmap(FaceImage(slot.nId, kFaceNormal)) && face.GetBitmap(&size))
-            slot.button.MoveWindow(place.left, place.top, size.bmWidth, size.bmHeight);
+        const ControlBarLayout::Place* pPlace = ControlBarLayout::Find(slot.nId);
+        if (pPlace != NULL && face.LoadBitmap(FaceImage(slot.nId, kFaceNormal)) && face.GetBitmap(&size))
+            slot.button.MoveWindow(pPlace->x, pPlace->y, size.bmWidth, size.bmHeight);
         else
             bAll = FALSE;
     }
@@ -258,7 +257,12 @@ BOOL CViewControlBar::LoadSkins()
     {
         SliderSlot& slot = m_sliders[i];
         if (slot.slider.GetSafeHwnd() == NULL || !slot.slider.LoadBitmaps(kSliders[i].nChannel, kSliders[i].nThumb))
+        {
             bAll = FALSE;
+            continue;
+        }
+        if (const ControlBarLayout::Place* pPlace = ControlBarLayout::Find(slot.nId))
+            slot.slider.MoveWindow(pPlace->x, pPlace->y, pPlace->nWidth, pPlace->nHeight);
     }
     if (CBitmapSliderCtrl* pVolume = GetSlider(IDC_VIEW_VOLUME_SLIDER))
         pVolume->SetRange(0, kVolumeMax, TRUE);

@@ -50,15 +50,15 @@ public:
     CViewControlBar(const CViewControlBar&) = delete;
     CViewControlBar& operator=(const CViewControlBar&) = delete;
 
-    // Binds every button and slider of the form (subclassing its controls) and gives each
-    // button the region of its place. FALSE when a control is missing from the form.
+    // Binds every button and slider of the form (subclassing its controls). FALSE when a
+    // control is missing from the form.
     BOOL Attach(CWnd* pForm);
     // The tool tips over the form's controls (string id = control id + 1000 for 1100-1130,
     // "Channel %2d" for the channel buttons, the named strings for the others); topmost.
     BOOL CreateToolTips();
-    // Loads the buttons' and sliders' images from the resource module; each button takes
-    // the size of its images at its place. Sets the slider ranges. FALSE when an image is
-    // missing (the rest still loads).
+    // Loads the buttons' and sliders' images from the resource module and pins each control
+    // to its pixel place on the skin (ControlBarLayout), a button in the size of its faces.
+    // Sets the slider ranges. FALSE when an image is missing (the rest still loads).
     BOOL LoadSkins();
     BOOL IsAttached() const { return m_pForm != NULL; }
 
