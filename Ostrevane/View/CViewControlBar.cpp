@@ -574,20 +574,22 @@ void CViewControlBar::OnStep()
     EnableControl(IDC_VIEW_SPEED_SLIDER, TRUE);
 }
 
-void CViewControlBar::OnScan16()
+void CViewControlBar::Scan(int nCommand, int nLatchIndex)
 {
-    m_host.SendSelectedSiteCommand(16, 0);
-    SetTransportLatch(4);
+    m_host.SendSelectedSiteCommand(nCommand, 0);
+    SetTransportLatch(nLatchIndex);
     SpeedSliderScan(m_host.GetSelectedSite().nScanSpeed);
     EnableControl(IDC_VIEW_SPEED_SLIDER, FALSE);
 }
 
+void CViewControlBar::OnScan16()
+{
+    Scan(kPumpScanBackward, 4);
+}
+
 void CViewControlBar::OnScan15()
 {
-    m_host.SendSelectedSiteCommand(15, 0);
-    SetTransportLatch(3);
-    SpeedSliderScan(m_host.GetSelectedSite().nScanSpeed);
-    EnableControl(IDC_VIEW_SPEED_SLIDER, FALSE);
+    Scan(kPumpScanForward, 3);
 }
 
 void CViewControlBar::OnGoToStart()

@@ -134,6 +134,8 @@ private:
     // line 1), at nPos.
     void SpeedSliderNormal(int nPos);
     void SpeedSliderScan(int nPos);
+    // A scan command (15 or 16): the latch of its index, the speed slider in scan range, off.
+    void Scan(int nCommand, int nLatchIndex);
     // Switches zoom mode off and releases button 1103.
     void ZoomOff();
 

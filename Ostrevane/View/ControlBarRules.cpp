@@ -44,28 +44,33 @@ bool IsStill(const SelectedSiteState& site)
 
 // ---- ButtonPlan ----------------------------------------------------------------------------------
 
+void ButtonPlan::Set(Changes& changes, int nFirst, int nLast, bool bOn)
+{
+    for (int nId = nFirst; nId <= nLast; ++nId)
+    {
+        if (InRange(nId))
+            changes[nId - kFirstControl] = bOn ? Change::On : Change::Off;
+    }
+}
+
 void ButtonPlan::Enable(int nId, bool bEnable)
 {
-    if (InRange(nId))
-        m_enable[nId - kFirstControl] = bEnable ? Change::On : Change::Off;
+    Set(m_enable, nId, nId, bEnable);
 }
 
 void ButtonPlan::EnableRange(int nFirst, int nLast, bool bEnable)
 {
-    for (int nId = nFirst; nId <= nLast; ++nId)
-        Enable(nId, bEnable);
+    Set(m_enable, nFirst, nLast, bEnable);
 }
 
 void ButtonPlan::Show(int nId, bool bShow)
 {
-    if (InRange(nId))
-        m_show[nId - kFirstControl] = bShow ? Change::On : Change::Off;
+    Set(m_show, nId, nId, bShow);
 }
 
 void ButtonPlan::ShowRange(int nFirst, int nLast, bool bShow)
 {
-    for (int nId = nFirst; nId <= nLast; ++nId)
-        Show(nId, bShow);
+    Set(m_show, nFirst, nLast, bShow);
 }
 
 Change ButtonPlan::EnableOf(int nId) const

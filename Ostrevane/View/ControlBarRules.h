@@ -47,9 +47,11 @@ public:
     void Then(const ButtonPlan& other);
 
 private:
+    using Changes = std::array<Change, kLastControl - kFirstControl + 1>;
     static bool InRange(int nId) { return nId >= kFirstControl && nId <= kLastControl; }
-    std::array<Change, kLastControl - kFirstControl + 1> m_enable{};
-    std::array<Change, kLastControl - kFirstControl + 1> m_show{};
+    static void Set(Changes& changes, int nFirst, int nLast, bool bOn);
+    Changes m_enable{};
+    Changes m_show{};
 };
 
 // The transport state index of a site: 0 while paused or stepping (pump mode 17), else its

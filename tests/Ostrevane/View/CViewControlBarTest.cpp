@@ -221,6 +221,12 @@ protected:
     }
 
     BOOL Enabled(int nId) { return m_form.GetDlgItem(nId)->IsWindowEnabled(); }
+    std::string Tip(int nId)
+    {
+        CString strTip;
+        m_bar.GetToolTips().GetText(strTip, m_form.GetDlgItem(nId));
+        return strTip.GetString();
+    }
     BOOL Visible(int nId) { return m_form.GetDlgItem(nId)->IsWindowVisible(); }
     BOOL Latched(int nId) { return m_bar.GetButton(nId)->IsLatched(); }
 
@@ -375,11 +381,7 @@ TEST_F(ViewControlBarTest, ToolTipsComeFromTheLibrary)
         {IDC_VIEW_TWO_WAY_AUDIO, "Two-way Audio (right-click to choose another program)"},
     };
     for (const auto& c : cases)
-    {
-        CString strTip;
-        m_bar.GetToolTips().GetText(strTip, m_form.GetDlgItem(c.nId));
-        EXPECT_STREQ(c.text, strTip) << "control " << c.nId;
-    }
+        EXPECT_EQ(c.text, Tip(c.nId)) << "control " << c.nId;
     // Topmost, so that no pane hides a tip.
     EXPECT_NE(0, ::GetWindowLongA(m_bar.GetToolTips().GetSafeHwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST);
 }
@@ -488,11 +490,7 @@ TEST_F(ViewControlBarTest, LiveSiteTitlesItsChannelsAndHalvesSwitch)
         const char* tip;
     } tips[] = {{IDC_VIEW_CHANNEL_1, "Gate"}, {IDC_VIEW_CHANNEL_2, "Channel  2"}, {IDC_VIEW_CHANNEL_3, "Yard"}};
     for (const auto& t : tips)
-    {
-        CString strTip;
-        m_bar.GetToolTips().GetText(strTip, m_form.GetDlgItem(t.nId));
-        EXPECT_STREQ(t.tip, strTip);
-    }
+        EXPECT_EQ(t.tip, Tip(t.nId));
 
     Click(IDC_VIEW_CHANNELS_HIGH);
     EXPECT_FALSE(Visible(IDC_VIEW_CHANNEL_1));
@@ -522,11 +520,7 @@ TEST_F(ViewControlBarTest, GroupButtonsCarryTheGroupNames)
         const char* tip;
     } tips[] = {{IDC_VIEW_CHANNEL_1, "Group  1"}, {IDC_VIEW_CHANNEL_2, "North gate"}, {IDC_VIEW_CHANNEL_3, ""}};
     for (const auto& t : tips)
-    {
-        CString strTip;
-        m_bar.GetToolTips().GetText(strTip, m_form.GetDlgItem(t.nId));
-        EXPECT_STREQ(t.tip, strTip);
-    }
+        EXPECT_EQ(t.tip, Tip(t.nId));
 }
 
 TEST_F(ViewControlBarTest, RemoteCopyLeavesTheTransportOff)
