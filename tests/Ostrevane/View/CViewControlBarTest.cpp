@@ -250,6 +250,14 @@ protected:
         PumpPending();
     }
 
+    // Paints the form and every control, then saves what the screen shows of it.
+    std::string Shoot(const std::string& name)
+    {
+        m_form.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        PumpPending();
+        return TestSupport::SaveScreenshot(m_form.GetSafeHwnd(), name);
+    }
+
     std::vector<std::pair<int, INT_PTR>> TakeCommands()
     {
         std::vector<std::pair<int, INT_PTR>> sent;
@@ -502,7 +510,7 @@ TEST_F(ViewControlBarTest, LiveSiteTitlesItsChannelsAndHalvesSwitch)
     EXPECT_FALSE(Visible(IDC_VIEW_CHANNEL_16));
     EXPECT_TRUE(Enabled(IDC_VIEW_CHANNELS_HIGH));
     EXPECT_FALSE(Enabled(IDC_VIEW_CHANNELS_LOW));
-    TestSupport::SaveScreenshot(m_form.GetSafeHwnd(), "control-bar-live");
+    EXPECT_FALSE(Shoot("control-bar-live").empty());
 }
 
 TEST_F(ViewControlBarTest, GroupButtonsCarryTheGroupNames)
@@ -682,10 +690,6 @@ TEST_F(ViewControlBarTest, ScreenshotOfAPausedPlayback)
     SelectedSiteState site = ConnectedSite(4);
     site.bPaused = TRUE;
     Select(site);
-    m_bar.ForceLatch(IDC_VIEW_PANORAMA, FALSE);
-    m_form.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    PumpPending();
     EXPECT_EQ(IDC_VIEW_PAUSE, LatchedTransport());
-    const std::string path = TestSupport::SaveScreenshot(m_form.GetSafeHwnd(), "control-bar-playback");
-    EXPECT_FALSE(path.empty());
+    EXPECT_FALSE(Shoot("control-bar-playback").empty());
 }
