@@ -319,7 +319,7 @@ TEST_F(PellisarViewTest, LayoutGrowsForNewSessionsAndCommandsGoOnlyToALiveSite)
     EXPECT_EQ(4, View().SendSiteCommand(30, 1));
     m_panes[0].nMode = 1;
     EXPECT_EQ(0, View().SendSiteCommand(30, 1));
-    EXPECT_EQ((std::vector<std::pair<int, int>>{{30, 1}}), m_panes[0].commands);
+    EXPECT_EQ((std::vector<std::pair<int, INT_PTR>>{{30, 1}}), m_panes[0].commands);
 
     EXPECT_EQ(-1, View().FindFirstPlayingPane());
     m_panes[6].bPlaying = TRUE;
@@ -501,7 +501,10 @@ TEST_F(PellisarViewTest, BackgroundBannerPanelArtAndDateStripAreDrawnInPlace)
     const bool bCreated = m_frame.Create();
     ::SetCurrentDirectoryA(szPrevious);
     ASSERT_TRUE(bCreated);
-    View().SendMessage(WM_TIMER, VIEW_TIMER_TICK, 0);
+    // Start-up shows the pan/tilt panel; the art shows once the panels are hidden (1105).
+    EXPECT_EQ(CPellisarView::PANEL_PAN_TILT, View().GetPanelState());
+    View().SendMessage(WM_COMMAND, MAKEWPARAM(IDC_VIEW_HIDE_PANELS, BN_CLICKED), 0);
+    EXPECT_EQ(CPellisarView::PANEL_NONE, View().GetPanelState());
     m_frame.Settle();
     View().SendMessage(WM_TIMER, VIEW_TIMER_TICK, 0);
 

@@ -84,9 +84,13 @@ public:
         ::GdiFlush();
     }
 
-    // The colour the screen shows at a point of the view.
+    // The colour the screen shows at a point of the view (what was drawn is flushed to the
+    // screen first: the window's surface reaches it while the thread looks at its queue).
     COLORREF PixelAt(int x, int y)
     {
+        ::GdiFlush();
+        MSG msg;
+        ::PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE);
         POINT point = {x, y};
         ::ClientToScreen(m_pView->GetSafeHwnd(), &point);
         HDC hdc = ::GetDC(NULL);
