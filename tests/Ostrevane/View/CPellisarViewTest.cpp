@@ -6,7 +6,9 @@
 
 #include "CPellisarView.h"
 
+#include "AppImageSet.h"
 #include "CClientSite.h"
+#include "CViewControlBar.h"
 #include "CVideoWnd.h"
 #include "CViewSiteSet.h"
 #include "FakeViewPanes.h"
@@ -569,5 +571,48 @@ TEST_F(PellisarViewTest, TheViewsOwnSitesArePlacedPerLayoutAndStopped)
     for (int nPane = 0; nPane < 16; ++nPane)
         EXPECT_FALSE(g_ClientSites[nPane]->HasSource()) << nPane;
     frame.Destroy();
+    m_app.m_pImages = NULL;
+}
+
+TEST_F(PellisarViewTest, TheBarFollowsTheSelectedSiteAndClosingTheLastPaneEndsZoomMode)
+{
+    AppImageSet images = {};
+    m_app.m_pImages = &images;
+    m_panes[0].bConnected = TRUE;
+    m_panes[0].nMode = 4;   // a local file, playing
+    m_panes[0].state.nPlayMode = 13;
+    m_panes[1].bConnected = TRUE;
+    m_panes[1].nMode = 1;   // live
+    ASSERT_TRUE(m_frame.Create());
+    auto enabled = [this](int nId) { return View().GetDlgItem(nId)->IsWindowEnabled() != FALSE; };
+
+    View().SelectPane(0, 0);
+    EXPECT_TRUE(enabled(IDC_VIEW_PLAY));
+    EXPECT_TRUE(enabled(IDC_VIEW_FAST_FORWARD));
+    EXPECT_TRUE(enabled(IDC_VIEW_POSITION_SLIDER));
+    EXPECT_FALSE(enabled(IDC_VIEW_OPEN));
+    EXPECT_TRUE(enabled(IDC_VIEW_CLOSE_PANE));
+    View().SendMessage(WM_COMMAND, MAKEWPARAM(IDC_VIEW_FAST_FORWARD, BN_CLICKED), 0);
+    ASSERT_FALSE(m_panes[0].commands.empty());
+    EXPECT_EQ(15, m_panes[0].commands.back().first);   // the transport reached the site
+
+    View().SelectPane(0, 1);
+    EXPECT_TRUE(enabled(IDC_VIEW_PLAY));
+    EXPECT_FALSE(enabled(IDC_VIEW_FAST_FORWARD));
+    EXPECT_FALSE(enabled(IDC_VIEW_POSITION_SLIDER));
+    EXPECT_TRUE(enabled(IDC_VIEW_CHANNELS_LOW));
+
+    // Zoom mode on; closing one of two connected panes keeps it, closing the last ends it.
+    images.nZoomMode = 1;
+    View().GetControlBar().ForceLatch(IDC_VIEW_ZOOM, TRUE);
+    View().SendMessage(WM_COMMAND, MAKEWPARAM(IDC_VIEW_CLOSE_PANE, BN_CLICKED), 0);
+    EXPECT_EQ(1, m_panes[1].nCloses);
+    EXPECT_EQ(1u, images.nZoomMode);
+    EXPECT_TRUE(View().GetControlBar().GetButton(IDC_VIEW_ZOOM)->IsLatched());
+    View().SelectPane(0, 0);
+    View().SendMessage(WM_COMMAND, MAKEWPARAM(IDC_VIEW_CLOSE_PANE, BN_CLICKED), 0);
+    EXPECT_EQ(0u, images.nZoomMode);
+    EXPECT_FALSE(View().GetControlBar().GetButton(IDC_VIEW_ZOOM)->IsLatched());
+    m_frame.Destroy();
     m_app.m_pImages = NULL;
 }

@@ -119,7 +119,13 @@ public:
     void SetSkipNumber(int, UINT) override {}
     void HangUp(int nPane) override { ++m_panes.at(nPane).nHangUps; }
     void CloseSession(int nPane, BOOL) override { ++m_panes.at(nPane).nCloses; }
-    void StopSession(int nPane, BOOL, BOOL, BOOL) override { ++m_panes.at(nPane).nStops; }
+    // A stop ends the session.
+    void StopSession(int nPane, BOOL, BOOL, BOOL) override
+    {
+        ++m_panes.at(nPane).nStops;
+        m_panes.at(nPane).bConnected = FALSE;
+        m_panes.at(nPane).bDialling = FALSE;
+    }
 
     // ---- what the tests read ------------------------------------------------------------------
     Pane& operator[](int nPane) { return m_panes.at(nPane); }
