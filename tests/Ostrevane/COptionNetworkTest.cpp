@@ -102,14 +102,7 @@ TEST_F(OptionNetwork, ModemList)
         driver
             .Do([&](HWND h) {
                 HWND hCombo = ModalDriver::Control(h, IDC_NETWORK_MODEM);
-                std::vector<std::string> entries;
-                const int count = static_cast<int>(::SendMessageA(hCombo, CB_GETCOUNT, 0, 0));
-                for (int i = 0; i < count; ++i) {
-                    char entry[300] = "";
-                    ::SendMessageA(hCombo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(entry));
-                    entries.push_back(entry);
-                }
-                EXPECT_EQ(entries, c.entries);
+                EXPECT_EQ(ComboEntries(hCombo), c.entries);
                 EXPECT_EQ(static_cast<int>(::SendMessageA(hCombo, CB_GETCURSEL, 0, 0)), c.selected);
             })
             .Click(IDOK);

@@ -98,15 +98,8 @@ TEST_F(OptionPages, PageRules)
          [](ModalDriver& d) {
              d.SelectPage(1).Do([](HWND h) {
                  EXPECT_EQ(TextOf(h, IDC_PLAY_FONT_SIZE), "13");
-                 HWND hCombo = ModalDriver::Control(h, IDC_PLAY_FONT_SIZE);
-                 std::string entries;
-                 const int count = static_cast<int>(::SendMessageA(hCombo, CB_GETCOUNT, 0, 0));
-                 for (int i = 0; i < count; ++i) {
-                     char entry[16] = "";
-                     ::SendMessageA(hCombo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(entry));
-                     entries += std::string(entry) + " ";
-                 }
-                 EXPECT_EQ(entries, "8 9 10 11 12 13 14 16 18 ");
+                 EXPECT_EQ(ComboEntries(ModalDriver::Control(h, IDC_PLAY_FONT_SIZE)),
+                           (std::vector<std::string>{"8", "9", "10", "11", "12", "13", "14", "16", "18"}));
              });
          },
          {{"FontSize", Dword(13)}}},
@@ -261,15 +254,7 @@ TEST_F(OptionPages, JoystickListsOfferTwelveActionsAndAnUnknownStoredValueSavesM
                                                        "Go to preset 3", "Go to preset 4", "Go to preset 5",
                                                        "Go to preset 6", "Go to preset 7", "Go to preset 8"};
             for (int id : {IDC_JOYSTICK_BUTTON1, IDC_JOYSTICK_BUTTON2, IDC_JOYSTICK_BUTTON3, IDC_JOYSTICK_BUTTON4}) {
-                HWND hCombo = ModalDriver::Control(h, id);
-                std::vector<std::string> entries;
-                const int count = static_cast<int>(::SendMessageA(hCombo, CB_GETCOUNT, 0, 0));
-                for (int i = 0; i < count; ++i) {
-                    char entry[64] = "";
-                    ::SendMessageA(hCombo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(entry));
-                    entries.push_back(entry);
-                }
-                EXPECT_EQ(entries, expected) << id;
+                EXPECT_EQ(ComboEntries(ModalDriver::Control(h, id)), expected) << id;
             }
             EXPECT_EQ(::SendMessageA(ModalDriver::Control(h, IDC_JOYSTICK_BUTTON1), CB_GETCURSEL, 0, 0), CB_ERR);
             EXPECT_EQ(::SendMessageA(ModalDriver::Control(h, IDC_JOYSTICK_BUTTON2), CB_GETCURSEL, 0, 0), 1);

@@ -94,6 +94,19 @@ inline std::vector<std::string> Names(const std::map<std::string, std::string>& 
     return names;
 }
 
+// The entries of a combo box, in list order.
+inline std::vector<std::string> ComboEntries(HWND hCombo)
+{
+    std::vector<std::string> entries;
+    const int count = static_cast<int>(::SendMessageA(hCombo, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        std::vector<char> entry(static_cast<size_t>(::SendMessageA(hCombo, CB_GETLBTEXTLEN, i, 0)) + 1, '\0');
+        ::SendMessageA(hCombo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(entry.data()));
+        entries.push_back(entry.data());
+    }
+    return entries;
+}
+
 class FakeHost : public IOptionSheetHost
 {
 public:
