@@ -108,7 +108,7 @@ TEST_F(OptionNetwork, ModemList)
             .Click(IDOK);
         ASSERT_EQ(sheet.DoModal(), IDOK);
         EXPECT_TRUE(driver.RanAllSteps());
-        EXPECT_EQ(QueryOptions()["Modem"], Text(c.written));
+        EXPECT_EQ(ReadOptions()["Modem"], Text(c.written));
         // The library was freed again: it can be removed at once.
         placed.reset();
         EXPECT_EQ(::GetModuleHandleA(c.placedAs != nullptr ? c.placedAs : "Fennowrithe2000.dll"),

@@ -232,7 +232,7 @@ TEST_F(OptionPages, PageRules)
         rule.act(driver);
         driver.Click(IDOK);
         ASSERT_EQ(RunSheet(sheet, driver), IDOK);
-        const auto stored = QueryOptions();
+        const auto stored = ReadOptions();
         for (const auto& expected : rule.after) {
             const auto found = stored.find(expected.first);
             EXPECT_EQ(found == stored.end() ? kAbsent : found->second, expected.second) << expected.first;
@@ -263,7 +263,7 @@ TEST_F(OptionPages, JoystickListsOfferTwelveActionsAndAnUnknownStoredValueSavesM
         })
         .Click(IDOK);
     ASSERT_EQ(RunSheet(sheet, driver), IDOK);
-    auto stored = QueryOptions();
+    auto stored = ReadOptions();
     EXPECT_EQ(stored["JOYSTICK_BUTTON1"], Dword(0xFFFFFFFFu));
     EXPECT_EQ(stored["JOYSTICK_BUTTON2"], Dword(1));
     EXPECT_EQ(stored["JOYSTICK_BUTTON3"], Dword(4));
@@ -300,7 +300,7 @@ TEST_F(OptionPages, ChoosersSetTheFolderAndTheWaveFileAndTheModemButtonStartsThe
     EXPECT_TRUE(m_dialogs.m_files[0].bOpen);
     EXPECT_EQ(m_dialogs.m_files[0].filter, "WAV Files (*.wav)|*.wav||");
     EXPECT_EQ(m_dialogs.m_files[0].flags, static_cast<DWORD>(OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT));
-    auto stored = QueryOptions();
+    auto stored = ReadOptions();
     EXPECT_EQ(stored["VODFolder"], Text("C:\\Recordings"));
     EXPECT_EQ(stored["WaveFile"], Text("C:\\Sounds\\bell.wav"));
 }

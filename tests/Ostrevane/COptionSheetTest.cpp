@@ -23,6 +23,12 @@ namespace {
 
 using Section = std::map<std::string, std::string>;
 
+// A step that presses one of the sheet's buttons as the system's own message does.
+ModalDriver::Step Press(int button)
+{
+    return [button](HWND hSheet) { ::SendMessageA(hSheet, PSM_PRESSBUTTON, static_cast<WPARAM>(button), 0); };
+}
+
 class OptionSheet : public OptionSheetFixture
 {
 protected:
@@ -41,9 +47,10 @@ TEST_F(OptionSheet, OkAtOnceWritesExactlyTheFiveNetworkKeys)
 {
     COptionSheet sheet("Options", &m_host, &m_dialogs);
     ModalDriver driver;
-    driver.Click(IDOK);
+    driver.Do(Press(PSBTN_OK));
     ASSERT_EQ(RunSheet(sheet, driver), IDOK);
     EXPECT_EQ(QueryOptions(), NetworkDefaults());
+    EXPECT_EQ(ReadOptions(), QueryOptions()) << "the in-process reader of the other tests sees what reg sees";
     EXPECT_EQ(m_boxes.Count(), 0u);
 }
 
@@ -99,7 +106,7 @@ TEST_F(OptionSheet, VisitingOnePageWritesThatPagesKeysWithTheDefaultsAndTouchesN
         m_app.WriteProfileString("Options", "LastSaveFolder", "C:\\saved");
         COptionSheet sheet("Options", &m_host, &m_dialogs);
         ModalDriver driver;
-        driver.SelectPage(c.page).Click(IDOK);
+        driver.SelectPage(c.page).Do(Press(PSBTN_OK));
         ASSERT_EQ(RunSheet(sheet, driver), IDOK);
         Section expected = NetworkDefaults();
         expected.insert(c.keys.begin(), c.keys.end());
@@ -138,7 +145,7 @@ TEST_F(OptionSheet, CancelAfterEditsOnEveryPageLeavesTheSectionByteForByte)
         .SelectComboItem(IDC_JOYSTICK_BUTTON1, 7)
         .SelectPage(6)
         .Click(IDC_MISC_PANORAMA)
-        .Click(IDCANCEL);
+        .Do(Press(PSBTN_CANCEL));
     ASSERT_EQ(RunSheet(sheet, driver), IDCANCEL);
     std::string after;
     ASSERT_EQ(TestSupport::RunAndCapture("reg.exe query \"" + OptionsKey() + "\"", &after), 0u);
@@ -176,29 +183,29 @@ TEST_F(OptionSheet, EachBoundedKeyTakesItsRangeAndRefusesOneBeyondWithoutWriting
             // The alarm time and the watchdog's edits are enabled.
             m_app.WriteProfileInt("Options", "SensorMode", 1003);
             m_app.WriteProfileInt("Options", "RemoteMonitor", 1);
-            const Section seeded = QueryOptions();
+            const Section seeded = ReadOptions();
             const bool accepted = value >= bounded.min && value <= bounded.max;
             const size_t boxesBefore = m_boxes.Count();
             COptionSheet sheet("Options", &m_host, &m_dialogs);
             ModalDriver driver;
-            driver.SelectPage(bounded.page).SetText(bounded.control, std::to_string(value).c_str()).Click(IDOK);
+            driver.SelectPage(bounded.page).SetText(bounded.control, std::to_string(value).c_str()).Do(Press(PSBTN_OK));
             if (!accepted) {
                 driver.Do([&](HWND hSheet) {
                     EXPECT_TRUE(::IsWindowVisible(hSheet)) << "the sheet stays open";
                     EXPECT_EQ(sheet.GetActiveIndex(), bounded.page);
                     EXPECT_EQ(::GetFocus(), ModalDriver::Control(hSheet, bounded.control));
                 });
-                driver.Click(IDCANCEL);
+                driver.Do(Press(PSBTN_CANCEL));
             }
             const INT_PTR result = RunSheet(sheet, driver);
             if (accepted) {
                 EXPECT_EQ(result, IDOK);
-                EXPECT_EQ(QueryOptions()[bounded.key], Dword(static_cast<unsigned>(value)));
+                EXPECT_EQ(ReadOptions()[bounded.key], Dword(static_cast<unsigned>(value)));
                 EXPECT_EQ(m_boxes.Count(), boxesBefore);
                 continue;
             }
             EXPECT_EQ(result, IDCANCEL);
-            EXPECT_EQ(QueryOptions(), seeded) << "a refusal writes nothing";
+            EXPECT_EQ(ReadOptions(), seeded) << "a refusal writes nothing";
             ASSERT_EQ(m_boxes.Count(), boxesBefore + 1);
             const std::string text = m_boxes.Boxes().back().text;
             if (bounded.isUnsigned && value < 0)
@@ -220,13 +227,13 @@ TEST_F(OptionSheet, BadTextInAHiddenPageVisitedEarlierRefusesOkOnAnotherPage)
             ASSERT_FALSE(::IsWindowVisible(sheet.m_pageEvent.GetSafeHwnd()));
             ::SetDlgItemTextA(sheet.m_pageEvent.GetSafeHwnd(), IDC_EVENT_SAVE_LOG_DAYS, "31");
         })
-        .Click(IDOK)
+        .Do(Press(PSBTN_OK))
         .Do([&](HWND hSheet) {
             EXPECT_TRUE(::IsWindowVisible(hSheet));
             EXPECT_EQ(sheet.GetActiveIndex(), 3) << "the sheet turns to the page that refused";
             EXPECT_EQ(::GetFocus(), ::GetDlgItem(sheet.m_pageEvent.GetSafeHwnd(), IDC_EVENT_SAVE_LOG_DAYS));
         })
-        .Click(IDCANCEL);
+        .Do(Press(PSBTN_CANCEL));
     ASSERT_EQ(RunSheet(sheet, driver), IDCANCEL);
     EXPECT_TRUE(QueryOptions().empty()) << "not even the pages that agreed wrote anything";
     ASSERT_EQ(m_boxes.Count(), 1u);
@@ -254,7 +261,7 @@ TEST_F(OptionSheet, TheEightValuesComeFromTheVisitedPageElseTheStoredValueElseTh
     {
         COptionSheet sheet("Options", &m_host, &m_dialogs);
         ModalDriver driver;
-        driver.Click(IDOK);
+        driver.Do(Press(PSBTN_OK));
         ASSERT_EQ(RunSheet(sheet, driver), IDOK);
         EXPECT_EQ(Describe(sheet.GetResult()), "log 12, event 0, watchdog 1 every 25, alarm 1001 for 10, wave '', sound 0")
             << "event values stored, alarm values the table's defaults";
@@ -273,7 +280,7 @@ TEST_F(OptionSheet, TheEightValuesComeFromTheVisitedPageElseTheStoredValueElseTh
             .SetText(IDC_EVENT_SAVE_LOG_DAYS, "0")
             .SetText(IDC_EVENT_MONITOR_TIME, "8")
             .Click(IDC_EVENT_REMOTE)
-            .Click(IDOK);
+            .Do(Press(PSBTN_OK));
         ASSERT_EQ(RunSheet(sheet, driver), IDOK);
         EXPECT_EQ(Describe(sheet.GetResult()),
                   "log 0, event 1, watchdog 1 every 8, alarm 1003 for 42, wave 'C:\\Sounds\\bell.wav', sound 1")
@@ -340,7 +347,7 @@ TEST_F(OptionSheet, EventListButtonPostsShowToTheEventThreadAndTheSheetStaysOpen
                 EXPECT_TRUE(eventThread.WaitShown());
                 EXPECT_TRUE(::IsWindowVisible(hSheet));
             })
-            .Click(IDCANCEL);
+            .Do(Press(PSBTN_CANCEL));
         ASSERT_EQ(RunSheet(sheet, driver), IDCANCEL);
         EXPECT_EQ(eventThread.m_wParam, 1u);
     }
@@ -349,7 +356,7 @@ TEST_F(OptionSheet, EventListButtonPostsShowToTheEventThreadAndTheSheetStaysOpen
     m_host.m_dwEventThread = 0;
     COptionSheet alone("Options", &m_host, &m_dialogs);
     ModalDriver driverAlone;
-    driverAlone.SelectPage(3).Click(IDC_EVENT_SHOW_LIST).Click(IDCANCEL);
+    driverAlone.SelectPage(3).Click(IDC_EVENT_SHOW_LIST).Do(Press(PSBTN_CANCEL));
     EXPECT_EQ(alone.DoModal(), IDCANCEL);
     EXPECT_TRUE(driverAlone.RanAllSteps());
     EXPECT_EQ(m_boxes.Count(), 0u);
@@ -436,7 +443,7 @@ TEST_F(OptionSheet, TheViewReadsWhatThePagesWrote)
         .Click(IDC_MISC_STATUS_CAPTION)
         .Click(IDC_MISC_CHANNEL_CAPTION)
         .Click(IDC_MISC_PANORAMA)
-        .Click(IDOK);
+        .Do(Press(PSBTN_OK));
     ASSERT_EQ(RunSheet(sheet, driver), IDOK);
     settings.Load(viewApp);
 

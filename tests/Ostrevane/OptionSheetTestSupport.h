@@ -22,6 +22,7 @@
 
 #include <commdlg.h>
 
+#include <cstring>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -85,13 +86,35 @@ inline std::string Text(const std::string& value)
     return "REG_SZ " + value;
 }
 
-// The names of a section snapshot, in order.
-inline std::vector<std::string> Names(const std::map<std::string, std::string>& values)
+// The same as QueryOptions, read in this process (for tables of many cases, where a
+// `reg` process per case would cost seconds each).
+inline std::map<std::string, std::string> ReadOptions()
 {
-    std::vector<std::string> names;
-    for (const auto& value : values)
-        names.push_back(value.first);
-    return names;
+    std::map<std::string, std::string> values;
+    const std::string path = std::string("Software\\") + kRegistryKey + "\\" + kAppName + "\\Options";
+    HKEY hKey = NULL;
+    if (::RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &hKey) != ERROR_SUCCESS)
+        return values;
+    for (DWORD index = 0;; ++index) {
+        char name[256] = "";
+        DWORD nameLength = sizeof name;
+        BYTE data[1024] = {};
+        DWORD dataLength = sizeof data - 1;
+        DWORD type = 0;
+        if (::RegEnumValueA(hKey, index, name, &nameLength, NULL, &type, data, &dataLength) != ERROR_SUCCESS)
+            break;
+        if (type == REG_DWORD) {
+            DWORD value = 0;
+            std::memcpy(&value, data, sizeof value);
+            values[name] = Dword(value);
+        } else if (type == REG_SZ) {
+            values[name] = Text(reinterpret_cast<const char*>(data));
+        } else {
+            values[name] = "type " + std::to_string(type);
+        }
+    }
+    ::RegCloseKey(hKey);
+    return values;
 }
 
 // The entries of a combo box, in list order.
