@@ -103,6 +103,25 @@ TEST_F(OptionPages, PageRules)
              });
          },
          {{"FontSize", Dword(13)}}},
+        {"a size above the list is offered last and kept",
+         [](CWinApp& app) { app.WriteProfileInt("Options", "FontSize", 24); },
+         [](ModalDriver& d) {
+             d.SelectPage(1).Do([](HWND h) {
+                 EXPECT_EQ(TextOf(h, IDC_PLAY_FONT_SIZE), "24");
+                 EXPECT_EQ(ComboEntries(ModalDriver::Control(h, IDC_PLAY_FONT_SIZE)),
+                           (std::vector<std::string>{"8", "9", "10", "11", "12", "14", "16", "18", "24"}));
+             });
+         },
+         {{"FontSize", Dword(24)}}},
+        {"a size below the list is offered first and kept",
+         [](CWinApp& app) { app.WriteProfileInt("Options", "FontSize", 6); },
+         [](ModalDriver& d) {
+             d.SelectPage(1).Do([](HWND h) {
+                 EXPECT_EQ(ComboEntries(ModalDriver::Control(h, IDC_PLAY_FONT_SIZE)).front(), "6");
+                 EXPECT_EQ(TextOf(h, IDC_PLAY_FONT_SIZE), "6");
+             });
+         },
+         {{"FontSize", Dword(6)}}},
         {"another size chosen from the list",
          [](CWinApp&) {},
          [](ModalDriver& d) { d.SelectPage(1).SelectComboItem(IDC_PLAY_FONT_SIZE, 7); },
