@@ -7,6 +7,8 @@
 
 ostr_art(Sessions  IDB_SKIN_BACK      skin-back.svg       BITMAP 1024 768 24)
 ostr_art(Panels    IDB_PANTILT_BACK   pantilt-back.svg    BITMAP 337 309 24)
+ostr_art(Panels    IDB_OVERLAY_BACK   overlay-back.svg    BITMAP 632 204 24)
+ostr_art(Shell     IDI_MAINFRAME      ostrevane-icon.svg  ICON 16,32)
 ostr_art(Video     IDB_CHANNEL_LOGO   channel-logo.svg    BITMAP 320 240 24)
 ostr_art(Video     IDB_PRINT_HEADER   print-header.svg    BITMAP 640 80 24)
 ostr_art(Video     IDB_PRINT_FOOTER   print-footer.svg    BITMAP 640 40 24)
