@@ -46,20 +46,28 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     return 0;
 }
 
-IMainFrameView* CMainFrame::GetFrameView() const
+IMainFrameView* CMainFrame::GetMainView()
 {
-    return dynamic_cast<IMainFrameView*>(GetActiveView());
+    CView* pView = GetActiveView();
+    if (IMainFrameView* pFrameView = dynamic_cast<IMainFrameView*>(pView))
+        return pFrameView;
+    if (pView != m_pLinkedView) {
+        CPellisarApp* pApp = dynamic_cast<CPellisarApp*>(AfxGetApp());
+        m_pViewLink.reset(pApp != NULL && pView != NULL ? pApp->MakeViewLink(pView) : NULL);
+        m_pLinkedView = pView;
+    }
+    return m_pViewLink.get();
 }
 
 CClientSite* CMainFrame::GetSelectedSite()
 {
-    IMainFrameView* pView = GetFrameView();
+    IMainFrameView* pView = GetMainView();
     return pView != NULL ? pView->GetSelectedSite() : NULL;
 }
 
 void CMainFrame::OnClose()
 {
-    if (IMainFrameView* pView = GetFrameView())
+    if (IMainFrameView* pView = GetMainView())
         pView->StopAll();
     CFrameWnd::OnClose();
 }
@@ -80,7 +88,7 @@ void CMainFrame::OnMove(int x, int y)
 {
     CFrameWnd::OnMove(x, y);
     CView* pView = GetActiveView();
-    IMainFrameView* pFrameView = GetFrameView();
+    IMainFrameView* pFrameView = GetMainView();
     if (pFrameView != NULL && pView->GetSafeHwnd() != NULL)
         pFrameView->FindFirstPlayingSite(); // its answer is not needed here
 }
@@ -88,7 +96,7 @@ void CMainFrame::OnMove(int x, int y)
 void CMainFrame::OnContextMenu(CWnd* pWnd, CPoint point)
 {
     (void)pWnd;
-    IMainFrameView* pView = GetFrameView();
+    IMainFrameView* pView = GetMainView();
     PaneMenuState state;
     if (pView == NULL || !pView->GetPaneMenuState(state))
         return;

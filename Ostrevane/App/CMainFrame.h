@@ -6,9 +6,12 @@
 // goes. A right click over the selected video pane shows the pane's context menu
 // (CPaneContextMenu), whose commands go to the view.
 //
-// The view is reached through IMainFrameView on the active view.
+// The view is reached through IMainFrameView: the active view itself when it implements
+// it, else a link the application makes for it (CPellisarApp::MakeViewLink).
 
 #include "CFrameWnd.h"
+
+#include <memory>
 
 class CClientSite;
 class IMainFrameView;
@@ -33,9 +36,10 @@ public:
     // The site of the active view's selected pane, or NULL.
     CClientSite* GetSelectedSite();
 
-protected:
     // The active view as the frame uses it, or NULL.
-    IMainFrameView* GetFrameView() const;
+    IMainFrameView* GetMainView();
+
+protected:
 
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnClose();
@@ -43,4 +47,9 @@ protected:
     afx_msg void OnMove(int x, int y);
     afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
     DECLARE_MESSAGE_MAP()
+
+private:
+    // The link made for m_pLinkedView.
+    std::unique_ptr<IMainFrameView> m_pViewLink;
+    CView* m_pLinkedView = NULL;
 };

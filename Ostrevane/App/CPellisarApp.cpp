@@ -57,7 +57,7 @@ BOOL IsWindows2000OrLater()
     return ::GetVersionExA(&info) && info.dwPlatformId == VER_PLATFORM_WIN32_NT && info.dwMajorVersion >= 5;
 }
 
-CPellisarApp::CPellisarApp(CRuntimeClass* pViewClass)
+CPellisarApp::CPellisarApp(CRuntimeClass* pViewClass, ViewLinkMaker pfnMakeViewLink)
     : m_pImages(NULL)
     , m_bWin2000(IsWindows2000OrLater())
     , m_bWinNT(IsWindowsNT())
@@ -66,6 +66,7 @@ CPellisarApp::CPellisarApp(CRuntimeClass* pViewClass)
     , m_hResDll(NULL)
     , m_hWndSplash(NULL)
     , m_pViewClass(pViewClass)
+    , m_pfnMakeViewLink(pfnMakeViewLink)
 {
     char szDir[MAX_PATH + 1] = {};
     const DWORD nLength = ::GetCurrentDirectoryA(MAX_PATH, szDir);
@@ -362,6 +363,11 @@ void CPellisarApp::FreeImages()
     m_pImages = NULL;
 }
 
+IMainFrameView* CPellisarApp::MakeViewLink(CView* pView) const
+{
+    return m_pfnMakeViewLink != NULL ? m_pfnMakeViewLink(pView) : NULL;
+}
+
 const SessionRecord& CPellisarApp::GetCommandLineSession(int nIndex) const
 {
     if (nIndex < 0 || nIndex >= CAppCommandLineInfo::MAX_SESSIONS)
@@ -394,7 +400,7 @@ void CPellisarApp::OnUpdateAppAbout(CCmdUI* pCmdUI)
 {
     BOOL bFullScreen = FALSE;
     if (CMainFrame* pFrame = dynamic_cast<CMainFrame*>(m_pMainWnd)) {
-        if (IMainFrameView* pView = dynamic_cast<IMainFrameView*>(pFrame->GetActiveView()))
+        if (IMainFrameView* pView = pFrame->GetMainView())
             bFullScreen = pView->IsFullScreen();
     }
     pCmdUI->Enable(!bFullScreen);

@@ -31,6 +31,8 @@
 
 struct AppImageSet;
 class CDib;
+class CView;
+class IMainFrameView;
 
 class CPellisarApp : public CWinApp, public CSiteStore, public IViewApplication
 {
@@ -47,8 +49,13 @@ public:
         MAIN_HEIGHT = 768
     };
 
-    // pViewClass: the view the document template makes in the frame.
-    explicit CPellisarApp(CRuntimeClass* pViewClass);
+    // How the frame reaches a view that is no IMainFrameView itself: a new link the frame
+    // owns, or NULL.
+    using ViewLinkMaker = IMainFrameView* (*)(CView* pView);
+
+    // pViewClass: the view the document template makes in the frame; pfnMakeViewLink: how
+    // the frame reaches it (none: the view is an IMainFrameView itself).
+    explicit CPellisarApp(CRuntimeClass* pViewClass, ViewLinkMaker pfnMakeViewLink = NULL);
     ~CPellisarApp() override;
 
     BOOL InitInstance() override;
@@ -83,6 +90,8 @@ public:
     void CloseNamedWindow();
     // Frees the image set (its bitmaps and fonts; the cursors are shared).
     void FreeImages();
+    // The frame's link to pView, or NULL (the caller owns it).
+    IMainFrameView* MakeViewLink(CView* pView) const;
 
     // ---- IViewApplication -----------------------------------------------------------------------
     BOOL IsWinNT() const override { return m_bWinNT; }
@@ -123,6 +132,7 @@ private:
     static void StartupMessage(LPCTSTR pszText);
 
     CRuntimeClass* m_pViewClass;
+    ViewLinkMaker m_pfnMakeViewLink;
 };
 
 // GetVersionEx: the NT platform, and version 5 or later.
