@@ -34,8 +34,10 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs)
     cs.cy = FRAME_HEIGHT;
     cs.hMenu = NULL;
     // The caption is the application's name (the registered "Title" when there is one).
-    if (CWinApp* pApp = AfxGetApp())
-        m_strTitle = pApp->m_pszAppName;
+    if (CWinApp* pApp = AfxGetApp()) {
+        m_strTitle = pApp->m_pszAppName != NULL ? pApp->m_pszAppName : "";
+        cs.lpszName = m_strTitle.GetString();
+    }
     return TRUE;
 }
 

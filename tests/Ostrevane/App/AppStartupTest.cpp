@@ -241,6 +241,20 @@ TEST_F(AppStartupTest, ImagesComeFromTheLibraryWithoutFilesInTheStartFolder)
     }
 }
 
+TEST_F(AppStartupTest, SkinsMissingFromTheLibraryLeaveThePanelsWithoutABackground)
+{
+    // A resource module without any of the images: the program's own.
+    HINSTANCE hLibrary = AfxGetResourceHandle();
+    AfxSetResourceHandle(::GetModuleHandleA(NULL));
+    const BOOL bLoaded = m_app.LoadImages();
+    AfxSetResourceHandle(hLibrary);
+
+    EXPECT_TRUE(bLoaded) << "start-up goes on";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(static_cast<HGDIOBJ>(NULL), m_app.m_bmpPanelBack[i].GetSafeHandle()) << "panel skin " << i;
+    ASSERT_NE(static_cast<AppImageSet*>(NULL), m_app.m_pImages);
+}
+
 TEST_F(AppStartupTest, FontSizeSettingSetsTheCaptionFont)
 {
     m_app.WriteProfileInt("Options", "FontSize", 20);

@@ -213,6 +213,9 @@ TEST_F(MainFrameTest, IsABorderlessPopupOverTheWholeScreenTopLeft)
     const LONG style = ::GetWindowLongA(m_hFrame, GWL_STYLE);
     EXPECT_EQ(WS_POPUP, style & (WS_POPUP | WS_CHILD | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_BORDER));
     EXPECT_EQ(static_cast<HMENU>(NULL), ::GetMenu(m_hFrame));
+    char caption[64] = {};
+    ::GetWindowTextA(m_hFrame, caption, sizeof caption);
+    EXPECT_STREQ(m_app.m_pszAppName, caption) << "the application's name is the frame's title";
     RECT client;
     ::GetClientRect(m_pView->GetSafeHwnd(), &client);
     EXPECT_GE(client.right, 1020) << "the view fills the frame";
