@@ -6,6 +6,8 @@
 #include "CDC.h"
 #include "CFrameWnd.h"
 #include "CTimeSyncGroupSocket.h"
+#include "CViewBarHost.h"
+#include "CViewControlBar.h"
 #include "ViewSiteSet.h"
 #include "CWinApp.h"
 #include "CompanionWindows.h"
@@ -79,7 +81,8 @@ BEGIN_MESSAGE_MAP(CPellisarView, CFormView)
     ON_WM_PAINT()
     ON_WM_TIMER()
     ON_MESSAGE(WM_CTRL_ALT_DEL, OnCtrlAltDel)
-    ON_BN_CLICKED(IDC_VIEW_NEXT_PAGE, OnNextPageButton)
+    ON_WM_HSCROLL()
+    ON_WM_VSCROLL()
 END_MESSAGE_MAP()
 
 CPellisarView::CPellisarView() : CFormView(static_cast<UINT>(IDD))
@@ -97,6 +100,8 @@ void CPellisarView::Construct()
     m_strVideoSwitchLibrary = "Vaskmore.dll";
     m_dayClock = &CLogRollOver::Today;
     m_pBackgroundDC = new CDC;
+    m_pBarHost = std::make_unique<CViewBarHost>(*this);
+    m_pControlBar = std::make_unique<CViewControlBar>(*m_pBarHost);
 }
 
 CPellisarView::~CPellisarView()
@@ -194,6 +199,8 @@ void CPellisarView::OnInitialUpdate()
         m_pOverlayPanel = m_pWorkerFactory->CreateOverlayPanel(this);
     LoadVideoSwitchLibrary();
 
+    m_pControlBar->Attach(this);
+    m_pControlBar->CreateToolTips();
     m_nScreenMode = ReadScreenMode(*m_pApp);
     m_Options.bRealTime = static_cast<int>(m_pApp->GetProfileInt(OptionSettings::kSection, "RealTime", 0));
     LoadOptions(0, 0);
@@ -201,6 +208,7 @@ void CPellisarView::OnInitialUpdate()
     m_pMainWnd = AfxGetMainWnd();
 
     LoadBackground();
+    m_pControlBar->LoadSkins();
     m_DateTime.BuildFormats(m_Options);
     SYSTEMTIME now;
     ::GetLocalTime(&now);
@@ -211,6 +219,7 @@ void CPellisarView::OnInitialUpdate()
 
     if (m_pApp->GetCommandLineSessionCount() > 0)
         PostMessage(kCommandLineSessionsMessage, 0, 0);
+    m_pControlBar->OnShowPanTilt();
     BuildContextMenu();
     if (m_pMainWnd != nullptr)
         m_pMainWnd->SetWindowText(m_pApp->GetTitle());
@@ -225,6 +234,7 @@ int CPellisarView::LoadOptions(WPARAM, LPARAM)
     m_pPanes->InitSites(this, m_pApp->GetImages(), m_nDirectDraw);
     SetScreenMode(m_nScreenMode, 0, TRUE);
     m_pPanes->DrawSelectFrame(0, TRUE);
+    m_pControlBar->UpdateButtons();
     m_Options.Load(*m_pApp);
     ViewAudioRouting::RouteAllPanes(m_Options, m_nSelectedPane, *m_pPanes);
     return 0;
@@ -450,9 +460,34 @@ void CPellisarView::OnTick()
     CWnd* pFocus = GetFocus();
     if ((pFocus == nullptr || pFocus->GetSafeHwnd() != m_hWnd) && m_pMainWnd != nullptr && m_nPanelState == PANEL_NONE)
         SetFocus();
+    ApplyVolumeAndPosition();
     if (!m_bFullScreen)
         UpdateDateTime();
     m_pLogRollOver->OnTick(m_dayClock(), m_pEventThread);
+}
+
+void CPellisarView::ApplyVolumeAndPosition()
+{
+    if (!m_pControlBar->IsAttached() || !m_pPanes->IsConnected(m_nSelectedPane))
+        return;
+    const SelectedSiteState site = m_pPanes->GetSiteState(m_nSelectedPane);
+    CBitmapSliderCtrl* pVolume = m_pControlBar->GetSlider(IDC_VIEW_VOLUME_SLIDER);
+    CBitmapSliderCtrl* pSpeed = m_pControlBar->GetSlider(IDC_VIEW_SPEED_SLIDER);
+    if (pVolume != nullptr && site.bReceivesAudio)
+        m_pPanes->SetAudioLevel(m_nSelectedPane, pVolume->GetRangeMax() - pVolume->GetPos());
+    const BOOL bRealTimeView = site.bRealTime && !m_Options.bPanorama;
+    if (pVolume != nullptr)
+        pVolume->EnableWindow(site.bReceivesAudio && bRealTimeView);
+    if (site.nMode == static_cast<int>(SESSION_PLAYBACK) || site.nMode == static_cast<int>(SESSION_LOCAL_FILE))
+    {
+        if (site.nPlayMode != 13)
+        {
+            if (pVolume != nullptr)
+                pVolume->EnableWindow(FALSE);
+        }
+        else if (pSpeed != nullptr)
+            pSpeed->EnableWindow(!bRealTimeView);
+    }
 }
 
 void CPellisarView::UpdateDateTime()
@@ -490,6 +525,14 @@ BOOL CPellisarView::OnEraseBkgnd(CDC* pDC)
             pDC->BitBlt(kPanelArtX, kPanelArtY, info.bmWidth, info.bmHeight, &art, 0, 0, SRCCOPY);
             art.SelectObject(hOld);
         }
+    }
+    // The clock is drawn with the background too, so a repaint never leaves it blank until
+    // the next tick.
+    if (!m_bFirstUpdate)
+    {
+        SYSTEMTIME now;
+        ::GetLocalTime(&now);
+        m_DateTime.Draw(pDC->m_hDC, now);
     }
     return TRUE;
 }
@@ -638,6 +681,8 @@ void CPellisarView::EnterFullScreenState()
     for (int nPane = 0; nPane < kPaneCount; ++nPane)
         if (m_pPanes->IsConnected(nPane))
             m_pPanes->ResetZoom(nPane);
+    if (m_pControlBar->IsAttached())
+        m_pControlBar->EnterFullScreenControls();
     ShowFullScreen(m_nFullScreenLayout, m_nFullScreenFirstPane);
     Invalidate();
 }
@@ -661,6 +706,8 @@ void CPellisarView::LeaveFullScreenState()
     if (m_pMainWnd != nullptr)
         m_pMainWnd->MoveWindow(0, 0, ViewLayout::kScreenWidth, ViewLayout::kScreenHeight);
     Invalidate();
+    if (m_pControlBar->IsAttached())
+        m_pControlBar->LeaveFullScreenControls(FileExists(ProgramFolder() + "\\Corrowent.exe"));
     if (m_pEventThread != nullptr)
         m_pEventThread->Post(WM_EVT_SHOW, 1, 0);
 }
@@ -685,6 +732,8 @@ void CPellisarView::SelectPane(int, int nPane)
     m_pPanes->DrawSelectFrame(nPane, TRUE);
     SwitchVideoForPane(nPane);
     ViewAudioRouting::RouteAllPanes(m_Options, nPane, *m_pPanes);
+    if (m_pControlBar->IsAttached())
+        m_pControlBar->UpdateButtons();
 }
 
 void CPellisarView::OnNextPage()
@@ -696,9 +745,30 @@ void CPellisarView::OnNextPage()
     SetScreenMode(m_nScreenMode, nPane, TRUE);
 }
 
-void CPellisarView::OnNextPageButton()
+BOOL CPellisarView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
-    OnNextPage();
+    if (m_pControlBar->IsAttached() && m_pControlBar->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    return CFormView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+BOOL CPellisarView::PreTranslateMessage(MSG* pMsg)
+{
+    if (m_pControlBar->IsAttached())
+        m_pControlBar->RelayToolTipEvent(pMsg);
+    return CFormView::PreTranslateMessage(pMsg);
+}
+
+void CPellisarView::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
+{
+    if (!m_pControlBar->OnScroll(WM_HSCROLL, nSBCode, pScrollBar))
+        CFormView::OnHScroll(nSBCode, nPos, pScrollBar);
+}
+
+void CPellisarView::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
+{
+    if (!m_pControlBar->OnScroll(WM_VSCROLL, nSBCode, pScrollBar))
+        CFormView::OnVScroll(nSBCode, nPos, pScrollBar);
 }
 
 void CPellisarView::ApplyLayoutForCount(int nCount)

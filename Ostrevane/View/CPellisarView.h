@@ -28,6 +28,9 @@
 #include <memory>
 
 class CDC;
+class CScrollBar;
+class CViewBarHost;
+class CViewControlBar;
 class IViewApplication;
 class IViewPanel;
 class IViewPanes;
@@ -89,6 +92,8 @@ public:
     HMODULE GetVideoSwitchLibrary() const { return m_hVideoSwitch; }
     BOOL IsKeyboardHookInstalled() const { return m_Hook.IsInstalled(); }
     IViewWorker* GetEventThread() const { return m_pEventThread; }
+    // The control bar over the form's buttons and sliders.
+    CViewControlBar& GetControlBar() { return *m_pControlBar; }
 
     // ---- layouts and selection ----------------------------------------------------------------
     // Windowed layout of nMode panes showing nPane; with bKeep 0 choosing the current layout
@@ -132,6 +137,9 @@ public:
     void StopTimer(UINT_PTR nId) override;
 
     void OnInitialUpdate() override;
+    // Commands reach the control bar first.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
     // A view on another template (tests).
@@ -143,7 +151,8 @@ protected:
     afx_msg void OnPaint();
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg LRESULT OnCtrlAltDel(WPARAM wParam, LPARAM lParam);
-    afx_msg void OnNextPageButton();
+    afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
 
     void OnDraw(CDC* pDC) override;
 
@@ -158,6 +167,8 @@ private:
     void StartWorkers();
     void StopWorker(IViewWorker*& rpWorker, BOOL bPostQuit);
     void OnTick();
+    // The tick's audio level and the selected site's slider enables.
+    void ApplyVolumeAndPosition();
     void UpdateDateTime();
     void HideAllPanes();
     BOOL EnterExclusiveFullScreen();
@@ -171,6 +182,8 @@ private:
     std::unique_ptr<ITimeSyncSocket> m_pOwnSocket;
     ITimeSyncSocket* m_pSocket = nullptr;
 
+    std::unique_ptr<CViewBarHost> m_pBarHost;
+    std::unique_ptr<CViewControlBar> m_pControlBar;
     SessionRecord m_ViewSession;
     OptionSettings m_Options;
     CDateTimeStrip m_DateTime;

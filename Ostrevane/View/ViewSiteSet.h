@@ -6,5 +6,5 @@
 
 #include <memory>
 
-// Null when the program is built without sites.
+// The sites (CViewSiteSet).
 std::unique_ptr<IViewPanes> CreateViewSiteSet();

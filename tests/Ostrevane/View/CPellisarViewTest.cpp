@@ -6,6 +6,9 @@
 
 #include "CPellisarView.h"
 
+#include "CClientSite.h"
+#include "CVideoWnd.h"
+#include "CViewSiteSet.h"
 #include "FakeViewPanes.h"
 #include "KeyObserver.h"
 #include "ResourceIds.h"
@@ -102,7 +105,7 @@ COLORREF ResourceBitmapPixel(UINT nId, int x, int y, SIZE* pSize)
 class PellisarViewTest : public ::testing::Test
 {
 protected:
-    PellisarViewTest() : m_app(TestName().c_str()), m_frame(m_app, m_panes, m_workers, m_socket)
+    PellisarViewTest() : m_app(TestName().c_str()), m_frame(m_app, &m_panes, m_workers, m_socket)
     {
         DeleteRegistryKey();
         m_strVaskmoreLog = m_folder.PathOf("vaskmore.log");
@@ -319,7 +322,7 @@ TEST_F(PellisarViewTest, LayoutGrowsForNewSessionsAndCommandsGoOnlyToALiveSite)
     EXPECT_EQ(4, View().SendSiteCommand(30, 1));
     m_panes[0].nMode = 1;
     EXPECT_EQ(0, View().SendSiteCommand(30, 1));
-    EXPECT_EQ((std::vector<std::pair<int, int>>{{30, 1}}), m_panes[0].commands);
+    EXPECT_EQ((std::vector<std::pair<int, INT_PTR>>{{30, 1}}), m_panes[0].commands);
 
     EXPECT_EQ(-1, View().FindFirstPlayingPane());
     m_panes[6].bPlaying = TRUE;
@@ -369,6 +372,7 @@ TEST_F(PellisarViewTest, OnePaneFullScreenInstallsOneHookAndCtrlAltDelLeavesIt)
     EXPECT_TRUE(View().IsKeyboardHookInstalled());
     EXPECT_EQ(View().GetSafeHwnd(), g_HookTargetWnd);
     EXPECT_EQ(1, m_workers.m_log.nHidePosts.load());   // the event list hides
+    EXPECT_FALSE(View().GetDlgItem(IDC_VIEW_NEXT_PAGE)->IsWindowVisible());   // the bar is hidden
     // No display size works: four tries, then the box (to the sink).
     ASSERT_EQ(4u, m_panes.m_fullScreenTries.size());
     EXPECT_EQ(640, m_panes.m_fullScreenTries[0].second.cx);
@@ -396,6 +400,7 @@ TEST_F(PellisarViewTest, OnePaneFullScreenInstallsOneHookAndCtrlAltDelLeavesIt)
     EXPECT_FALSE(View().IsFullScreen());
     EXPECT_FALSE(View().IsKeyboardHookInstalled());
     EXPECT_EQ(1, m_workers.m_log.nShowPosts.load());
+    EXPECT_TRUE(View().GetDlgItem(IDC_VIEW_NEXT_PAGE)->IsWindowVisible());
     EXPECT_EQ(std::vector<int>({0}), m_panes.ShownPanes());
     EXPECT_EQ(ViewLayout::WindowedRect(1, 0), CRect(m_panes.PlaceOf(0)));
 
@@ -450,7 +455,7 @@ TEST_F(PellisarViewTest, TimeSyncSendsOneDatagramAtCreationOnlyWhenSwitchedOnWit
         FakeViewPanes panes;
         FakeWorkerFactory workers;
         SetOption("EnableTimeSync", c.nEnable);
-        ViewTestFrame frame(m_app, panes, workers, socket);
+        ViewTestFrame frame(m_app, &panes, workers, socket);
         ASSERT_TRUE(frame.Create());
         EXPECT_EQ(c.nSent, socket.m_sent.size()) << c.nEnable;
         EXPECT_EQ(1, socket.m_nJoins);
@@ -501,7 +506,10 @@ TEST_F(PellisarViewTest, BackgroundBannerPanelArtAndDateStripAreDrawnInPlace)
     const bool bCreated = m_frame.Create();
     ::SetCurrentDirectoryA(szPrevious);
     ASSERT_TRUE(bCreated);
-    View().SendMessage(WM_TIMER, VIEW_TIMER_TICK, 0);
+    // Start-up shows the pan/tilt panel; the art shows once the panels are hidden (1105).
+    EXPECT_EQ(CPellisarView::PANEL_PAN_TILT, View().GetPanelState());
+    View().SendMessage(WM_COMMAND, MAKEWPARAM(IDC_VIEW_HIDE_PANELS, BN_CLICKED), 0);
+    EXPECT_EQ(CPellisarView::PANEL_NONE, View().GetPanelState());
     m_frame.Settle();
     View().SendMessage(WM_TIMER, VIEW_TIMER_TICK, 0);
 
@@ -519,4 +527,47 @@ TEST_F(PellisarViewTest, BackgroundBannerPanelArtAndDateStripAreDrawnInPlace)
     EXPECT_EQ(RGB(0x3D, 0x3D, 0x3D), m_frame.PixelAt(679, 20));
     EXPECT_EQ(RGB(0x3D, 0x3D, 0x3D), m_frame.PixelAt(1002, 44));
     TestSupport::SaveScreenshot(m_frame.Frame()->GetSafeHwnd(), "view-background");
+}
+
+TEST_F(PellisarViewTest, TheViewsOwnSitesArePlacedPerLayoutAndStopped)
+{
+    AppImageSet images = {};
+    m_app.m_pImages = &images;
+    ViewTestFrame frame(m_app, nullptr, m_workers, m_socket);
+    ASSERT_TRUE(frame.Create());
+    CPellisarView& view = *frame.View();
+    for (int nPane = 0; nPane < 16; ++nPane)
+        ASSERT_EQ(g_ClientSites[nPane], &dynamic_cast<CViewSiteSet&>(view.GetPanes()).Site(nPane)) << nPane;
+
+    for (int nMode : {1, 4, 9, 16})
+    {
+        view.SetScreenMode(nMode, 0, TRUE);
+        frame.Settle();
+        int nShown = 0;
+        for (int nPane = 0; nPane < 16; ++nPane)
+        {
+            CVideoWnd* pPane = g_ClientSites[nPane]->GetVideoWnd();
+            ASSERT_NE(nullptr, pPane);
+            if (!pPane->IsWindowVisible())
+                continue;
+            ++nShown;
+            CRect place;
+            pPane->GetWindowRect(&place);
+            view.ScreenToClient(&place);
+            // The pane's window holds its picture area and a frame of 2 pixels right and below.
+            CRect expected = ViewLayout::WindowedRect(nMode, nPane);
+            expected.right += 2;
+            expected.bottom += 2;
+            EXPECT_EQ(expected, place) << nMode << " panes, pane " << nPane << ": " << place.left << "," << place.top << " " << place.right
+                << "," << place.bottom;
+        }
+        EXPECT_EQ(nMode, nShown);
+        TestSupport::SaveScreenshot(frame.Frame()->GetSafeHwnd(), "view-sites-" + std::to_string(nMode));
+    }
+    EXPECT_EQ(-1, view.FindFirstPlayingPane());   // nothing decodes
+    view.StopAll();
+    for (int nPane = 0; nPane < 16; ++nPane)
+        EXPECT_FALSE(g_ClientSites[nPane]->HasSource()) << nPane;
+    frame.Destroy();
+    m_app.m_pImages = NULL;
 }

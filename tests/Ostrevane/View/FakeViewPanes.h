@@ -42,7 +42,11 @@ public:
         int nCloses = 0;
         int nStops = 0;
         int nZoomResets = 0;
-        std::vector<std::pair<int, int>> commands;
+        std::vector<std::pair<int, INT_PTR>> commands;
+        SelectedSiteState state;
+        int nAudioLevel = -1;
+        int nCaptionLevel = 0;
+        int nHangUps = 0;
     };
 
     FakeViewPanes() : m_panes(kPaneCount) {}
@@ -78,6 +82,16 @@ public:
     BOOL IsPlaying(int nPane) override { return m_panes.at(nPane).bPlaying; }
     int GetMode(int nPane) const override { return m_panes.at(nPane).nMode; }
     CString GetExtraText(int nPane) const override { return m_panes.at(nPane).strExtra; }
+    SelectedSiteState GetSiteState(int nPane) override
+    {
+        SelectedSiteState state = m_panes.at(nPane).state;
+        state.bConnected = m_panes.at(nPane).bConnected;
+        state.bDialling = m_panes.at(nPane).bDialling;
+        state.bDialUpLinked = m_panes.at(nPane).bDialLink;
+        state.nMode = m_panes.at(nPane).nMode;
+        return state;
+    }
+    CString GetChannelName(int, int) override { return CString(); }
 
     void ShowVideo(int nPane, BOOL bShow) override { ::ShowWindow(m_panes.at(nPane).hWnd, bShow ? SW_SHOW : SW_HIDE); }
     void MoveVideo(int nPane, const RECT& rect) override
@@ -90,16 +104,20 @@ public:
         ::InvalidateRect(m_panes.at(nPane).hWnd, NULL, TRUE);
     }
     void ResetZoom(int nPane) override { ++m_panes.at(nPane).nZoomResets; }
+    void SetCaptionLevel(int nPane, int nLevel) override { m_panes.at(nPane).nCaptionLevel = nLevel; }
     BOOL EnterFullScreen(int nPane, int nWidth, int nHeight) override
     {
         m_fullScreenTries.push_back({nPane, SIZE{nWidth, nHeight}});
         return m_bFullScreenWorks;
     }
-    int SendCommand(int nPane, int nCommand, int nArgument) override
+    int SendCommand(int nPane, int nCommand, INT_PTR nArgument) override
     {
         m_panes.at(nPane).commands.push_back({nCommand, nArgument});
         return 0;
     }
+    void SetAudioLevel(int nPane, int nLevel) override { m_panes.at(nPane).nAudioLevel = nLevel; }
+    void SetSkipNumber(int, UINT) override {}
+    void HangUp(int nPane) override { ++m_panes.at(nPane).nHangUps; }
     void CloseSession(int nPane, BOOL) override { ++m_panes.at(nPane).nCloses; }
     void StopSession(int nPane, BOOL, BOOL, BOOL) override { ++m_panes.at(nPane).nStops; }
 

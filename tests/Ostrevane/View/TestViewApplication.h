@@ -47,7 +47,7 @@ public:
     BOOL HasRight(int nRight) const override { return (m_dwRights >> nRight) & 1; }
     CCriticalSection& GetLogLock() override { return m_csLog; }
     CLogFileHandler& GetLogFile() override { return m_LogFile; }
-    AppImageSet* GetImages() override { return NULL; }
+    AppImageSet* GetImages() override { return m_pImages; }
     int GetCommandLineSessionCount() const override { return static_cast<int>(m_sessions.size()); }
     const SessionRecord& GetCommandLineSession(int nIndex) const override { return m_sessions.at(nIndex); }
     UINT GetProfileInt(LPCTSTR pszSection, LPCTSTR pszEntry, int nDefault) override
@@ -65,6 +65,7 @@ public:
     CString GetTitle() const override { return m_strTitle; }
 
     BOOL m_bWinNT = TRUE;
+    AppImageSet* m_pImages = NULL;
     DWORD m_dwRights = 0xFFFFFFFF;
     CString m_strTitle = "Ostrevane";
     std::vector<SessionRecord> m_sessions;

@@ -18,8 +18,9 @@ namespace ViewTests
 class ViewTestFrame
 {
 public:
-    ViewTestFrame(TestViewApplication& app, FakeViewPanes& panes, IViewWorkerFactory& workers, ITimeSyncSocket& socket)
-        : m_app(app), m_panes(panes), m_workers(workers), m_socket(socket)
+    // pPanes null: the view's own sixteen sites.
+    ViewTestFrame(TestViewApplication& app, IViewPanes* pPanes, IViewWorkerFactory& workers, ITimeSyncSocket& socket)
+        : m_app(app), m_pPanes(pPanes), m_workers(workers), m_socket(socket)
     {
     }
     ~ViewTestFrame() { Destroy(); }
@@ -40,7 +41,7 @@ public:
             pApp->m_pMainWnd = m_pFrame;
         m_pView = new CPellisarView;
         m_pView->SetApplication(&m_app);
-        m_pView->SetPanes(&m_panes);
+        m_pView->SetPanes(m_pPanes);
         m_pView->SetWorkerFactory(&m_workers);
         m_pView->SetTimeSyncSocket(&m_socket);
         if (!m_pView->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 1024, 768), m_pFrame, AFX_IDW_PANE_FIRST,
@@ -84,9 +85,13 @@ public:
         ::GdiFlush();
     }
 
-    // The colour the screen shows at a point of the view.
+    // The colour the screen shows at a point of the view (what was drawn is flushed to the
+    // screen first: the window's surface reaches it while the thread looks at its queue).
     COLORREF PixelAt(int x, int y)
     {
+        ::GdiFlush();
+        MSG msg;
+        ::PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE);
         POINT point = {x, y};
         ::ClientToScreen(m_pView->GetSafeHwnd(), &point);
         HDC hdc = ::GetDC(NULL);
@@ -100,7 +105,7 @@ public:
 
 private:
     TestViewApplication& m_app;
-    FakeViewPanes& m_panes;
+    IViewPanes* m_pPanes;
     IViewWorkerFactory& m_workers;
     ITimeSyncSocket& m_socket;
     CFrameWnd* m_pFrame = nullptr;

@@ -1,0 +1,1173 @@
+#include "CClientSite.h"
+
+#include "AfxGlobals.h"
+#include "AfxMsgMap.h"
+#include "CAudioPlay.h"
+#include "CEncryption.h"
+#include "CSitePackets.h"
+#include "CSitePrompts.h"
+#include "CSingleLock.h"
+#include "CStatDlg.h"
+#include "CYRBFileSource.h"
+#include "CVideoWnd.h"
+#include "OptionSettings.h"
+#include "RemoteCopyNames.h"
+#include "ResourceIds.h"
+#include "VideoPaneLock.h"
+
+#include <cstdio>
+
+CClientSite* g_ClientSites[CClientSite::kPaneCount] = {};
+
+namespace {
+
+const TCHAR kSiteWindowName[] = "ClientSite Wnd";
+const DWORD kSiteWindowStyle = 0x40000020;
+const int kNoBufTime = 0;
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CClientSite, CWnd)
+    ON_MESSAGE(WM_CONNECT_RESULT, &CClientSite::OnConnectResult)
+    ON_MESSAGE(WM_CONNECTION_CLOSED, &CClientSite::OnConnectionClosed)
+    ON_MESSAGE(WM_COMMAND_ERROR, &CClientSite::OnCommandError)
+    ON_MESSAGE(WM_SITE_RECONNECT, &CClientSite::OnReconnect)
+    ON_MESSAGE(WM_SITE_STREAM_EVENT, &CClientSite::OnStreamEvent)
+    ON_MESSAGE(WM_SITE_ALARM_SOUND, &CClientSite::OnAlarmSound)
+    ON_MESSAGE(WM_STATDLG_CLOSED, &CClientSite::OnStatDlgClosed)
+    ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+CClientSite::CClientSite()
+    : m_pPane(nullptr),
+      m_pVideoWnd(nullptr),
+      m_pView(nullptr),
+      m_pAudio(nullptr),
+      m_audioClockLink{},
+      m_pOptions(nullptr),
+      m_pOptionsOverride(nullptr),
+      m_pSourceFactory(nullptr),
+      m_pPrompts(nullptr),
+      m_pSource(nullptr),
+      m_pStatDlg(nullptr),
+      m_commands(m_protocol, m_frames, m_demux, m_flags, *this),
+      m_feed(m_frames, m_flags, *this),
+      m_nPane(0),
+      m_dwStartDate(0),
+      m_dwStartTime(0),
+      m_byOption(0),
+      m_byChannel(0),
+      m_dwPreviousOpenKind(OPEN_KIND_PLAIN),
+      m_nGeneration(0),
+      m_bPromptOpen(FALSE),
+      m_dwSiteClock(0),
+      m_dwAudioClock(0),
+      m_dwLatestVideoTime(0),
+      m_dwLatestAudioTime(0),
+      m_bRealTime(0),
+      m_bReconnectPending(FALSE),
+      m_bReconnectTimer(FALSE),
+      m_bAlarmActive(FALSE),
+      m_bDialUpUser(FALSE),
+      m_nVolume(10000),
+      m_bMuted(FALSE),
+      m_nHookPane(-1),
+      m_pPackets(new CSitePackets(*this))
+{
+    m_audioClockLink.pPlaybackClock = const_cast<LONG*>(reinterpret_cast<volatile LONG*>(&m_dwSiteClock));
+    m_audioClockLink.pBufTime = &kNoBufTime;
+}
+
+CClientSite::~CClientSite()
+{
+    if (m_pSource)
+        StopSession(TRUE, TRUE, TRUE);
+    delete m_pStatDlg;
+    m_pStatDlg = nullptr;
+    if (m_pPane)
+    {
+        m_pPane->StopDecode(FALSE);
+        m_pPane->WaitDecodeEnd(FALSE);
+    }
+    {
+        CSingleLock lock(&m_frames.GetLock(), TRUE);
+        m_frames.Empty();
+    }
+    if (m_pPane)
+        m_pPane->ClearDecoderBuffer();
+    if (m_pVideoWnd)
+    {
+        if (m_pVideoWnd->m_hWnd)
+            m_pVideoWnd->DestroyWindow();
+        delete m_pVideoWnd;
+    }
+    m_pVideoWnd = nullptr;
+    m_pPane = nullptr;
+    delete m_pAudio;
+    m_pAudio = nullptr;
+    if (m_hWnd)
+    {
+        if (m_nPane == 0)
+            KillTimer(SITE_TIMER_TICK);
+        DestroyWindow();
+    }
+    if (m_nPane >= 0 && m_nPane < kPaneCount && g_ClientSites[m_nPane] == this)
+        g_ClientSites[m_nPane] = nullptr;
+    delete m_pPackets;
+}
+
+// ---- Life of the site ----
+
+BOOL CClientSite::CreateSiteWindow(CWnd* pParent)
+{
+    if (!m_pStatDlg)
+        m_pStatDlg = new CStatDlg(this);
+    m_pView = pParent;
+    LPCTSTR pszClass = AfxRegisterWndClass(0);
+    return CreateEx(0, pszClass, kSiteWindowName, kSiteWindowStyle, 0, 0, 0, 0,
+                    pParent ? pParent->m_hWnd : NULL, NULL);
+}
+
+void CClientSite::EnterSite(int nPane)
+{
+    m_nPane = (nPane >= 0 && nPane < kPaneCount) ? nPane : 0;
+    g_ClientSites[m_nPane] = this;
+    if (m_nPane == 0 && m_hWnd)
+        SetTimer(SITE_TIMER_TICK, 1000);
+}
+
+void CClientSite::LendPane()
+{
+    if (!m_pPane)
+        return;
+    if (m_pStatDlg)
+        m_pPane->SetStatCounters(const_cast<LONG*>(&m_pStatDlg->m_lFrameCount),
+                                 const_cast<LONG*>(&m_pStatDlg->m_lByteCount));
+    m_pPane->SetPacingSources(PacingSources());
+    m_pPane->SetWatchState(WatchStateWord());
+}
+
+BOOL CClientSite::InitSite(CWnd* pParent, int nPane, AppImageSet* pImages, BOOL bDirectDraw)
+{
+    EnterSite(nPane);
+    m_pVideoWnd = new CVideoWnd(pImages, bDirectDraw);
+    m_pPane = m_pVideoWnd;
+    LendPane();
+    m_pAudio = new CAudioPlay(this, 0, &m_audioClockLink);
+    return m_pVideoWnd->Create(WS_CHILD | WS_VISIBLE, pParent, UINT(m_nPane));
+}
+
+BOOL CClientSite::InitSite(CWnd* /*pParent*/, int nPane, IVideoPane* pPane)
+{
+    EnterSite(nPane);
+    m_pPane = pPane;
+    LendPane();
+    return m_pPane != nullptr;
+}
+
+void CClientSite::SetSourceFactory(IStreamSourceFactory* pFactory)
+{
+    m_pSourceFactory = pFactory;
+}
+
+void CClientSite::SetOperatorPrompts(ISiteOperatorPrompts* pPrompts)
+{
+    m_pPrompts = pPrompts;
+}
+
+IStreamSourceFactory& CClientSite::SourceFactory()
+{
+    return m_pSourceFactory ? *m_pSourceFactory : DefaultStreamSourceFactory();
+}
+
+ISiteOperatorPrompts& CClientSite::Prompts()
+{
+    return m_pPrompts ? *m_pPrompts : DefaultSitePrompts();
+}
+
+VideoPacingSources CClientSite::PacingSources()
+{
+    VideoPacingSources sources = {};
+    sources.pPlaybackClock = reinterpret_cast<volatile LONG*>(&m_dwSiteClock);
+    sources.pPacing = &m_bRealTime;
+    sources.pLatestStreamTime = &m_dwLatestVideoTime;
+    sources.pBufTime = m_pOptions ? &m_pOptions->nBufferTime : &kNoBufTime;
+    return sources;
+}
+
+const volatile LONG* CClientSite::WatchStateWord() const
+{
+    // The watch state is a DWORD among the site's flags; the pane reads it as its signed twin.
+    return reinterpret_cast<const volatile LONG*>(&m_flags.dwWatchState);
+}
+
+// ---- Sessions ----
+
+BOOL CClientSite::OpenSession(const SessionRecord& record, LPCTSTR pszPhoneNumber, BOOL bRecording,
+                              DWORD /*dwUnused*/, UINT nRecordMinutes, DWORD dwOpenKind)
+{
+    CSingleLock siteLock(&m_siteLock, TRUE);
+    m_pOptions = m_pOptionsOverride ? m_pOptionsOverride : g_pOptionSettings;
+
+    CloseSession(FALSE);
+    StopSession(TRUE, FALSE, FALSE);
+
+    m_nHookPane = -1;
+    m_dwSiteClock = 0;
+    m_dwAudioClock = 0;
+    m_dwLatestVideoTime = 0;
+    m_dwLatestAudioTime = 0;
+    ::InterlockedExchange(&m_flags.bConnected, 0);
+    ::InterlockedExchange(&m_flags.bStreamShown, 0);
+    ::InterlockedExchange(&m_flags.bPaused, 0);
+    ::InterlockedExchange(&m_flags.bSeeking, 0);
+    m_flags.dwWatchState = WATCH_STATE_NORMAL;
+    if (m_bReconnectPending || m_bReconnectTimer)
+    {
+        m_bReconnectPending = FALSE;
+        m_bReconnectTimer = FALSE;
+        if (m_hWnd)
+            KillTimer(SITE_TIMER_RECONNECT);
+    }
+    m_dwPreviousOpenKind = m_flags.dwOpenKind;
+    m_flags.dwOpenKind = dwOpenKind;
+    m_flags.bCameraControl = dwOpenKind != OPEN_KIND_ALL_PANES_QUIET;
+    m_flags.bCommandErrorHold = FALSE;
+    ::InterlockedExchange(&m_flags.bClosing, 0);
+    ::InterlockedIncrement(&m_nGeneration);
+    m_fileList.Reset();
+    m_frames.Rearm();
+    m_feed.StopFeeding(FALSE);
+    m_feed.SetStartupRead(TRUE);
+    m_pPackets->ResetForOpen();
+
+    const CString strPhone = pszPhoneNumber ? pszPhoneNumber : "";
+    if (!strPhone.IsEmpty())
+    {
+        m_flags.bDialling = TRUE;
+        if (!DialUp(strPhone))
+        {
+            m_flags.bDialling = FALSE;
+            return FALSE;
+        }
+    }
+
+    m_record = record;
+    m_record.pane = DWORD(m_nPane);
+    m_record.phoneNumber = strPhone;
+    m_flags.dwMode = m_record.mode;
+    m_strServerAddress = m_record.server;
+    if (!strPhone.IsEmpty() && IsDialUpLinkUp())
+        m_strServerAddress = kDialUpRecorderAddress;
+    m_fileList.SetSiteName(m_record.siteName);
+
+    DerivePlaybackArguments();
+    m_feed.SetFeedDelay(m_flags.dwMode == SESSION_LIVE ? 0 : 12);
+    m_protocol.ResetResponseState();
+    m_commands.ResetForOpen();
+
+    PreparePanes();
+
+    const BOOL bStarted = m_flags.dwMode == SESSION_LOCAL_FILE ? OpenLocalFile() : OpenNetwork(bRecording, nRecordMinutes);
+    if (!bStarted)
+        return FALSE;
+    if (m_flags.dwMode != SESSION_LOCAL_FILE)
+    {
+        m_flags.bDialling = TRUE;
+        SetAudio(10000);
+        ApplyCaptionSwitches();
+    }
+    return TRUE;
+}
+
+void CClientSite::DerivePlaybackArguments()
+{
+    if (m_flags.dwMode == SESSION_LOCAL_FILE)
+        return;
+    const SYSTEMTIME& t = m_record.startTime;
+    m_dwStartDate = DWORD(t.wYear) * 10000 + DWORD(t.wMonth) * 100 + t.wDay;
+    m_dwStartTime = m_flags.dwMode == SESSION_REMOTE_COPY ? 0xFFFFFFFF
+                                                          : DWORD(t.wHour) * 10000 + DWORD(t.wMinute) * 100 + t.wSecond;
+    m_byOption = BYTE(t.wMilliseconds);
+    m_byChannel = BYTE(m_record.channel - 1);
+    m_commands.SetSessionArguments(m_byChannel, m_dwStartDate, m_dwStartTime, m_byOption, m_record.siteName);
+    m_fileList.SetDate(m_dwStartDate);
+    m_fileList.SetChannel(m_byChannel);
+}
+
+void CClientSite::PreparePane(IVideoPane& pane, BOOL bResetPicture)
+{
+    pane.SetAlarmState(FALSE, FALSE, "");
+    pane.SetSessionMode(int(m_flags.dwMode));
+    pane.SetNoticeText("", FALSE);
+    if (bResetPicture)
+    {
+        CSingleLock lock(&g_VideoPaneLock, TRUE);
+        pane.ResetPicture();
+    }
+}
+
+void CClientSite::PreparePanes()
+{
+    const BOOL bOverAll = ShowsOverAllPanes() || m_dwPreviousOpenKind == OPEN_KIND_ALL_PANES ||
+                          m_dwPreviousOpenKind == OPEN_KIND_ALL_PANES_QUIET;
+    if (m_pPane)
+    {
+        m_pPane->SetPacingSources(PacingSources());
+        PreparePane(*m_pPane, bOverAll);
+    }
+    if (bOverAll)
+        for (CClientSite* pOther : g_ClientSites)
+            if (pOther && pOther != this && pOther->m_pPane)
+                PreparePane(*pOther->m_pPane, TRUE);
+    if (m_pPane)
+    {
+        m_pPane->SetStatusText("", FALSE);
+        m_pPane->ClearDecoderBuffer();
+    }
+}
+
+void CClientSite::ApplyCaptionSwitches()
+{
+    if (!m_pOptions)
+        return;
+    auto apply = [this](IVideoPane& pane) {
+        pane.ShowServerCaption(m_pOptions->bShowServerCaption, FALSE, FALSE);
+        pane.ShowChannelCaption(m_pOptions->bShowChannelCaption, FALSE, FALSE);
+        pane.ShowStatusCaption(m_pOptions->bShowStatusCaption, FALSE, FALSE);
+        pane.ShowTimeCaption(m_pOptions->bShowTimeCaption, FALSE, TRUE);
+    };
+    if (m_pPane)
+        apply(*m_pPane);
+    if (ShowsOverAllPanes())
+        for (CClientSite* pOther : g_ClientSites)
+            if (pOther && pOther != this && pOther->m_pPane)
+                apply(*pOther->m_pPane);
+}
+
+CString CClientSite::ServerCaption() const
+{
+    CString strCaption;
+    strCaption.Format("%s %d", LPCTSTR(m_record.siteName), int(m_record.channel));
+    return strCaption;
+}
+
+BOOL CClientSite::OpenLocalFile()
+{
+    m_frames.SetFlowThreshold(CFrameQueue::kLocalFileFlowThreshold);
+    if (m_pPane)
+        m_pPane->SetServerCaption(ServerCaption());
+    ApplyCaptionSwitches();
+    SetStatus("Loading...", FanOut::None);
+    m_pSource = SourceFactory().CreateSource(StreamSourceKind::File);
+    if (!m_pSource)
+    {
+        SetStatus("File Open Failure", FanOut::None);
+        return FALSE;
+    }
+    m_commands.SetSource(m_pSource);
+    m_pSource->SetWindow(m_hWnd, 0, 0, 0, 0);
+    if (!m_pSource->Open(m_record.server, m_record.user, m_record.password, "", 0, nullptr))
+    {
+        SetStatus("File Open Failure", FanOut::None);
+        DeleteSource();
+        return FALSE;
+    }
+    OpenFrontEnd(0, "", 0);
+    CString strAddress;
+    if (!m_pSource->Start(strAddress, &CClientSite::OnLocalFilePacket, this))
+    {
+        const CString strError = m_pSource->GetLastErrorText();
+        AfxMessageBox(strError, MB_ICONSTOP);
+        DeleteSource();
+        m_demux.Close();
+        SetStatus("File Open Failure", FanOut::None);
+        return FALSE;
+    }
+    ::InterlockedExchange(&m_flags.bConnected, 1);
+    PostToView(WM_SITE_BUTTONS, 1, reinterpret_cast<LPARAM>(&m_record));
+    return TRUE;
+}
+
+void CClientSite::OpenFrontEnd(DWORD dwRecording, LPCTSTR pszFolder, UINT nRecordMinutes)
+{
+    m_demux.Open(&m_frames, m_pAudio, m_record, dwRecording, pszFolder, nRecordMinutes,
+                 const_cast<DWORD*>(reinterpret_cast<volatile DWORD*>(&m_dwLatestVideoTime)),
+                 const_cast<DWORD*>(reinterpret_cast<volatile DWORD*>(&m_dwLatestAudioTime)));
+}
+
+BOOL CClientSite::OpenNetwork(BOOL bRecording, UINT nRecordMinutes)
+{
+    m_frames.SetFlowThreshold(CFrameQueue::kNetworkFlowThreshold);
+    if (m_flags.dwMode == SESSION_LIVE)
+    {
+        CSingleLock lock(&m_recorderLock, TRUE);
+        m_recorderInfo.Reset();
+    }
+    if (m_pPane)
+        m_pPane->SetServerCaption(ServerCaption());
+    ApplyCaptionSwitches();
+    m_pSource = SourceFactory().CreateSource(m_flags.dwMode == SESSION_REMOTE_COPY ? StreamSourceKind::NetworkSideBuffer
+                                                                                    : StreamSourceKind::Network);
+    if (!m_pSource)
+        return FALSE;
+    m_commands.SetSource(m_pSource);
+    if (!m_pSource->SetWindow(m_hWnd, 1, 0, 0, DWORD(m_pOptions ? m_pOptions->nReceiveTimeOut : 0)))
+    {
+        DeleteSource();
+        return FALSE;
+    }
+    SetStatus("Connecting to Server...", FanOut::AllPanesKind7Or8);
+    if (!m_pSource->Open(m_strServerAddress, m_record.user, m_record.password, m_record.siteName, 0, nullptr))
+    {
+        DeleteSource();
+        return FALSE;
+    }
+    const DWORD dwRecording = (m_flags.dwMode == SESSION_PLAYBACK_RECORD && bRecording) ? 1 : 0;
+    OpenFrontEnd(dwRecording, m_pOptions ? LPCTSTR(m_pOptions->strPlaybackFolder) : "", nRecordMinutes);
+    return TRUE;
+}
+
+void CClientSite::DeleteSource()
+{
+    m_commands.SetSource(nullptr);
+    delete m_pSource;
+    m_pSource = nullptr;
+}
+
+void CClientSite::CloseSession(BOOL bShowText)
+{
+    ::InterlockedExchange(&m_flags.bClosing, 1);
+    ::InterlockedIncrement(&m_nGeneration);
+    if (m_bPromptOpen)
+        Prompts().EndPrompts();
+    m_frames.ReleaseWaiters();
+    if (bShowText && m_flags.dwMode != SESSION_LOCAL_FILE && m_pSource)
+        SetStatus("Connection Closed", FanOut::AllPanesKind7Or8);
+}
+
+void CClientSite::StopPane(IVideoPane& pane, BOOL bDiscardPicture)
+{
+    pane.StopDecode(!bDiscardPicture);
+    pane.WaitDecodeEnd(!bDiscardPicture);
+    pane.InvalidatePane();
+}
+
+void CClientSite::StopSession(BOOL bFinal, BOOL bHangUp, BOOL bDiscardPicture)
+{
+    ::InterlockedExchange(&m_flags.bConnected, 0);
+    m_frames.ResetFlow();
+
+    if (bHangUp)
+    {
+        if (!m_bAlarmActive && m_hWnd)
+            PostToSelf(WM_SITE_ALARM_SOUND, 0, 0);
+        StopDialUp(bFinal);
+    }
+    if (!bFinal)
+        PostToView(WM_SITE_BUTTONS, 0, m_nPane);
+    if ((bFinal || bHangUp) && m_hWnd)
+    {
+        KillTimer(SITE_TIMER_RECONNECT);
+        m_bReconnectPending = FALSE;
+        m_bReconnectTimer = FALSE;
+    }
+    if (!bFinal && m_bAlarmActive)
+    {
+        if (m_hWnd)
+            KillTimer(SITE_TIMER_ALARM_END);
+        SetAlarmIndication(FALSE, 0, nullptr);
+    }
+
+    if (m_pSource)
+    {
+        m_pSource->Stop(bFinal);
+        m_pSource->WaitForStop();
+    }
+    m_protocol.Reset();
+
+    m_frames.ReleaseWaiters();
+    if (m_pPane)
+        StopPane(*m_pPane, bDiscardPicture);
+    if (ShowsOverAllPanes())
+    {
+        const BOOL bDiscardOthers =
+            (bFinal && !bHangUp) || !(m_pOptions && m_pOptions->bShowLastFrame) ? TRUE : bDiscardPicture;
+        for (CClientSite* pOther : g_ClientSites)
+            if (pOther && pOther != this && pOther->m_pPane)
+                StopPane(*pOther->m_pPane, bDiscardOthers);
+    }
+
+    if (m_pSource)
+    {
+        if (m_pSource->GetKind() == CYRBFileSource::FILE_SOURCE_KIND)
+            SetStatus("Play Stopped", FanOut::AllPanesKind7Or8);
+        DeleteSource();
+    }
+
+    {
+        CSingleLock lock(&m_frames.GetLock(), TRUE);
+        m_frames.Empty();
+    }
+    if (m_pPane)
+        m_pPane->ClearDecoderBuffer();
+    m_demux.Close();
+    if (m_pAudio)
+    {
+        m_pAudio->Close();
+        m_pAudio->Flush();
+    }
+    m_fileList.Reset();
+    CloseStatistics();
+    m_flags.dwOpenKind = OPEN_KIND_PLAIN;
+}
+
+// ---- Owner messages ----
+
+LRESULT CClientSite::OnConnectResult(WPARAM wParam, LPARAM lParam)
+{
+    if (m_flags.bClosing)
+        return 0;
+    const DWORD dwLink = DWORD(wParam) & ~LINK_ALT_PORTS;
+    const DWORD dwResult = DWORD(lParam);
+    if (m_pPane)
+        m_pPane->SetNoticeText("", FALSE);
+    if (dwResult & LINK_RESULT_FAILED)
+    {
+        const CString strText = (m_pSource && (dwResult & LINK_RESULT_HAS_TEXT)) ? m_pSource->GetLastErrorText()
+                                                                                  : CString("Connection failed");
+        SetStatus(strText, FanOut::None);
+        m_flags.bDialling = FALSE;
+        PostToSelf(WM_SITE_RECONNECT, 0, 1);
+        return 0;
+    }
+    if (!m_pSource)
+        return 0;
+    if (dwLink == LINK_LOGON)
+    {
+        SetStatus("Connected to Server", FanOut::None);
+        CString strAddress;
+        StreamPacketCallback pfn = &CClientSite::OnLivePacket;
+        if (m_flags.dwMode == SESSION_PLAYBACK || m_flags.dwMode == SESSION_PLAYBACK_RECORD)
+            pfn = &CClientSite::OnPlaybackPacket;
+        else if (m_flags.dwMode == SESSION_REMOTE_COPY)
+            pfn = &CClientSite::OnRemoteCopyPacket;
+        m_pSource->Start(strAddress, pfn, this);
+        if (m_flags.dwMode != SESSION_REMOTE_COPY)
+            m_strConnectionAddress = strAddress;
+    }
+    else if (dwLink == LINK_DATA)
+    {
+        SendOpenRequest();
+    }
+    return 0;
+}
+
+void CClientSite::SendOpenRequest()
+{
+    switch (m_flags.dwMode)
+    {
+    case SESSION_LIVE:
+        m_commands.SendOpenLive(m_pOptions && m_pOptions->nApproximateChannel);
+        break;
+    case SESSION_PLAYBACK:
+    case SESSION_PLAYBACK_RECORD:
+        m_commands.SendOpenPlayback();
+        break;
+    case SESSION_REMOTE_COPY:
+        m_commands.SendFileList(m_fileList.GetSiteName());
+        break;
+    default:
+        break;
+    }
+}
+
+LRESULT CClientSite::OnConnectionClosed(WPARAM /*wParam*/, LPARAM lParam)
+{
+    if (m_flags.bClosing)
+        return 0;
+    const DWORD dwResult = DWORD(lParam);
+    if (m_flags.dwMode != SESSION_LOCAL_FILE)
+        SetStatus((dwResult & LINK_RESULT_TIMEOUT) ? "Connection Closed by TimeOut" : "Connection Closed",
+                  FanOut::AllPanesKind7Or8);
+    PostToSelf(WM_SITE_RECONNECT, 0, (dwResult & LINK_RESULT_FAILED) ? LPARAM(dwResult) : 0);
+    m_flags.bDialling = FALSE;
+    return 0;
+}
+
+LRESULT CClientSite::OnCommandError(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    if (m_flags.bClosing)
+        return 0;
+    BlankRecorderState();
+    const CString strText = m_pSource ? m_pSource->GetLastErrorText() : CString();
+    AfxMessageBox(strText, MB_OK);
+    return 0;
+}
+
+BOOL CClientSite::WantsReconnect(DWORD dwCode) const
+{
+    if (!m_pOptions || m_pOptions->nReconnectInterval == 0)
+        return FALSE;
+    if (m_flags.dwMode != SESSION_LIVE || m_flags.dwOpenKind != OPEN_KIND_PLAIN)
+        return FALSE;
+    if (m_pOptions->bReconnectAlways)
+        return TRUE;
+    return (dwCode & (LINK_RESULT_TIMEOUT | LINK_RESULT_UNKNOWN)) != 0;
+}
+
+LRESULT CClientSite::OnReconnect(WPARAM /*wParam*/, LPARAM lParam)
+{
+    if (m_flags.bClosing)
+        return 0;
+    const DWORD dwCode = DWORD(lParam);
+    if (!m_pSource || !m_pOptions || !(dwCode & LINK_RESULT_FAILED))
+        return 0;
+    const BOOL bReconnect = WantsReconnect(dwCode);
+    const DWORD dwOpenKind = m_flags.dwOpenKind;
+    if (dwCode & LINK_RESULT_HAS_TEXT)
+        SetStatus(m_pSource->GetLastErrorText(), FanOut::AllPanesKind7Or8);
+    CloseSession(FALSE);
+    StopSession(FALSE, FALSE, !m_pOptions->bShowLastFrame);
+    if (bReconnect && dwOpenKind != OPEN_KIND_GROUP && m_hWnd)
+    {
+        m_bReconnectPending = TRUE;
+        m_bReconnectTimer = TRUE;
+        SetTimer(SITE_TIMER_RECONNECT, UINT(m_pOptions->nReconnectInterval) * 1000);
+    }
+    return 0;
+}
+
+LRESULT CClientSite::OnStreamEvent(WPARAM wParam, LPARAM lParam)
+{
+    if (m_flags.bClosing)
+        return 0;
+    if (wParam == SITE_EVENT_FILE_LIST)
+        RunFileListStep();
+    else if (wParam == SITE_EVENT_PASSWORD)
+        RunPasswordPrompt(lParam);
+    return 0;
+}
+
+void CClientSite::EndWithClose()
+{
+    SetStatus("Connection Closed", FanOut::None);
+    PostToSelf(WM_SITE_RECONNECT, 0, 1);
+}
+
+void CClientSite::RunPasswordPrompt(LPARAM lDetail)
+{
+    if (m_flags.dwOpenKind == OPEN_KIND_GROUP || m_flags.dwOpenKind == OPEN_KIND_ALL_PANES_QUIET)
+    {
+        EndWithClose();
+        return;
+    }
+    const LONG nGeneration = m_nGeneration;
+    m_commands.TogglePause();
+    const PromptOutcome outcome = PromptStreamPassword(nGeneration);
+    if (outcome == PromptOutcome::Abandoned || nGeneration != m_nGeneration || m_flags.bClosing)
+        return;
+    if (outcome == PromptOutcome::Refused)
+    {
+        PausePane(TRUE);
+        SetStatus("Password is incorrect", FanOut::None);
+        PostToSelf(WM_SITE_RECONNECT, 0, 1);
+        return;
+    }
+    if (lDetail)
+        m_commands.SendStart();
+    m_commands.TogglePause();
+}
+
+CClientSite::PromptOutcome CClientSite::PromptStreamPassword(LONG nGeneration)
+{
+    const DWORD dwCheck = m_demux.GetStreamHeader().dwCheckValue;
+    if (m_flags.dwMode == SESSION_REMOTE_COPY)
+    {
+        // A copy takes the stream as it is: nothing is entered in the shared map.
+        return PromptOutcome::Accepted;
+    }
+    PasswordPromptRequest request;
+    if (m_flags.dwMode == SESSION_LOCAL_FILE)
+        request.strCaption = m_record.server;
+    else
+        request.strCaption.Format("%s, Ch%d", LPCTSTR(m_record.siteName), int(m_record.channel));
+    request.nReceiveTimeOutMinutes = (m_pOptions && m_pOptions->nReceiveTimeOut > 1) ? m_pOptions->nReceiveTimeOut : 1;
+    PasswordPromptAnswer answer;
+    m_bPromptOpen = TRUE;
+    const BOOL bOk = Prompts().AskStreamPassword(this, request, answer);
+    m_bPromptOpen = FALSE;
+    if (nGeneration != m_nGeneration || m_flags.bClosing)
+        return PromptOutcome::Abandoned;
+    if (!bOk)
+        return PromptOutcome::Refused;
+    PostToView(WM_SITE_FILELIST, 0, 0);
+    const CEncryption encryption;
+    const DWORD dwCrc = encryption.CalcCrc32(LPCTSTR(answer.strPassword), answer.strPassword.GetLength());
+    PostToView(WM_SITE_BUTTONS, 1, reinterpret_cast<LPARAM>(&m_record));
+    if (m_demux.IsPasswordNeeded())
+    {
+        m_demux.SetPassword(dwCrc);
+        return PromptOutcome::Accepted;
+    }
+    if (dwCrc != dwCheck)
+        return PromptOutcome::Refused;
+    if (answer.bRemember)
+        CYRBDemux::SetAcceptedPassword(m_record.server, dwCheck);
+    return PromptOutcome::Accepted;
+}
+
+void CClientSite::RunFileListStep()
+{
+    const LONG nGeneration = m_nGeneration;
+    FileChoiceRequest request;
+    CString strChannelWord;
+    strChannelWord.LoadString(IDS_SITE_COLUMN_CHANNELS);
+    request.strDescription =
+        RemoteCopyNames::DescriptionLine(m_record.siteName, strChannelWord, m_byChannel, m_fileList.GetDate());
+    request.pNames = &m_fileList.GetNames();
+    request.pSizes = &m_fileList.GetSizes();
+    request.strDefaultFolder = m_pOptions ? m_pOptions->strPlaybackFolder : CString();
+    FileChoiceAnswer answer;
+    m_bPromptOpen = TRUE;
+    const BOOL bChosen = Prompts().ChooseRemoteCopyFiles(this, request, answer);
+    m_bPromptOpen = FALSE;
+    if (nGeneration != m_nGeneration || m_flags.bClosing)
+        return;
+    if (bChosen)
+    {
+        m_fileList.SetSelection(answer.selection);
+        m_fileList.SetTargetFolder(answer.strFolder);
+    }
+    if (!bChosen || m_fileList.GetSelectionCount() == 0)
+    {
+        EndWithClose();
+        return;
+    }
+    RequestCurrentCopyFile();
+}
+
+void CClientSite::RequestCurrentCopyFile()
+{
+    const DWORD dwTime = m_fileList.GetCurrentFileTime();
+    m_commands.SetPlaybackStart(dwTime, m_fileList.IsCurrentFileMarked() ? 1 : 0);
+    m_commands.SendOpenPlayback();
+}
+
+LRESULT CClientSite::OnAlarmSound(WPARAM wParam, LPARAM lParam)
+{
+    PlayAlarmSound(BOOL(wParam), BOOL(lParam));
+    return 0;
+}
+
+LRESULT CClientSite::OnStatDlgClosed(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    CloseStatistics();
+    return 0;
+}
+
+void CClientSite::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent == SITE_TIMER_RECONNECT)
+    {
+        KillTimer(SITE_TIMER_RECONNECT);
+        m_bReconnectPending = FALSE;
+        m_bReconnectTimer = FALSE;
+        PostToView(WM_OPEN_SESSION, WPARAM(m_nPane), reinterpret_cast<LPARAM>(&m_record));
+    }
+    else if (nIDEvent == SITE_TIMER_ALARM_END)
+    {
+        KillTimer(SITE_TIMER_ALARM_END);
+        SetAlarmIndication(FALSE, 0, nullptr);
+    }
+    else if (nIDEvent == SITE_TIMER_TICK)
+    {
+        OnSecondTick();
+    }
+}
+
+void CClientSite::OnSecondTick()
+{
+    // Flow hold-back of every connected site; the keep-alive, alarms and the command-error
+    // hold are the timers' part.
+    for (CClientSite* pSite : g_ClientSites)
+        if (pSite && pSite->m_flags.bConnected && !pSite->m_flags.bPaused && !pSite->m_flags.bSeeking)
+            pSite->m_commands.ApplyFlowControl();
+}
+
+// ---- Commands ----
+
+int CClientSite::SendCommand(int nId, INT_PTR nArgument)
+{
+    return m_commands.SendCommand(nId, nArgument);
+}
+
+void CClientSite::SetSkipNumber(UINT nSkip)
+{
+    m_commands.SetSkipNumber(nSkip);
+}
+
+UINT CClientSite::GetSkipNumber() const
+{
+    return m_commands.GetSkipNumber();
+}
+
+// ---- Recorder record ----
+
+void CClientSite::CopyRecorderState(CRecorderInfo::ChannelWords* pWords, DWORD* pdwStateMask)
+{
+    CSingleLock lock(&m_recorderLock, TRUE);
+    if (pWords)
+        ::memcpy(pWords, m_recorderInfo.GetChannelWords(), sizeof(CRecorderInfo::ChannelWords) * RECORDER_MAX_CHANNELS);
+    if (pdwStateMask)
+        *pdwStateMask = m_recorderInfo.GetStateMask();
+}
+
+void CClientSite::BlankRecorderState()
+{
+    m_flags.bCommandErrorHold = TRUE;
+}
+
+// ---- Posting and texts ----
+
+void CClientSite::PostToView(UINT nMessage, WPARAM wParam, LPARAM lParam)
+{
+    if (m_pView && m_pView->m_hWnd)
+        ::PostMessageA(m_pView->m_hWnd, nMessage, wParam, lParam);
+}
+
+void CClientSite::PostToSelf(UINT nMessage, WPARAM wParam, LPARAM lParam)
+{
+    if (m_hWnd)
+        ::PostMessageA(m_hWnd, nMessage, wParam, lParam);
+}
+
+BOOL CClientSite::FansOut(FanOut fanOut) const
+{
+    switch (fanOut)
+    {
+    case FanOut::AllPanesKind7:
+        return m_flags.dwOpenKind == OPEN_KIND_ALL_PANES;
+    case FanOut::AllPanesKind7Or8:
+        return ShowsOverAllPanes();
+    default:
+        return FALSE;
+    }
+}
+
+void CClientSite::SetStatus(LPCTSTR pszText, FanOut fanOut, BOOL bRepaint)
+{
+    if (m_pPane)
+        m_pPane->SetStatusText(pszText, bRepaint);
+    if (FansOut(fanOut))
+        for (CClientSite* pOther : g_ClientSites)
+            if (pOther && pOther != this && pOther->m_pPane)
+                pOther->m_pPane->SetStatusText(pszText, bRepaint);
+}
+
+void CClientSite::ShowStatus(LPCTSTR pszText, FanOut fanOut)
+{
+    SetStatus(pszText, fanOut, FALSE);
+}
+
+void CClientSite::ShowNotice(LPCTSTR pszText, FanOut fanOut)
+{
+    if (m_pPane)
+        m_pPane->SetNoticeText(pszText, TRUE);
+    if (FansOut(fanOut))
+        for (CClientSite* pOther : g_ClientSites)
+            if (pOther && pOther != this && pOther->m_pPane)
+                pOther->m_pPane->SetNoticeText(pszText, TRUE);
+}
+
+// ---- ISiteCommandHost ----
+
+void CClientSite::PausePane(BOOL bPause)
+{
+    if (!m_pPane)
+        return;
+    if (bPause)
+        m_pPane->PauseResume(TRUE);
+    else if (m_pPane->IsPaused())
+        m_pPane->PauseResume(FALSE);
+}
+
+void CClientSite::StepPane()
+{
+    if (m_pPane)
+        m_pPane->StepFrame();
+}
+
+void CClientSite::ClearDecoderBuffer()
+{
+    if (m_pPane)
+        m_pPane->ClearDecoderBuffer();
+}
+
+void CClientSite::RaiseDecodePriority()
+{
+}
+
+void CClientSite::HoldAudio()
+{
+    if (m_pAudio && m_pAudio->GetDecoder())
+        m_pAudio->Hold();
+}
+
+void CClientSite::FlushAudio()
+{
+    if (m_pAudio)
+        m_pAudio->Flush();
+}
+
+void CClientSite::ResetPacing()
+{
+    m_dwLatestVideoTime = 0;
+    m_dwLatestAudioTime = 0;
+}
+
+DWORD CClientSite::ChannelRestriction(BYTE byChannel)
+{
+    return m_pPackets->ChannelRestriction(byChannel);
+}
+
+BOOL CClientSite::IsChannelUsable(BYTE byChannel)
+{
+    return m_pPackets->IsChannelUsable(byChannel);
+}
+
+// ---- ISiteFeedHost ----
+
+void CClientSite::OnUnitTaken(DWORD /*dwTag*/)
+{
+}
+
+void CClientSite::LowerDecodePriority()
+{
+}
+
+BOOL CClientSite::PacesPlayback()
+{
+    return !m_flags.bSeeking && m_commands.GetPumpMode() == PUMP_PLAY;
+}
+
+// ---- Stream consumption ----
+
+int CClientSite::OnLivePacket(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep, void* pSite)
+{
+    return static_cast<CClientSite*>(pSite)->m_pPackets->OnLive(pPacket, nLength, nKind, bMayKeep);
+}
+
+int CClientSite::OnPlaybackPacket(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep, void* pSite)
+{
+    return static_cast<CClientSite*>(pSite)->m_pPackets->OnPlayback(pPacket, nLength, nKind, bMayKeep);
+}
+
+int CClientSite::OnRemoteCopyPacket(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep, void* pSite)
+{
+    return static_cast<CClientSite*>(pSite)->m_pPackets->OnRemoteCopy(pPacket, nLength, nKind, bMayKeep);
+}
+
+int CClientSite::OnLocalFilePacket(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep, void* pSite)
+{
+    return static_cast<CClientSite*>(pSite)->m_pPackets->OnLocalFile(pPacket, nLength, nKind, bMayKeep);
+}
+
+int __cdecl CClientSite::FeedLiveFrame(BYTE* pBuffer, int nCapacity, DWORD* pdwEndOfFrame, DWORD_PTR dwSite)
+{
+    return reinterpret_cast<CClientSite*>(dwSite)->m_feed.FeedLive(pBuffer, nCapacity, pdwEndOfFrame);
+}
+
+int __cdecl CClientSite::FeedPlaybackFrame(BYTE* pBuffer, int nCapacity, DWORD* pdwEndOfFrame, DWORD_PTR dwSite)
+{
+    return reinterpret_cast<CClientSite*>(dwSite)->m_feed.FeedPlayback(pBuffer, nCapacity, pdwEndOfFrame);
+}
+
+void __cdecl CClientSite::OnDisplayText(YuvPlanes* pPlanes, PICTUREINFO* pInfo, CString strTimeText,
+                                        DWORD dwFrameNumber, DWORD_PTR dwSite)
+{
+    CClientSite* pSite = reinterpret_cast<CClientSite*>(dwSite);
+    if (!pSite || (g_ClientSites[0] && g_ClientSites[0]->m_flags.bClosing))
+        return;
+    for (int nTry = 0; nTry < kPaneCount; ++nTry)
+    {
+        pSite->m_nHookPane = (pSite->m_nHookPane + 1) % kPaneCount;
+        CClientSite* pTarget = g_ClientSites[pSite->m_nHookPane];
+        if (pTarget && pTarget->m_pPane)
+        {
+            CSingleLock lock(&g_VideoPaneLock, TRUE);
+            pTarget->m_pPane->PresentFrame(pPlanes, pInfo, strTimeText, dwFrameNumber);
+            return;
+        }
+    }
+}
+
+BOOL CClientSite::StartDecoding()
+{
+    return m_pPackets->StartDecoding();
+}
+
+// ---- Small operations ----
+
+BOOL CClientSite::IsPlaying()
+{
+    if (!m_pPane)
+        return FALSE;
+    m_pPane->InvalidatePane();
+    return m_pPane->GetDecodeState() != 0;
+}
+
+void CClientSite::PrintPicture()
+{
+    if (!m_pPane)
+        return;
+    SYSTEMTIME time = {};
+    m_demux.GetStreamTime(time);
+    const BYTE byChannel = BYTE(m_byChannel + 1);
+    if (m_pOptions && m_pOptions->bPrintHighQuality)
+        m_pPane->PrintFrameHQ(&time, byChannel, m_record.siteName);
+    else
+        m_pPane->PrintFrame(&time, byChannel, m_record.siteName);
+}
+
+void CClientSite::ZoomAt(BOOL bZoomIn, CPoint ptScreen)
+{
+    if (!m_pPane || m_flags.dwMode == SESSION_REMOTE_COPY)
+        return;
+    const CRect rect = GetPaneScreenRect();
+    if (!rect.PtInRect(ptScreen))
+        return;
+    m_pPane->Zoom(bZoomIn, ptScreen.x - rect.left, ptScreen.y - rect.top);
+}
+
+CRect CClientSite::GetPaneScreenRect()
+{
+    CRect rect;
+    if (m_pVideoWnd && m_pVideoWnd->m_hWnd)
+        ::GetWindowRect(m_pVideoWnd->m_hWnd, &rect);
+    return rect;
+}
+
+void CClientSite::ShowStatistics()
+{
+    if (!m_pStatDlg)
+        return;
+    if (m_pStatDlg->m_hWnd)
+    {
+        m_pStatDlg->BringWindowToTop();
+        return;
+    }
+    m_pStatDlg->SetCaption(m_record.siteName, int(m_byChannel) + 1);
+    m_pStatDlg->Create(m_pView);
+}
+
+void CClientSite::CloseStatistics()
+{
+    if (m_pStatDlg && m_pStatDlg->m_hWnd)
+        m_pStatDlg->DestroyWindow();
+}
+
+void CClientSite::EnterFullScreen(int nScreenWidth, int nScreenHeight)
+{
+    CloseStatistics();
+    if (m_pPane)
+        m_pPane->EnterFullScreen(nScreenWidth, nScreenHeight);
+}
+
+void CClientSite::Select(BOOL bSelected)
+{
+    if (m_pPane)
+        m_pPane->DrawSelectFrame(bSelected);
+}
+
+void CClientSite::BringToTop()
+{
+    if (m_pVideoWnd && m_pVideoWnd->m_hWnd)
+        m_pVideoWnd->BringWindowToTop();
+}
+
+int CClientSite::GetVolume()
+{
+    if (!m_pAudio)
+        return 0;
+    return m_bMuted ? 0 : m_nVolume;
+}
+
+void CClientSite::SetRecording(DWORD dwRecording)
+{
+    m_demux.SetRecording(dwRecording);
+}
+
+DWORD CClientSite::GetRecording() const
+{
+    return m_demux.GetRecording();
+}
+
+void CClientSite::MoveVideo(int x, int y, int nWidth, int nHeight, BOOL bRepaint)
+{
+    if (m_pPane)
+        m_pPane->MoveVideo(x, y, nWidth, nHeight, bRepaint);
+}
+
+BOOL CClientSite::SaveSnapshot()
+{
+    return FALSE;
+}
+
+// ---- Timers, alarms, audio (the timers' part joins here) ----
+
+void CClientSite::OnClockTimer()
+{
+}
+
+void CClientSite::SetAlarmIndication(BOOL bOn, UINT /*nSeconds*/, LPCTSTR /*pszSensorText*/)
+{
+    m_bAlarmActive = bOn;
+}
+
+void CClientSite::PlayAlarmSound(BOOL /*bLoop*/, BOOL /*bPlay*/)
+{
+}
+
+void CClientSite::SetAudio(int nValue)
+{
+    m_nVolume = nValue;
+    m_bMuted = nValue == -1;
+}
+
+void CClientSite::ToggleRealTime()
+{
+}
+
+BOOL CClientSite::CheckReceiveTimeout()
+{
+    return TRUE;
+}
+
+// ---- Dial-up (the dial link's part joins here) ----
+
+BOOL CClientSite::DialUp(LPCTSTR /*pszPhoneNumber*/)
+{
+    return FALSE;
+}
+
+void CClientSite::HangUp(BOOL /*bFinal*/)
+{
+    m_bDialUpUser = FALSE;
+}
+
+void CClientSite::StopDialUp(BOOL /*bFinal*/)
+{
+}
+
+BOOL CClientSite::IsDialUpLinkUp() const
+{
+    return FALSE;
+}
+
+void __cdecl CClientSite::OnDialStatus(const char* pszText, int /*bIsError*/, void* pSite)
+{
+    CClientSite* pThis = static_cast<CClientSite*>(pSite);
+    if (pThis && pThis->m_pPane)
+        pThis->m_pPane->SetStatusText(pszText ? pszText : "", TRUE);
+}

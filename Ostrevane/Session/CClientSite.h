@@ -1,0 +1,302 @@
+#pragma once
+// CClientSite: one recorder session shown in one video pane. The main view keeps sixteen,
+// one per pane, for the program's whole life (g_ClientSites), and opens, re-opens and stops
+// sessions on them.
+//
+// A site owns what one session needs: its pane (CVideoWnd, reached through IVideoPane), its
+// audio player, statistics window, control protocol, stream front end, recorder record,
+// file-list manager and frame queue, and per session one stream source from its
+// IStreamSourceFactory. The source's owner messages arrive on the site's hidden window
+// ("ClientSite Wnd"); the source's threads call the packet callbacks; the pane's decode
+// thread calls the feed callbacks. Requests go through CSiteCommands, the feed through
+// CSiteFeed, questions to the operator through ISiteOperatorPrompts.
+//
+//     site.CreateSiteWindow(&view);
+//     site.InitSite(&view, nPane, pImages, bDirectDraw);
+//     site.OpenSession(record, record.phoneNumber, FALSE, 0, 0, OPEN_KIND_PLAIN);
+//     ...
+//     site.StopSession(TRUE, TRUE, TRUE);
+//
+// Threads: everything here runs on the main thread except the packet callbacks (the
+// source's link threads, or the file source's timer), the feed callbacks (the pane's decode
+// thread) and OnClockTimer (the multimedia timer's thread); those reach windows only by
+// posting.
+
+#include "AudioClockLink.h"
+#include "CCriticalSection.h"
+#include "CFileListManager.h"
+#include "CFrameQueue.h"
+#include "CRecorderInfo.h"
+#include "CSiteCommands.h"
+#include "CSiteFeed.h"
+#include "CStreamSource.h"
+#include "CString.h"
+#include "CWnd.h"
+#include "CYRBDemux.h"
+#include "CYRBProtocol.h"
+#include "ISiteCommandHost.h"
+#include "ISiteOperatorPrompts.h"
+#include "IStatDlgOwner.h"
+#include "IStreamSourceFactory.h"
+#include "IVideoPane.h"
+#include "SessionRecord.h"
+#include "SiteFlags.h"
+#include "SiteMessages.h"
+
+struct AppImageSet;
+class CAudioPlay;
+class CStatDlg;
+class CSitePackets;
+class CVideoWnd;
+struct OptionSettings;
+
+class CClientSite : public CWnd, public ISiteCommandHost, public ISiteFeedHost, public IStatDlgOwner
+{
+public:
+    static constexpr int kPaneCount = 16;
+
+    CClientSite();
+    ~CClientSite() override;
+
+    CClientSite(const CClientSite&) = delete;
+    CClientSite& operator=(const CClientSite&) = delete;
+
+    // ---- Life of the site ----
+    // Creates the statistics window object (not shown) and the hidden child window
+    // "ClientSite Wnd" under pParent, which becomes the window the site posts to (the view).
+    BOOL CreateSiteWindow(CWnd* pParent);
+    // Enters the site in g_ClientSites at nPane, starts the shared timers (pane 0: the one
+    // second tick; pane 15: the 30 ms clock), creates the pane (CVideoWnd with the two
+    // values) and the audio player, and the pane's window under pParent with id nPane.
+    BOOL InitSite(CWnd* pParent, int nPane, AppImageSet* pImages, BOOL bDirectDraw);
+    // The same with a pane of the caller's (not owned) and no audio player (tests).
+    BOOL InitSite(CWnd* pParent, int nPane, IVideoPane* pPane);
+    // Where the sources come from (default: the program's) and who asks the operator
+    // (default: the program's dialogs). Neither is owned; both outlive the site.
+    void SetSourceFactory(IStreamSourceFactory* pFactory);
+    void SetOperatorPrompts(ISiteOperatorPrompts* pPrompts);
+    // The options block (default: g_pOptionSettings at each open).
+    void SetOptions(OptionSettings* pOptions) { m_pOptionsOverride = pOptions; }
+
+    // ---- Sessions ----
+    // Opens a session (1 started, 0 failed). dwUnused is not read; nRecordMinutes is the
+    // recording length of a recording playback; dwOpenKind OPEN_KIND_*.
+    BOOL OpenSession(const SessionRecord& record, LPCTSTR pszPhoneNumber, BOOL bRecording, DWORD dwUnused,
+                     UINT nRecordMinutes, DWORD dwOpenKind);
+    void CloseSession(BOOL bShowText);
+    void StopSession(BOOL bFinal, BOOL bHangUp, BOOL bDiscardPicture);
+
+    // ---- Commands (see CSiteCommands) ----
+    int SendCommand(int nId, INT_PTR nArgument);
+    void SetSkipNumber(UINT nSkip);
+    UINT GetSkipNumber() const;
+
+    // ---- What the view reads ----
+    DWORD GetSessionMode() const { return m_flags.dwMode; }
+    const SessionRecord& GetSessionRecord() const { return m_record; }
+    int GetPaneIndex() const { return m_nPane; }
+    DWORD GetOpenKind() const { return m_flags.dwOpenKind; }
+    BOOL IsConnected() const { return m_flags.bConnected != 0; }
+    BOOL IsClosing() const { return m_flags.bClosing != 0; }
+    BOOL IsSitePaused() const { return m_flags.bPaused != 0; }
+    BOOL IsAlarmActive() const { return m_bAlarmActive; }
+    BOOL IsReconnectPending() const { return m_bReconnectPending; }
+    BOOL HasSource() const { return m_pSource != nullptr; }
+    // The pane runs (decoding or paused); repaints it.
+    BOOL IsPlaying();
+    IVideoPane* GetVideoPane() const { return m_pPane; }
+    CVideoWnd* GetVideoWnd() const { return m_pVideoWnd; }
+    CAudioPlay* GetAudioPlayer() const { return m_pAudio; }
+    CRecorderInfo& GetRecorderInfo() { return m_recorderInfo; }
+    // A copy of the recorder record's per-channel block and state mask, taken under its lock.
+    void CopyRecorderState(CRecorderInfo::ChannelWords* pWords, DWORD* pdwStateMask);
+    CFileListManager& GetFileListManager() { return m_fileList; }
+    DWORD GetSiteClock() const { return m_dwSiteClock; }
+
+    // ---- Small operations of the view ----
+    void PrintPicture();
+    void ZoomAt(BOOL bZoomIn, CPoint ptScreen);
+    void ShowStatistics();
+    void CloseStatistics();
+    void EnterFullScreen(int nScreenWidth, int nScreenHeight);
+    void Select(BOOL bSelected);
+    void BringToTop();
+    // The audio player's volume + 10000 (0 without a player).
+    int GetVolume();
+    void SetRecording(DWORD dwRecording);
+    DWORD GetRecording() const;
+    void MoveVideo(int x, int y, int nWidth, int nHeight, BOOL bRepaint);
+    // Asks for a path (and about a zoomed picture) and saves the pane's picture there.
+    BOOL SaveSnapshot();
+
+    // ---- Timers, alarms and audio ----
+    void OnClockTimer();
+    void SetAlarmIndication(BOOL bOn, UINT nSeconds, LPCTSTR pszSensorText);
+    void PlayAlarmSound(BOOL bLoop, BOOL bPlay);
+    // Volume 0..10000, or -1 to mute.
+    void SetAudio(int nValue);
+    void ToggleRealTime();
+    // The buffering check: TRUE when the stream may be shown.
+    BOOL CheckReceiveTimeout();
+
+    // ---- Dial-up ----
+    BOOL DialUp(LPCTSTR pszPhoneNumber);
+    void HangUp(BOOL bFinal);
+    static void __cdecl OnDialStatus(const char* pszText, int bIsError, void* pSite);
+
+    // ---- Stream consumption (the source's and the decode thread's callbacks) ----
+    static int OnLivePacket(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep, void* pSite);
+    static int OnPlaybackPacket(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep, void* pSite);
+    static int OnRemoteCopyPacket(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep, void* pSite);
+    static int OnLocalFilePacket(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep, void* pSite);
+    static int __cdecl FeedLiveFrame(BYTE* pBuffer, int nCapacity, DWORD* pdwEndOfFrame, DWORD_PTR dwSite);
+    static int __cdecl FeedPlaybackFrame(BYTE* pBuffer, int nCapacity, DWORD* pdwEndOfFrame, DWORD_PTR dwSite);
+    static void __cdecl OnDisplayText(YuvPlanes* pPlanes, PICTUREINFO* pInfo, CString strTimeText,
+                                      DWORD dwFrameNumber, DWORD_PTR dwSite);
+    BOOL StartDecoding();
+
+    // ---- ISiteCommandHost ----
+    void ShowStatus(LPCTSTR pszText, FanOut fanOut) override;
+    void ShowNotice(LPCTSTR pszText, FanOut fanOut) override;
+    void PausePane(BOOL bPause) override;
+    void StepPane() override;
+    void ClearDecoderBuffer() override;
+    void RaiseDecodePriority() override;
+    void HoldAudio() override;
+    void FlushAudio() override;
+    void ResetPacing() override;
+    DWORD ChannelRestriction(BYTE byChannel) override;
+    BOOL IsChannelUsable(BYTE byChannel) override;
+
+    // ---- ISiteFeedHost ----
+    void OnUnitTaken(DWORD dwTag) override;
+    void LowerDecodePriority() override;
+    BOOL PacesPlayback() override;
+
+    // ---- IStatDlgOwner ----
+    HWND GetStatNotifyWindow() override { return m_hWnd; }
+    CRect GetPaneScreenRect() override;
+
+protected:
+    afx_msg LRESULT OnConnectResult(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnConnectionClosed(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnCommandError(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnReconnect(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnStreamEvent(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnAlarmSound(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnStatDlgClosed(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    friend class CSitePackets;
+
+    enum class PromptOutcome
+    {
+        Accepted,
+        Refused,    // cancelled, or a wrong password
+        Abandoned,  // the session closed or changed while the question was open
+    };
+
+    // The recorder's fixed address over the dial-up link.
+    static constexpr const char* kDialUpRecorderAddress = "192.168.250.1";
+
+    IStreamSourceFactory& SourceFactory();
+    ISiteOperatorPrompts& Prompts();
+    VideoPacingSources PacingSources();
+    const volatile LONG* WatchStateWord() const;
+    void EnterSite(int nPane);
+    void LendPane();
+
+    // Posts to the view (the parent given to CreateSiteWindow) and to the site's window.
+    void PostToView(UINT nMessage, WPARAM wParam, LPARAM lParam);
+    void PostToSelf(UINT nMessage, WPARAM wParam, LPARAM lParam);
+    // The pane's status text, and the other panes' as fanOut says.
+    void SetStatus(LPCTSTR pszText, FanOut fanOut, BOOL bRepaint = TRUE);
+    BOOL FansOut(FanOut fanOut) const;
+    CString ServerCaption() const;
+    void ApplyCaptionSwitches();
+    void PreparePane(IVideoPane& pane, BOOL bResetPicture);
+    void PreparePanes();
+    void DerivePlaybackArguments();
+    BOOL OpenLocalFile();
+    BOOL OpenNetwork(BOOL bRecording, UINT nRecordMinutes);
+    void OpenFrontEnd(DWORD dwRecording, LPCTSTR pszFolder, UINT nRecordMinutes);
+    void DeleteSource();
+    void SendOpenRequest();
+    BOOL WantsReconnect(DWORD dwCode) const;
+    // "Connection Closed" and the end of the session.
+    void EndWithClose();
+    void RunPasswordPrompt(LPARAM lDetail);
+    PromptOutcome PromptStreamPassword(LONG nGeneration);
+    void RunFileListStep();
+    void RequestCurrentCopyFile();
+    void StopPane(IVideoPane& pane, BOOL bDiscardPicture);
+    void OnSecondTick();
+    void BlankRecorderState();
+    void StopDialUp(BOOL bFinal);
+    BOOL IsDialUpLinkUp() const;
+
+    // The pane's picture goes to every pane (open kinds 7 and 8).
+    BOOL ShowsOverAllPanes() const
+    {
+        return m_flags.dwOpenKind == OPEN_KIND_ALL_PANES || m_flags.dwOpenKind == OPEN_KIND_ALL_PANES_QUIET;
+    }
+
+    IVideoPane* m_pPane;
+    CVideoWnd* m_pVideoWnd;       // owned when InitSite made it
+    CCriticalSection m_siteLock;  // held for the whole of OpenSession
+    CWnd* m_pView;
+    CAudioPlay* m_pAudio;
+    AudioClockLink m_audioClockLink;
+    OptionSettings* m_pOptions;          // the block of the running session
+    OptionSettings* m_pOptionsOverride;  // SetOptions
+    IStreamSourceFactory* m_pSourceFactory;
+    ISiteOperatorPrompts* m_pPrompts;
+    CStreamSource* m_pSource;
+    CStatDlg* m_pStatDlg;
+
+    CFrameQueue m_frames;
+    CYRBProtocol m_protocol;
+    CYRBDemux m_demux;
+    CCriticalSection m_recorderLock;  // guards m_recorderInfo; held for copies only
+    CRecorderInfo m_recorderInfo;
+    CFileListManager m_fileList;
+    SiteFlags m_flags;
+    CSiteCommands m_commands;
+    CSiteFeed m_feed;
+
+    SessionRecord m_record;
+    int m_nPane;
+    DWORD m_dwStartDate;
+    DWORD m_dwStartTime;
+    BYTE m_byOption;
+    BYTE m_byChannel;
+    CString m_strServerAddress;      // where the source connects (the dial-up link's address, or the record's)
+    CString m_strConnectionAddress;  // the address the source settled on at log-on
+    DWORD m_dwPreviousOpenKind;
+    // Each open and close starts a new session generation; a question to the operator acts
+    // on its answer only while the generation it was asked in is current.
+    volatile LONG m_nGeneration;
+    BOOL m_bPromptOpen;
+
+    volatile DWORD m_dwSiteClock;       // ms, advanced by the 30 ms clock
+    volatile DWORD m_dwAudioClock;
+    volatile LONG m_dwLatestVideoTime;  // the front end's latest video and audio times (ms)
+    volatile LONG m_dwLatestAudioTime;
+    volatile LONG m_bRealTime;          // real-time display: the pane paces while set
+
+    BOOL m_bReconnectPending;
+    BOOL m_bReconnectTimer;
+    BOOL m_bAlarmActive;
+    BOOL m_bDialUpUser;
+    int m_nVolume;
+    BOOL m_bMuted;
+    int m_nHookPane;                    // the display hook's round robin, -1 at each open
+
+    CSitePackets* m_pPackets;
+};
+
+// The sixteen sites by pane index; filled by CClientSite::InitSite.
+extern CClientSite* g_ClientSites[CClientSite::kPaneCount];

@@ -1,0 +1,92 @@
+#pragma once
+// CSitePackets: what a client site does with the messages its stream source delivers. One
+// handler per kind of session (live, playback, remote copy, local file), called on the
+// source's link threads (or the file source's timer): replies and notifications update
+// the recorder record, the pane and the view; stream messages go to the stream front end,
+// whose queued units start and feed the decoder.
+//
+// Blocks: a packet the source lets us keep (a fresh data-link block) is ours once we
+// return 1: a stream message hands it to the front end, a reply is freed here. Every other
+// packet stays the source's: the front end gets a null block and copies what it keeps, and
+// nothing of it is freed or kept here.
+//
+// The control and data threads both deliver: parsing and the reading of the parsed state
+// run under one lock (CYRBProtocol has none of its own).
+
+#include "CCriticalSection.h"
+#include "CYRBProtocol.h"
+#include "FrameworkBase.h"
+
+class CClientSite;
+
+class CSitePackets
+{
+public:
+    explicit CSitePackets(CClientSite& site);
+
+    CSitePackets(const CSitePackets&) = delete;
+    CSitePackets& operator=(const CSitePackets&) = delete;
+
+    // A new session.
+    void ResetForOpen();
+
+    int OnLive(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep);
+    int OnPlayback(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep);
+    int OnRemoteCopy(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep);
+    int OnLocalFile(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep);
+
+    // Hands the stream start to the pane; FALSE when fewer than 128 bytes are at hand or
+    // the pane could not start a decoder.
+    BOOL StartDecoding();
+    BOOL IsDecoding() const { return m_bDecoding; }
+    // Copies the channel's restriction (WATCH_STATE_*) and usability from the description.
+    DWORD ChannelRestriction(BYTE byChannel);
+    BOOL IsChannelUsable(BYTE byChannel);
+
+    static constexpr UINT kDecodeStartBytes = 128;
+    static constexpr DWORD kSeekWindow = 999;   // ms: the seek drop ends at a unit this close
+
+private:
+    enum class StartResult
+    {
+        Started,
+        TooFewBytes,
+        Failed,
+    };
+
+    // Parses the message under the parse lock; replies are handled there by pfnReply.
+    BOOL Parse(BYTE* pPacket, int nLength, ParsedMessage& message);
+    // Gives a stream message to the front end (the block only when it may be kept).
+    int Process(const ParsedMessage& message, BYTE* pPacket, BOOL bMayKeep, int* pDelivered);
+    void HandleLiveReply(const ParsedMessage& message);
+    void HandlePlaybackReply(const ParsedMessage& message);
+    void HandleRemoteCopyReply(const ParsedMessage& message);
+    void HandleNotification(const ParsedMessage& message);
+    void AfterLiveStream(DWORD dwCode, int nResult, int nDelivered);
+    void AfterPlaybackStream(int nResult, int nDelivered);
+    void OnOpenReply();
+    void OnStreamRestart();
+    // Compares the front end's format words with the kept ones; bNotify: a protected
+    // stream asks for its password.
+    void CheckStreamFormat(BOOL bNotify);
+    void SetCaptions();
+    void OnVideoUnit(BOOL bLive);
+    StartResult TryStartDecoding();
+    void CountFrameAndFlow();
+    // Remote copy: the stream bytes of the open reply or of a later message into the file.
+    void WriteCopyBytes(const BYTE* pPacket, int nLength, int nSkip);
+    void FailCopy(LPCTSTR pszText);
+    void EventSound();
+    BOOL EventsOn(int bKind) const;
+
+    CClientSite& m_site;
+    CCriticalSection m_parseLock;
+    BOOL m_bDecoding;
+    BOOL m_bStreamRestarted;
+    BOOL m_bStartedGateClosed;
+    BYTE m_byVideoStream;
+    BYTE m_byAudioStream;
+    DWORD m_dwFormatFlags;
+    BOOL m_bCopying;   // an output file of the remote copy is open
+    LONG m_nFrames;
+};

@@ -1,0 +1,152 @@
+#include "CViewSiteSet.h"
+
+#include "ViewSiteSet.h"
+
+std::unique_ptr<IViewPanes> CreateViewSiteSet()
+{
+    return std::make_unique<CViewSiteSet>();
+}
+
+BOOL CViewSiteSet::CreateSiteWindows(CWnd* pView)
+{
+    BOOL bAll = TRUE;
+    for (CClientSite& site : m_sites)
+        bAll = site.CreateSiteWindow(pView) && bAll;
+    return bAll;
+}
+
+void CViewSiteSet::InitSites(CWnd* pView, AppImageSet* pImages, int nDirectDraw)
+{
+    for (int nPane = 0; nPane < kPaneCount; ++nPane)
+        m_sites[nPane].InitSite(pView, nPane, pImages, nDirectDraw);
+}
+
+BOOL CViewSiteSet::IsConnected(int nPane) const
+{
+    return m_sites[nPane].IsConnected();
+}
+
+void CViewSiteSet::RouteAudio(int nPane)
+{
+    // The route back at full level; the volume slider sets the level on the next tick.
+    m_sites[nPane].SetAudio(kFullVolume);
+}
+
+void CViewSiteSet::MuteAudio(int nPane)
+{
+    m_sites[nPane].SetAudio(-1);
+}
+
+BOOL CViewSiteSet::IsDialling(int nPane) const
+{
+    // A link being opened: the session has its source but is neither up nor closing.
+    const CClientSite& site = m_sites[nPane];
+    return site.HasSource() && !site.IsConnected() && !site.IsClosing();
+}
+
+BOOL CViewSiteSet::HasDialLink(int) const
+{
+    // The site does not tell whether it holds a dial-up link.
+    return FALSE;
+}
+
+BOOL CViewSiteSet::IsPlaying(int nPane)
+{
+    return m_sites[nPane].IsPlaying();
+}
+
+int CViewSiteSet::GetMode(int nPane) const
+{
+    return static_cast<int>(m_sites[nPane].GetSessionMode());
+}
+
+CString CViewSiteSet::GetExtraText(int nPane) const
+{
+    return m_sites[nPane].GetSessionRecord().extra;
+}
+
+SelectedSiteState CViewSiteSet::GetSiteState(int nPane)
+{
+    CClientSite& site = m_sites[nPane];
+    SelectedSiteState state;
+    state.bConnected = site.IsConnected();
+    state.bDialling = IsDialling(nPane);
+    state.bDialUpLinked = HasDialLink(nPane);
+    state.nMode = static_cast<int>(site.GetSessionMode());
+    state.bPaused = site.IsSitePaused();
+    state.bReceivesAudio = site.GetAudioPlayer() != nullptr;
+    return state;
+}
+
+CString CViewSiteSet::GetChannelName(int, int)
+{
+    return CString();
+}
+
+void CViewSiteSet::ShowVideo(int nPane, BOOL bShow)
+{
+    if (IVideoPane* pPane = m_sites[nPane].GetVideoPane())
+        pPane->ShowVideo(bShow);
+}
+
+void CViewSiteSet::MoveVideo(int nPane, const RECT& rect)
+{
+    m_sites[nPane].MoveVideo(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+}
+
+void CViewSiteSet::DrawSelectFrame(int nPane, BOOL bSelected)
+{
+    m_sites[nPane].Select(bSelected);
+}
+
+void CViewSiteSet::ResetZoom(int nPane)
+{
+    if (IVideoPane* pPane = m_sites[nPane].GetVideoPane())
+        pPane->ResetZoom();
+}
+
+void CViewSiteSet::SetCaptionLevel(int nPane, int nLevel)
+{
+    if (IVideoPane* pPane = m_sites[nPane].GetVideoPane())
+        pPane->SetCaptionLevel(nLevel);
+}
+
+BOOL CViewSiteSet::EnterFullScreen(int nPane, int nWidth, int nHeight)
+{
+    CClientSite& site = m_sites[nPane];
+    IVideoPane* pPane = site.GetVideoPane();
+    if (pPane == nullptr)
+        return FALSE;
+    site.CloseStatistics();
+    return pPane->EnterFullScreen(nWidth, nHeight);
+}
+
+int CViewSiteSet::SendCommand(int nPane, int nCommand, INT_PTR nArgument)
+{
+    return m_sites[nPane].SendCommand(nCommand, nArgument);
+}
+
+void CViewSiteSet::SetAudioLevel(int nPane, int nLevel)
+{
+    m_sites[nPane].SetAudio(nLevel);
+}
+
+void CViewSiteSet::SetSkipNumber(int nPane, UINT nSkip)
+{
+    m_sites[nPane].SetSkipNumber(nSkip);
+}
+
+void CViewSiteSet::HangUp(int nPane)
+{
+    m_sites[nPane].HangUp(FALSE);
+}
+
+void CViewSiteSet::CloseSession(int nPane, BOOL bShowText)
+{
+    m_sites[nPane].CloseSession(bShowText);
+}
+
+void CViewSiteSet::StopSession(int nPane, BOOL bFinal, BOOL bHangUp, BOOL bDiscardPicture)
+{
+    m_sites[nPane].StopSession(bFinal, bHangUp, bDiscardPicture);
+}
