@@ -13,6 +13,7 @@
 #include "Screenshot.h"
 #include "StoreTestSupport.h"
 #include "TempFolder.h"
+#include "TestBitmapFile.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include <vector>
 
 using namespace StoreTestSupport;
+using AppTestFiles::BitmapFile;
 
 namespace {
 
@@ -75,31 +77,6 @@ std::string ClassOf(HWND hWnd)
     return name;
 }
 
-// A bottom-up .bmp file of the given size and depth (8 bits: a grey palette).
-std::string BitmapFile(int width, int height, int bits)
-{
-    const int palette = bits == 8 ? 256 * 4 : 0;
-    const int stride = ((width * bits / 8) + 3) & ~3;
-    const int offset = 14 + 40 + palette;
-    std::string file(static_cast<std::size_t>(offset + stride * height), '\0');
-    auto put16 = [&](int at, int v) { file[at] = char(v & 0xFF); file[at + 1] = char((v >> 8) & 0xFF); };
-    auto put32 = [&](int at, int v) { put16(at, v & 0xFFFF); put16(at + 2, (v >> 16) & 0xFFFF); };
-    file[0] = 'B';
-    file[1] = 'M';
-    put32(2, static_cast<int>(file.size()));
-    put32(10, offset);
-    put32(14, 40);
-    put32(18, width);
-    put32(22, height);
-    put16(26, 1);
-    put16(28, bits);
-    for (int i = 0; i < (bits == 8 ? 256 : 0); ++i)
-        file[static_cast<std::size_t>(54 + i * 4)] = file[static_cast<std::size_t>(55 + i * 4)] =
-            file[static_cast<std::size_t>(56 + i * 4)] = char(i);
-    for (std::size_t i = static_cast<std::size_t>(offset); i < file.size(); ++i)
-        file[i] = char(i * 5);
-    return file;
-}
 
 // One run of the program: started with the given current folder; the windows it showed
 // are looked for while it runs, and it is ended when the object goes.
@@ -257,10 +234,8 @@ std::string Today()
     return day;
 }
 
-#define SKIP_WITHOUT_VIEW(missing)                                                                            \
-    if (missing)                                                                                              \
-    GTEST_SKIP() << "the program could not make its main view (\"" << kNoDocument                              \
-                 << "\"): the view has no sites in this tree yet, so the main window is not checked"
+#define EXPECT_VIEW_MADE(missing)                                                                             \
+    EXPECT_FALSE(missing) << "the program could not make its main view (\"" << kNoDocument << "\")"
 
 class ProgramStartTest : public ::testing::Test
 {
@@ -362,7 +337,7 @@ TEST_F(ProgramStartTest, FirstRunStoresTheAccountAndTheNextStartPresetsItsId)
             TestSupport::SaveScreenshot(NULL, "ostrevane-main-window");
             CloseMainWindow(run, hMain);
         } else {
-            EXPECT_TRUE(bViewMissing) << "neither a main window nor a report";
+            ADD_FAILURE() << "no main window";
         }
     }
 
@@ -378,7 +353,7 @@ TEST_F(ProgramStartTest, FirstRunStoresTheAccountAndTheNextStartPresetsItsId)
     EXPECT_EQ("User ID or Password is incorrect.", ControlText(hBox, 0xFFFF));
     DialogInput::PostCommand(hBox, IDOK);
     EXPECT_NE(0xFFFFFFFFu, next.WaitForExit()) << "a wrong password ends the program";
-    SKIP_WITHOUT_VIEW(bViewMissing);
+    EXPECT_VIEW_MADE(bViewMissing);
 }
 
 TEST_F(ProgramStartTest, SplashFileOfTheStartFolderIsShownAndSplashWndZeroShowsNone)
@@ -405,7 +380,8 @@ TEST_F(ProgramStartTest, SplashFileOfTheStartFolderIsShownAndSplashWndZeroShowsN
     ::SendMessageA(::GetDlgItem(hLogOn, IDC_LOGON_PASSWORD), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(kPassword));
     DialogInput::PostCommand(hLogOn, IDOK);
     HWND hMain = run.WaitForMainWindowOrNoDocument(bViewMissing);
-    EXPECT_TRUE(hMain != NULL || bViewMissing);
+    EXPECT_NE(static_cast<HWND>(NULL), hMain);
+    EXPECT_VIEW_MADE(bViewMissing);
     for (HWND hWnd : run.SeenWindows())
         EXPECT_FALSE(isSplash(hWnd)) << "no splash with \"SplashWnd\" 0";
     if (hMain != NULL)
@@ -427,12 +403,12 @@ TEST_F(ProgramStartTest, EightBitLogoIsReportedAndStartUpGoesOnWithAnEmptyTitle)
     DialogInput::PostCommand(hBox, IDOK);
     bool bViewMissing = false;
     HWND hMain = run.WaitForMainWindowOrNoDocument(bViewMissing);
-    ASSERT_TRUE(hMain != NULL || bViewMissing) << "start-up goes on after the logo's message";
+    ASSERT_NE(static_cast<HWND>(NULL), hMain) << "start-up goes on after the logo's message";
     if (hMain != NULL) {
         EXPECT_EQ("", DialogInput::Text(hMain)) << "a \"Title\" key without its value";
         CloseMainWindow(run, hMain);
     }
-    SKIP_WITHOUT_VIEW(bViewMissing);
+    EXPECT_VIEW_MADE(bViewMissing);
 }
 
 TEST_F(ProgramStartTest, OldConnectionListMovesUnderAnotherProgramName)
@@ -445,7 +421,8 @@ TEST_F(ProgramStartTest, OldConnectionListMovesUnderAnotherProgramName)
     run.LogOnFirstRun(kPassword);
     bool bViewMissing = false;
     HWND hMain = run.WaitForMainWindowOrNoDocument(bViewMissing);
-    ASSERT_TRUE(hMain != NULL || bViewMissing);
+    EXPECT_NE(static_cast<HWND>(NULL), hMain);
+    EXPECT_VIEW_MADE(bViewMissing);
     const std::string list = "HKCU\\" + kProfileKey + "\\MUser_Live";
     EXPECT_EQ("0Mine", TestSupport::RegQueryString(list, "1"));
     EXPECT_EQ("0Second", TestSupport::RegQueryString(list, "2"));
