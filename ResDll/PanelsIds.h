@@ -5,6 +5,10 @@
 // The pan/tilt panel's background, 337 x 309 (the second of the application's panel skins).
 #define IDB_PANTILT_BACK 306
 
+// The pane overlay panel's background, 632 x 204 (the third of the application's panel
+// skins; its leftmost 54 pixels lie outside the panel's window region).
+#define IDB_OVERLAY_BACK 498
+
 // Images of the view's owner-drawn menu items, 24 x 24 on the menu's transparent key
 // colour (light grey, the 3D face colour).
 #define IDB_MENU_CONFIGURE 821

@@ -6,6 +6,11 @@
 #define IDD_PROCESSING 1035
 #define IDC_PROCESSING_PROGRESS 1035
 
+// The main program's document template: its string (the frame's title, then the document
+// fields) and the frame's icon.
+#define IDS_MAINFRAME 110
+#define IDI_MAINFRAME 110
+
 // The video pane's context menu of the main frame: popup 0, with the channel list at
 // position 4 and the full-screen layouts at position 6.
 #define IDR_CONTEXT_MENU 131

@@ -2,17 +2,23 @@
 # Sets everything up, builds both targets and lays out the Windows distribution folders
 # dist/x64 and dist/x86 (every program and library with what it needs beside it).
 #
-# On request it then shows a program at work:
+# Then it shows a program at work:
+#   run-main.sh                      (or OSTR_DEMO=main)
+#       the main program against the recorder simulator, logged on by a driver that types
+#       the demo account, with a screenshot of the main window (scripts/main-demo.sh);
 #   run-main.sh --skellandrio-demo   (or OSTR_DEMO=skellandrio)
-#       the two-way audio program against the recorder simulator (scripts/skellandrio-demo.sh).
+#       the two-way audio program against the recorder simulator (scripts/skellandrio-demo.sh);
+#   run-main.sh --no-demo            (or OSTR_DEMO=none)
+#       nothing: the distribution folders only.
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-demo="${OSTR_DEMO:-}"
+demo="${OSTR_DEMO:-main}"
 for arg in "$@"; do
     case "$arg" in
         --skellandrio-demo) demo=skellandrio ;;
-        *) echo "usage: run-main.sh [--skellandrio-demo]" >&2; exit 2 ;;
+        --no-demo) demo=none ;;
+        *) echo "usage: run-main.sh [--skellandrio-demo | --no-demo]" >&2; exit 2 ;;
     esac
 done
 
@@ -26,6 +32,8 @@ for t in x64 x86; do
     (cd "$top/dist/$t" 2>/dev/null && find . -type f | sort | sed 's/^/  /') || true
 done
 
-[ "$demo" = skellandrio ] || exit 0
-
-"$top/scripts/skellandrio-demo.sh"
+case "$demo" in
+    main) "$top/scripts/main-demo.sh" ;;
+    skellandrio) "$top/scripts/skellandrio-demo.sh" ;;
+    *) ;;
+esac
