@@ -114,4 +114,41 @@ TEST_F(OpenSheet, OkLeavesTheOpenModeAndTheSheetReopensOnThatPage)
     }
 }
 
+TEST_F(OpenSheet, TheChoiceCarriesThePagesRecordsAndTheRealTimeCheck)
+{
+    {
+        COpenSheet sheet("Open", &m_host, NULL, 0, &m_dialogs);
+        sheet.SetRealTime(TRUE);
+        ModalDriver driver;
+        driver.SelectPage(0)
+            .Do([&](HWND) {
+                EXPECT_EQ(::IsDlgButtonChecked(sheet.m_pageLive.GetSafeHwnd(), IDC_OPEN_REAL_TIME), BST_CHECKED);
+            })
+            .Click(IDOK);
+        ASSERT_EQ(RunSheet(sheet, driver), IDOK);
+        OpenSheetChoice choice;
+        sheet.GetChoice(choice);
+        EXPECT_EQ(choice.nOpenMode, 1);
+        ASSERT_EQ(choice.nSessions, 1);
+        EXPECT_STREQ(choice.sessions[0].server, "127.0.0.2");
+        EXPECT_STREQ(choice.sessions[0].user, "op");
+        EXPECT_EQ(choice.sessions[0].channel, 1u);
+        EXPECT_EQ(choice.nFiles, 0);
+        EXPECT_FALSE(choice.bRecording);
+        EXPECT_TRUE(choice.bRealTime);
+    }
+    {
+        COpenSheet sheet("Open", &m_host, NULL, 0, &m_dialogs);
+        sheet.SetRealTime(TRUE);
+        ModalDriver driver;
+        driver.SelectPage(1).Click(IDOK);
+        ASSERT_EQ(RunSheet(sheet, driver), IDOK);
+        OpenSheetChoice choice;
+        sheet.GetChoice(choice);
+        EXPECT_EQ(choice.nOpenMode, 4);
+        ASSERT_EQ(choice.nFiles, 1);
+        EXPECT_STREQ(choice.files[0].server, "C:\\clip.yrb");
+    }
+}
+
 } // namespace
