@@ -83,6 +83,13 @@ void CViewSessionOpener::RouteAudioAfterOpen(int nPane)
         m_view.MuteAudio(nPane);
 }
 
+void CViewSessionOpener::AfterOpen(int nPane, const SessionRecord& record)
+{
+    m_view.DeselectSite(nPane);
+    RouteAudioAfterOpen(nPane);
+    SwitchVideoAfterOpen(nPane, record);
+}
+
 void CViewSessionOpener::SwitchVideoAfterOpen(int nPane, const SessionRecord& record)
 {
     if (!m_view.HasVideoSwitch() || nPane != m_view.GetSelectedPane())
@@ -278,9 +285,7 @@ void CViewSessionOpener::OpenSessions(const OpenSheetChoice& choice)
             RestoreOpenButtons();
             break;
         }
-        m_view.DeselectSite(p);
-        RouteAudioAfterOpen(p);
-        SwitchVideoAfterOpen(p, record);
+        AfterOpen(p, record);
         if (dwOpenKind == OPEN_KIND_ALL_PANES)
             break;
     }
@@ -288,6 +293,12 @@ void CViewSessionOpener::OpenSessions(const OpenSheetChoice& choice)
 }
 
 // ---- hot keys ---------------------------------------------------------------------------------
+
+int CViewSessionOpener::ParseSiteChannels(const StoredSite& site, CByteArray& arrChannels)
+{
+    ParseChannelFlags(site.strChannels, arrChannels);
+    return std::min<int>(static_cast<int>(arrChannels.GetSize()), PANES);
+}
 
 int CViewSessionOpener::OnHotKey(UINT nVirtualKey, BOOL bShift)
 {
@@ -300,8 +311,7 @@ int CViewSessionOpener::OnHotKey(UINT nVirtualKey, BOOL bShift)
     if (!FindHotKeySite(HotKeyValue(nVirtualKey, nOffset), site))
         return 1;
     CByteArray arrChannels;
-    ParseChannelFlags(site.strChannels, arrChannels);
-    const int nChannels = std::min<int>(static_cast<int>(arrChannels.GetSize()), PANES);
+    const int nChannels = ParseSiteChannels(site, arrChannels);
     if (!m_view.GetOptions().bPanorama) {
         const int nFirst = m_view.GetSelectedPane() % PANES;
         for (int k = 0, p = nFirst; k < nChannels; ++k, p = NextPane(p)) {
@@ -330,8 +340,7 @@ int CViewSessionOpener::OnHotKeyConnect(UINT nVirtualKey, int nKeyOffset)
         return 1;
     }
     CByteArray arrChannels;
-    ParseChannelFlags(site.strChannels, arrChannels);
-    const int nChannels = std::min<int>(static_cast<int>(arrChannels.GetSize()), PANES);
+    const int nChannels = ParseSiteChannels(site, arrChannels);
     const OptionSettings& options = m_view.GetOptions();
     int p = m_view.GetSelectedPane() % PANES;
     for (int k = 0; k < nChannels; ++k, p = NextPane(p)) {
@@ -363,9 +372,7 @@ int CViewSessionOpener::OnHotKeyConnect(UINT nVirtualKey, int nKeyOffset)
             return 1;
         }
         StampGuard();
-        m_view.DeselectSite(p);
-        RouteAudioAfterOpen(p);
-        SwitchVideoAfterOpen(p, record);
+        AfterOpen(p, record);
         if (dwOpenKind == OPEN_KIND_ALL_PANES)
             break;
     }

@@ -21,6 +21,7 @@
 // Stored sites are copied under the site-list lock, which is released before any dial or
 // open.
 
+#include "CNamedArrays.h"
 #include "CString.h"
 #include "RemoteEventRequest.h"
 #include "SessionRecord.h"
@@ -132,6 +133,10 @@ private:
     void SetRealTime(int nPane, BOOL bOn);
     // Mutes the pane unless it may be heard after an open.
     void RouteAudioAfterOpen(int nPane);
+    // After an open: the site deselected, the audio routed, the video switched.
+    void AfterOpen(int nPane, const SessionRecord& record);
+    // The site's channel numbers; returns how many panes they take (at most 16).
+    static int ParseSiteChannels(const StoredSite& site, CByteArray& arrChannels);
     // On the selected pane: the record's extra text "a/b" goes to the video switch.
     void SwitchVideoAfterOpen(int nPane, const SessionRecord& record);
     void RestoreOpenButtons();

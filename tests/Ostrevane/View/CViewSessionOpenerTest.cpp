@@ -300,6 +300,29 @@ TEST_F(CommandLineSessions, PanoramaIsSwitchedOffAndSavedFirst)
     EXPECT_EQ(0, m_view.m_opens[0].nPane);
 }
 
+TEST_F(CommandLineSessions, NoSiteListLockIsHeldWhileASessionOpensOrDials)
+{
+    AddSite(1, "farm", "5550100", "1,2", "u", "p", 7);
+    ParseLine({"/L", "farm:1"});
+    // Every open checks from another thread that the site-list lock is free.
+    int nProbes = 0, nFree = 0;
+    m_view.m_failOpen = [&](const SessionRecord&) {
+        ++nProbes;
+        std::thread probe([&] {
+            if (::TryEnterCriticalSection(m_store.m_csSites)) {
+                ++nFree;
+                ::LeaveCriticalSection(m_store.m_csSites);
+            }
+        });
+        probe.join();
+        return false;   // opened
+    };
+    m_opener.OnCommandLineSessions();
+    EXPECT_EQ(0, PressHotKey(VK_F7, FALSE));
+    EXPECT_EQ(3, nProbes) << "one command-line record and the hot key's two channels";
+    EXPECT_EQ(nProbes, nFree);
+}
+
 // ---- sensor events ----------------------------------------------------------------------------
 
 TEST_F(SessionOpener, WithSixteenBusyPanesSuccessiveEventsRotateFromPaneFifteen)

@@ -205,12 +205,19 @@ std::vector<std::uint8_t> Request(std::uint32_t code, std::vector<std::uint8_t> 
     return message.Finish(code, 0);
 }
 
+// The live scenario on the 320x240 test clip, paced at pace times real time.
+SimScenario LiveScenario(double pace)
+{
+    SimScenario scenario = *FindScenario("live");
+    scenario.stream.file = TestSupport::DataPath("Ostrevane/DEMUX/live-320x240.m1v");
+    scenario.stream.pace = pace;
+    return scenario;
+}
+
 TEST(SimStreamerTest, LiveStreamOverTheLinksHonoursPauseAndRun)
 {
     WinSockScope winsock;
-    SimScenario scenario = *FindScenario("live");
-    scenario.stream.file = TestSupport::DataPath("Ostrevane/DEMUX/live-320x240.m1v");
-    scenario.stream.pace = 2.0;
+    const SimScenario scenario = LiveScenario(2.0);
     RecorderSimulator recorder;
     ASSERT_TRUE(recorder.Start("127.0.10.20", scenario)) << recorder.ErrorText();
 
@@ -291,9 +298,7 @@ TEST(SimStreamerTest, StartFailsForAMissingStreamFile)
 TEST(SimStreamerTest, TwoSessionsOnOneAddressStreamAtOnceEachItsOwnCamera)
 {
     WinSockScope winsock;
-    SimScenario scenario = *FindScenario("live");
-    scenario.stream.file = TestSupport::DataPath("Ostrevane/DEMUX/live-320x240.m1v");
-    scenario.stream.pace = 4.0;
+    const SimScenario scenario = LiveScenario(4.0);
     RecorderSimulator recorder;
     ASSERT_TRUE(recorder.Start("127.0.10.22", scenario)) << recorder.ErrorText();
 
