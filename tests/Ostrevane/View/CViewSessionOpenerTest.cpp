@@ -304,17 +304,12 @@ TEST_F(CommandLineSessions, NoSiteListLockIsHeldWhileASessionOpensOrDials)
 {
     AddSite(1, "farm", "5550100", "1,2", "u", "p", 7);
     ParseLine({"/L", "farm:1"});
-    // Every open checks from another thread that the site-list lock is free.
+    // Every open checks that the site-list lock is not held (the section's recursion count
+    // is that of its owner; 0 when nobody holds it).
     int nProbes = 0, nFree = 0;
     m_view.m_failOpen = [&](const SessionRecord&) {
         ++nProbes;
-        std::thread probe([&] {
-            if (::TryEnterCriticalSection(m_store.m_csSites)) {
-                ++nFree;
-                ::LeaveCriticalSection(m_store.m_csSites);
-            }
-        });
-        probe.join();
+        nFree += m_store.m_csSites.m_sect.RecursionCount == 0 ? 1 : 0;
         return false;   // opened
     };
     m_opener.OnCommandLineSessions();
@@ -465,11 +460,11 @@ TEST_F(SessionOpener, AnEventHandedInOnAWorkerThreadIsHandledOnTheViewsThread)
         flags[1] = 1;
         bPosted = m_opener.OnRemoteEvent(TRUE, "127.0.0.9", flags, 3);
     });
+    // The view's thread keeps its queue running while the worker hands the event in.
+    const bool bHandled = MessagePump::PumpUntil(window.m_hHandled, 20000);
     worker.join();
     ASSERT_TRUE(bPosted);
-    EXPECT_TRUE(m_view.m_opens.empty()) << "nothing runs on the server's thread";
-
-    ASSERT_TRUE(MessagePump::PumpUntil(window.m_hHandled, 20000));
+    ASSERT_TRUE(bHandled);
     ASSERT_EQ(1u, m_view.m_opens.size());
     EXPECT_EQ(::GetCurrentThreadId(), m_view.m_opens[0].dwThreadId);
     EXPECT_NE(dwWorker, m_view.m_opens[0].dwThreadId);
