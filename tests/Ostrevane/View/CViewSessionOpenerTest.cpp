@@ -168,6 +168,17 @@ TEST_F(SessionOpener, OnlyTheLiveMonitoringRightOpensSessionsFromKeys)
     EXPECT_FALSE(m_opener.FilterMessage(key));
     EXPECT_EQ(1u, m_view.PostedMessages(CViewSessionOpener::MSG_HOTKEY_CONNECT).size());
 
+    // F10 arrives as a system key.
+    AddSite(0, "b", "127.0.0.3", "1", "u", "p", 10);
+    MSG f10 = key;
+    f10.message = WM_SYSKEYDOWN;
+    f10.wParam = VK_F10;
+    m_dwNow += 2000;
+    EXPECT_FALSE(m_opener.FilterMessage(f10));
+    const auto posted = m_view.PostedMessages(CViewSessionOpener::MSG_HOTKEY_CONNECT);
+    ASSERT_EQ(2u, posted.size());
+    EXPECT_EQ(static_cast<WPARAM>(VK_F10), posted[1].wParam);
+
     // The space bar is swallowed; other keys pass.
     MSG space = key;
     space.wParam = VK_SPACE;
