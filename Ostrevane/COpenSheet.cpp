@@ -1,5 +1,7 @@
 #include "COpenSheet.h"
 
+#include <algorithm>
+
 #include "AfxGlobals.h"
 #include "CDC.h"
 #include "IOpenSheetHost.h"
@@ -73,6 +75,20 @@ int COpenSheet::CheckChoice(CString& strMessage)
     default:
         return SESSION_GROUP;
     }
+}
+
+void COpenSheet::GetChoice(OpenSheetChoice& choice) const
+{
+    choice.nOpenMode = m_nOpenMode;
+    choice.nSessions = std::min<int>(m_pageLive.m_nSessions, OpenSheetChoice::MAX_SESSIONS);
+    for (int n = 0; n < choice.nSessions; ++n)
+        choice.sessions[n] = m_pageLive.m_Sessions[n];
+    choice.nFiles = std::min<int>(m_pageFile.m_nSelected, OpenSheetChoice::MAX_SESSIONS);
+    for (int n = 0; n < choice.nFiles; ++n)
+        choice.files[n] = m_pageFile.m_Sessions[n];
+    choice.bRecording = m_nOpenMode == SESSION_PLAYBACK_RECORD;
+    choice.nRecordMinutes = choice.bRecording ? static_cast<UINT>(m_pageLive.m_nMinutes) : 0;
+    choice.bRealTime = m_pageLive.m_bRealTime;
 }
 
 BOOL COpenSheet::OnCommand(WPARAM wParam, LPARAM lParam)

@@ -9,6 +9,7 @@
 #include "COpenFilePage.h"
 #include "COpenLivePage.h"
 #include "CPropertySheet.h"
+#include "OpenSheetChoice.h"
 
 class COpenSheet : public CPropertySheet
 {
@@ -20,6 +21,11 @@ public:
     // A caption drawn beside the tabs in the font given (none unless a text is set).
     void SetCaptionFont(LPCTSTR pszFace, int nHeight, int nWeight, BYTE bItalic, BYTE bUnderline);
     void SetCaptionText(LPCTSTR pszText) { m_strCaption = pszText; }
+
+    // The pages' "RealTime" check box starts as bRealTime.
+    void SetRealTime(BOOL bRealTime) { m_pageLive.m_bRealTime = bRealTime ? 1 : 0; }
+    // After OK: the open mode, the pages' records, the recording choice and "RealTime".
+    void GetChoice(OpenSheetChoice& choice) const;
 
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;

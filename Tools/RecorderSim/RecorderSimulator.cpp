@@ -6,6 +6,7 @@
 
 #include <ws2tcpip.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -144,7 +145,8 @@ void RecorderSimulator::Stop()
     m_streamer.Stop();
     m_changed.notify_all();
     // A thread waiting in accept is woken by a connection of our own (closing the listening
-    // socket alone does not reliably wake it); one serving a connection by closing that.
+    // socket alone does not reliably wake it); one serving a connection by closing that
+    // (a shutdown alone does not wake a blocked receive on every stack).
     std::vector<SOCKET> wakers;
     for (Listener* listener : m_listeners)
     {
@@ -154,17 +156,25 @@ void RecorderSimulator::Stop()
             ::connect(waker, reinterpret_cast<const sockaddr*>(&listener->address), sizeof listener->address);
             wakers.push_back(waker);
         }
-        const SOCKET connection = listener->connection.exchange(INVALID_SOCKET);
-        if (connection != INVALID_SOCKET)
-        {
-            ::shutdown(connection, SD_BOTH);
-            ::closesocket(connection);
-        }
     }
     for (Listener* listener : m_listeners)
     {
         if (listener->thread.joinable())
             listener->thread.join();
+        // No new connection thread starts once the acceptor has ended.
+        std::vector<std::thread> threads;
+        {
+            std::lock_guard<std::mutex> lock(m_connectionLock);
+            for (SOCKET connection : listener->connections)
+            {
+                ::shutdown(connection, SD_BOTH);
+                ::closesocket(connection);
+            }
+            listener->connections.clear();
+            threads.swap(listener->connectionThreads);
+        }
+        for (std::thread& thread : threads)
+            thread.join();
         if (listener->listenSocket != INVALID_SOCKET)
             ::closesocket(listener->listenSocket);
         delete listener;
@@ -226,25 +236,39 @@ void RecorderSimulator::Serve(Listener& listener)
         const SOCKET connection = ::accept(listener.listenSocket, nullptr, nullptr);
         if (connection == INVALID_SOCKET)
             break;
-        listener.connection = connection;
         if (m_stopping)
         {
-            if (listener.connection.exchange(INVALID_SOCKET) != INVALID_SOCKET)
-                ::closesocket(connection);
+            ::closesocket(connection);
             break;
         }
-        Report(std::string(LinkName(listener.link)) + " link connected on port " + std::to_string(listener.port));
-        switch (listener.link)
-        {
-        case SimLink::Logon: ServeLogon(listener, connection); break;
-        case SimLink::Control: ServeControl(listener, connection); break;
-        case SimLink::Data: ServeData(listener, connection); break;
-        }
-        if (listener.connection.exchange(INVALID_SOCKET) != INVALID_SOCKET)
-            ::closesocket(connection);
-        Report(std::string(LinkName(listener.link)) + " link closed");
-        NoteClosed(listener.link);
+        std::lock_guard<std::mutex> lock(m_connectionLock);
+        listener.connections.push_back(connection);
+        listener.connectionThreads.emplace_back([this, &listener, connection] { ServeConnection(listener, connection); });
     }
+}
+
+void RecorderSimulator::ServeConnection(Listener& listener, SOCKET connection)
+{
+    Report(std::string(LinkName(listener.link)) + " link connected on port " + std::to_string(listener.port));
+    switch (listener.link)
+    {
+    case SimLink::Logon: ServeLogon(listener, connection); break;
+    case SimLink::Control: ServeControl(listener, connection); break;
+    case SimLink::Data: ServeData(listener, connection); break;
+    }
+    {
+        // Closed here unless Stop has closed it already.
+        std::lock_guard<std::mutex> lock(m_connectionLock);
+        auto& open = listener.connections;
+        const auto found = std::find(open.begin(), open.end(), connection);
+        if (found != open.end())
+        {
+            open.erase(found);
+            ::closesocket(connection);
+        }
+    }
+    Report(std::string(LinkName(listener.link)) + " link closed");
+    NoteClosed(listener.link);
 }
 
 bool RecorderSimulator::ReadRequest(Listener& listener, SOCKET connection, SimRequest& request)
@@ -342,6 +366,7 @@ void RecorderSimulator::ServeControl(Listener& listener, SOCKET connection)
         return;
     }
     SimRequest request;
+    std::uint8_t linkChannel = 0;   // the camera this control link asked for last
     while (ReadRequest(listener, connection, request))
     {
         const std::uint32_t replyCode = kReplyFlag | request.code;
@@ -361,7 +386,7 @@ void RecorderSimulator::ServeControl(Listener& listener, SOCKET connection)
         {
             reply = SimMessage().Finish(replyCode, kStatusOk, 0x10001);
         }
-        else if (m_scenario.dataPlan == DataPlan::LiveStream && m_streamer.HandleControl(request.code, request.payload, reply))
+        else if (m_scenario.dataPlan == DataPlan::LiveStream && m_streamer.HandleControl(request.code, request.payload, reply, linkChannel))
         {
         }
         else if (!BuildControlReply(m_scenario.recorder, request.code, request.payload, reply))

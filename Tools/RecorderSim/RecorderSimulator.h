@@ -1,7 +1,8 @@
 #pragma once
 // RecorderSimulator: plays a recorder's side of the log-on, control and data links on one
-// 127.0.0.x address. One listener thread per port (7000; 8000/8001; 9000/9001) serves its
-// connections one at a time as the scenario says, and logs every request it reads.
+// 127.0.0.x address. One listener thread per port (7000; 8000/8001; 9000/9001) accepts its
+// connections and serves each on a thread of its own as the scenario says, so several
+// sessions (a client's panes) talk to one address at once; every request read is logged.
 //
 //     RecorderSim::RecorderSimulator recorder;
 //     recorder.Start("127.0.0.21", *RecorderSim::FindScenario("accept"));
@@ -83,11 +84,14 @@ private:
         unsigned port;
         sockaddr_in address = {};
         SOCKET listenSocket = INVALID_SOCKET;
-        std::atomic<SOCKET> connection{INVALID_SOCKET};
         std::thread thread;
+        // The connections being served, each on its own thread (under m_connectionLock).
+        std::vector<SOCKET> connections;
+        std::vector<std::thread> connectionThreads;
     };
 
     void Serve(Listener& listener);
+    void ServeConnection(Listener& listener, SOCKET connection);
     void ServeLogon(Listener& listener, SOCKET connection);
     void ServeControl(Listener& listener, SOCKET connection);
     void ServeData(Listener& listener, SOCKET connection);
@@ -106,6 +110,7 @@ private:
     std::string m_errorText;
     std::function<void(const std::string&)> m_reporter;
 
+    std::mutex m_connectionLock;
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
     std::vector<SimRequest> m_requests;

@@ -44,7 +44,8 @@ bool SimStreamer::Configure(const SimStreamPlan& plan, std::string& error)
         break;
     }
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_started = m_paused = m_parked = m_stopping = m_sent = false;
+    m_starts.clear();
+    m_paused = m_parked = m_stopping = m_sent = false;
     m_unitsSent = 0;
     m_configured = true;
     return true;
@@ -56,20 +57,20 @@ SimBytes SimStreamer::HeaderBlock() const
 }
 
 bool SimStreamer::HandleControl(std::uint32_t code, const std::vector<std::uint8_t>& payload,
-                                std::vector<std::uint8_t>& reply)
+                                std::vector<std::uint8_t>& reply, std::uint8_t& linkChannel)
 {
     if (!m_configured)
         return false;
     switch (code)
     {
     case kOpenLiveCode:
-        m_channel = payload.empty() ? 0 : payload[0];
+        linkChannel = payload.empty() ? 0 : payload[0];
         reply = SimMessage().PutBytes(HeaderBlock()).Finish(kReplyFlag | code, kStatusOk);
         return true;
     case kStartCode:
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_started = true;
+        m_starts.push_back(linkChannel);
         m_paused = false;
     }
         break;
@@ -115,7 +116,7 @@ bool SimStreamer::WaitUntilSent(unsigned timeoutMs) const
     return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_sent; });
 }
 
-bool SimStreamer::WaitForTime(std::uint32_t timeMs)
+bool SimStreamer::WaitForTime(std::uint32_t timeMs, std::chrono::steady_clock::time_point& origin)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;)
@@ -129,26 +130,27 @@ bool SimStreamer::WaitForTime(std::uint32_t timeMs)
             m_changed.notify_all();
             m_changed.wait(lock, [&] { return !m_paused || m_stopping; });
             m_parked = false;
-            m_origin += std::chrono::steady_clock::now() - pausedAt;
+            origin += std::chrono::steady_clock::now() - pausedAt;
             continue;
         }
         if (m_plan.pace <= 0)
             return true;
-        const auto due = m_origin + std::chrono::microseconds(std::int64_t(double(timeMs) * 1000.0 / m_plan.pace));
+        const auto due = origin + std::chrono::microseconds(std::int64_t(double(timeMs) * 1000.0 / m_plan.pace));
         if (std::chrono::steady_clock::now() >= due)
             return true;
         m_changed.wait_until(lock, due);
     }
 }
 
-bool SimStreamer::SendUnit(SOCKET connection, std::uint8_t stream, bool key, std::uint32_t timeMs, SimBytes payload)
+bool SimStreamer::SendUnit(SOCKET connection, std::uint8_t channel, std::uint8_t stream, bool key, std::uint32_t timeMs,
+                           SimBytes payload)
 {
     if (m_plan.encryption != SimEncryption::None)
         SimCipher(m_key).Encrypt(payload.data(), payload.size());
     for (const SimBytes& record : SimDataRecords(stream, key, timeMs, payload, m_plan.maxPayload))
     {
         const std::vector<std::uint8_t> message =
-            SimMessage().Put8(m_channel).PutBytes(record).Finish(kStreamDataCode, kStatusOk);
+            SimMessage().Put8(channel).PutBytes(record).Finish(kStreamDataCode, kStatusOk);
         if (!SendAll(connection, message))
             return false;
     }
@@ -157,12 +159,14 @@ bool SimStreamer::SendUnit(SOCKET connection, std::uint8_t stream, bool key, std
 
 void SimStreamer::RunDataLink(SOCKET connection)
 {
+    std::uint8_t channel = 0;
+    std::chrono::steady_clock::time_point origin;
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        // Waits for the start request; a client that closes the link meanwhile ends it.
-        while (!m_started && !m_stopping)
+        // Waits for a start request; a client that closes the link meanwhile ends it.
+        while (m_starts.empty() && !m_stopping)
         {
-            if (m_changed.wait_for(lock, std::chrono::milliseconds(100), [&] { return m_started || m_stopping; }))
+            if (m_changed.wait_for(lock, std::chrono::milliseconds(100), [&] { return !m_starts.empty() || m_stopping; }))
                 break;
             fd_set readable;
             FD_ZERO(&readable);
@@ -177,7 +181,9 @@ void SimStreamer::RunDataLink(SOCKET connection)
         }
         if (m_stopping)
             return;
-        m_origin = std::chrono::steady_clock::now();
+        channel = m_starts.front();
+        m_starts.pop_front();
+        origin = std::chrono::steady_clock::now();
     }
     const std::size_t perPass = m_video.units.size();
     const std::size_t samplesPerUnit = std::size_t(kSampleRate / m_video.framesPerSecond);
@@ -187,13 +193,13 @@ void SimStreamer::RunDataLink(SOCKET connection)
         {
             const std::size_t unit = std::size_t(pass) * perPass + i;
             const std::uint32_t timeMs = m_video.TimeOf(unit);
-            if (!WaitForTime(timeMs))
+            if (!WaitForTime(timeMs, origin))
                 return;
             const SimVideoUnit& video = m_video.units[i];
-            if (!SendUnit(connection, kSimVideoStream, video.key, timeMs, video.bytes))
+            if (!SendUnit(connection, channel, kSimVideoStream, video.key, timeMs, video.bytes))
                 return;
             if (m_plan.audio &&
-                !SendUnit(connection, kSimAudioStream, true, timeMs,
+                !SendUnit(connection, channel, kSimAudioStream, true, timeMs,
                           SimMuLawTone(unit * samplesPerUnit, samplesPerUnit, kToneHz)))
                 return;
             ++m_unitsSent;

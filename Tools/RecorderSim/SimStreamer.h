@@ -5,6 +5,11 @@
 // (a byte, the channel, and the record), paced in real time: a video unit per picture of the
 // elementary-stream file and, with audio, a mu-law unit of the same time. The pause request
 // (0x20008) holds the stream with its byte 0 and lets it run again with any other value.
+//
+// Several sessions may stream at once, each on its own control and data link: each start
+// request releases one waiting data link, which then streams the camera that the start's
+// control link opened (links are not told apart otherwise, so two sessions that start at
+// the same moment may swap cameras). A pause holds every stream.
 
 #include "SimElementaryStream.h"
 #include "SimStreamPlan.h"
@@ -16,6 +21,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -34,7 +40,10 @@ public:
     bool IsConfigured() const { return m_configured; }
 
     // A control request: true when it is one of the stream's, with the reply to send.
-    bool HandleControl(std::uint32_t code, const std::vector<std::uint8_t>& payload, std::vector<std::uint8_t>& reply);
+    // linkChannel is the control link's own: an open-live request sets it, a start hands it
+    // to the data link it releases.
+    bool HandleControl(std::uint32_t code, const std::vector<std::uint8_t>& payload, std::vector<std::uint8_t>& reply,
+                       std::uint8_t& linkChannel);
     // Runs the data link once its open was answered: waits for the start request, then
     // sends the stream. Returns when it was sent, the link broke or Stop was called.
     void RunDataLink(SOCKET connection);
@@ -53,27 +62,27 @@ public:
     bool WaitUntilSent(unsigned timeoutMs) const;
 
 private:
-    // Sends one unit as its records; false when the link broke.
-    bool SendUnit(SOCKET connection, std::uint8_t stream, bool key, std::uint32_t timeMs, SimBytes payload);
-    // Waits while paused and until the unit's time has come; false when stopping.
-    bool WaitForTime(std::uint32_t timeMs);
+    // Sends one unit as its records of camera channel; false when the link broke.
+    bool SendUnit(SOCKET connection, std::uint8_t channel, std::uint8_t stream, bool key, std::uint32_t timeMs,
+                  SimBytes payload);
+    // Waits while paused and until the unit's time (from origin, which a pause moves on) has
+    // come; false when stopping.
+    bool WaitForTime(std::uint32_t timeMs, std::chrono::steady_clock::time_point& origin);
 
     SimStreamPlan m_plan;
     SimVideoStream m_video;
     SimStreamDescription m_description;
     std::uint8_t m_key[4] = {};
     bool m_configured = false;
-    std::uint8_t m_channel = 0;
 
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
-    bool m_started = false;
+    // The channels of start requests that no data link has taken yet, oldest first.
+    std::deque<std::uint8_t> m_starts;
     bool m_paused = false;
     bool m_parked = false;
     bool m_stopping = false;
     bool m_sent = false;
     std::atomic<std::size_t> m_unitsSent{0};
-    // Stream time 0 on the steady clock, moved on by the time spent paused.
-    std::chrono::steady_clock::time_point m_origin;
 };
 } // namespace RecorderSim

@@ -114,4 +114,37 @@ TEST_F(OpenSheet, OkLeavesTheOpenModeAndTheSheetReopensOnThatPage)
     }
 }
 
+TEST_F(OpenSheet, TheChoiceCarriesThePagesRecordsAndTheRealTimeCheck)
+{
+    // OK on a page of a sheet shown with "RealTime" on; the choice it leaves.
+    auto choose = [this](int nPage, OpenSheetChoice& choice) {
+        COpenSheet sheet("Open", &m_host, NULL, 0, &m_dialogs);
+        sheet.SetRealTime(TRUE);
+        ModalDriver driver;
+        driver.SelectPage(nPage)
+            .Do([&](HWND) {
+                EXPECT_EQ(::IsDlgButtonChecked(sheet.m_pageLive.GetSafeHwnd(), IDC_OPEN_REAL_TIME), BST_CHECKED);
+            })
+            .Click(IDOK);
+        ASSERT_EQ(RunSheet(sheet, driver), IDOK);
+        sheet.GetChoice(choice);
+    };
+    OpenSheetChoice live;
+    choose(0, live);
+    EXPECT_EQ(live.nOpenMode, 1);
+    ASSERT_EQ(live.nSessions, 1);
+    EXPECT_STREQ(live.sessions[0].server, "127.0.0.2");
+    EXPECT_STREQ(live.sessions[0].user, "op");
+    EXPECT_EQ(live.sessions[0].channel, 1u);
+    EXPECT_EQ(live.nFiles, 0);
+    EXPECT_FALSE(live.bRecording);
+    EXPECT_TRUE(live.bRealTime);
+
+    OpenSheetChoice file;
+    choose(1, file);
+    EXPECT_EQ(file.nOpenMode, 4);
+    ASSERT_EQ(file.nFiles, 1);
+    EXPECT_STREQ(file.files[0].server, "C:\\clip.yrb");
+}
+
 } // namespace

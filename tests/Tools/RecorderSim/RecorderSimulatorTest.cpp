@@ -190,4 +190,25 @@ TEST(RecorderSimulatorTest, StopEndsAStalledConnection)
     recorder.Stop();
     EXPECT_TRUE(client.PeerEnds());
 }
+TEST(RecorderSimulatorTest, SeveralLogOnLinksAreServedAtOnce)
+{
+    WinSockScope winsock;
+    RecorderSimulator recorder;
+    ASSERT_TRUE(recorder.Start("127.0.0.70", *FindScenario("accept"))) << recorder.ErrorText();
+    // Three sessions of one client: every link stays open while the next logs on.
+    Client first("127.0.0.70", 7000), second("127.0.0.70", 7000), third("127.0.0.70", 7000);
+    for (Client* client : {&third, &second, &first})
+    {
+        ASSERT_TRUE(client->Send(kLogonRequest));
+        std::uint32_t code = 0, status = 0;
+        std::vector<std::uint8_t> payload;
+        ASSERT_TRUE(client->ReceiveMessage(code, status, payload));
+        EXPECT_EQ(code, 0xA0000001u);
+        EXPECT_EQ(status, 1u);
+    }
+    EXPECT_EQ(recorder.Requests().size(), 3u);
+    recorder.Stop();
+    EXPECT_TRUE(first.PeerEnds());
+    EXPECT_TRUE(third.PeerEnds());
+}
 } // namespace

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -204,12 +205,19 @@ std::vector<std::uint8_t> Request(std::uint32_t code, std::vector<std::uint8_t> 
     return message.Finish(code, 0);
 }
 
+// The live scenario on the 320x240 test clip, paced at pace times real time.
+SimScenario LiveScenario(double pace)
+{
+    SimScenario scenario = *FindScenario("live");
+    scenario.stream.file = TestSupport::DataPath("Ostrevane/DEMUX/live-320x240.m1v");
+    scenario.stream.pace = pace;
+    return scenario;
+}
+
 TEST(SimStreamerTest, LiveStreamOverTheLinksHonoursPauseAndRun)
 {
     WinSockScope winsock;
-    SimScenario scenario = *FindScenario("live");
-    scenario.stream.file = TestSupport::DataPath("Ostrevane/DEMUX/live-320x240.m1v");
-    scenario.stream.pace = 2.0;
+    const SimScenario scenario = LiveScenario(2.0);
     RecorderSimulator recorder;
     ASSERT_TRUE(recorder.Start("127.0.10.20", scenario)) << recorder.ErrorText();
 
@@ -286,5 +294,59 @@ TEST(SimStreamerTest, StartFailsForAMissingStreamFile)
     RecorderSimulator recorder;
     EXPECT_FALSE(recorder.Start("127.0.10.21", scenario));
     EXPECT_NE(recorder.ErrorText().find("no-such-stream"), std::string::npos) << recorder.ErrorText();
+}
+TEST(SimStreamerTest, TwoSessionsOnOneAddressStreamAtOnceEachItsOwnCamera)
+{
+    WinSockScope winsock;
+    const SimScenario scenario = LiveScenario(4.0);
+    RecorderSimulator recorder;
+    ASSERT_TRUE(recorder.Start("127.0.10.22", scenario)) << recorder.ErrorText();
+
+    std::uint32_t code = 0, status = 0;
+    std::vector<std::uint8_t> payload;
+    const std::uint8_t cameras[2] = {0, 2};
+    Client controlA("127.0.10.22", 8000), controlB("127.0.10.22", 8000);
+    Client* controls[2] = {&controlA, &controlB};
+    for (int s = 0; s < 2; ++s)
+    {
+        ASSERT_TRUE(controls[s]->Send(Request(0x20001, {cameras[s]})));
+        ASSERT_TRUE(controls[s]->ReceiveMessage(code, status, payload));
+        EXPECT_EQ(code, 0xA0020001u);
+    }
+    Client dataA("127.0.10.22", 8001), dataB("127.0.10.22", 8001);
+    Client* datas[2] = {&dataA, &dataB};
+    for (Client* data : datas)
+    {
+        ASSERT_TRUE(data->Send(Request(0x7F0002, {0, 0, 0, 0})));
+        ASSERT_TRUE(data->ReceiveMessage(code, status, payload));
+        EXPECT_EQ(status, 1u);
+    }
+    for (Client* control : controls)
+    {
+        ASSERT_TRUE(control->Send(Request(0x20006)));
+        ASSERT_TRUE(control->ReceiveMessage(code, status, payload));
+    }
+    // Each data link streams one camera; together they carry both.
+    std::set<int> seen;
+    for (Client* data : datas)
+    {
+        int channel = -1;
+        for (int n = 0; n < 6; ++n)
+        {
+            ASSERT_TRUE(data->ReceiveMessage(code, status, payload));
+            ASSERT_EQ(code, 0x20102u);
+            ASSERT_FALSE(payload.empty());
+            if (channel < 0)
+                channel = payload[0];
+            EXPECT_EQ(payload[0], channel) << "one link, one camera";
+        }
+        seen.insert(channel);
+    }
+    EXPECT_EQ(seen, std::set<int>({0, 2}));
+    int nOpenLive = 0;
+    for (const SimRequest& request : recorder.Requests())
+        nOpenLive += request.code == 0x20001u ? 1 : 0;
+    EXPECT_EQ(nOpenLive, 2);
+    recorder.Stop();
 }
 } // namespace
