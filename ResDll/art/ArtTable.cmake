@@ -6,6 +6,7 @@
 # generated <AREA>Art.rc); ID is a name from ResourceIds.h.
 
 ostr_art(Sessions  IDB_SKIN_BACK      skin-back.svg       BITMAP 1024 768 24)
+ostr_art(Sessions  IDB_VIEW_NO_PANEL  view-no-panel.svg   BITMAP 372 172 24)
 ostr_art(Panels    IDB_PANTILT_BACK   pantilt-back.svg    BITMAP 337 309 24)
 ostr_art(Video     IDB_CHANNEL_LOGO   channel-logo.svg    BITMAP 320 240 24)
 ostr_art(Video     IDB_PRINT_HEADER   print-header.svg    BITMAP 640 80 24)

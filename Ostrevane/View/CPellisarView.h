@@ -1,0 +1,211 @@
+#pragma once
+// CPellisarView: the program's one form view (template 138), filling the 1024 x 768 main
+// window with the skinned control surface and the video area. It owns everything that runs
+// for the whole run: the sixteen sessions (one per pane), the options block
+// (g_pOptionSettings points at it), the time-sync group, the keyboard hook of full screen,
+// the video-switch library, and the workers and panels its factory makes.
+//
+// Start-up: WM_CREATE makes the sites' windows and starts time sync; the first
+// OnInitialUpdate loads the options, lays the panes out and starts the workers and timers
+// (the steps meant once run only then; later calls redo only the cheap ones). Shut-down:
+// StopAll, from the frame's close and again from WM_DESTROY (a second call does nothing
+// new), then the library's ClosePort and FreeLibrary.
+//
+// Layouts: 1, 4, 9 or 16 panes, windowed (SetScreenMode) or full screen (ShowFullScreen);
+// other counts change nothing. Main thread only; workers reach the view by posting.
+
+#include "CDateTimeStrip.h"
+#include "CFormView.h"
+#include "CLogRollOver.h"
+#include "CMenu.h"
+#include "CTimeSyncSender.h"
+#include "FullScreenKeyboardHook.h"
+#include "IViewTimerHost.h"
+#include "OptionSettings.h"
+#include "SessionRecord.h"
+
+#include <memory>
+
+class CDC;
+class CViewSiteSet;
+class IViewApplication;
+class IViewPanel;
+class IViewPanes;
+class IViewWorker;
+class IViewWorkerFactory;
+class ITimeSyncSocket;
+
+class CPellisarView : public CFormView, public IViewTimerHost
+{
+    DECLARE_DYNCREATE(CPellisarView)
+
+public:
+    enum
+    {
+        IDD = 138
+    };
+    static const int kPaneCount = 16;
+
+    // Panel state.
+    enum
+    {
+        PANEL_NONE = 0,
+        PANEL_PAN_TILT = 1,
+        PANEL_OVERLAY = 2,
+    };
+
+    // On template 138 of the language library, with the view's own sixteen sites.
+    CPellisarView();
+    ~CPellisarView() override;
+
+    // ---- collaborators, set before the window is created (tests; the program takes the
+    // defaults: the application object, its own sites, no workers, the real group) ----------
+    void SetApplication(IViewApplication* pApp) { m_pApp = pApp; }
+    void SetPanes(IViewPanes* pPanes) { m_pPanes = pPanes; }
+    void SetWorkerFactory(IViewWorkerFactory* pFactory) { m_pWorkerFactory = pFactory; }
+    void SetTimeSyncSocket(ITimeSyncSocket* pSocket);
+    // The module name of the video-switch library ("Vaskmore.dll").
+    void SetVideoSwitchLibraryName(LPCTSTR pszName) { m_strVideoSwitchLibrary = pszName; }
+
+    // ---- state --------------------------------------------------------------------------------
+    int GetSelectedPane() const { return m_nSelectedPane; }
+    // The windowed layout (1, 4, 9 or 16) and the first pane of its page.
+    int GetScreenMode() const { return m_nScreenMode; }
+    int GetPageFirstPane() const { return m_nPageFirstPane; }
+    BOOL IsFullScreen() const { return m_bFullScreen; }
+    int GetFullScreenLayout() const { return m_nFullScreenLayout; }
+    int GetFullScreenFirstPane() const { return m_nFullScreenFirstPane; }
+    BOOL IsStopping() const { return m_bStopping; }
+    int GetPanelState() const { return m_nPanelState; }
+    int GetDirectDraw() const { return m_nDirectDraw; }
+    OptionSettings& GetOptions() { return m_Options; }
+    IViewPanes& GetPanes() { return *m_pPanes; }
+    IViewApplication* GetApplication() const { return m_pApp; }
+    // The record the view fills to open a pane from a message or a one-file open.
+    SessionRecord& GetViewSessionRecord() { return m_ViewSession; }
+    // The video-switch library, or null when it is not loaded.
+    HMODULE GetVideoSwitchLibrary() const { return m_hVideoSwitch; }
+    BOOL IsKeyboardHookInstalled() const { return m_Hook.IsInstalled(); }
+    IViewWorker* GetEventThread() const { return m_pEventThread; }
+
+    // ---- layouts and selection ----------------------------------------------------------------
+    // Windowed layout of nMode panes showing nPane; with bKeep 0 choosing the current layout
+    // again shows the next page.
+    void SetScreenMode(int nMode, int nPane, BOOL bKeep);
+    // Full-screen layout of nMode panes showing nPane.
+    void ShowFullScreen(int nMode, int nPane);
+    // Command 32784: enters full screen, or leaves it when it is on.
+    void ToggleFullScreen();
+    void EnterFullScreenState();
+    void LeaveFullScreenState();
+    void SelectPane(int nIgnored, int nPane);
+    // The next page of the windowed layout (button 1130).
+    void OnNextPage();
+    // Grows the layout so that nCount more sessions fit.
+    void ApplyLayoutForCount(int nCount);
+
+    // ---- sessions -----------------------------------------------------------------------------
+    // The selected site's command when it is connected in mode 1, 6 or 8; otherwise dropped:
+    // the mode, or -1 when the site is not connected.
+    int SendSiteCommand(int nCommand, int nArgument);
+    // The first pane, in order, whose video runs; -1 when none.
+    int FindFirstPlayingPane();
+    // Panes connected, dialling or holding a dial-up link.
+    int CountBusyPanes() const;
+
+    // ---- panels, video switch, options --------------------------------------------------------
+    void ShowPanel(int nPanel);
+    // Calls the library's VideoSwitch(a, b, 1) when it is loaded.
+    void SwitchVideo(int nA, int nB);
+    // The options loader (both arguments ignored; 0).
+    int LoadOptions(WPARAM wParam, LPARAM lParam);
+
+    // ---- shut-down ----------------------------------------------------------------------------
+    // Stops everything: touring, event server, watchdog, sites, timers, time sync, workers
+    // (each thread waited for, pumping messages, before it is deleted), panels.
+    void StopAll();
+
+    // ---- IViewTimerHost -----------------------------------------------------------------------
+    void StartTimer(UINT_PTR nId, UINT nPeriodMs) override;
+    void StopTimer(UINT_PTR nId) override;
+
+    void OnInitialUpdate() override;
+
+protected:
+    // A view on another template (tests).
+    explicit CPellisarView(UINT nIDTemplate);
+
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnDestroy();
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg void OnPaint();
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg LRESULT OnCtrlAltDel(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnNextPageButton();
+
+    void OnDraw(CDC* pDC) override;
+
+private:
+    void Construct();
+    void LoadVideoSwitchLibrary();
+    void FreeVideoSwitchLibrary();
+    void SwitchVideoForPane(int nPane);
+    void RouteAudioAfterSelection();
+    void CheckCompanionPrograms();
+    void LoadBackground();
+    void BuildContextMenu();
+    void StartWorkers();
+    void StopWorker(IViewWorker*& rpWorker, BOOL bPostQuit);
+    void OnTick();
+    void ApplyVolumeAndPosition();
+    void UpdateDateTime();
+    void HideAllPanes();
+    BOOL EnterExclusiveFullScreen();
+
+    // Collaborators.
+    IViewApplication* m_pApp = nullptr;
+    IViewPanes* m_pPanes = nullptr;
+    std::unique_ptr<CViewSiteSet> m_pOwnSites;
+    IViewWorkerFactory* m_pWorkerFactory = nullptr;
+    std::unique_ptr<IViewWorkerFactory> m_pNoWorkers;
+    std::unique_ptr<ITimeSyncSocket> m_pOwnSocket;
+    ITimeSyncSocket* m_pSocket = nullptr;
+
+    SessionRecord m_ViewSession;
+    OptionSettings m_Options;
+    CDateTimeStrip m_DateTime;
+    std::unique_ptr<CTimeSyncSender> m_pTimeSync;
+    std::unique_ptr<CLogRollOver> m_pLogRollOver;
+    CFullScreenKeyboardHook m_Hook;
+    CMenu m_ContextMenu;
+
+    int m_nSelectedPane = 0;
+    int m_nScreenMode = 6;
+    int m_nPageFirstPane = 0;
+    int m_nDirectDraw = 1;
+    BOOL m_bFullScreen = FALSE;
+    int m_nFullScreenLayout = 6;
+    int m_nFullScreenFirstPane = 0;
+    int m_nFullScreenWidth = 0;
+    int m_nFullScreenHeight = 0;
+    BOOL m_bStopping = FALSE;
+    int m_nPanelState = PANEL_NONE;
+    IViewPanel* m_pPanTiltPanel = nullptr;
+    IViewPanel* m_pOverlayPanel = nullptr;
+    CDC* m_pBackgroundDC = nullptr;
+    HBITMAP m_hBackgroundOld = NULL;
+    CDC* m_pBannerDC = nullptr;
+    HBITMAP m_hBanner = NULL;
+    HBITMAP m_hBannerOld = NULL;
+    HBITMAP m_hPanelArt = NULL;   // bitmap 622, shown while no panel is
+    CWnd* m_pMainWnd = nullptr;
+    BOOL m_bFirstUpdate = TRUE;
+    IViewWorker* m_pEventThread = nullptr;
+    IViewWorker* m_pEventServer = nullptr;
+    IViewWorker* m_pWatchdog = nullptr;
+    IViewWorker* m_pJoystick = nullptr;
+    HMODULE m_hVideoSwitch = NULL;
+    CString m_strVideoSwitchLibrary;
+
+    DECLARE_MESSAGE_MAP()
+};

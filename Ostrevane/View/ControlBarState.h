@@ -1,0 +1,37 @@
+#pragma once
+// ControlBarState: what the main view's control bar reads before it refreshes its buttons:
+// the selected pane's site as a plain record, and the view-wide switches. The view fills
+// it; the bar's rules (ControlBarRules) turn it into enable, latch and show changes.
+
+#include "FrameworkBase.h"
+
+// The selected pane's site.
+struct SelectedSiteState
+{
+    BOOL bConnected = FALSE;     // its open request went out
+    BOOL bDialling = FALSE;      // dialling a dial-up link
+    BOOL bDialUpLinked = FALSE;  // busy with a dial-up link
+    int nMode = 0;               // session mode: 1 live, 2 and 5 playback, 3 remote copy, 4 local file
+    BOOL bPaused = FALSE;
+    int nPlayMode = 13;          // pump mode: 13, 14 play, 15, 16 scan, 17 stepping
+    BOOL bRealTime = FALSE;      // the site's real-time display
+    int nSpeed = 0;              // the speed slider's position in normal play
+    int nScanSpeed = 0;          // its position in the scan modes (0..8)
+    DWORD dwEndPosition = 0;     // the recording's last position (the go-to-end seek)
+    DWORD dwChannelMask = 0;     // bit n: the live recorder has channel n + 1
+    // The pane's display switches: server, time, status and channel captions.
+    BOOL bCaptions[4] = {FALSE, FALSE, FALSE, FALSE};
+
+    // Connected, dialling or busy with a dial-up link.
+    BOOL IsInUse() const { return bConnected || bDialling || bDialUpLinked; }
+};
+
+// Everything the button refresh depends on.
+struct ControlBarState
+{
+    SelectedSiteState site;
+    BOOL bPanorama = FALSE;           // option "Panorama"
+    BOOL bUsingGroupButtons = FALSE;  // option "UsingGroupBtn"
+    int nGroupCount = 0;              // groups in the view's list
+    BOOL bAnyPaneInUse = FALSE;       // some pane is connected, dialling or dial-up busy
+};

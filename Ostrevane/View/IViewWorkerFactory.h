@@ -1,0 +1,48 @@
+#pragma once
+// IViewWorkerFactory: makes the workers and floating panels the main view runs, at its first
+// update. Each may be null (none runs: no joystick, a worker not built into this program);
+// the view owns what it is given, stops it, waits for its thread and deletes it.
+
+#include "IViewWorker.h"
+
+#include <windows.h>
+
+class CWnd;
+
+// A floating control panel of the view (pan/tilt, overlay).
+class IViewPanel
+{
+public:
+    virtual ~IViewPanel() = default;
+    virtual void Show(BOOL bShow) = 0;
+};
+
+class IViewWorkerFactory
+{
+public:
+    virtual ~IViewWorkerFactory() = default;
+
+    // The event thread (its list window shows and hides on its thread messages).
+    virtual IViewWorker* CreateEventThread(CWnd* pView) = 0;
+    // The event server; started only with "RemoteEvent".
+    virtual IViewWorker* CreateEventServer(CWnd* pView, IViewWorker* pEventThread) = 0;
+    // The recorder watchdog; started only with "RemoteMonitor".
+    virtual IViewWorker* CreateWatchdog(CWnd* pView, IViewWorker* pEventThread) = 0;
+    // The joystick thread, or null when no joystick is present.
+    virtual IViewWorker* CreateJoystickThread(CWnd* pView) = 0;
+    // The two floating panels (hidden); null when one cannot be made.
+    virtual IViewPanel* CreatePanTiltPanel(CWnd* pView) = 0;
+    virtual IViewPanel* CreateOverlayPanel(CWnd* pView) = 0;
+};
+
+// The factory of a program without these workers yet: every one is null.
+class CNoViewWorkers : public IViewWorkerFactory
+{
+public:
+    IViewWorker* CreateEventThread(CWnd*) override { return NULL; }
+    IViewWorker* CreateEventServer(CWnd*, IViewWorker*) override { return NULL; }
+    IViewWorker* CreateWatchdog(CWnd*, IViewWorker*) override { return NULL; }
+    IViewWorker* CreateJoystickThread(CWnd*) override { return NULL; }
+    IViewPanel* CreatePanTiltPanel(CWnd*) override { return NULL; }
+    IViewPanel* CreateOverlayPanel(CWnd*) override { return NULL; }
+};
