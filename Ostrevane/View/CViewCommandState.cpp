@@ -41,7 +41,7 @@ BOOL CViewCommandState::OnUpdate(CCmdUI* pCmdUI) const
     switch (nId)
     {
     case ID_VIEW_FILE_OPEN_MENU:
-        pCmdUI->Enable(!bActive && !m_sites.IsBusy(nPane));
+        pCmdUI->Enable(!bActive && !m_sites.HasBusyFlag(nPane));
         break;
     case ID_VIEW_TOGGLE_FULL_SCREEN:
         pCmdUI->Enable(bFullScreen || bActive);

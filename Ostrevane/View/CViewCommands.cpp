@@ -151,7 +151,7 @@ void CViewCommands::OnRealTime()
 {
     const int nPane = m_view.GetSelectedPane();
     m_sites.ToggleRealTime(nPane);
-    if (m_sites.GetMode(nPane) == SESSION_PLAYBACK_RECORD)
+    if (m_sites.GetMode(nPane) == static_cast<int>(SESSION_PLAYBACK_RECORD))
         m_view.EnableSlider(ID_VIEW_SPEED_SLIDER, !m_sites.IsRealTime(nPane));
 }
 
@@ -171,7 +171,7 @@ void CViewCommands::OnVScroll(UINT nSliderId, UINT nCode, int nPos)
     }
     if (nCode != TB_ENDTRACK || !m_sites.IsConnected(nPane))
         return;
-    const DWORD dwMode = m_sites.GetMode(nPane);
+    const DWORD dwMode = static_cast<DWORD>(m_sites.GetMode(nPane));
     const BOOL bPlayback = dwMode == SESSION_PLAYBACK || dwMode == SESSION_PLAYBACK_RECORD || dwMode == SESSION_LOCAL_FILE;
     if (dwMode == SESSION_LIVE || (bPlayback && m_sites.GetPumpMode(nPane) != PUMP_PLAY))
         m_sites.SetSkip(nPane, nPos);

@@ -4,6 +4,8 @@
 #include "IViewSiteControl.h"
 #include "IViewWorker.h"
 #include "ViewCommandIds.h"
+#include "SessionRecord.h"
+#include "ViewLayout.h"
 #include "ViewMessages.h"
 
 namespace
@@ -31,11 +33,6 @@ int CViewLayoutCommands::FullScreenCount(UINT nId)
     return kFullScreenCounts[nId - ID_VIEW_FULL_LAYOUT_FIRST];
 }
 
-BOOL CViewLayoutCommands::IsLaidOut(int nCount)
-{
-    return nCount == 1 || nCount == 4 || nCount == 9 || nCount == 16;
-}
-
 BOOL CViewLayoutCommands::OnCommand(UINT nId)
 {
     if (WindowedCount(nId) != 0)
@@ -61,7 +58,7 @@ BOOL CViewLayoutCommands::OnCommand(UINT nId)
 void CViewLayoutCommands::OnWindowedLayout(UINT nId)
 {
     const int nCount = WindowedCount(nId);
-    if (!IsLaidOut(nCount))
+    if (!ViewLayout::IsLaidOut(nCount))
         return;
     m_view.SetScreenMode(nCount, m_view.GetSelectedPane(), FALSE);
 }
@@ -71,7 +68,7 @@ void CViewLayoutCommands::OnFullScreenLayout(UINT nId)
     if (!m_view.IsFullScreen())
         return;
     const int nCount = FullScreenCount(nId);
-    if (!IsLaidOut(nCount))
+    if (!ViewLayout::IsLaidOut(nCount))
         return;
     m_view.ShowFullScreen(nCount, m_view.GetSelectedPane());
 }
@@ -81,13 +78,13 @@ void CViewLayoutCommands::OnNextFullScreenPane()
     if (!m_view.IsFullScreen())
         return;
     const int nLayout = m_view.GetFullScreenLayout();
-    if (nLayout == 16 || !IsLaidOut(nLayout))
+    if (nLayout == 16 || !ViewLayout::IsLaidOut(nLayout))
         return;
     const int nOld = m_view.GetSelectedPane();
     const int nNew = (nOld + nLayout) % IViewSites::kPaneCount;
     m_view.DrawPaneFrame(nOld, FALSE);
     m_view.SelectPane(nNew);
-    if (m_sites.IsConnected(nNew) && m_sites.GetMode(nNew) == 1)
+    if (m_sites.IsConnected(nNew) && m_sites.GetMode(nNew) == static_cast<int>(SESSION_LIVE))
         m_sites.ClearFrameSkip(nNew);
     m_view.DrawPaneFrame(nNew, TRUE);
     m_view.ShowFullScreen(nLayout, nNew);

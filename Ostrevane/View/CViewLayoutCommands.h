@@ -27,8 +27,6 @@ public:
     static int WindowedCount(UINT nId);
     // The pane count of a full-screen layout command (32800-32809), 0 for another id.
     static int FullScreenCount(UINT nId);
-    // Whether a count is laid out (1, 4, 9 or 16).
-    static BOOL IsLaidOut(int nCount);
 
     // TRUE when the id is one of this class's commands (it was then handled).
     BOOL OnCommand(UINT nId);

@@ -34,7 +34,7 @@ void CViewPanorama::Toggle()
 {
     BOOL bInUse = FALSE;
     for (int nPane = 0; nPane < IViewSites::kPaneCount && !bInUse; ++nPane)
-        bInUse = m_sites.IsConnected(nPane) || m_sites.IsBusy(nPane);
+        bInUse = m_sites.IsConnected(nPane) || m_sites.HasBusyFlag(nPane);
 
     m_options.bPanorama = m_options.bPanorama ? 0 : 1;
     LatchButton();

@@ -69,7 +69,7 @@ LRESULT CViewSessionHandlers::OnPaneOpenFile(int nPane, LPCTSTR pszPath)
 void CViewSessionHandlers::RefreshFromRecord(const SessionRecord& record)
 {
     const int nPane = static_cast<int>(record.pane);
-    if (nPane != m_view.GetSelectedPane() || m_sites.IsBusy(nPane))
+    if (nPane != m_view.GetSelectedPane() || m_sites.HasBusyFlag(nPane))
         return;
     switch (record.mode)
     {
@@ -127,8 +127,8 @@ LRESULT CViewSessionHandlers::OnJoystick(int nCode, LPARAM nValue)
     const int nPane = m_view.GetSelectedPane();
     if (!m_sites.IsConnected(nPane))
         return 0;
-    if (m_sites.GetMode(nPane) == SESSION_LIVE && nCode >= SITE_COMMAND_PAN_TILT && nCode <= SITE_COMMAND_LAST)
-        m_sites.SendCommand(nPane, nCode, nValue);
+    if (m_sites.GetMode(nPane) == static_cast<int>(SESSION_LIVE) && nCode >= SITE_COMMAND_PAN_TILT && nCode <= SITE_COMMAND_LAST)
+        m_sites.SendCommand(nPane, nCode, static_cast<int>(nValue));
     return 1;
 }
 

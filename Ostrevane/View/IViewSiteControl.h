@@ -1,9 +1,9 @@
 #pragma once
 // IViewSiteControl: the sixteen sites as the view's command and notification handlers use
-// them, pane by pane (0..15). The view implements it over its CClientSite objects; tests
-// fake it.
+// them, pane by pane (0..15): what the view drives (IViewPanes) and what its commands ask
+// besides. The view implements it over its CClientSite objects; tests fake it.
 
-#include "IViewSites.h"
+#include "IViewPanes.h"
 
 #include "CString.h"
 
@@ -20,15 +20,11 @@ enum PaneCaption
     CAPTION_CHANNEL,
 };
 
-class IViewSiteControl : public IViewSites
+class IViewSiteControl : public IViewPanes
 {
 public:
-    // One of the site's two busy flags is set (opening or closing a link).
-    virtual BOOL IsBusy(int nPane) const = 0;
-    // A dial-up link is being opened.
-    virtual BOOL IsDialling(int nPane) const = 0;
-    // The session mode (SessionRecord::mode), 0 when idle.
-    virtual DWORD GetMode(int nPane) const = 0;
+    // One of the site's two busy flags is set (a session being opened or closed).
+    virtual BOOL HasBusyFlag(int nPane) const = 0;
     // The open kind beside the record (0, 6, 7, 8).
     virtual DWORD GetOpenKind(int nPane) const = 0;
     virtual void SetOpenKind(int nPane, DWORD dwKind) = 0;
@@ -45,14 +41,11 @@ public:
     // The recorder address of the session.
     virtual CString GetServerAddress(int nPane) const = 0;
 
-    // CClientSite::SendCommand (code 10..38).
-    virtual int SendCommand(int nPane, int nCode, LPARAM nArgument) = 0;
     // CClientSite::OpenSession (record, its phone number, 0, its mode, 0, open kind); TRUE
     // when the session opened. The site's deselect operation follows whatever the result.
     virtual BOOL OpenSession(int nPane, const SessionRecord& record, DWORD dwOpenKind) = 0;
 
     // The video window.
-    virtual void ResetZoom(int nPane) = 0;
     virtual void Zoom(int nPane, int nWheelDelta, POINT ptScreen) = 0;
     virtual void ToggleCaption(int nPane, PaneCaption caption) = 0;
     virtual void BringVideoToTop(int nPane) = 0;

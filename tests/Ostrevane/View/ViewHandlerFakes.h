@@ -182,15 +182,29 @@ public:
     {
         int nPane;
         int nCode;
-        LPARAM nArgument;
+        int nArgument;
     };
 
     BOOL IsConnected(int nPane) const override { return m_sites[nPane].bConnected; }
     void RouteAudio(int nPane) override { m_sites[nPane].bMuted = FALSE; }
     void MuteAudio(int nPane) override { m_sites[nPane].bMuted = TRUE; }
-    BOOL IsBusy(int nPane) const override { return m_sites[nPane].bBusy; }
+    // IViewPanes.
+    BOOL CreateSiteWindows(CWnd*) override { return TRUE; }
+    void InitSites(CWnd*, AppImageSet*, int) override {}
     BOOL IsDialling(int nPane) const override { return m_sites[nPane].bDialling; }
-    DWORD GetMode(int nPane) const override { return m_sites[nPane].dwMode; }
+    BOOL HasDialLink(int) const override { return FALSE; }
+    BOOL IsPlaying(int nPane) override { return m_sites[nPane].bPicture; }
+    int GetMode(int nPane) const override { return static_cast<int>(m_sites[nPane].dwMode); }
+    CString GetExtraText(int) const override { return CString(); }
+    void ShowVideo(int, BOOL) override {}
+    void MoveVideo(int, const RECT&) override {}
+    void DrawSelectFrame(int, BOOL) override {}
+    BOOL EnterFullScreen(int, int, int) override { return TRUE; }
+    void CloseSession(int nPane, BOOL) override { m_log.push_back("CloseSession " + std::to_string(nPane)); }
+    void StopSession(int nPane, BOOL, BOOL, BOOL) override { m_log.push_back("StopSession " + std::to_string(nPane)); }
+
+    // IViewSiteControl.
+    BOOL HasBusyFlag(int nPane) const override { return m_sites[nPane].bBusy; }
     DWORD GetOpenKind(int nPane) const override { return m_sites[nPane].dwOpenKind; }
     void SetOpenKind(int nPane, DWORD dwKind) override { m_sites[nPane].dwOpenKind = dwKind; }
     DWORD GetPumpMode(int nPane) const override { return m_sites[nPane].dwPump; }
@@ -210,7 +224,7 @@ public:
         return n;
     }
     CString GetServerAddress(int nPane) const override { return m_sites[nPane].strAddress.c_str(); }
-    int SendCommand(int nPane, int nCode, LPARAM nArgument) override
+    int SendCommand(int nPane, int nCode, int nArgument) override
     {
         m_commands.push_back({nPane, nCode, nArgument});
         return 1;
