@@ -62,6 +62,7 @@ const UINT WM_SITE_FILELIST = WM_USER + 64;       // 0x440
 const UINT WM_COMMAND_LINE_SESSIONS = 0x7ED;
 const UINT WM_HOTKEY_CONNECT = 0xBD2;
 const UINT WM_JOYSTICK_PTZ = 0x1788;              // wParam code, lParam value
+const UINT WM_SENSOR_EVENT = WM_USER + 101;       // CSensorEventQueue holds the events
 
 // Site commands (CClientSite::SendCommand codes) the view sends itself.
 const int SITE_COMMAND_PAUSE = 10;
