@@ -24,10 +24,10 @@
 #include "OptionSettings.h"
 #include "SessionRecord.h"
 
+#include <functional>
 #include <memory>
 
 class CDC;
-class CViewSiteSet;
 class IViewApplication;
 class IViewPanel;
 class IViewPanes;
@@ -66,6 +66,8 @@ public:
     void SetTimeSyncSocket(ITimeSyncSocket* pSocket);
     // The module name of the video-switch library ("Vaskmore.dll").
     void SetVideoSwitchLibraryName(LPCTSTR pszName) { m_strVideoSwitchLibrary = pszName; }
+    // Today's day name ("%Y%m%d") for the daily log roll-over; the local clock unless set.
+    void SetDayClock(std::function<CString()> clock) { m_dayClock = std::move(clock); }
 
     // ---- state --------------------------------------------------------------------------------
     int GetSelectedPane() const { return m_nSelectedPane; }
@@ -150,14 +152,12 @@ private:
     void LoadVideoSwitchLibrary();
     void FreeVideoSwitchLibrary();
     void SwitchVideoForPane(int nPane);
-    void RouteAudioAfterSelection();
     void CheckCompanionPrograms();
     void LoadBackground();
     void BuildContextMenu();
     void StartWorkers();
     void StopWorker(IViewWorker*& rpWorker, BOOL bPostQuit);
     void OnTick();
-    void ApplyVolumeAndPosition();
     void UpdateDateTime();
     void HideAllPanes();
     BOOL EnterExclusiveFullScreen();
@@ -165,7 +165,7 @@ private:
     // Collaborators.
     IViewApplication* m_pApp = nullptr;
     IViewPanes* m_pPanes = nullptr;
-    std::unique_ptr<CViewSiteSet> m_pOwnSites;
+    std::unique_ptr<IViewPanes> m_pOwnSites;
     IViewWorkerFactory* m_pWorkerFactory = nullptr;
     std::unique_ptr<IViewWorkerFactory> m_pNoWorkers;
     std::unique_ptr<ITimeSyncSocket> m_pOwnSocket;
@@ -193,6 +193,7 @@ private:
     IViewPanel* m_pPanTiltPanel = nullptr;
     IViewPanel* m_pOverlayPanel = nullptr;
     CDC* m_pBackgroundDC = nullptr;
+    HBITMAP m_hBackground = NULL;
     HBITMAP m_hBackgroundOld = NULL;
     CDC* m_pBannerDC = nullptr;
     HBITMAP m_hBanner = NULL;
@@ -206,6 +207,7 @@ private:
     IViewWorker* m_pJoystick = nullptr;
     HMODULE m_hVideoSwitch = NULL;
     CString m_strVideoSwitchLibrary;
+    std::function<CString()> m_dayClock;
 
     DECLARE_MESSAGE_MAP()
 };

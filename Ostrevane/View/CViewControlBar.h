@@ -79,6 +79,8 @@ public:
     void LeaveFullScreenControls(BOOL bCorrowentPresent);
     // Latches (or releases) a button whatever its enable state (zoom 1103, Panorama 1349).
     void ForceLatch(int nId, BOOL bLatched);
+    // The sliders' step of the view's one-second tick (ControlBarRules::TickSliderPlan).
+    void UpdateTickSliders();
 
     // A WM_HSCROLL or WM_VSCROLL of the form; TRUE when it came from one of the bar's sliders.
     BOOL OnScroll(UINT nMessage, UINT nSBCode, CScrollBar* pScrollBar);
@@ -90,6 +92,7 @@ public:
     CBitmapSliderCtrl* GetSlider(int nId);
     CToolTipCtrl& GetToolTips() { return m_toolTips; }
     int GetCaptionStyle() const { return m_nCaptionStyle; }
+    // The index the transport latch was last set to (-1 before the first).
     int GetTransportLatch() const { return m_nTransportLatch; }
 
     // ---- handlers (also run by the view: OnShowPanTilt at start-up, OnCloseAll, ...) -------

@@ -78,6 +78,12 @@ ButtonRefresh PlanButtonRefresh(const ControlBarState& state);
 // The three phases of a refresh as one plan (what a control ends up as).
 ButtonPlan FinalPlan(const ButtonRefresh& refresh, BOOL bPanorama);
 
+// The sliders of the view's one-second tick, for a connected selected site: the volume
+// slider on when the site receives audio, shows real time and Panorama is off, else off;
+// in modes 2 and 4, off again when the pump mode is not 13, and with pump mode 13 the speed
+// slider off in real time without Panorama, else on. Nothing for a site not connected.
+ButtonPlan TickSliderPlan(const SelectedSiteState& site, BOOL bPanorama);
+
 // The caption button's next preset: 100, 101, 102, 103, 104, 100 (anything else gives 100).
 int NextCaptionStyle(int nStyle);
 

@@ -19,6 +19,7 @@ struct SelectedSiteState
     int nScanSpeed = 0;          // its position in the scan modes (0..8)
     DWORD dwEndPosition = 0;     // the recording's last position (the go-to-end seek)
     DWORD dwChannelMask = 0;     // bit n: the live recorder has channel n + 1
+    BOOL bReceivesAudio = FALSE; // audio arrives with the stream
     // The pane's display switches: server, time, status and channel captions.
     BOOL bCaptions[4] = {FALSE, FALSE, FALSE, FALSE};
 

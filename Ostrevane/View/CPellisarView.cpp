@@ -1,0 +1,774 @@
+#include "CPellisarView.h"
+
+#include "AfxGlobals.h"
+#include "AfxMsgMap.h"
+#include "AfxMsgWindowMacros.h"
+#include "CDC.h"
+#include "CFrameWnd.h"
+#include "CTimeSyncGroupSocket.h"
+#include "ViewSiteSet.h"
+#include "CWinApp.h"
+#include "CompanionWindows.h"
+#include "IViewApplication.h"
+#include "IViewPanes.h"
+#include "IViewWorkerFactory.h"
+#include "ResourceIds.h"
+#include "ViewAudioRouting.h"
+#include "ViewLayout.h"
+#include "ViewMessages.h"
+#include "WinSockSupport.h"
+
+#include "Vaskmore.h"
+
+#include <cstring>
+#include <vector>
+
+namespace
+{
+// Posted to the view when the application holds command-line sessions (opened elsewhere).
+const UINT kCommandLineSessionsMessage = 0x7ED;
+
+const UINT kTickMs = 1000;
+const UINT kTouringStepMs = 500;
+
+// Where the optional logo banner is drawn, and the art shown while no panel is.
+const int kBannerX = 438;
+const int kBannerY = 10;
+const int kBannerWidth = 196;
+const int kBannerHeight = 32;
+const int kPanelArtX = 644;
+const int kPanelArtY = 577;
+
+// The colour of the strips between the panes of a full-screen mosaic.
+const COLORREF kSeparatorColour = RGB(0x20, 0x20, 0x20);
+
+// The display sizes tried, in order, for exclusive full screen.
+const SIZE kFullScreenSizes[] = {{640, 480}, {1024, 768}, {800, 600}, {320, 240}};
+
+const char kNoFullScreenText[] = "DirectX full screen play is not supported\nPress ESC key, or choose another mode.";
+
+// The video-switch library's settings block: 64 bytes, zeroed, the baud rate at 52.
+const size_t kPortSettingsSize = VASKMORE_PORT_SETTINGS_SIZE;
+const size_t kPortBaudOffset = 52;
+const DWORD kPortBaudRate = 19200;
+
+// The program's own folder (its module path up to the last backslash).
+CString ProgramFolder()
+{
+    char szPath[MAX_PATH] = {};
+    ::GetModuleFileNameA(NULL, szPath, MAX_PATH);
+    char* pszSlash = std::strrchr(szPath, '\\');
+    if (pszSlash != nullptr)
+        *pszSlash = '\0';
+    return CString(szPath);
+}
+
+BOOL FileExists(const CString& strPath)
+{
+    const DWORD dwAttributes = ::GetFileAttributesA(strPath);
+    return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+}
+
+IMPLEMENT_DYNCREATE(CPellisarView, CFormView)
+
+BEGIN_MESSAGE_MAP(CPellisarView, CFormView)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+    ON_WM_ERASEBKGND()
+    ON_WM_PAINT()
+    ON_WM_TIMER()
+    ON_MESSAGE(WM_CTRL_ALT_DEL, OnCtrlAltDel)
+    ON_BN_CLICKED(IDC_VIEW_NEXT_PAGE, OnNextPageButton)
+END_MESSAGE_MAP()
+
+CPellisarView::CPellisarView() : CFormView(static_cast<UINT>(IDD))
+{
+    Construct();
+}
+
+CPellisarView::CPellisarView(UINT nIDTemplate) : CFormView(nIDTemplate)
+{
+    Construct();
+}
+
+void CPellisarView::Construct()
+{
+    m_strVideoSwitchLibrary = "Vaskmore.dll";
+    m_dayClock = &CLogRollOver::Today;
+    m_pBackgroundDC = new CDC;
+}
+
+CPellisarView::~CPellisarView()
+{
+    StopAll();
+    FreeVideoSwitchLibrary();
+    if (m_pBackgroundDC != nullptr)
+    {
+        if (m_hBackgroundOld != NULL)
+            m_pBackgroundDC->SelectObject(static_cast<HGDIOBJ>(m_hBackgroundOld));
+        delete m_pBackgroundDC;
+    }
+    if (m_hBackground != NULL)
+        ::DeleteObject(m_hBackground);
+    if (m_pBannerDC != nullptr)
+    {
+        m_pBannerDC->SelectObject(static_cast<HGDIOBJ>(m_hBannerOld));
+        delete m_pBannerDC;
+    }
+    if (m_hBanner != NULL)
+        ::DeleteObject(m_hBanner);
+    if (m_hPanelArt != NULL)
+        ::DeleteObject(m_hPanelArt);
+    if (g_pOptionSettings == &m_Options)
+        g_pOptionSettings = nullptr;
+}
+
+void CPellisarView::SetTimeSyncSocket(ITimeSyncSocket* pSocket)
+{
+    m_pSocket = pSocket;
+}
+
+// ---- start-up ---------------------------------------------------------------------------------
+
+int CPellisarView::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CFormView::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    if (m_pApp == nullptr)
+        m_pApp = dynamic_cast<IViewApplication*>(AfxGetApp());
+    if (m_pApp == nullptr)
+        return -1;
+    if (m_pPanes == nullptr)
+    {
+        m_pOwnSites = CreateViewSiteSet();
+        m_pPanes = m_pOwnSites.get();
+    }
+    if (m_pPanes == nullptr)
+        return -1;
+    if (m_pWorkerFactory == nullptr)
+    {
+        m_pNoWorkers = std::make_unique<CNoViewWorkers>();
+        m_pWorkerFactory = m_pNoWorkers.get();
+    }
+    if (m_pSocket == nullptr)
+    {
+        m_pOwnSocket = std::make_unique<CTimeSyncGroupSocket>();
+        m_pSocket = m_pOwnSocket.get();
+    }
+
+    ::SetThreadPriority(::GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
+    m_pPanes->CreateSiteWindows(this);
+
+    m_pLogRollOver = std::make_unique<CLogRollOver>(*m_pApp, m_Options);
+    m_pTimeSync = std::make_unique<CTimeSyncSender>(*m_pSocket, *this, m_Options);
+    m_pTimeSync->OnViewCreate(*m_pApp);
+    return 0;
+}
+
+void CPellisarView::OnInitialUpdate()
+{
+    // Every call: the form itself, its frame and the controls that follow the program folder.
+    CFormView::OnInitialUpdate();
+    ModifyStyleEx(WS_EX_CLIENTEDGE, 0, SWP_FRAMECHANGED);
+    if (CFrameWnd* pFrame = GetParentFrame())
+        pFrame->RecalcLayout();
+    ResizeParentToFit();
+    SetScrollSizes(MM_TEXT, CSize(0, 0));
+    if (CWnd* pExtra = GetDlgItem(IDC_VIEW_EXTRA_COMMAND))
+    {
+        pExtra->ShowWindow(SW_HIDE);
+        pExtra->EnableWindow(FALSE);
+    }
+    if (CWnd* pEventList = GetDlgItem(IDC_VIEW_EVENT_LIST))
+        pEventList->ShowWindow(SW_SHOW);
+    CheckCompanionPrograms();
+
+    if (!m_bFirstUpdate)
+        return;
+
+    // Once: panels, the video-switch library, options and layout, background, clock, workers,
+    // the command-line sessions and the context menu.
+    m_pPanTiltPanel = m_pWorkerFactory->CreatePanTiltPanel(this);
+    if (m_pPanTiltPanel != nullptr)
+        m_pOverlayPanel = m_pWorkerFactory->CreateOverlayPanel(this);
+    LoadVideoSwitchLibrary();
+
+    m_nScreenMode = ReadScreenMode(*m_pApp);
+    m_Options.bRealTime = static_cast<int>(m_pApp->GetProfileInt(OptionSettings::kSection, "RealTime", 0));
+    LoadOptions(0, 0);
+    m_bFirstUpdate = FALSE;
+    m_pMainWnd = AfxGetMainWnd();
+
+    LoadBackground();
+    m_DateTime.BuildFormats(m_Options);
+    SYSTEMTIME now;
+    ::GetLocalTime(&now);
+    m_DateTime.FormatDate(now);
+    StartTimer(VIEW_TIMER_TICK, kTickMs);
+
+    StartWorkers();
+
+    if (m_pApp->GetCommandLineSessionCount() > 0)
+        PostMessage(kCommandLineSessionsMessage, 0, 0);
+    BuildContextMenu();
+    if (m_pMainWnd != nullptr)
+        m_pMainWnd->SetWindowText(m_pApp->GetTitle());
+    if (CWnd* pMenuButton = GetDlgItem(IDC_VIEW_MENU))
+        pMenuButton->SetFocus();
+}
+
+int CPellisarView::LoadOptions(WPARAM, LPARAM)
+{
+    m_nDirectDraw = ReadDirectDraw(*m_pApp);
+    g_pOptionSettings = &m_Options;
+    m_pPanes->InitSites(this, m_pApp->GetImages(), m_nDirectDraw);
+    SetScreenMode(m_nScreenMode, 0, TRUE);
+    m_pPanes->DrawSelectFrame(0, TRUE);
+    m_Options.Load(*m_pApp);
+    ViewAudioRouting::RouteAllPanes(m_Options, m_nSelectedPane, *m_pPanes);
+    return 0;
+}
+
+void CPellisarView::LoadVideoSwitchLibrary()
+{
+    m_hVideoSwitch = ::LoadLibraryA(m_strVideoSwitchLibrary);
+    if (m_hVideoSwitch == NULL)
+        return;
+    auto pfnOpenPort = reinterpret_cast<PFN_VASKMORE_OPEN_PORT>(
+        reinterpret_cast<void*>(::GetProcAddress(m_hVideoSwitch, "OpenPort")));
+    if (pfnOpenPort == nullptr)
+        return;
+    // Zeroed first: the library sees no stale heap bytes.
+    std::vector<BYTE> block(kPortSettingsSize, 0);
+    std::memcpy(&block[kPortBaudOffset], &kPortBaudRate, sizeof(kPortBaudRate));
+    block[56] = 0;
+    block[58] = 0;
+    if (pfnOpenPort(block.data()) == 0)
+    {
+        ::FreeLibrary(m_hVideoSwitch);
+        m_hVideoSwitch = NULL;
+    }
+}
+
+void CPellisarView::FreeVideoSwitchLibrary()
+{
+    if (m_hVideoSwitch == NULL)
+        return;
+    auto pfnClosePort = reinterpret_cast<PFN_VASKMORE_CLOSE_PORT>(
+        reinterpret_cast<void*>(::GetProcAddress(m_hVideoSwitch, "ClosePort")));
+    if (pfnClosePort != nullptr)
+        pfnClosePort();
+    ::FreeLibrary(m_hVideoSwitch);
+    m_hVideoSwitch = NULL;
+}
+
+void CPellisarView::CheckCompanionPrograms()
+{
+    const CString strFolder = ProgramFolder();
+    if (CWnd* pCorrowent = GetDlgItem(IDC_VIEW_CORROWENT))
+        if (!FileExists(strFolder + "\\Corrowent.exe"))
+            pCorrowent->EnableWindow(FALSE);
+    if (CWnd* pVintobreck = GetDlgItem(IDC_VIEW_VINTOBRECK))
+        pVintobreck->EnableWindow(FileExists(strFolder + "\\Vintobreck.exe") && m_pApp->HasRight(7));
+}
+
+void CPellisarView::LoadBackground()
+{
+    CClientDC dc(this);
+    if (m_pBackgroundDC->CreateCompatibleDC(&dc))
+    {
+        m_hBackground = ::LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDB_SKIN_BACK));
+        if (m_hBackground != NULL)
+            m_hBackgroundOld = static_cast<HBITMAP>(m_pBackgroundDC->SelectObject(static_cast<HGDIOBJ>(m_hBackground)));
+    }
+
+    char szFolder[MAX_PATH] = {};
+    ::GetCurrentDirectoryA(MAX_PATH, szFolder);
+    const CString strBanner = CString(szFolder) + "\\DezerTarq.bmp";
+    if (FileExists(strBanner))
+    {
+        m_hBanner = static_cast<HBITMAP>(
+            ::LoadImageA(NULL, strBanner, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+        if (m_hBanner != NULL)
+        {
+            m_pBannerDC = new CDC;
+            m_pBannerDC->CreateCompatibleDC(&dc);
+            m_hBannerOld = static_cast<HBITMAP>(m_pBannerDC->SelectObject(static_cast<HGDIOBJ>(m_hBanner)));
+        }
+    }
+    m_hPanelArt = ::LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDB_VIEW_NO_PANEL));
+}
+
+void CPellisarView::BuildContextMenu()
+{
+    // The owner-drawn look is the menu family's; the items are the view's.
+    if (!m_ContextMenu.CreatePopupMenu())
+        return;
+    m_ContextMenu.AppendMenu(MF_STRING, 33001, "Configure");
+    m_ContextMenu.AppendMenu(MF_SEPARATOR);
+    m_ContextMenu.AppendMenu(MF_STRING, 33010, "Print Image");
+    m_ContextMenu.AppendMenu(MF_SEPARATOR);
+    m_ContextMenu.AppendMenu(MF_STRING, 33011, "Back-up Image");
+    m_ContextMenu.AppendMenu(MF_SEPARATOR);
+    m_ContextMenu.AppendMenu(MF_STRING, 33007, "Exit Application");
+}
+
+void CPellisarView::StartWorkers()
+{
+    m_pEventThread = m_pWorkerFactory->CreateEventThread(this);
+    if (m_pEventThread != nullptr)
+        m_pEventThread->Start();
+    m_pWatchdog = m_pWorkerFactory->CreateWatchdog(this, m_pEventThread);
+    m_pEventServer = m_pWorkerFactory->CreateEventServer(this, m_pEventThread);
+    if (m_pEventServer != nullptr && m_Options.bRemoteEvent)
+        m_pEventServer->Start();
+    if (m_pWatchdog != nullptr && m_Options.bRemoteMonitor)
+        m_pWatchdog->Start();
+    m_pJoystick = m_pWorkerFactory->CreateJoystickThread(this);
+    if (m_pJoystick != nullptr && !m_pJoystick->Start())
+    {
+        delete m_pJoystick;
+        m_pJoystick = nullptr;
+    }
+}
+
+// ---- shut-down --------------------------------------------------------------------------------
+
+void CPellisarView::StopAll()
+{
+    m_bStopping = TRUE;
+    if (m_hWnd != NULL)
+    {
+        KillTimer(VIEW_TIMER_TOUR_STOP);
+        KillTimer(VIEW_TIMER_TOUR_NEXT);
+    }
+    if (m_pApp != nullptr)
+        m_Options.ReloadShowLastFrame(*m_pApp);
+    StopWorker(m_pEventServer, FALSE);
+    StopWorker(m_pWatchdog, FALSE);
+    if (m_pPanes != nullptr && m_hWnd != NULL)
+    {
+        for (int nPane = 0; nPane < kPaneCount; ++nPane)
+            m_pPanes->CloseSession(nPane, FALSE);
+        for (int nPane = 0; nPane < kPaneCount; ++nPane)
+            m_pPanes->StopSession(nPane, TRUE, TRUE, FALSE);
+    }
+    if (m_hWnd != NULL)
+    {
+        KillTimer(VIEW_TIMER_TICK);
+        KillTimer(VIEW_TIMER_DATE);
+    }
+    if (m_pTimeSync)
+        m_pTimeSync->Stop();
+    StopWorker(m_pEventThread, TRUE);
+    StopWorker(m_pJoystick, TRUE);
+    delete m_pPanTiltPanel;
+    m_pPanTiltPanel = nullptr;
+    delete m_pOverlayPanel;
+    m_pOverlayPanel = nullptr;
+}
+
+void CPellisarView::StopWorker(IViewWorker*& rpWorker, BOOL bPostQuit)
+{
+    if (rpWorker == nullptr)
+        return;
+    if (bPostQuit)
+        rpWorker->Post(WM_THREAD_QUIT, 0, 0);
+    else
+        rpWorker->Stop();
+    // The thread may still post to the view while it ends: keep the messages flowing.
+    if (HANDLE hThread = rpWorker->GetThreadHandle())
+        WaitWithMessageLoop(hThread);
+    delete rpWorker;
+    rpWorker = nullptr;
+}
+
+void CPellisarView::OnDestroy()
+{
+    StopAll();
+    CFormView::OnDestroy();
+    FreeVideoSwitchLibrary();
+    if (m_pApp != nullptr && !m_bFirstUpdate)
+    {
+        m_pApp->WriteProfileInt(OptionSettings::kSection, "ScreenMode", m_nScreenMode);
+        m_pApp->WriteProfileInt(OptionSettings::kSection, "RealTime", m_Options.bRealTime ? 1 : 0);
+    }
+}
+
+// ---- timers -----------------------------------------------------------------------------------
+
+void CPellisarView::StartTimer(UINT_PTR nId, UINT nPeriodMs)
+{
+    SetTimer(nId, nPeriodMs);
+}
+
+void CPellisarView::StopTimer(UINT_PTR nId)
+{
+    if (m_hWnd != NULL)
+        KillTimer(nId);
+}
+
+void CPellisarView::OnTimer(UINT_PTR nIDEvent)
+{
+    switch (nIDEvent)
+    {
+    case VIEW_TIMER_TICK:
+        OnTick();
+        break;
+    case VIEW_TIMER_DATE:
+    {
+        SYSTEMTIME now;
+        ::GetLocalTime(&now);
+        m_DateTime.FormatDate(now);
+        break;
+    }
+    case VIEW_TIMER_TIME_SYNC:
+        if (m_pTimeSync)
+            m_pTimeSync->OnTimer(*m_pApp);
+        break;
+    case VIEW_TIMER_TOUR_STOP:
+        // The view keeps no group list of its own yet: with no next group the cycle ends.
+        KillTimer(VIEW_TIMER_TOUR_STOP);
+        break;
+    case VIEW_TIMER_TOUR_NEXT:
+        KillTimer(VIEW_TIMER_TOUR_NEXT);
+        PostMessage(WM_GROUP_TOURING_STEP, 0, 0);
+        SetTimer(VIEW_TIMER_TOUR_STOP, static_cast<UINT>(m_Options.nGroupInterval) * 1000u);
+        break;
+    case VIEW_TIMER_COMPANIONS:
+        CompanionWindows::RaiseToTop(*this);
+        break;
+    default:
+        break;
+    }
+    Default();
+}
+
+void CPellisarView::OnTick()
+{
+    CWnd* pFocus = GetFocus();
+    if ((pFocus == nullptr || pFocus->GetSafeHwnd() != m_hWnd) && m_pMainWnd != nullptr && m_nPanelState == PANEL_NONE)
+        SetFocus();
+    if (!m_bFullScreen)
+        UpdateDateTime();
+    m_pLogRollOver->OnTick(m_dayClock(), m_pEventThread);
+}
+
+void CPellisarView::UpdateDateTime()
+{
+    SYSTEMTIME now;
+    ::GetLocalTime(&now);
+    CClientDC dc(this);
+    m_DateTime.Draw(dc.m_hDC, now);
+}
+
+// ---- painting ---------------------------------------------------------------------------------
+
+BOOL CPellisarView::OnEraseBkgnd(CDC* pDC)
+{
+    if (m_bFullScreen)
+    {
+        if (m_nFullScreenLayout != 1)
+            pDC->FillSolidRect(0, 0, ViewLayout::kScreenWidth, ViewLayout::kScreenHeight, RGB(0, 0, 0));
+        return TRUE;
+    }
+    if (m_hBackground != NULL)
+        pDC->BitBlt(0, 0, ViewLayout::kScreenWidth, ViewLayout::kScreenHeight, m_pBackgroundDC, 0, 0, SRCCOPY);
+    else
+        pDC->FillSolidRect(0, 0, ViewLayout::kScreenWidth, ViewLayout::kScreenHeight, CDateTimeStrip::kBackColour);
+    if (m_pBannerDC != nullptr)
+        pDC->BitBlt(kBannerX, kBannerY, kBannerWidth, kBannerHeight, m_pBannerDC, 0, 0, SRCCOPY);
+    if (m_nPanelState == PANEL_NONE && m_hPanelArt != NULL)
+    {
+        BITMAP info = {};
+        ::GetObjectA(m_hPanelArt, sizeof(info), &info);
+        CDC art;
+        if (art.CreateCompatibleDC(pDC))
+        {
+            HGDIOBJ hOld = art.SelectObject(static_cast<HGDIOBJ>(m_hPanelArt));
+            pDC->BitBlt(kPanelArtX, kPanelArtY, info.bmWidth, info.bmHeight, &art, 0, 0, SRCCOPY);
+            art.SelectObject(hOld);
+        }
+    }
+    return TRUE;
+}
+
+void CPellisarView::OnPaint()
+{
+    if (!m_bFullScreen || m_nFullScreenLayout == 1 || !ViewLayout::IsLaidOut(m_nFullScreenLayout))
+    {
+        CFormView::OnPaint();
+        return;
+    }
+    CPaintDC dc(this);
+    for (int nSlot = 0; nSlot < m_nFullScreenLayout; ++nSlot)
+        dc.ExcludeClipRect(ViewLayout::FullScreenRect(m_nFullScreenLayout, nSlot));
+    dc.FillSolidRect(0, 0, ViewLayout::kScreenWidth, ViewLayout::kScreenHeight, kSeparatorColour);
+}
+
+void CPellisarView::OnDraw(CDC*)
+{
+    // The controls, the panes and the background draw everything.
+}
+
+// ---- layouts ----------------------------------------------------------------------------------
+
+void CPellisarView::HideAllPanes()
+{
+    for (int nPane = 0; nPane < kPaneCount; ++nPane)
+        m_pPanes->ShowVideo(nPane, FALSE);
+}
+
+void CPellisarView::SetScreenMode(int nMode, int nPane, BOOL bKeep)
+{
+    ViewLayout::Page page = {};
+    if (!ViewLayout::WindowedPage(nMode, nPane, &page))
+        return;
+    if (page.nSelected != nPane)
+        SelectPane(0, page.nSelected);
+    m_nPageFirstPane = page.nFirst;
+
+    LockWindowUpdate();
+    HideAllPanes();
+    for (int nPane2 = 0; nPane2 < kPaneCount; ++nPane2)
+        m_pPanes->MuteAudio(nPane2);
+    for (int nSlot = 0; nSlot < nMode; ++nSlot)
+    {
+        const int nShown = ViewLayout::PaneAt(page.nFirst, nSlot);
+        m_pPanes->MoveVideo(nShown, ViewLayout::WindowedRect(nMode, nSlot));
+        m_pPanes->ShowVideo(nShown, TRUE);
+        // The selected pane is heard; the others only with "AllAudio".
+        if (nShown == page.nSelected || m_Options.bAllAudio)
+            m_pPanes->RouteAudio(nShown);
+    }
+    if (nMode == 1)
+        SwitchVideoForPane(m_nSelectedPane);
+    UnlockWindowUpdate();
+
+    const BOOL bSameMode = m_nScreenMode == nMode;
+    m_nScreenMode = nMode;
+    if (!bKeep && bSameMode)
+        OnNextPage();
+    if (m_hWnd != NULL && ::IsWindowVisible(m_hWnd))
+        SetFocus();
+}
+
+void CPellisarView::ShowFullScreen(int nMode, int nPane)
+{
+    const int nFirst = ViewLayout::FullScreenFirst(nMode, nPane);
+    if (nFirst < 0)
+        return;
+    m_nFullScreenLayout = nMode;
+    m_nFullScreenFirstPane = nFirst;
+
+    LockWindowUpdate();
+    HideAllPanes();
+    if (nMode != 1)
+    {
+        for (int nSlot = 0; nSlot < nMode; ++nSlot)
+        {
+            const int nShown = ViewLayout::PaneAt(nFirst, nSlot);
+            m_pPanes->MoveVideo(nShown, ViewLayout::FullScreenRect(nMode, nSlot));
+            m_pPanes->ShowVideo(nShown, TRUE);
+        }
+    }
+    else if (!m_nDirectDraw || m_Options.bPanorama)
+    {
+        m_pPanes->MoveVideo(m_nSelectedPane, ViewLayout::FullScreenRect(1, 0));
+        m_pPanes->ShowVideo(m_nSelectedPane, TRUE);
+    }
+    else
+        EnterExclusiveFullScreen();
+    UnlockWindowUpdate();
+}
+
+BOOL CPellisarView::EnterExclusiveFullScreen()
+{
+    if (m_pApp->IsWinNT())
+        m_Hook.Install(m_hWnd, AfxGetInstanceHandle());
+    else
+        ::SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, TRUE, NULL, 0);
+
+    BOOL bEntered = FALSE;
+    if (m_nFullScreenWidth == 0)
+    {
+        for (const SIZE& size : kFullScreenSizes)
+            if (m_pPanes->EnterFullScreen(m_nSelectedPane, size.cx, size.cy))
+            {
+                m_nFullScreenWidth = size.cx;
+                m_nFullScreenHeight = size.cy;
+                bEntered = TRUE;
+                break;
+            }
+        if (!bEntered)
+        {
+            AfxMessageBoxOwned(NULL, kNoFullScreenText, m_pApp->GetTitle(), MB_OK | MB_ICONSTOP);
+            return FALSE;
+        }
+    }
+    else
+        bEntered = m_pPanes->EnterFullScreen(m_nSelectedPane, m_nFullScreenWidth, m_nFullScreenHeight);
+    if (bEntered && m_pMainWnd != nullptr)
+        m_pMainWnd->MoveWindow(0, 0, m_nFullScreenWidth, m_nFullScreenHeight);
+    return bEntered;
+}
+
+void CPellisarView::ToggleFullScreen()
+{
+    if (m_bFullScreen)
+        LeaveFullScreenState();
+    else
+        EnterFullScreenState();
+}
+
+void CPellisarView::EnterFullScreenState()
+{
+    if (m_bFullScreen)
+        return;
+    m_bFullScreen = TRUE;
+    if (m_pEventThread != nullptr)
+        m_pEventThread->Post(WM_EVT_SHOW, 0, 0);
+    m_nFullScreenLayout = m_nScreenMode;
+    if (m_nFullScreenLayout != 1)
+    {
+        CClientDC dc(this);
+        dc.FillSolidRect(0, 0, ViewLayout::kScreenWidth, ViewLayout::kScreenHeight, RGB(0, 0, 0));
+    }
+    for (int nPane = 0; nPane < kPaneCount; ++nPane)
+        if (m_pPanes->IsConnected(nPane))
+            m_pPanes->ResetZoom(nPane);
+    ShowFullScreen(m_nFullScreenLayout, m_nFullScreenFirstPane);
+    Invalidate();
+}
+
+void CPellisarView::LeaveFullScreenState()
+{
+    if (!m_bFullScreen)
+        return;
+    if (m_pApp->IsWinNT())
+    {
+        m_Hook.Remove();
+        g_HookTargetWnd = NULL;
+    }
+    else
+        ::SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, FALSE, NULL, 0);
+    m_bFullScreen = FALSE;
+    for (int nPane = 0; nPane < kPaneCount; ++nPane)
+        if (m_pPanes->IsConnected(nPane))
+            m_pPanes->ResetZoom(nPane);
+    SetScreenMode(m_nScreenMode, m_nSelectedPane, TRUE);
+    if (m_pMainWnd != nullptr)
+        m_pMainWnd->MoveWindow(0, 0, ViewLayout::kScreenWidth, ViewLayout::kScreenHeight);
+    Invalidate();
+    if (m_pEventThread != nullptr)
+        m_pEventThread->Post(WM_EVT_SHOW, 1, 0);
+}
+
+LRESULT CPellisarView::OnCtrlAltDel(WPARAM, LPARAM)
+{
+    if (!m_bFullScreen)
+        return 0;
+    const int nLayout = m_nFullScreenLayout;
+    LeaveFullScreenState();
+    if (nLayout == 1)
+        ::InvalidateRect(NULL, NULL, TRUE);
+    return 0;
+}
+
+void CPellisarView::SelectPane(int, int nPane)
+{
+    if (nPane < 0 || nPane >= kPaneCount)
+        return;
+    m_pPanes->DrawSelectFrame(m_nSelectedPane, FALSE);
+    m_nSelectedPane = nPane;
+    m_pPanes->DrawSelectFrame(nPane, TRUE);
+    SwitchVideoForPane(nPane);
+    ViewAudioRouting::RouteAllPanes(m_Options, nPane, *m_pPanes);
+}
+
+void CPellisarView::OnNextPage()
+{
+    const int nPane = ViewLayout::NextPagePane(m_nPageFirstPane, m_nScreenMode);
+    if (nPane < 0)
+        return;
+    SelectPane(0, nPane);
+    SetScreenMode(m_nScreenMode, nPane, TRUE);
+}
+
+void CPellisarView::OnNextPageButton()
+{
+    OnNextPage();
+}
+
+void CPellisarView::ApplyLayoutForCount(int nCount)
+{
+    const int nLayout = ViewLayout::LayoutForCount(nCount, m_nSelectedPane, CountBusyPanes(), m_nScreenMode);
+    if (nLayout == 0)
+        return;
+    if (m_bFullScreen)
+        ShowFullScreen(nLayout, m_nSelectedPane);
+    else
+        SetScreenMode(nLayout, m_nSelectedPane, FALSE);
+}
+
+// ---- sessions ---------------------------------------------------------------------------------
+
+int CPellisarView::SendSiteCommand(int nCommand, int nArgument)
+{
+    if (!m_pPanes->IsConnected(m_nSelectedPane))
+        return -1;
+    const int nMode = m_pPanes->GetMode(m_nSelectedPane);
+    if (nMode != static_cast<int>(SESSION_LIVE))
+        return nMode;
+    return m_pPanes->SendCommand(m_nSelectedPane, nCommand, nArgument);
+}
+
+int CPellisarView::FindFirstPlayingPane()
+{
+    for (int nPane = 0; nPane < kPaneCount; ++nPane)
+        if (m_pPanes->IsPlaying(nPane))
+            return nPane;
+    return -1;
+}
+
+int CPellisarView::CountBusyPanes() const
+{
+    int nBusy = 0;
+    for (int nPane = 0; nPane < kPaneCount; ++nPane)
+        nBusy += m_pPanes->IsBusy(nPane) ? 1 : 0;
+    return nBusy;
+}
+
+// ---- panels and video switch ------------------------------------------------------------------
+
+void CPellisarView::ShowPanel(int nPanel)
+{
+    if (m_pPanTiltPanel != nullptr)
+        m_pPanTiltPanel->Show(nPanel == PANEL_PAN_TILT);
+    if (m_pOverlayPanel != nullptr)
+        m_pOverlayPanel->Show(nPanel == PANEL_OVERLAY);
+    m_nPanelState = nPanel;
+    if (m_hWnd != NULL)
+        Invalidate();
+}
+
+void CPellisarView::SwitchVideo(int nA, int nB)
+{
+    if (m_hVideoSwitch == NULL)
+        return;
+    auto pfnSwitch = reinterpret_cast<PFN_VASKMORE_VIDEO_SWITCH>(
+        reinterpret_cast<void*>(::GetProcAddress(m_hVideoSwitch, "VideoSwitch")));
+    if (pfnSwitch != nullptr)
+        pfnSwitch(nA, nB, 1);
+}
+
+void CPellisarView::SwitchVideoForPane(int nPane)
+{
+    if (m_hVideoSwitch == NULL || !m_pPanes->IsConnected(nPane))
+        return;
+    int nA = 0;
+    int nB = 0;
+    if (ViewLayout::ParseSwitchPair(m_pPanes->GetExtraText(nPane), &nA, &nB))
+        SwitchVideo(nB, nA);
+}

@@ -1,0 +1,522 @@
+// The main view in its test frame under Wine and Xvfb, on template 138 of the language
+// library: start-up steps, the video-switch library (the Vaskmore stand-in's call log),
+// layouts read back from the panes' windows and the screen, selection and audio, full
+// screen with the keyboard hook, StopAll with threaded workers, time sync and the daily log
+// roll-over.
+
+#include "CPellisarView.h"
+
+#include "FakeViewPanes.h"
+#include "KeyObserver.h"
+#include "ResourceIds.h"
+#include "ResourceLibrary.h"
+#include "Screenshot.h"
+#include "ScriptedMessageBoxes.h"
+#include "TempFolder.h"
+#include "TestViewApplication.h"
+#include "ViewFakes.h"
+#include "ViewLayout.h"
+#include "ViewTestFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace ViewTests;
+
+namespace
+{
+std::vector<std::string> ReadLines(const std::string& path)
+{
+    std::vector<std::string> lines;
+    std::ifstream file(path);
+    std::string line;
+    while (std::getline(file, line))
+        lines.push_back(line);
+    return lines;
+}
+
+std::vector<int> Range(int nFirst, int nCount)
+{
+    std::vector<int> panes;
+    for (int i = 0; i < nCount; ++i)
+        panes.push_back((nFirst + i) % 16);
+    std::sort(panes.begin(), panes.end());
+    return panes;
+}
+
+// A 24-bit bottom-up bitmap file of one colour.
+bool WriteSolidBitmap(const std::string& path, int nWidth, int nHeight, COLORREF colour)
+{
+    const int nStride = (nWidth * 3 + 3) & ~3;
+    BITMAPFILEHEADER file = {};
+    BITMAPINFOHEADER info = {};
+    info.biSize = sizeof(info);
+    info.biWidth = nWidth;
+    info.biHeight = nHeight;
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    info.biSizeImage = static_cast<DWORD>(nStride * nHeight);
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof(file) + sizeof(info);
+    file.bfSize = file.bfOffBits + info.biSizeImage;
+    std::string row(nStride, '\0');
+    for (int x = 0; x < nWidth; ++x)
+    {
+        row[x * 3] = static_cast<char>(GetBValue(colour));
+        row[x * 3 + 1] = static_cast<char>(GetGValue(colour));
+        row[x * 3 + 2] = static_cast<char>(GetRValue(colour));
+    }
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(&file), sizeof(file));
+    out.write(reinterpret_cast<const char*>(&info), sizeof(info));
+    for (int y = 0; y < nHeight; ++y)
+        out.write(row.data(), nStride);
+    return static_cast<bool>(out);
+}
+
+// A pixel of a bitmap resource of the language library.
+COLORREF ResourceBitmapPixel(UINT nId, int x, int y, SIZE* pSize)
+{
+    HBITMAP hBitmap = ::LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCEA(nId));
+    if (hBitmap == NULL)
+        return CLR_INVALID;
+    BITMAP info = {};
+    ::GetObjectA(hBitmap, sizeof(info), &info);
+    if (pSize != nullptr)
+        *pSize = SIZE{info.bmWidth, info.bmHeight};
+    HDC hdc = ::CreateCompatibleDC(NULL);
+    HGDIOBJ hOld = ::SelectObject(hdc, hBitmap);
+    const COLORREF colour = ::GetPixel(hdc, x, y);
+    ::SelectObject(hdc, hOld);
+    ::DeleteDC(hdc);
+    ::DeleteObject(hBitmap);
+    return colour;
+}
+}
+
+class PellisarViewTest : public ::testing::Test
+{
+protected:
+    PellisarViewTest() : m_app(TestName().c_str()), m_frame(m_app, m_panes, m_workers, m_socket)
+    {
+        DeleteRegistryKey();
+        m_strVaskmoreLog = m_folder.PathOf("vaskmore.log");
+        ::SetEnvironmentVariableA("VASKMORE_LOG", m_strVaskmoreLog.c_str());
+        ::SetEnvironmentVariableA("VASKMORE_REFUSE_OPEN", NULL);
+    }
+    ~PellisarViewTest() override
+    {
+        m_frame.Destroy();
+        ::SetEnvironmentVariableA("VASKMORE_LOG", NULL);
+        ::SetEnvironmentVariableA("VASKMORE_REFUSE_OPEN", NULL);
+        DeleteRegistryKey();
+    }
+
+    static std::string TestName()
+    {
+        return std::string("View.") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    }
+
+    void SetOption(const char* pszKey, int nValue) { m_app.WriteProfileInt(OptionSettings::kSection, pszKey, nValue); }
+
+    CPellisarView& View() { return *m_frame.View(); }
+
+    TestSupport::ResourceLibrary m_resources;
+    TestSupport::ScriptedMessageBoxes m_boxes;
+    FileTestSupport::TempFolder m_folder;
+    TestViewApplication m_app;
+    FakeViewPanes m_panes;
+    FakeWorkerFactory m_workers;
+    FakeGroupSocket m_socket;
+    ViewTestFrame m_frame;
+    std::string m_strVaskmoreLog;
+};
+
+TEST_F(PellisarViewTest, StartUpStepsMeantOnceRunOnlyAtTheFirstUpdate)
+{
+    ASSERT_TRUE(m_frame.Create());
+    View().OnInitialUpdate();   // the frame gave the first; this is a second
+    m_frame.Settle();
+
+    EXPECT_EQ(1, m_panes.m_nSiteWindowCreations);
+    EXPECT_EQ(1, m_panes.m_nInits);
+    EXPECT_EQ(1, m_workers.m_nEventThreads);
+    EXPECT_EQ(1, m_workers.m_nEventServers);
+    EXPECT_EQ(1, m_workers.m_nWatchdogs);
+    EXPECT_EQ(1, m_workers.m_nJoysticks);
+    EXPECT_EQ(1, m_workers.m_nPanTiltPanels);
+    EXPECT_EQ(1, m_workers.m_nOverlayPanels);
+    EXPECT_EQ(&View().GetOptions(), g_pOptionSettings);
+    EXPECT_EQ(9, View().GetScreenMode());   // the default layout
+    EXPECT_EQ(1, View().GetDirectDraw());
+
+    // One OpenPort, with a block that is zero but for 19200 at byte 52.
+    std::string expected = "OpenPort ";
+    for (int i = 0; i < 64; ++i)
+        expected += (i == 52) ? "00" : (i == 53) ? "4B" : "00";
+    expected += " -> 1";
+    const std::vector<std::string> lines = ReadLines(m_strVaskmoreLog);
+    ASSERT_EQ(1u, lines.size());
+    EXPECT_EQ(expected, lines[0]);
+    EXPECT_NE(nullptr, View().GetVideoSwitchLibrary());
+
+    // The extra command button is hidden and disabled on every update.
+    CWnd* pExtra = View().GetDlgItem(IDC_VIEW_EXTRA_COMMAND);
+    ASSERT_NE(nullptr, pExtra);
+    EXPECT_FALSE(pExtra->IsWindowVisible());
+    EXPECT_FALSE(pExtra->IsWindowEnabled());
+
+    // Closing the frame closes the port before the library goes.
+    m_frame.Destroy();
+    const std::vector<std::string> after = ReadLines(m_strVaskmoreLog);
+    ASSERT_EQ(2u, after.size());
+    EXPECT_EQ("ClosePort", after[1]);
+    EXPECT_EQ(nullptr, ::GetModuleHandleA("Vaskmore.dll"));
+    EXPECT_EQ(9, static_cast<int>(m_app.GetProfileInt(OptionSettings::kSection, "ScreenMode", 0)));
+}
+
+TEST_F(PellisarViewTest, ARefusedOpenPortFreesTheLibrary)
+{
+    ::SetEnvironmentVariableA("VASKMORE_REFUSE_OPEN", "1");
+    m_panes[0].bConnected = TRUE;
+    m_panes[0].strExtra = "1/2";
+    ASSERT_TRUE(m_frame.Create());
+    EXPECT_EQ(nullptr, View().GetVideoSwitchLibrary());
+    EXPECT_EQ(nullptr, ::GetModuleHandleA("Vaskmore.dll"));
+    View().SetScreenMode(1, 0, TRUE);
+    View().SwitchVideo(1, 2);
+    const std::vector<std::string> lines = ReadLines(m_strVaskmoreLog);
+    ASSERT_EQ(1u, lines.size());
+    EXPECT_NE(std::string::npos, lines[0].find(" -> 0"));
+}
+
+TEST_F(PellisarViewTest, OnePaneLayoutSwitchesTheVideoOfAConnectedPane)
+{
+    m_panes[3].bConnected = TRUE;
+    m_panes[3].strExtra = "3/5";
+    m_panes[4].bConnected = TRUE;
+    m_panes[4].strExtra = "7/";
+    m_panes[5].strExtra = "1/2";   // not connected
+    ASSERT_TRUE(m_frame.Create());
+
+    View().SelectPane(0, 3);           // a connected pane with "a/b": VideoSwitch(b, a, 1)
+    View().SetScreenMode(1, 3, TRUE);  // and again for the one-pane layout
+    View().SelectPane(0, 4);           // no b
+    View().SelectPane(0, 5);           // not connected
+    View().SetScreenMode(4, 5, TRUE);  // not one pane
+    const std::vector<std::string> lines = ReadLines(m_strVaskmoreLog);
+    ASSERT_GE(lines.size(), 1u);
+    std::vector<std::string> switches(lines.begin() + 1, lines.end());
+    EXPECT_EQ(std::vector<std::string>({"VideoSwitch 5 3 1", "VideoSwitch 5 3 1"}), switches);
+}
+
+TEST_F(PellisarViewTest, WindowedLayoutsPlaceThePanesOfThePage)
+{
+    ASSERT_TRUE(m_frame.Create());
+    struct Case
+    {
+        int nMode;
+        int nPane;
+        int nFirst;
+        int nSelected;
+    };
+    const Case cases[] = {{1, 5, 5, 5}, {4, 6, 4, 6}, {9, 10, 7, 8}, {16, 11, 0, 11}};
+    for (const Case& c : cases)
+    {
+        View().SelectPane(0, c.nPane);
+        View().SetScreenMode(c.nMode, c.nPane, TRUE);
+        m_frame.Settle();
+        SCOPED_TRACE(c.nMode);
+        EXPECT_EQ(c.nMode, View().GetScreenMode());
+        EXPECT_EQ(c.nFirst, View().GetPageFirstPane());
+        EXPECT_EQ(c.nSelected, View().GetSelectedPane());
+        EXPECT_EQ(Range(c.nFirst, c.nMode), m_panes.ShownPanes());
+        EXPECT_EQ(std::vector<int>({c.nSelected}), m_panes.HeardPanes());
+        for (int nSlot = 0; nSlot < c.nMode; ++nSlot)
+        {
+            const int nPane = ViewLayout::PaneAt(c.nFirst, nSlot);
+            const CRect expected = ViewLayout::WindowedRect(c.nMode, nSlot);
+            EXPECT_EQ(expected, CRect(m_panes.PlaceOf(nPane))) << "pane " << nPane;
+            // What the screen shows there is that pane.
+            EXPECT_EQ(PaneColour(nPane), m_frame.PixelAt(expected.left + 3, expected.top + 3)) << "pane " << nPane;
+        }
+        TestSupport::SaveScreenshot(m_frame.Frame()->GetSafeHwnd(), "view-layout-" + std::to_string(c.nMode));
+    }
+
+    // Other counts change nothing.
+    const std::vector<int> shown = m_panes.ShownPanes();
+    for (int nCount : {3, 6, 12, 15, 18, 24})
+    {
+        View().SetScreenMode(nCount, 11, FALSE);
+        EXPECT_EQ(16, View().GetScreenMode()) << nCount;
+        EXPECT_EQ(shown, m_panes.ShownPanes()) << nCount;
+        EXPECT_EQ(11, View().GetSelectedPane()) << nCount;
+    }
+}
+
+TEST_F(PellisarViewTest, NextPageAndTheSameLayoutAgainPageThroughThePanes)
+{
+    ASSERT_TRUE(m_frame.Create());
+    View().SetScreenMode(4, 0, TRUE);
+    View().OnNextPage();
+    EXPECT_EQ(4, View().GetPageFirstPane());
+    EXPECT_EQ(4, View().GetSelectedPane());
+    EXPECT_EQ(Range(4, 4), m_panes.ShownPanes());
+
+    View().SetScreenMode(4, 4, FALSE);   // the current layout chosen again
+    EXPECT_EQ(8, View().GetPageFirstPane());
+    EXPECT_EQ(8, View().GetSelectedPane());
+
+    View().SendMessage(WM_COMMAND, MAKEWPARAM(IDC_VIEW_NEXT_PAGE, BN_CLICKED), 0);
+    EXPECT_EQ(12, View().GetPageFirstPane());
+    View().OnNextPage();
+    EXPECT_EQ(0, View().GetPageFirstPane());
+
+    View().SetScreenMode(16, 0, TRUE);
+    View().OnNextPage();
+    EXPECT_EQ(0, View().GetPageFirstPane());
+    EXPECT_EQ(0, View().GetSelectedPane());
+}
+
+TEST_F(PellisarViewTest, AudioFollowsTheSelection)
+{
+    ASSERT_TRUE(m_frame.Create());
+    View().SetScreenMode(4, 0, TRUE);
+    View().SelectPane(0, 2);
+    EXPECT_EQ(std::vector<int>({2}), m_panes.HeardPanes());
+    EXPECT_TRUE(m_panes[2].bSelectFrame);
+    EXPECT_FALSE(m_panes[0].bSelectFrame);
+
+    View().GetOptions().bAllAudio = 1;
+    View().SelectPane(0, 1);
+    EXPECT_EQ(16u, m_panes.HeardPanes().size());
+
+    View().GetOptions().bDisableAudio = 1;
+    View().SelectPane(0, 3);
+    EXPECT_TRUE(m_panes.HeardPanes().empty());
+}
+
+TEST_F(PellisarViewTest, LayoutGrowsForNewSessionsAndCommandsGoOnlyToALiveSite)
+{
+    SetOption("ScreenMode", 1);
+    ASSERT_TRUE(m_frame.Create());
+    EXPECT_EQ(1, View().GetScreenMode());
+    View().ApplyLayoutForCount(3);
+    EXPECT_EQ(4, View().GetScreenMode());
+    m_panes[1].bConnected = TRUE;
+    m_panes[2].bDialling = TRUE;
+    View().ApplyLayoutForCount(3);   // 3 + pane 0 + two busy panes
+    EXPECT_EQ(9, View().GetScreenMode());
+
+    EXPECT_EQ(-1, View().SendSiteCommand(30, 1));   // pane 0 is idle
+    m_panes[0].bConnected = TRUE;
+    m_panes[0].nMode = 4;
+    EXPECT_EQ(4, View().SendSiteCommand(30, 1));
+    m_panes[0].nMode = 1;
+    EXPECT_EQ(0, View().SendSiteCommand(30, 1));
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{30, 1}}), m_panes[0].commands);
+
+    EXPECT_EQ(-1, View().FindFirstPlayingPane());
+    m_panes[6].bPlaying = TRUE;
+    EXPECT_EQ(6, View().FindFirstPlayingPane());
+}
+
+TEST_F(PellisarViewTest, StopAllWaitsForEachWorkerThreadThenDeletesIt)
+{
+    ASSERT_TRUE(m_frame.Create());
+    // Started: the event thread, the event server ("RemoteEvent" 1) and the joystick; the
+    // watchdog waits for "RemoteMonitor".
+    EXPECT_EQ(3, m_workers.m_log.nStarts.load());
+
+    View().StopAll();
+    EXPECT_TRUE(View().IsStopping());
+    EXPECT_EQ(4, m_workers.m_log.nDeletes.load());
+    EXPECT_EQ(0, m_workers.m_log.nDeletedWithThreadRunning.load());
+    // Each thread's last message was answered: the view dispatched while it waited.
+    EXPECT_EQ(3, m_workers.m_log.nFarewellsAnswered.load());
+    EXPECT_EQ(2, m_workers.m_log.nQuitPosts.load());   // event thread, joystick
+    EXPECT_EQ(2, m_workers.m_log.nStops.load());       // event server, watchdog
+    EXPECT_EQ(2, m_workers.m_nPanelDeletes);
+    for (int nPane = 0; nPane < 16; ++nPane)
+    {
+        EXPECT_EQ(1, m_panes[nPane].nCloses) << nPane;
+        EXPECT_EQ(1, m_panes[nPane].nStops) << nPane;
+    }
+    EXPECT_EQ(nullptr, View().GetEventThread());
+    EXPECT_EQ(1, m_socket.m_nLeaves);
+
+    View().StopAll();   // the second (WM_DESTROY's) finds nothing left to end
+    EXPECT_EQ(4, m_workers.m_log.nDeletes.load());
+    EXPECT_EQ(3, m_workers.m_log.nFarewellsAnswered.load());
+    EXPECT_EQ(2, m_workers.m_nPanelDeletes);
+}
+
+TEST_F(PellisarViewTest, OnePaneFullScreenInstallsOneHookAndCtrlAltDelLeavesIt)
+{
+    SetOption("ScreenMode", 1);
+    KeyObserver observer;   // before the view's hook: it sees what the view's hook lets by
+    ASSERT_TRUE(observer.IsReady());
+    ASSERT_TRUE(m_frame.Create());
+    ASSERT_EQ(1, View().GetDirectDraw());
+
+    View().ToggleFullScreen();
+    ASSERT_TRUE(View().IsFullScreen());
+    EXPECT_TRUE(View().IsKeyboardHookInstalled());
+    EXPECT_EQ(View().GetSafeHwnd(), g_HookTargetWnd);
+    EXPECT_EQ(1, m_workers.m_log.nHidePosts.load());   // the event list hides
+    // No display size works: four tries, then the box (to the sink).
+    ASSERT_EQ(4u, m_panes.m_fullScreenTries.size());
+    EXPECT_EQ(640, m_panes.m_fullScreenTries[0].second.cx);
+    EXPECT_EQ(1024, m_panes.m_fullScreenTries[1].second.cx);
+    EXPECT_EQ(800, m_panes.m_fullScreenTries[2].second.cx);
+    EXPECT_EQ(320, m_panes.m_fullScreenTries[3].second.cx);
+    ASSERT_EQ(1u, m_boxes.Boxes().size());
+    EXPECT_EQ("DirectX full screen play is not supported\nPress ESC key, or choose another mode.",
+              m_boxes.Boxes()[0].text);
+    EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONSTOP), m_boxes.Boxes()[0].type);
+
+    // Entered again: still one hook.
+    View().ShowFullScreen(1, 0);
+    EXPECT_TRUE(View().IsKeyboardHookInstalled());
+    EXPECT_EQ(2u, m_boxes.Boxes().size());
+
+    // Alt+Tab does not get by.
+    ASSERT_TRUE(observer.Type({VK_MENU, VK_TAB}));
+    EXPECT_FALSE(observer.Saw(VK_TAB));
+    EXPECT_TRUE(View().IsFullScreen());
+
+    // Ctrl+Alt+Del: the view leaves full screen (the observer's pump delivers its message).
+    ASSERT_TRUE(observer.Type({VK_CONTROL, VK_MENU, VK_DELETE}));
+    m_frame.Settle();
+    EXPECT_FALSE(View().IsFullScreen());
+    EXPECT_FALSE(View().IsKeyboardHookInstalled());
+    EXPECT_EQ(1, m_workers.m_log.nShowPosts.load());
+    EXPECT_EQ(std::vector<int>({0}), m_panes.ShownPanes());
+    EXPECT_EQ(ViewLayout::WindowedRect(1, 0), CRect(m_panes.PlaceOf(0)));
+
+    // With the hook gone, Alt+Tab passes again.
+    ASSERT_TRUE(observer.Type({VK_MENU, VK_TAB}));
+    EXPECT_TRUE(observer.Saw(VK_TAB));
+}
+
+TEST_F(PellisarViewTest, FullScreenMosaicsAndRefusedCounts)
+{
+    SetOption("ScreenMode", 4);
+    ASSERT_TRUE(m_frame.Create());
+    View().SelectPane(0, 6);
+    View().ToggleFullScreen();
+    m_frame.Settle();
+    ASSERT_TRUE(View().IsFullScreen());
+    EXPECT_EQ(4, View().GetFullScreenLayout());
+    EXPECT_FALSE(View().IsKeyboardHookInstalled());   // only one DirectDraw pane takes the hook
+    const std::vector<int> shown = Range(0, 4);
+    EXPECT_EQ(shown, m_panes.ShownPanes());
+    for (int nSlot = 0; nSlot < 4; ++nSlot)
+        EXPECT_EQ(ViewLayout::FullScreenRect(4, nSlot), CRect(m_panes.PlaceOf(nSlot))) << nSlot;
+    EXPECT_EQ(RGB(0x20, 0x20, 0x20), m_frame.PixelAt(511, 200));   // a strip between two panes
+    TestSupport::SaveScreenshot(m_frame.Frame()->GetSafeHwnd(), "view-fullscreen-4");
+
+    for (int nCount : {6, 12, 18, 24})
+    {
+        View().ShowFullScreen(nCount, 6);
+        EXPECT_EQ(4, View().GetFullScreenLayout()) << nCount;
+        EXPECT_EQ(shown, m_panes.ShownPanes()) << nCount;
+    }
+    View().ShowFullScreen(9, 10);
+    EXPECT_EQ(Range(9, 9), m_panes.ShownPanes());
+    EXPECT_EQ(ViewLayout::FullScreenRect(9, 0), CRect(m_panes.PlaceOf(9)));
+
+    View().ToggleFullScreen();
+    EXPECT_FALSE(View().IsFullScreen());
+    EXPECT_EQ(4, View().GetScreenMode());
+    EXPECT_EQ(Range(4, 4), m_panes.ShownPanes());
+}
+
+TEST_F(PellisarViewTest, TimeSyncSendsOneDatagramAtCreationOnlyWhenSwitchedOnWithOne)
+{
+    struct Case
+    {
+        int nEnable;
+        size_t nSent;
+    };
+    for (const Case& c : {Case{1, 1}, Case{2, 0}, Case{0, 0}})
+    {
+        FakeGroupSocket socket;
+        FakeViewPanes panes;
+        FakeWorkerFactory workers;
+        SetOption("EnableTimeSync", c.nEnable);
+        ViewTestFrame frame(m_app, panes, workers, socket);
+        ASSERT_TRUE(frame.Create());
+        EXPECT_EQ(c.nSent, socket.m_sent.size()) << c.nEnable;
+        EXPECT_EQ(1, socket.m_nJoins);
+        EXPECT_EQ("230.255.255.255", socket.m_strGroup);
+        EXPECT_EQ(3000u, socket.m_nPort);
+        frame.Destroy();
+        EXPECT_EQ(1, socket.m_nLeaves);
+    }
+}
+
+TEST_F(PellisarViewTest, ADateChangeRollsTheLogOnce)
+{
+    SetOption("SaveLogFileInterval", 3);
+    CLogFileHandler& log = m_app.m_LogFile;
+    log.SetLogFolder(m_folder.Path().c_str());
+    for (const char* pszDay : {"20240225", "20240226", "20240227"})
+    {
+        ASSERT_TRUE(log.OpenForAppend(pszDay));
+        log.CloseWriter();
+    }
+    ASSERT_TRUE(log.OpenForAppend("20240228"));
+    CString strToday = "20240228";
+    ASSERT_TRUE(m_frame.Create());
+    View().SetDayClock([&strToday]() { return strToday; });
+
+    View().SendMessage(WM_TIMER, VIEW_TIMER_TICK, 0);
+    EXPECT_EQ(0, m_workers.m_log.nSaveLogPosts.load());
+
+    strToday = "20240301";   // a leap year: 29 February lies between
+    View().SendMessage(WM_TIMER, VIEW_TIMER_TICK, 0);
+    View().SendMessage(WM_TIMER, VIEW_TIMER_TICK, 0);
+    EXPECT_EQ(1, m_workers.m_log.nSaveLogPosts.load());
+    EXPECT_STREQ("20240301", log.GetWriteDay());
+    EXPECT_TRUE(log.IsValidLogFile(log.GetDayFilePath("20240301")));
+    EXPECT_FALSE(m_folder.Exists("20240225.log"));   // five days before
+    EXPECT_FALSE(m_folder.Exists("20240226.log"));   // four
+    EXPECT_TRUE(m_folder.Exists("20240227.log"));    // three: kept
+    EXPECT_TRUE(m_folder.Exists("20240228.log"));
+}
+
+TEST_F(PellisarViewTest, BackgroundBannerPanelArtAndDateStripAreDrawnInPlace)
+{
+    const COLORREF banner = RGB(10, 200, 30);
+    ASSERT_TRUE(WriteSolidBitmap(m_folder.PathOf("DezerTarq.bmp"), 196, 32, banner));
+    char szPrevious[MAX_PATH] = {};
+    ::GetCurrentDirectoryA(MAX_PATH, szPrevious);
+    ::SetCurrentDirectoryA(m_folder.Path().c_str());
+    const bool bCreated = m_frame.Create();
+    ::SetCurrentDirectoryA(szPrevious);
+    ASSERT_TRUE(bCreated);
+    View().SendMessage(WM_TIMER, VIEW_TIMER_TICK, 0);
+    m_frame.Settle();
+    View().SendMessage(WM_TIMER, VIEW_TIMER_TICK, 0);
+
+    EXPECT_EQ(ResourceBitmapPixel(IDB_SKIN_BACK, 2, 2, nullptr), m_frame.PixelAt(2, 2));
+    EXPECT_EQ(ResourceBitmapPixel(IDB_SKIN_BACK, 1010, 700, nullptr), m_frame.PixelAt(1010, 700));
+    EXPECT_EQ(banner, m_frame.PixelAt(438 + 3, 10 + 3));
+    EXPECT_EQ(banner, m_frame.PixelAt(438 + 192, 10 + 28));
+    SIZE art = {};
+    const COLORREF artPixel = ResourceBitmapPixel(IDB_VIEW_NO_PANEL, 4, 4, &art);
+    ASSERT_GT(art.cx, 8);
+    EXPECT_EQ(artPixel, m_frame.PixelAt(644 + 4, 577 + 4));
+    EXPECT_EQ(ResourceBitmapPixel(IDB_VIEW_NO_PANEL, art.cx - 3, art.cy - 3, nullptr),
+              m_frame.PixelAt(644 + art.cx - 3, 577 + art.cy - 3));
+    // The date strip's corners: its background colour.
+    EXPECT_EQ(RGB(0x3D, 0x3D, 0x3D), m_frame.PixelAt(679, 20));
+    EXPECT_EQ(RGB(0x3D, 0x3D, 0x3D), m_frame.PixelAt(1002, 44));
+    TestSupport::SaveScreenshot(m_frame.Frame()->GetSafeHwnd(), "view-background");
+}

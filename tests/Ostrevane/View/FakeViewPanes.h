@@ -1,0 +1,319 @@
+#pragma once
+// Fakes the view drives in its tests: sixteen panes that are real child windows (each
+// painted in a colour of its own with its number, so layouts show in screenshots and their
+// places read back from the screen), with settable session state; workers that run a real
+// thread; panels that record their visibility.
+
+#include "CWnd.h"
+#include "IViewPanes.h"
+#include "IViewWorkerFactory.h"
+#include "ViewMessages.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ViewTests
+{
+// The colour pane n is painted with.
+inline COLORREF PaneColour(int nPane)
+{
+    return RGB(40 + nPane * 12, 200 - nPane * 10, 60 + (nPane % 4) * 50);
+}
+
+class FakeViewPanes : public IViewPanes
+{
+public:
+    struct Pane
+    {
+        HWND hWnd = NULL;
+        BOOL bConnected = FALSE;
+        BOOL bDialling = FALSE;
+        BOOL bDialLink = FALSE;
+        BOOL bPlaying = FALSE;
+        BOOL bHeard = FALSE;
+        BOOL bSelectFrame = FALSE;
+        int nMode = 0;
+        CString strExtra;
+        int nCloses = 0;
+        int nStops = 0;
+        int nZoomResets = 0;
+        std::vector<std::pair<int, int>> commands;
+    };
+
+    FakeViewPanes() : m_panes(kPaneCount) {}
+    ~FakeViewPanes() override
+    {
+        for (Pane& pane : m_panes)
+            if (pane.hWnd != NULL && ::IsWindow(pane.hWnd))
+                ::DestroyWindow(pane.hWnd);
+    }
+
+    BOOL CreateSiteWindows(CWnd*) override
+    {
+        ++m_nSiteWindowCreations;
+        return TRUE;
+    }
+    void InitSites(CWnd* pView, AppImageSet*, int nDirectDraw) override
+    {
+        ++m_nInits;
+        m_nDirectDraw = nDirectDraw;
+        RegisterPaneClass();
+        for (int nPane = 0; nPane < kPaneCount; ++nPane)
+            if (m_panes[nPane].hWnd == NULL)
+                m_panes[nPane].hWnd = ::CreateWindowExA(0, kClassName, "", WS_CHILD, 0, 0, 10, 10, pView->GetSafeHwnd(),
+                                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(nPane)),
+                                                        ::GetModuleHandleA(NULL), NULL);
+    }
+
+    BOOL IsConnected(int nPane) const override { return m_panes.at(nPane).bConnected; }
+    void RouteAudio(int nPane) override { m_panes.at(nPane).bHeard = TRUE; }
+    void MuteAudio(int nPane) override { m_panes.at(nPane).bHeard = FALSE; }
+    BOOL IsDialling(int nPane) const override { return m_panes.at(nPane).bDialling; }
+    BOOL HasDialLink(int nPane) const override { return m_panes.at(nPane).bDialLink; }
+    BOOL IsPlaying(int nPane) override { return m_panes.at(nPane).bPlaying; }
+    int GetMode(int nPane) const override { return m_panes.at(nPane).nMode; }
+    CString GetExtraText(int nPane) const override { return m_panes.at(nPane).strExtra; }
+
+    void ShowVideo(int nPane, BOOL bShow) override { ::ShowWindow(m_panes.at(nPane).hWnd, bShow ? SW_SHOW : SW_HIDE); }
+    void MoveVideo(int nPane, const RECT& rect) override
+    {
+        ::MoveWindow(m_panes.at(nPane).hWnd, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+    }
+    void DrawSelectFrame(int nPane, BOOL bSelected) override
+    {
+        m_panes.at(nPane).bSelectFrame = bSelected;
+        ::InvalidateRect(m_panes.at(nPane).hWnd, NULL, TRUE);
+    }
+    void ResetZoom(int nPane) override { ++m_panes.at(nPane).nZoomResets; }
+    BOOL EnterFullScreen(int nPane, int nWidth, int nHeight) override
+    {
+        m_fullScreenTries.push_back({nPane, SIZE{nWidth, nHeight}});
+        return m_bFullScreenWorks;
+    }
+    int SendCommand(int nPane, int nCommand, int nArgument) override
+    {
+        m_panes.at(nPane).commands.push_back({nCommand, nArgument});
+        return 0;
+    }
+    void CloseSession(int nPane, BOOL) override { ++m_panes.at(nPane).nCloses; }
+    void StopSession(int nPane, BOOL, BOOL, BOOL) override { ++m_panes.at(nPane).nStops; }
+
+    // ---- what the tests read ------------------------------------------------------------------
+    Pane& operator[](int nPane) { return m_panes.at(nPane); }
+    BOOL IsShown(int nPane) const { return ::IsWindowVisible(m_panes.at(nPane).hWnd); }
+    // The pane's place in its parent's client area.
+    RECT PlaceOf(int nPane) const
+    {
+        RECT rect = {};
+        ::GetWindowRect(m_panes.at(nPane).hWnd, &rect);
+        ::MapWindowPoints(NULL, ::GetParent(m_panes.at(nPane).hWnd), reinterpret_cast<POINT*>(&rect), 2);
+        return rect;
+    }
+    std::vector<int> ShownPanes() const
+    {
+        std::vector<int> shown;
+        for (int nPane = 0; nPane < kPaneCount; ++nPane)
+            if (IsShown(nPane))
+                shown.push_back(nPane);
+        return shown;
+    }
+    std::vector<int> HeardPanes() const
+    {
+        std::vector<int> heard;
+        for (int nPane = 0; nPane < kPaneCount; ++nPane)
+            if (m_panes[nPane].bHeard)
+                heard.push_back(nPane);
+        return heard;
+    }
+
+    int m_nSiteWindowCreations = 0;
+    int m_nInits = 0;
+    int m_nDirectDraw = -1;
+    BOOL m_bFullScreenWorks = FALSE;
+    std::vector<std::pair<int, SIZE>> m_fullScreenTries;
+
+private:
+    static constexpr const char* kClassName = "OstrevaneViewTestPane";
+
+    static void RegisterPaneClass()
+    {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = &FakeViewPanes::PaneProc;
+        wc.hInstance = ::GetModuleHandleA(NULL);
+        wc.lpszClassName = kClassName;
+        wc.hCursor = ::LoadCursor(NULL, IDC_ARROW);
+        ::RegisterClassA(&wc);
+    }
+
+    static LRESULT CALLBACK PaneProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
+    {
+        if (nMessage == WM_PAINT)
+        {
+            PAINTSTRUCT ps;
+            HDC hdc = ::BeginPaint(hWnd, &ps);
+            RECT client;
+            ::GetClientRect(hWnd, &client);
+            const int nPane = ::GetDlgCtrlID(hWnd);
+            HBRUSH hBrush = ::CreateSolidBrush(PaneColour(nPane));
+            ::FillRect(hdc, &client, hBrush);
+            ::DeleteObject(hBrush);
+            char szText[16];
+            std::snprintf(szText, sizeof(szText), "%d", nPane + 1);
+            ::SetBkMode(hdc, TRANSPARENT);
+            ::SetTextColor(hdc, RGB(255, 255, 255));
+            ::DrawTextA(hdc, szText, -1, &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+            ::EndPaint(hWnd, &ps);
+            return 0;
+        }
+        return ::DefWindowProcA(hWnd, nMessage, wParam, lParam);
+    }
+
+    std::vector<Pane> m_panes;
+};
+
+// What the view's workers did, kept beyond their deletion.
+struct WorkerLog
+{
+    std::atomic<int> nStarts{0};
+    std::atomic<int> nStops{0};
+    std::atomic<int> nQuitPosts{0};
+    std::atomic<int> nDeletes{0};
+    std::atomic<int> nDeletedWithThreadRunning{0};
+    std::atomic<int> nSaveLogPosts{0};
+    std::atomic<int> nShowPosts{0};
+    std::atomic<int> nHidePosts{0};
+    // The worker thread's last message to the view (sent, so it needs the view to pump)
+    // was answered.
+    std::atomic<int> nFarewellsAnswered{0};
+};
+
+// A worker with a real thread: on stop or WM_THREAD_QUIT its thread sends the view one
+// last message (answered only while the view's thread dispatches messages) and ends.
+class ThreadedFakeWorker : public IViewWorker
+{
+public:
+    ThreadedFakeWorker(WorkerLog& log, HWND hView) : m_log(log), m_hView(hView)
+    {
+        m_hQuit = ::CreateEventA(NULL, TRUE, FALSE, NULL);
+    }
+    ~ThreadedFakeWorker() override
+    {
+        ++m_log.nDeletes;
+        if (m_hThread != NULL)
+        {
+            if (::WaitForSingleObject(m_hThread, 0) != WAIT_OBJECT_0)
+            {
+                ++m_log.nDeletedWithThreadRunning;
+                ::SetEvent(m_hQuit);
+                ::WaitForSingleObject(m_hThread, 30000);
+            }
+            ::CloseHandle(m_hThread);
+        }
+        ::CloseHandle(m_hQuit);
+    }
+
+    BOOL Start() override
+    {
+        ++m_log.nStarts;
+        if (m_hThread == NULL)
+            m_hThread = ::CreateThread(NULL, 0, &ThreadedFakeWorker::Run, this, 0, NULL);
+        return m_hThread != NULL;
+    }
+    void Stop() override
+    {
+        ++m_log.nStops;
+        ::SetEvent(m_hQuit);
+    }
+    BOOL Post(UINT nMessage, WPARAM wParam, LPARAM) override
+    {
+        if (nMessage == WM_THREAD_QUIT)
+        {
+            ++m_log.nQuitPosts;
+            ::SetEvent(m_hQuit);
+        }
+        else if (nMessage == WM_EVT_SAVELOG)
+            ++m_log.nSaveLogPosts;
+        else if (nMessage == WM_EVT_SHOW)
+            ++(wParam ? m_log.nShowPosts : m_log.nHidePosts);
+        return m_hThread != NULL;
+    }
+    HANDLE GetThreadHandle() const override { return m_hThread; }
+
+private:
+    static DWORD WINAPI Run(LPVOID pParam)
+    {
+        auto* pThis = static_cast<ThreadedFakeWorker*>(pParam);
+        ::WaitForSingleObject(pThis->m_hQuit, INFINITE);
+        DWORD_PTR dwResult = 0;
+        if (::SendMessageTimeoutA(pThis->m_hView, WM_NULL, 0, 0, SMTO_NORMAL, 20000, &dwResult) != 0)
+            ++pThis->m_log.nFarewellsAnswered;
+        return 0;
+    }
+
+    WorkerLog& m_log;
+    HWND m_hView;
+    HANDLE m_hQuit = NULL;
+    HANDLE m_hThread = NULL;
+};
+
+class FakePanel : public IViewPanel
+{
+public:
+    explicit FakePanel(int& rnDeletes) : m_rnDeletes(rnDeletes) {}
+    ~FakePanel() override { ++m_rnDeletes; }
+    void Show(BOOL bShow) override { m_bShown = bShow; }
+    BOOL m_bShown = FALSE;
+
+private:
+    int& m_rnDeletes;
+};
+
+// Makes threaded workers (the joystick only when asked) and two panels, and counts.
+class FakeWorkerFactory : public IViewWorkerFactory
+{
+public:
+    IViewWorker* CreateEventThread(CWnd* pView) override { return Make(pView, m_nEventThreads); }
+    IViewWorker* CreateEventServer(CWnd* pView, IViewWorker*) override { return Make(pView, m_nEventServers); }
+    IViewWorker* CreateWatchdog(CWnd* pView, IViewWorker*) override { return Make(pView, m_nWatchdogs); }
+    IViewWorker* CreateJoystickThread(CWnd* pView) override
+    {
+        return m_bJoystickPresent ? Make(pView, m_nJoysticks) : nullptr;
+    }
+    IViewPanel* CreatePanTiltPanel(CWnd*) override
+    {
+        ++m_nPanTiltPanels;
+        m_pPanTilt = new FakePanel(m_nPanelDeletes);
+        return m_pPanTilt;
+    }
+    IViewPanel* CreateOverlayPanel(CWnd*) override
+    {
+        ++m_nOverlayPanels;
+        m_pOverlay = new FakePanel(m_nPanelDeletes);
+        return m_pOverlay;
+    }
+
+    WorkerLog m_log;
+    BOOL m_bJoystickPresent = TRUE;
+    int m_nEventThreads = 0;
+    int m_nEventServers = 0;
+    int m_nWatchdogs = 0;
+    int m_nJoysticks = 0;
+    int m_nPanTiltPanels = 0;
+    int m_nOverlayPanels = 0;
+    int m_nPanelDeletes = 0;
+    FakePanel* m_pPanTilt = nullptr;
+    FakePanel* m_pOverlay = nullptr;
+
+private:
+    IViewWorker* Make(CWnd* pView, int& rnCount)
+    {
+        ++rnCount;
+        return new ThreadedFakeWorker(m_log, pView->GetSafeHwnd());
+    }
+};
+}
