@@ -124,3 +124,88 @@
 #define IDC_ABOUT_VERSION 1275
 #define IDS_ABOUT_DISKS 102  // heading of the drive lines
 #define IDS_ABOUT_MEMORY 103 // heading of the memory line
+
+// The Option sheet (Configure): its caption and seven pages.
+#define IDS_OPTION_SHEET_CAPTION 0xE804 // 59396
+#define IDD_OPTION_NETWORK 353
+#define IDD_OPTION_PLAY 556
+#define IDD_OPTION_SENSOR 354
+#define IDD_OPTION_EVENT 562
+#define IDD_OPTION_USER 563
+#define IDD_OPTION_JOYSTICK 369
+#define IDD_OPTION_MISC 570
+
+// Network page: time-outs, reconnect, buffering, modem.
+#define IDC_NETWORK_MODEM 1245
+#define IDC_NETWORK_RECEIVE_TIMEOUT 1435
+#define IDC_NETWORK_RECONNECT 1224
+#define IDC_NETWORK_ETERNITY 1229
+#define IDC_NETWORK_BUFFER_TIME 1296
+#define IDC_NETWORK_SHOW_ETERNITY 1228
+#define IDC_NETWORK_RESET 1232
+#define IDC_NETWORK_MODEM_SETUP 1246
+
+// Play page: presentation, audio, caption font size, playback folder, printing.
+#define IDC_PLAY_DIRECTDRAW 1443
+#define IDC_PLAY_ALL_AUDIO 1300
+#define IDC_PLAY_DISABLE_AUDIO 1301
+#define IDC_PLAY_FONT_SIZE 1212
+#define IDC_PLAY_SHOW_LAST_FRAME 1429
+#define IDC_PLAY_FOLDER 1290
+#define IDC_PLAY_BROWSE_FOLDER 1291
+#define IDC_PLAY_PRINT_HQ 1296
+
+// Sensor (alarm) page: splash switch (hidden), alarm sound, how an alarm ends.
+#define IDC_SENSOR_SPLASH 1440
+#define IDC_SENSOR_USE_WAVE 1404
+#define IDC_SENSOR_WAVE_FILE 1444
+#define IDC_SENSOR_BROWSE_WAVE 1158
+#define IDC_SENSOR_SOUND_EVENT 1243
+#define IDC_SENSOR_TIME 1280
+#define IDC_SENSOR_MODE_1001 1277
+#define IDC_SENSOR_MODE_1002 1278
+#define IDC_SENSOR_MODE_1003 1279
+
+// Event page: accepted recorder events, the watchdog and the event logs.
+#define IDC_EVENT_MONITOR_TIME 1287
+#define IDC_EVENT_SAVE_LOG_DAYS 1345
+#define IDC_EVENT_REMOTE 1284
+#define IDC_EVENT_REBOOT 1342
+#define IDC_EVENT_SENSOR 1343
+#define IDC_EVENT_GENERAL 1341
+#define IDC_EVENT_REMOTE_MONITOR 1286
+#define IDC_EVENT_AUTO_CONNECT 1288
+#define IDC_EVENT_FULL_SWITCH 1293
+#define IDC_EVENT_VIDEO_LOSS 1344
+#define IDC_EVENT_PLAYBACK_TUNING 1346
+#define IDC_EVENT_MAX_ERRORS 1347
+#define IDC_EVENT_SHOW_LIST 1285
+
+// User page: the accounts and their maintenance.
+#define IDC_USERS_LIST 1180
+#define IDC_USERS_CURRENT 1195
+#define IDC_USERS_ADD 1181
+#define IDC_USERS_DELETE 1182
+#define IDC_USERS_PROPERTIES 1183
+#define IDC_USERS_IMPORT 1184
+#define IDC_USERS_EXPORT 1185
+#define IDS_USERS_COLUMN_ID 0xE81B // 59419; the description column is headed by 0xE810
+
+// Joystick page: one action list per button, filled from the five strings below.
+#define IDC_JOYSTICK_BUTTON1 1302
+#define IDC_JOYSTICK_BUTTON2 1304
+#define IDC_JOYSTICK_BUTTON3 1305
+#define IDC_JOYSTICK_BUTTON4 1303
+#define IDS_JOYSTICK_HOLD 59420
+#define IDS_JOYSTICK_ZOOM 59421
+#define IDS_JOYSTICK_FOCUS 59422
+#define IDS_JOYSTICK_IRIS 59423
+#define IDS_JOYSTICK_PRESET 59424 // one %d, the preset number 1..8
+
+// Misc page: pane captions, approximate channel, panorama.
+#define IDC_MISC_APPROXIMATE_CHANNEL 1321
+#define IDC_MISC_SERVER_CAPTION 1323
+#define IDC_MISC_TIME_CAPTION 1325
+#define IDC_MISC_STATUS_CAPTION 1326
+#define IDC_MISC_CHANNEL_CAPTION 1324
+#define IDC_MISC_PANORAMA 1329
