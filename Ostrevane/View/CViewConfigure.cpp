@@ -29,10 +29,10 @@ CViewConfigure::CViewConfigure(IViewCommandHost& view, IViewSiteControl& sites, 
 BOOL CViewConfigure::OnConfigure(IOptionSheetRunner& sheet)
 {
     const int nPanoramaBefore = m_options.bPanorama;
-    OptionSheetChoices choices;
-    const BOOL bOk = sheet.Run(choices);
+    OptionSheetResult result;
+    const BOOL bOk = sheet.Run(result);
     if (bOk)
-        Apply(choices, nPanoramaBefore);
+        Apply(result, nPanoramaBefore);
     m_panorama.LatchButton();
     m_groupButtons.Refresh();
     return bOk;
@@ -81,7 +81,7 @@ void CViewConfigure::ApplyWatchdog(int bRemoteMonitor, int nMonitorTime)
         m_workers.StartWatchdog(nMonitorTime);
 }
 
-void CViewConfigure::Apply(const OptionSheetChoices& choices, int nPanoramaBefore)
+void CViewConfigure::Apply(const OptionSheetResult& choices, int nPanoramaBefore)
 {
     ApplyLogInterval(choices.nSaveLogFileInterval);
 
@@ -89,7 +89,7 @@ void CViewConfigure::Apply(const OptionSheetChoices& choices, int nPanoramaBefor
     if (choices.nSensorMode == 1003)
         m_options.nSensorTime = choices.nSensorTime;
     m_options.strWaveFile = choices.strWaveFile;
-    m_options.bSoundEvent = choices.bSoundEvent;
+    m_options.bSoundEvent = choices.nSoundEvent;
 
     ApplyEventServer(choices.bRemoteEvent);
     ApplyWatchdog(choices.bRemoteMonitor, choices.nMonitorTime);

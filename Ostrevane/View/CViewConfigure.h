@@ -14,7 +14,7 @@
 //
 // Main thread only.
 
-#include "OptionSheetChoices.h"
+#include "IOptionSheetRunner.h"
 
 #include <windows.h>
 
@@ -37,7 +37,7 @@ public:
     // The command: runs the sheet, applies its choices on OK, then refreshes. TRUE on OK.
     BOOL OnConfigure(IOptionSheetRunner& sheet);
     // The second step alone, after OK; nPanoramaBefore is the flag before the sheet ran.
-    void Apply(const OptionSheetChoices& choices, int nPanoramaBefore);
+    void Apply(const OptionSheetResult& result, int nPanoramaBefore);
 
 private:
     void ApplyLogInterval(int nInterval);

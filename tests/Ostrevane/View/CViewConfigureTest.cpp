@@ -29,11 +29,11 @@ namespace
 class ScriptedSheet : public IOptionSheetRunner
 {
 public:
-    ScriptedSheet(TestViewApplication& app, BOOL bOk, const OptionSheetChoices& choices)
+    ScriptedSheet(TestViewApplication& app, BOOL bOk, const OptionSheetResult& choices)
         : m_app(app), m_bOk(bOk), m_choices(choices)
     {
     }
-    BOOL Run(OptionSheetChoices& rChoices) override
+    BOOL Run(OptionSheetResult& rChoices) override
     {
         ++m_nRuns;
         if (!m_bOk)
@@ -48,7 +48,7 @@ public:
 
     TestViewApplication& m_app;
     BOOL m_bOk;
-    OptionSheetChoices m_choices;
+    OptionSheetResult m_choices;
     int m_nRuns = 0;
 };
 
@@ -65,10 +65,22 @@ protected:
     }
     void TearDown() override { DeleteOwnKey("ViewConfigure"); }
 
-    // The current options as the sheet would give them back untouched.
-    OptionSheetChoices Unchanged() { return OptionSheetChoices::FromProfile(m_app); }
+    // The stored options as the sheet gives them back when its pages change nothing.
+    OptionSheetResult Unchanged()
+    {
+        OptionSheetResult result;
+        result.nSaveLogFileInterval = m_options.nSaveLogFileInterval;
+        result.bRemoteEvent = m_options.bRemoteEvent;
+        result.bRemoteMonitor = m_options.bRemoteMonitor;
+        result.nMonitorTime = m_options.nMonitorTime;
+        result.nSensorMode = m_options.nSensorMode;
+        result.nSensorTime = m_options.nSensorTime;
+        result.strWaveFile = m_options.strWaveFile;
+        result.nSoundEvent = m_options.bSoundEvent;
+        return result;
+    }
 
-    BOOL Run(BOOL bOk, const OptionSheetChoices& choices)
+    BOOL Run(BOOL bOk, const OptionSheetResult& choices)
     {
         ScriptedSheet sheet(m_app, bOk, choices);
         const BOOL bResult = m_configure.OnConfigure(sheet);
@@ -137,7 +149,7 @@ TEST_F(Configure, EventServerAndWatchdogFollowTheirOptions)
         m_options.nMonitorTime = c.nTimeBefore;
         m_workers.m_bServerRunning = c.bServerRunning;
         m_workers.m_calls.clear();
-        OptionSheetChoices choices = Unchanged();
+        OptionSheetResult choices = Unchanged();
         choices.bRemoteEvent = c.bEventAfter;
         choices.bRemoteMonitor = c.bMonitorAfter;
         choices.nMonitorTime = c.nTimeAfter;
@@ -155,7 +167,7 @@ TEST_F(Configure, LongerLogIntervalPrunesByCalendarDaysAndTellsTheEventList)
     ASSERT_EQ(3, m_options.nSaveLogFileInterval);
     for (int nDaysAgo : {4, 5, 6, 9})
         ASSERT_TRUE(m_folder.WriteFile(DayName(nDaysAgo) + ".log", Head()));
-    OptionSheetChoices choices = Unchanged();
+    OptionSheetResult choices = Unchanged();
     choices.nSaveLogFileInterval = 5;
     EXPECT_TRUE(Run(TRUE, choices));
 
@@ -174,7 +186,7 @@ TEST_F(Configure, LogIntervalZeroClosesTheWriter)
 {
     ASSERT_TRUE(m_app.m_LogFile.OpenForAppend(DayName(0).c_str()));
     ASSERT_TRUE(m_folder.WriteFile(DayName(9) + ".log", Head()));
-    OptionSheetChoices choices = Unchanged();
+    OptionSheetResult choices = Unchanged();
     choices.nSaveLogFileInterval = 0;
     EXPECT_TRUE(Run(TRUE, choices));
     EXPECT_FALSE(m_app.m_LogFile.IsWriterOpen());
@@ -206,7 +218,7 @@ TEST_F(Configure, CancelOnlyLatchesPanoramaAndRefreshesTheGroupButtons)
     m_options.bUsingGroupButtons = 1;
     m_groups.m_names = {"Lobby"};
     m_options.nSensorMode = 1002;
-    OptionSheetChoices choices = Unchanged();
+    OptionSheetResult choices = Unchanged();
     choices.bRemoteEvent = 0;
     choices.nSaveLogFileInterval = 0;
     EXPECT_FALSE(Run(FALSE, choices));
