@@ -22,6 +22,23 @@ BOOL CTimeSyncSender::OnViewCreate(IViewApplication& app)
         return FALSE;
     m_bJoined = m_socket.JoinGroup(TimeSyncMessage::kGroupAddress, TimeSyncMessage::kPort,
                                    TimeSyncMessage::kTimeToLive, FALSE);
+    return ReadAndStart(app);
+}
+
+BOOL CTimeSyncSender::Restart(IViewApplication& app)
+{
+    if (!app.IsWinNT())
+    {
+        m_options.nTimeSyncMinutes = 60;
+        m_options.nEnableTimeSync = 0;
+        return FALSE;
+    }
+    m_timers.StopTimer(VIEW_TIMER_TIME_SYNC);
+    return ReadAndStart(app);
+}
+
+BOOL CTimeSyncSender::ReadAndStart(IViewApplication& app)
+{
     m_options.nTimeSyncMinutes = static_cast<int>(app.GetProfileInt(OptionSettings::kSection, "TimeSync", 60));
     m_options.nEnableTimeSync = static_cast<int>(app.GetProfileInt(OptionSettings::kSection, "EnableTimeSync", 0));
     if (m_options.nEnableTimeSync != 1)

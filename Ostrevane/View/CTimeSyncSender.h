@@ -29,6 +29,10 @@ public:
 
     // The view's creation (see above). TRUE when the timer was started.
     BOOL OnViewCreate(IViewApplication& app);
+    // After the Option sheet: timer 103 stopped, both values read again and the timer
+    // started as at the view's creation (with one datagram at once). Without Windows NT the
+    // period becomes 60 minutes and time sync stays off. TRUE when the timer was started.
+    BOOL Restart(IViewApplication& app);
     // Timer 103: one datagram when both values are set. TRUE when one was sent.
     BOOL OnTimer(IViewApplication& app);
     // Stops the timer and leaves the group; a second call does no harm.
@@ -37,6 +41,7 @@ public:
     static const char kSendFailedText[];   // "Can't send time sync. message."
 
 private:
+    BOOL ReadAndStart(IViewApplication& app);
     BOOL Send(IViewApplication& app);
     static TimeSyncMessage::UtcTime SystemUtcTime();
 

@@ -63,6 +63,10 @@ public:
         return m_app.WriteProfileInt(pszSection, pszEntry, nValue);
     }
     CString GetTitle() const override { return m_strTitle; }
+    BOOL WriteProfileString(LPCTSTR pszSection, LPCTSTR pszEntry, LPCTSTR pszValue)
+    {
+        return m_app.WriteProfileString(pszSection, pszEntry, pszValue);
+    }
 
     BOOL m_bWinNT = TRUE;
     AppImageSet* m_pImages = NULL;

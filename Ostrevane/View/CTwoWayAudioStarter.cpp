@@ -1,0 +1,104 @@
+#include "CTwoWayAudioStarter.h"
+
+#include "AfxGlobals.h"
+#include "CProgramStarter.h"
+#include "DottedAddress.h"
+#include "IViewApplication.h"
+#include "IViewCommandHost.h"
+#include "IViewSiteControl.h"
+#include "OptionSettings.h"
+
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
+const char CTwoWayAudioStarter::kProgramFile[] = "Skellandrio.exe";
+const char CTwoWayAudioStarter::kNotFoundText[] = "Two-way Audio not found";
+const char CTwoWayAudioStarter::kUserProgramNotFoundText[] = "User Defined Program file not found";
+
+namespace
+{
+const char kUserProgramEntry[] = "UserDefinedProgram";
+const char kAddressSwitch[] = "/a";
+
+BOOL FileExists(const CString& strPath)
+{
+    const DWORD dwAttributes = ::GetFileAttributesA(strPath);
+    return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+}
+
+CTwoWayAudioStarter::CTwoWayAudioStarter(IViewCommandHost& view, IViewSiteControl& sites, IViewApplication& app,
+                                         IProgramStarter& starter)
+    : m_view(view), m_sites(sites), m_app(app), m_starter(starter), m_strFolder(CProgramStarter::ProgramFolder()),
+      m_resolver(&CTwoWayAudioStarter::ResolveToDotted)
+{
+}
+
+CString CTwoWayAudioStarter::ResolveToDotted(const CString& strHost)
+{
+    DottedAddress dotted;
+    if (DottedAddress::Parse(strHost, dotted))
+        return strHost;
+    addrinfo hints = {};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* pResult = nullptr;
+    if (::getaddrinfo(strHost, nullptr, &hints, &pResult) != 0 || pResult == nullptr)
+        return strHost;
+    CString strAddress = strHost;
+    const sockaddr_in* pAddress = reinterpret_cast<const sockaddr_in*>(pResult->ai_addr);
+    char szText[INET_ADDRSTRLEN] = {};
+    if (pResult->ai_family == AF_INET && ::inet_ntop(AF_INET, &pAddress->sin_addr, szText, sizeof szText) != nullptr)
+        strAddress = szText;
+    ::freeaddrinfo(pResult);
+    return strAddress;
+}
+
+CString CTwoWayAudioStarter::AddressArgument(int nPane) const
+{
+    return CString(kAddressSwitch) + m_resolver(m_sites.GetServerAddress(nPane));
+}
+
+void CTwoWayAudioStarter::Report(const char* pszText) const
+{
+    AfxMessageBoxOwned(m_hOwner, pszText, m_app.GetTitle(), MB_OK | MB_ICONSTOP);
+}
+
+BOOL CTwoWayAudioStarter::OnTwoWayAudio()
+{
+    const int nPane = m_view.GetSelectedPane();
+    const BOOL bActive = m_sites.IsConnected(nPane);
+
+    const CString strBeside = m_strFolder + "\\" + kProgramFile;
+    if (FileExists(strBeside))
+    {
+        if (!bActive)
+            return FALSE;
+        if (m_starter.Start(strBeside, AddressArgument(nPane), CString()))
+            return TRUE;
+        Report(kNotFoundText);
+        return FALSE;
+    }
+
+    const CString strProgram = m_app.GetProfileString(OptionSettings::kSection, kUserProgramEntry, "");
+    if (strProgram.IsEmpty())
+        return FALSE;
+    const CString strFolder = CProgramStarter::FolderOf(strProgram);
+    CString strLower = strProgram;
+    strLower.MakeLower();
+    CString strName = kProgramFile;
+    strName.MakeLower();
+    if (strLower.Find(strName) < 0)
+    {
+        if (m_starter.Start(strProgram, CString(), strFolder))
+            return TRUE;
+        Report(kUserProgramNotFoundText);
+        return FALSE;
+    }
+    if (!bActive)
+        return FALSE;
+    if (m_starter.Start(strProgram, AddressArgument(nPane), strFolder))
+        return TRUE;
+    Report(kNotFoundText);
+    return FALSE;
+}

@@ -1,0 +1,67 @@
+#pragma once
+// IViewSiteControl: the sixteen sites as the view's command and notification handlers use
+// them, pane by pane (0..15): what the view drives (IViewPanes) and what its commands ask
+// besides. The view implements it over its CClientSite objects; tests fake it.
+
+#include "IViewPanes.h"
+
+#include "CString.h"
+
+#include <windows.h>
+
+struct SessionRecord;
+
+// The captions of a pane's video window.
+enum PaneCaption
+{
+    CAPTION_SERVER,
+    CAPTION_TIME,
+    CAPTION_STATUS,
+    CAPTION_CHANNEL,
+};
+
+class IViewSiteControl : public IViewPanes
+{
+public:
+    // One of the site's two busy flags is set (a session being opened or closed).
+    virtual BOOL HasBusyFlag(int nPane) const = 0;
+    // The open kind beside the record (0, 6, 7, 8).
+    virtual DWORD GetOpenKind(int nPane) const = 0;
+    virtual void SetOpenKind(int nPane, DWORD dwKind) = 0;
+    // The pump mode (13 playing, 17 stepped ...).
+    virtual DWORD GetPumpMode(int nPane) const = 0;
+    virtual BOOL IsRealTime(int nPane) const = 0;
+    virtual void ToggleRealTime(int nPane) = 0;
+    // The pane shows a picture.
+    virtual BOOL HasPicture(int nPane) const = 0;
+    // The site's alarm is active.
+    virtual BOOL IsAlarmActive(int nPane) const = 0;
+    // Panes in alarm (the global alarm count).
+    virtual int GetAlarmCount() const = 0;
+    // The recorder address of the session.
+    virtual CString GetServerAddress(int nPane) const = 0;
+
+    // CClientSite::OpenSession (record, its phone number, 0, its mode, 0, open kind); TRUE
+    // when the session opened. The site's deselect operation follows whatever the result.
+    virtual BOOL OpenSession(int nPane, const SessionRecord& record, DWORD dwOpenKind) = 0;
+
+    // The video window.
+    virtual void Zoom(int nPane, int nWheelDelta, POINT ptScreen) = 0;
+    virtual void ToggleCaption(int nPane, PaneCaption caption) = 0;
+    virtual void BringVideoToTop(int nPane) = 0;
+    virtual void SaveSnapshot(int nPane) = 0;
+    virtual void PrintPicture(int nPane) = 0;
+    // The live frame-skip counter back to 0.
+    virtual void ClearFrameSkip(int nPane) = 0;
+    // Skip number and drop counter.
+    virtual void SetSkip(int nPane, int nSkip) = 0;
+    // The audio level (0..10000).
+    virtual void SetAudioLevel(int nPane, int nLevel) = 0;
+    virtual int GetAudioLevel(int nPane) const = 0;
+    // Playback length and current position / speed for the sliders.
+    virtual int GetLength(int nPane) const = 0;
+    virtual int GetPosition(int nPane) const = 0;
+    virtual int GetSpeed(int nPane) const = 0;
+    // The overlay panel's channel values of a live site (mode, toggle, number).
+    virtual void GetOverlayValues(int nPane, int values[3]) const = 0;
+};
