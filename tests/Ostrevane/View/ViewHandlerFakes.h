@@ -224,9 +224,9 @@ public:
         return n;
     }
     CString GetServerAddress(int nPane) const override { return m_sites[nPane].strAddress.c_str(); }
-    int SendCommand(int nPane, int nCode, int nArgument) override
+    int SendCommand(int nPane, int nCode, INT_PTR nArgument) override
     {
-        m_commands.push_back({nPane, nCode, nArgument});
+        m_commands.push_back({nPane, nCode, static_cast<int>(nArgument)});
         return 1;
     }
     BOOL OpenSession(int nPane, const SessionRecord& record, DWORD dwOpenKind) override
@@ -259,6 +259,17 @@ public:
         m_log.push_back("Skip " + std::to_string(nPane) + " " + std::to_string(nSkip));
     }
     void SetAudioLevel(int nPane, int nLevel) override { m_sites[nPane].nAudioLevel = nLevel; }
+    SelectedSiteState GetSiteState(int) override { return SelectedSiteState(); }
+    CString GetChannelName(int, int) override { return CString(); }
+    void SetCaptionLevel(int nPane, int nLevel) override
+    {
+        m_log.push_back("CaptionLevel " + std::to_string(nPane) + " " + std::to_string(nLevel));
+    }
+    void SetSkipNumber(int nPane, UINT nSkip) override
+    {
+        m_log.push_back("SkipNumber " + std::to_string(nPane) + " " + std::to_string(nSkip));
+    }
+    void HangUp(int nPane) override { m_log.push_back("HangUp " + std::to_string(nPane)); }
     int GetAudioLevel(int nPane) const override { return m_sites[nPane].nAudioLevel; }
     int GetLength(int nPane) const override { return m_sites[nPane].nLength; }
     int GetPosition(int nPane) const override { return m_sites[nPane].nPosition; }
