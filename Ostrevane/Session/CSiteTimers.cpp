@@ -43,17 +43,17 @@ void CSiteTimers::OnSecondTick(CSiteTimers* const ppSites[kSites])
 
 void CSiteTimers::TickOneSecond()
 {
-    if (m_flags.dwMode == kModeLive && (m_recorderInfo.HasChannelWords() || m_recorderInfo.HasStateMask()))
+    // Every session counts its hold, whatever its mode and record hold: a hold that never
+    // ended would refuse the camera commands for the rest of the session. What is restored
+    // is what the record holds.
+    if (m_flags.bCommandErrorHold)
     {
-        if (m_flags.bCommandErrorHold)
-        {
-            if (++m_dwHoldTicks >= kCommandErrorHoldTicks)
-                EndCommandErrorHold();
-        }
-        else
-        {
-            m_dwHoldTicks = 0;
-        }
+        if (++m_dwHoldTicks >= kCommandErrorHoldTicks)
+            EndCommandErrorHold();
+    }
+    else
+    {
+        m_dwHoldTicks = 0;
     }
     if (!m_flags.bSeeking && !m_flags.bPaused)
         m_host.ApplyFlowControl();

@@ -1,10 +1,11 @@
 #pragma once
 // CSiteTimers: the time-driven side of one site, and its audio routing.
 //
-// - The one-second tick (pane 0's timer 100, OnSecondTick over all sixteen sites): a live
-//   site that had a command refused restores its recorder record's per-channel block and
-//   output-state mask after 10 ticks; every connected, running site checks its flow
-//   hold-back; every 240 ticks each connected site (not a local file) sends a keep-alive.
+// - The one-second tick (pane 0's timer 100, OnSecondTick over all sixteen sites): a site
+//   that had a command refused restores its recorder record's per-channel block and
+//   output-state mask after 10 ticks (the hold ends then in every mode); every connected,
+//   running site checks its flow hold-back; every 240 ticks each connected site (not a
+//   local file) sends a keep-alive.
 // - WM_COMMAND_ERROR: the per-channel block and the output-state mask are saved and blanked
 //   (WM_SITE_NOTIFY 52 and 61) until the tick restores them.
 // - The alarm indication and its sounds (CSiteAlarm, timer 101).
@@ -41,7 +42,6 @@ public:
     static constexpr WPARAM kNotifyOutputStates = 61;   // output-state mask changed
     static constexpr int kAudioMute = -1;               // SetAudio's mute value
     static constexpr int kAudioFull = 10000;            // SetAudio's full volume
-    static constexpr DWORD kModeLive = 1;
     static constexpr DWORD kModeLocalFile = 4;
 
     CSiteTimers(SiteFlags& flags, CRecorderInfo& recorderInfo, ISiteTimerHost& host, IAlarmSoundOutput& sound);
