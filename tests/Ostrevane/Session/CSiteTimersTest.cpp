@@ -3,6 +3,11 @@
 // recording host; the ticks are injected.
 #include "SiteTimerFakes.h"
 
+#include "CSiteCommands.h"
+#include "ControlCodes.h"
+#include "PacketBuffer.h"
+#include "SessionFakes.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -89,6 +94,95 @@ TEST_F(SiteTickTest, KeepAliveGoesOutAtTick240OnlyOverLinksAndFlowIsCheckedOnRun
     Tick(240);
     for (int i = 0; i < nCases; ++i)
         EXPECT_EQ(sites[i]->host.nKeepAlives, 2 * kTickCases[i].nKeepAlivesAt240) << kTickCases[i].name;
+}
+
+// The timers over the site's real commands and a fake source: what goes on the wire.
+class CommandsTimerHost : public SessionTest::FakeTimerHost
+{
+public:
+    explicit CommandsTimerHost(CSiteCommands& commands) : m_commands(commands) {}
+    void ApplyFlowControl() override
+    {
+        FakeTimerHost::ApplyFlowControl();
+        m_commands.ApplyFlowControl();
+    }
+    void SendKeepAlive() override
+    {
+        FakeTimerHost::SendKeepAlive();
+        m_commands.SendKeepAlive();
+    }
+
+private:
+    CSiteCommands& m_commands;
+};
+
+struct WiredSite
+{
+    explicit WiredSite(DWORD dwMode)
+    {
+        flags.dwMode = dwMode;
+        flags.bConnected = 1;
+        frames.SetFlowThreshold(300);
+        commands.SetSource(&source);
+        commands.SetSessionArguments(0, 20240105, 120000, 0, "Gate");
+        commands.ResetForOpen();
+    }
+    ~WiredSite() { frames.Empty(); }
+
+    CYRBProtocol protocol;
+    CFrameQueue frames;
+    CYRBDemux demux;
+    SiteFlags flags;
+    SessionTest::RecordingCommandHost commandHost;
+    SessionTest::FakeStreamSource source;
+    CSiteCommands commands{protocol, frames, demux, flags, commandHost};
+    CRecorderInfo recorderInfo;
+    CommandsTimerHost timerHost{commands};
+    SoundLog sound;
+    CSiteTimers timers{flags, recorderInfo, timerHost, sound};
+};
+
+std::vector<BYTE> Request(DWORD dwCode, std::vector<BYTE> payload = {})
+{
+    const DWORD n = DWORD(payload.size());
+    std::vector<BYTE> bytes = {BYTE(dwCode >> 24), BYTE(dwCode >> 16), BYTE(dwCode >> 8), BYTE(dwCode), 0, 0, 0, 0,
+                               BYTE(n >> 24),      BYTE(n >> 16),      BYTE(n >> 8),      BYTE(n)};
+    for (BYTE by : payload)
+        bytes.push_back(by);
+    return bytes;
+}
+
+TEST(SiteTickOnTheWire, KeepAliveBytesAtTick240NoneForALocalFileAndTheHoldBackFromTheTick)
+{
+    g_dwSiteTickCount = 0;
+    WiredSite live(kModeLive);
+    WiredSite file(kModeLocalFile);
+    CSiteTimers* table[CSiteTimers::kSites] = {&live.timers, &file.timers};
+
+    for (int i = 0; i < 239; ++i)
+        CSiteTimers::OnSecondTick(table);
+    EXPECT_TRUE(live.source.Sent().empty());
+    CSiteTimers::OnSecondTick(table);
+    std::vector<SessionTest::SentRequest> sent = live.source.Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].bytes, Request(ControlRequestKeepAlive));
+    EXPECT_TRUE(file.source.Sent().empty());
+
+    // A queue past the threshold is held back by the next tick, and let go below half.
+    for (int i = 0; i < 301; ++i)
+    {
+        const BYTE byUnit = BYTE(i);
+        live.frames.Append(PacketBuffer::CreateCopy(&byUnit, 1, DWORD(i)));
+    }
+    CSiteTimers::OnSecondTick(table);
+    sent = live.source.Sent();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1].bytes, Request(ControlRequestPause, {0}));
+    live.frames.Empty();
+    CSiteTimers::OnSecondTick(table);
+    sent = live.source.Sent();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[2].bytes, Request(ControlRequestPause, {1}));
 }
 
 // The record a refused command blanks: channel words of channels 0 and 3 and the mask.
