@@ -15,6 +15,7 @@
 
 namespace {
 
+using SessionTest::Request;
 using SessionTest::SiteUnderTest;
 using SessionTest::SoundLog;
 using Calls = std::vector<std::string>;
@@ -142,15 +143,6 @@ struct WiredSite
     CSiteTimers timers{flags, recorderInfo, timerHost, sound};
 };
 
-std::vector<BYTE> Request(DWORD dwCode, std::vector<BYTE> payload = {})
-{
-    const DWORD n = DWORD(payload.size());
-    std::vector<BYTE> bytes = {BYTE(dwCode >> 24), BYTE(dwCode >> 16), BYTE(dwCode >> 8), BYTE(dwCode), 0, 0, 0, 0,
-                               BYTE(n >> 24),      BYTE(n >> 16),      BYTE(n >> 8),      BYTE(n)};
-    for (BYTE by : payload)
-        bytes.push_back(by);
-    return bytes;
-}
 
 TEST(SiteTickOnTheWire, KeepAliveBytesAtTick240NoneForALocalFileAndTheHoldBackFromTheTick)
 {
