@@ -15,12 +15,15 @@ CSiteAlarm::CSiteAlarm(ISiteTimerHost& host, IAlarmSoundOutput& sound)
 
 CSiteAlarm::~CSiteAlarm()
 {
-    // No window or view to tell any more: only the count must not outlive the site.
-    if (m_dwEventCount != 0)
-    {
-        if (::InterlockedDecrement(&g_lActiveAlarms) < 0)
-            ::InterlockedCompareExchange(&g_lActiveAlarms, 0, -1);
-    }
+    // No window or view to tell any more: the count must not outlive the site, and nor must
+    // the looping sound when this was the last site in alarm.
+    if (m_dwEventCount == 0)
+        return;
+    const LONG lCount = ::InterlockedDecrement(&g_lActiveAlarms);
+    if (lCount < 0)
+        ::InterlockedCompareExchange(&g_lActiveAlarms, 0, lCount);
+    if (lCount <= 0)
+        m_sound.Play(NULL, NULL, 0);
 }
 
 LONG CSiteAlarm::GetActiveAlarmCount()

@@ -180,6 +180,13 @@ void CSiteTimers::RouteAudio()
     m_host.UnmuteAudio();
 }
 
+void CSiteTimers::OnStreamAudioChanged()
+{
+    m_host.EmptyFrameQueue();
+    m_host.FlushAudio();
+    m_host.ResetPacing();
+}
+
 void CSiteTimers::ToggleRealTime()
 {
     if (m_host.GetPumpMode() != PUMP_PLAY)

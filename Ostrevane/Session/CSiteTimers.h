@@ -86,6 +86,10 @@ public:
     BOOL IsMuted() const { return m_bMuted; }
     int GetAudioValue() const { return m_nAudioValue; }
 
+    // The stream switched between carrying audio and not: the frame queue is emptied, the
+    // audio player flushed and the pacing state reset.
+    void OnStreamAudioChanged();
+
     // CClientSite::ToggleRealTime: only in pump mode 13.
     void ToggleRealTime();
     BOOL IsRealTime() const { return m_bRealTime; }

@@ -3,8 +3,8 @@
 // site (its windows, pane, audio player, commands and frame queue). The site implements
 // it; tests give a recording fake. Everything here is called on the main thread.
 //
-// HoldAudio, ClearDecoderBuffer and ResetPacing have the same form as in ISiteCommandHost,
-// so that one override of the site serves both.
+// HoldAudio, FlushAudio, ClearDecoderBuffer and ResetPacing have the same form as in
+// ISiteCommandHost, so that one override of the site serves both.
 
 #include "FrameworkBase.h"
 
@@ -57,6 +57,8 @@ public:
     virtual void SetAudioVolume(LONG lVolume) = 0;
     virtual void HoldAudio() = 0;
     virtual void ResumeAudio() = 0;
+    // Drops the audio player's queued blocks.
+    virtual void FlushAudio() = 0;
 
     // Closes the statistics window when it is shown.
     virtual void CloseStatDlg() = 0;

@@ -219,6 +219,8 @@ TEST(SiteAlarmLifetime, ASiteDestroyedInAlarmLeavesTheCount)
     EXPECT_EQ(CSiteAlarm::GetActiveAlarmCount(), 1);
     site.reset();
     EXPECT_EQ(CSiteAlarm::GetActiveAlarmCount(), 0);
+    ASSERT_FALSE(sound.calls.empty());
+    EXPECT_TRUE(sound.calls.back().sound.empty() && sound.calls.back().dwFlags == 0) << "the loop stops with the last site";
 }
 
 } // namespace

@@ -426,6 +426,12 @@ TEST_F(SiteAudioTest, AMutedSiteStartsMutedAndStartsOncePerSession)
     EXPECT_EQ(site.host.calls, (Calls{"StartAudio", "Mute"}));
 }
 
+TEST_F(SiteAudioTest, AStreamThatGainsOrLosesAudioStartsItsQueuesAfresh)
+{
+    site.timers.OnStreamAudioChanged();
+    EXPECT_EQ(site.host.calls, (Calls{"EmptyFrameQueue", "Flush", "ResetPacing"}));
+}
+
 struct RealTimeCase
 {
     const char* name;

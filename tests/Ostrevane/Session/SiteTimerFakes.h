@@ -51,6 +51,7 @@ public:
     void SetAudioVolume(LONG lVolume) override { calls.push_back("Volume " + std::to_string(lVolume)); }
     void HoldAudio() override { calls.push_back("Hold"); }
     void ResumeAudio() override { calls.push_back("Resume"); }
+    void FlushAudio() override { calls.push_back("Flush"); }
     void CloseStatDlg() override { calls.push_back("CloseStatDlg"); }
 
     OptionSettings options;
