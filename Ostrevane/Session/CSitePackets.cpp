@@ -39,7 +39,8 @@ CSitePackets::CSitePackets(CClientSite& site)
       m_byAudioStream(0xFF),
       m_dwFormatFlags(0),
       m_bCopying(FALSE),
-      m_nFrames(0)
+      m_nFrames(0),
+      m_bLastUnitAudio(FALSE)
 {
 }
 
@@ -53,6 +54,7 @@ void CSitePackets::ResetForOpen()
     m_dwFormatFlags = 0;
     m_bCopying = FALSE;
     m_nFrames = 0;
+    m_bLastUnitAudio = FALSE;
 }
 
 // ---- Common parts ----
@@ -332,6 +334,15 @@ void CSitePackets::AfterLiveStream(DWORD dwCode, int nResult, int nDelivered)
     case ControlMessageStream2:
         if (nResult == CYRBDemux::kResultFailure)
             break;
+        if (nResult == CYRBDemux::kResultAudio)
+            m_bLastUnitAudio = TRUE;
+        else if (nDelivered)
+            m_bLastUnitAudio = FALSE;
+        if (nResult == CYRBDemux::kResultAudio && !m_site.m_flags.bStreamShown && m_site.CheckReceiveTimeout())
+        {
+            m_site.SetStatus("Live", FanOut::AllPanesKind7Or8);
+            ::InterlockedExchange(&m_site.m_flags.bStreamShown, 1);
+        }
         if (nDelivered)
             OnVideoUnit(TRUE);
         break;
@@ -471,6 +482,7 @@ void CSitePackets::OnVideoUnit(BOOL bLive)
         {
             m_site.SetStatus("Live", FanOut::AllPanesKind7Or8);
             ::InterlockedExchange(&flags.bStreamShown, 1);
+            m_site.m_timers.StartAudioIfDue();
         }
     }
     if (!m_bDecoding)

@@ -39,6 +39,8 @@ public:
     // the pane could not start a decoder.
     BOOL StartDecoding();
     BOOL IsDecoding() const { return m_bDecoding; }
+    // The last stream unit handed on was audio (the buffering check's clock).
+    BOOL LastUnitWasAudio() const { return m_bLastUnitAudio; }
     // Copies the channel's restriction (WATCH_STATE_*) and usability from the description.
     DWORD ChannelRestriction(BYTE byChannel);
     BOOL IsChannelUsable(BYTE byChannel);
@@ -89,4 +91,5 @@ private:
     DWORD m_dwFormatFlags;
     BOOL m_bCopying;   // an output file of the remote copy is open
     LONG m_nFrames;
+    BOOL m_bLastUnitAudio;
 };
