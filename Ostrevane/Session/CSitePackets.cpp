@@ -116,25 +116,37 @@ BOOL CSitePackets::IsChannelUsable(BYTE byChannel)
 
 // ---- Live ----
 
-int CSitePackets::OnLive(BYTE* pPacket, int nLength, int /*nKind*/, BOOL bMayKeep)
+BOOL CSitePackets::Receive(BYTE* pPacket, int nLength, BOOL bMayKeep, ReplyHandler pfnReply, ParsedMessage& message)
 {
-    if (m_site.m_flags.bClosing)
-        return 0;
     if (m_site.m_pStatDlg)
         ::InterlockedExchangeAdd(&m_site.m_pStatDlg->m_lByteCount, nLength);
-    ParsedMessage message;
     {
         CSingleLock lock(&m_parseLock, TRUE);
         Parse(pPacket, nLength, message);
         if (!message.bPassThrough)
-            HandleLiveReply(message);
+            (this->*pfnReply)(message);
     }
-    if (!message.bPassThrough)
-    {
-        if (bMayKeep)
-            delete[] pPacket;
+    if (message.bPassThrough)
+        return TRUE;
+    if (bMayKeep)
+        delete[] pPacket;
+    return FALSE;
+}
+
+void CSitePackets::StartDataLink()
+{
+    RecorderDescription& description = m_site.m_protocol.GetDescription();
+    if (m_site.m_pSource)
+        m_site.m_pSource->StartData(description.szRecorderText, description.wRecorderValue, description.dwRecorderWord);
+}
+
+int CSitePackets::OnLive(BYTE* pPacket, int nLength, int /*nKind*/, BOOL bMayKeep)
+{
+    if (m_site.m_flags.bClosing)
+        return 0;
+    ParsedMessage message;
+    if (!Receive(pPacket, nLength, bMayKeep, &CSitePackets::HandleLiveReply, message))
         return 1;
-    }
     int nDelivered = 0;
     const int nResult = Process(message, pPacket, bMayKeep, &nDelivered);
     AfterLiveStream(message.dwCode, nResult, nDelivered);
@@ -148,13 +160,10 @@ void CSitePackets::HandleLiveReply(const ParsedMessage& message)
     {
     case ControlReplyRecorderInfo:
     {
-        RecorderDescription& description = protocol.GetDescription();
-        if (m_site.m_pSource)
-            m_site.m_pSource->StartData(description.szRecorderText, description.wRecorderValue,
-                                        description.dwRecorderWord);
+        StartDataLink();
         {
             CSingleLock lock(&m_site.m_recorderLock, TRUE);
-            m_site.m_recorderInfo.CopyDescription(description);
+            m_site.m_recorderInfo.CopyDescription(protocol.GetDescription());
         }
         m_site.PostToView(WM_SITE_NOTIFY, SITE_NOTIFY_CHANNEL_INFO, m_site.m_nPane);
         break;
@@ -507,21 +516,9 @@ int CSitePackets::OnPlayback(BYTE* pPacket, int nLength, int /*nKind*/, BOOL bMa
 {
     if (m_site.m_flags.bClosing)
         return 0;
-    if (m_site.m_pStatDlg)
-        ::InterlockedExchangeAdd(&m_site.m_pStatDlg->m_lByteCount, nLength);
     ParsedMessage message;
-    {
-        CSingleLock lock(&m_parseLock, TRUE);
-        Parse(pPacket, nLength, message);
-        if (!message.bPassThrough)
-            HandlePlaybackReply(message);
-    }
-    if (!message.bPassThrough)
-    {
-        if (bMayKeep)
-            delete[] pPacket;
+    if (!Receive(pPacket, nLength, bMayKeep, &CSitePackets::HandlePlaybackReply, message))
         return 1;
-    }
     int nDelivered = 0;
     const int nResult = Process(message, pPacket, bMayKeep, &nDelivered);
     if (message.dwCode == ControlReplyOpenPlayback)
@@ -538,13 +535,8 @@ void CSitePackets::HandlePlaybackReply(const ParsedMessage& message)
     switch (message.dwCode)
     {
     case ControlReplyRecorderInfo:
-    {
-        RecorderDescription& description = m_site.m_protocol.GetDescription();
-        if (m_site.m_pSource)
-            m_site.m_pSource->StartData(description.szRecorderText, description.wRecorderValue,
-                                        description.dwRecorderWord);
+        StartDataLink();
         break;
-    }
     case ControlReplySeek:
     case ControlReplyVodScan:
     case ControlReplyVodPlay:
@@ -654,13 +646,8 @@ void CSitePackets::HandleRemoteCopyReply(const ParsedMessage& message)
     switch (message.dwCode)
     {
     case ControlReplyRecorderInfo:
-    {
-        RecorderDescription& description = protocol.GetDescription();
-        if (m_site.m_pSource)
-            m_site.m_pSource->StartData(description.szRecorderText, description.wRecorderValue,
-                                        description.dwRecorderWord);
+        StartDataLink();
         break;
-    }
     case ControlReplyFileList:
     {
         const FileListEntry* pEntries = protocol.GetFileList();

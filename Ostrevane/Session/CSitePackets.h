@@ -56,8 +56,15 @@ private:
         Failed,
     };
 
-    // Parses the message under the parse lock; replies are handled there by pfnReply.
+    using ReplyHandler = void (CSitePackets::*)(const ParsedMessage& message);
+
     BOOL Parse(BYTE* pPacket, int nLength, ParsedMessage& message);
+    // The common start of the network handlers: counts the bytes, parses the message under
+    // the parse lock and hands a reply to pfnReply there. TRUE for stream bytes (the packet
+    // is still to be handed on); FALSE for a reply (a packet we may keep is freed).
+    BOOL Receive(BYTE* pPacket, int nLength, BOOL bMayKeep, ReplyHandler pfnReply, ParsedMessage& message);
+    // Starts the data link with what the recorder's description gave.
+    void StartDataLink();
     // Gives a stream message to the front end (the block only when it may be kept).
     int Process(const ParsedMessage& message, BYTE* pPacket, BOOL bMayKeep, int* pDelivered);
     void HandleLiveReply(const ParsedMessage& message);
