@@ -40,7 +40,9 @@ CSitePackets::CSitePackets(CClientSite& site)
       m_dwFormatFlags(0),
       m_bCopying(FALSE),
       m_nFrames(0),
-      m_bLastUnitAudio(FALSE)
+      m_bLastUnitAudio(FALSE),
+      m_channelTables{},
+      m_nChannelCount(0)
 {
 }
 
@@ -91,15 +93,22 @@ void CSitePackets::EventSound()
         m_site.PostToSelf(WM_SITE_ALARM_SOUND, 0, 1);
 }
 
+void CSitePackets::KeepChannelTables()
+{
+    const RecorderDescription& description = m_site.m_protocol.GetDescription();
+    CSingleLock lock(&m_tableLock, TRUE);
+    ::memcpy(m_channelTables, description.byChannelTables, sizeof(m_channelTables));
+    m_nChannelCount = description.nChannelCount;
+}
+
 DWORD CSitePackets::ChannelRestriction(BYTE byChannel)
 {
     if (byChannel >= RECORDER_MAX_CHANNELS)
         return WATCH_STATE_NORMAL;
-    CSingleLock lock(&m_parseLock, TRUE);
-    const RecorderDescription& description = m_site.m_protocol.GetDescription();
-    if (description.byChannelTables[kTableWatch][byChannel])
+    CSingleLock lock(&m_tableLock, TRUE);
+    if (m_channelTables[kTableWatch][byChannel])
         return WATCH_STATE_WATCH;
-    if (description.byChannelTables[kTableProtected][byChannel])
+    if (m_channelTables[kTableProtected][byChannel])
         return WATCH_STATE_PROTECTED;
     return WATCH_STATE_NORMAL;
 }
@@ -108,10 +117,9 @@ BOOL CSitePackets::IsChannelUsable(BYTE byChannel)
 {
     if (byChannel >= RECORDER_MAX_CHANNELS)
         return FALSE;
-    CSingleLock lock(&m_parseLock, TRUE);
-    const RecorderDescription& description = m_site.m_protocol.GetDescription();
-    return byChannel < description.nChannelCount && description.byChannelTables[kTablePresent][byChannel] &&
-           description.byChannelTables[kTableRecordable][byChannel];
+    CSingleLock lock(&m_tableLock, TRUE);
+    return byChannel < m_nChannelCount && m_channelTables[kTablePresent][byChannel] &&
+           m_channelTables[kTableRecordable][byChannel];
 }
 
 // ---- Live ----
@@ -123,6 +131,7 @@ BOOL CSitePackets::Receive(BYTE* pPacket, int nLength, BOOL bMayKeep, ReplyHandl
     {
         CSingleLock lock(&m_parseLock, TRUE);
         Parse(pPacket, nLength, message);
+        KeepChannelTables();
         if (!message.bPassThrough)
             (this->*pfnReply)(message);
     }
