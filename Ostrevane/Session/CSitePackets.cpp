@@ -11,11 +11,13 @@
 
 namespace {
 
-// The description tables that say what a channel is (index into byChannelTables).
+// The description tables that say what a channel is (index into byChannelTables): the
+// watch-mode notification replaces the watched and protected tables, the camera-connection
+// notification the connected one.
 const int kTablePresent = 0;
-const int kTableRecordable = 1;
-const int kTableWatch = 2;
-const int kTableProtected = 3;
+const int kTableWatch = 1;
+const int kTableProtected = 2;
+const int kTableConnected = 4;
 
 // Where the stream bytes start in a remote copy's messages.
 const int kOpenReplySkip = 16;
@@ -119,7 +121,7 @@ BOOL CSitePackets::IsChannelUsable(BYTE byChannel)
         return FALSE;
     CSingleLock lock(&m_tableLock, TRUE);
     return byChannel < m_nChannelCount && m_channelTables[kTablePresent][byChannel] &&
-           m_channelTables[kTableRecordable][byChannel];
+           m_channelTables[kTableConnected][byChannel];
 }
 
 // ---- Live ----
