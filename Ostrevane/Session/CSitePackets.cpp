@@ -358,7 +358,8 @@ void CSitePackets::AfterLiveStream(DWORD dwCode, int nResult, int nDelivered)
             m_bLastUnitAudio = TRUE;
         else if (nDelivered)
             m_bLastUnitAudio = FALSE;
-        if (nResult == CYRBDemux::kResultAudio && !m_site.m_flags.bStreamShown && m_site.CheckReceiveTimeout())
+        if (nResult == CYRBDemux::kResultAudio && !m_site.m_flags.bPaused && !m_site.m_flags.bStreamShown &&
+            m_site.CheckReceiveTimeout())
         {
             m_site.SetStatus("Live", FanOut::AllPanesKind7Or8);
             ::InterlockedExchange(&m_site.m_flags.bStreamShown, 1);
@@ -498,7 +499,9 @@ void CSitePackets::OnVideoUnit(BOOL bLive)
             m_site.m_feed.SetStartupRead(TRUE);
             ::InterlockedExchange(&flags.bStreamShown, 0);
         }
-        if (!flags.bStreamShown && m_site.CheckReceiveTimeout())
+        // A paused site shows nothing new: units still on their way after the pause do not
+        // bring "Live" back.
+        if (!flags.bPaused && !flags.bStreamShown && m_site.CheckReceiveTimeout())
         {
             m_site.SetStatus("Live", FanOut::AllPanesKind7Or8);
             ::InterlockedExchange(&flags.bStreamShown, 1);
