@@ -8,6 +8,8 @@
 // The companion program's window title (also the tip of its button), which the view keeps
 // on top.
 #define IDS_COMPANION_WINDOW_TITLE 3022
+// The default alarm sound of a site in alarm (a WAVE resource, played looping).
+#define IDWAVE_ALARM 359
 // The stream password prompt.
 #define IDD_FILE_PASSWORD 134
 #define IDC_FILE_PASSWORD_EDIT 1410

@@ -11,7 +11,9 @@
 #include "CYRBFileSource.h"
 #include "CVideoWnd.h"
 #include "OptionSettings.h"
+#include "BufferingCheck.h"
 #include "RemoteCopyNames.h"
+#include "SiteClock.h"
 #include "ResourceIds.h"
 #include "VideoPaneLock.h"
 
@@ -52,6 +54,8 @@ CClientSite::CClientSite()
       m_pStatDlg(nullptr),
       m_commands(m_protocol, m_frames, m_demux, m_flags, *this),
       m_feed(m_frames, m_flags, *this),
+      m_timers(m_flags, m_recorderInfo, *this, m_soundOutput),
+      m_dialLink(*this),
       m_nPane(0),
       m_dwStartDate(0),
       m_dwStartTime(0),
@@ -67,10 +71,6 @@ CClientSite::CClientSite()
       m_bRealTime(0),
       m_bReconnectPending(FALSE),
       m_bReconnectTimer(FALSE),
-      m_bAlarmActive(FALSE),
-      m_bDialUpUser(FALSE),
-      m_nVolume(10000),
-      m_bMuted(FALSE),
       m_nHookPane(-1),
       m_pPackets(new CSitePackets(*this))
 {
@@ -236,6 +236,7 @@ BOOL CClientSite::OpenSession(const SessionRecord& record, LPCTSTR pszPhoneNumbe
     ::InterlockedExchange(&m_flags.bClosing, 0);
     ::InterlockedIncrement(&m_nGeneration);
     m_fileList.Reset();
+    m_timers.OnSessionOpen();
     m_frames.Rearm();
     m_feed.StopFeeding(FALSE);
     m_feed.SetStartupRead(TRUE);
@@ -459,11 +460,7 @@ void CClientSite::StopSession(BOOL bFinal, BOOL bHangUp, BOOL bDiscardPicture)
     m_frames.ResetFlow();
 
     if (bHangUp)
-    {
-        if (!m_bAlarmActive && m_hWnd)
-            PostToSelf(WM_SITE_ALARM_SOUND, 0, 0);
         StopDialUp(bFinal);
-    }
     if (!bFinal)
         PostToView(WM_SITE_BUTTONS, 0, m_nPane);
     if ((bFinal || bHangUp) && m_hWnd)
@@ -472,12 +469,8 @@ void CClientSite::StopSession(BOOL bFinal, BOOL bHangUp, BOOL bDiscardPicture)
         m_bReconnectPending = FALSE;
         m_bReconnectTimer = FALSE;
     }
-    if (!bFinal && m_bAlarmActive)
-    {
-        if (m_hWnd)
-            KillTimer(SITE_TIMER_ALARM_END);
-        SetAlarmIndication(FALSE, 0, nullptr);
-    }
+    // An active alarm ends; with a hang-up and no site left in alarm the looping sound stops.
+    m_timers.OnSessionStop(bHangUp);
 
     if (m_pSource)
     {
@@ -599,7 +592,10 @@ LRESULT CClientSite::OnCommandError(WPARAM /*wParam*/, LPARAM /*lParam*/)
 {
     if (m_flags.bClosing)
         return 0;
-    BlankRecorderState();
+    {
+        CSingleLock lock(&m_recorderLock, TRUE);
+        m_timers.OnCommandError();
+    }
     const CString strText = m_pSource ? m_pSource->GetLastErrorText() : CString();
     AfxMessageBox(strText, MB_OK);
     return 0;
@@ -756,13 +752,13 @@ void CClientSite::RequestCurrentCopyFile()
 
 LRESULT CClientSite::OnAlarmSound(WPARAM wParam, LPARAM lParam)
 {
-    PlayAlarmSound(BOOL(wParam), BOOL(lParam));
+    m_timers.OnAlarmSound(wParam, lParam);
     return 0;
 }
 
 LRESULT CClientSite::OnStatDlgClosed(WPARAM /*wParam*/, LPARAM /*lParam*/)
 {
-    CloseStatistics();
+    m_timers.OnStatDlgClosed();
     return 0;
 }
 
@@ -775,24 +771,28 @@ void CClientSite::OnTimer(UINT_PTR nIDEvent)
         m_bReconnectTimer = FALSE;
         PostToView(WM_OPEN_SESSION, WPARAM(m_nPane), reinterpret_cast<LPARAM>(&m_record));
     }
-    else if (nIDEvent == SITE_TIMER_ALARM_END)
-    {
-        KillTimer(SITE_TIMER_ALARM_END);
-        SetAlarmIndication(FALSE, 0, nullptr);
-    }
     else if (nIDEvent == SITE_TIMER_TICK)
     {
         OnSecondTick();
+    }
+    else
+    {
+        m_timers.OnTimer(nIDEvent);
     }
 }
 
 void CClientSite::OnSecondTick()
 {
-    // Flow hold-back of every connected site; the keep-alive, alarms and the command-error
-    // hold are the timers' part.
+    CSiteTimers* sites[kPaneCount] = {};
+    for (int i = 0; i < kPaneCount; ++i)
+        sites[i] = g_ClientSites[i] ? &g_ClientSites[i]->m_timers : nullptr;
     for (CClientSite* pSite : g_ClientSites)
-        if (pSite && pSite->m_flags.bConnected && !pSite->m_flags.bPaused && !pSite->m_flags.bSeeking)
-            pSite->m_commands.ApplyFlowControl();
+        if (pSite)
+            pSite->m_recorderLock.Lock();
+    CSiteTimers::OnSecondTick(sites);
+    for (CClientSite* pSite : g_ClientSites)
+        if (pSite)
+            pSite->m_recorderLock.Unlock();
 }
 
 // ---- Commands ----
@@ -821,11 +821,6 @@ void CClientSite::CopyRecorderState(CRecorderInfo::ChannelWords* pWords, DWORD* 
         ::memcpy(pWords, m_recorderInfo.GetChannelWords(), sizeof(CRecorderInfo::ChannelWords) * RECORDER_MAX_CHANNELS);
     if (pdwStateMask)
         *pdwStateMask = m_recorderInfo.GetStateMask();
-}
-
-void CClientSite::BlankRecorderState()
-{
-    m_flags.bCommandErrorHold = TRUE;
 }
 
 // ---- Posting and texts ----
@@ -1090,7 +1085,7 @@ int CClientSite::GetVolume()
 {
     if (!m_pAudio)
         return 0;
-    return m_bMuted ? 0 : m_nVolume;
+    return m_timers.IsMuted() ? 0 : m_timers.GetAudioValue();
 }
 
 void CClientSite::SetRecording(DWORD dwRecording)
@@ -1114,55 +1109,208 @@ BOOL CClientSite::SaveSnapshot()
     return FALSE;
 }
 
-// ---- Timers, alarms, audio (the timers' part joins here) ----
+// ---- Timers, alarms and audio (CSiteTimers) ----
 
 void CClientSite::OnClockTimer()
 {
+    // Pane 15's 30 ms clock: every site whose open request went out.
+    for (CClientSite* pSite : g_ClientSites)
+        if (pSite && pSite->m_flags.bConnected)
+            pSite->m_dwSiteClock = AdvanceSiteClock(pSite->m_dwSiteClock);
 }
 
-void CClientSite::SetAlarmIndication(BOOL bOn, UINT /*nSeconds*/, LPCTSTR /*pszSensorText*/)
+void CClientSite::SetAlarmIndication(BOOL bOn, UINT nSeconds, LPCTSTR pszSensorText)
 {
-    m_bAlarmActive = bOn;
+    m_timers.SetAlarmIndication(bOn, nSeconds, pszSensorText);
 }
 
-void CClientSite::PlayAlarmSound(BOOL /*bLoop*/, BOOL /*bPlay*/)
+void CClientSite::PlayAlarmSound(BOOL bLoop, BOOL bPlay)
 {
+    m_timers.PlayAlarmSound(bLoop, bPlay);
 }
 
 void CClientSite::SetAudio(int nValue)
 {
-    m_nVolume = nValue;
-    m_bMuted = nValue == -1;
+    m_timers.SetAudio(nValue);
 }
 
 void CClientSite::ToggleRealTime()
 {
+    m_timers.ToggleRealTime();
+    ::InterlockedExchange(&m_bRealTime, m_timers.IsRealTime() ? 1 : 0);
 }
 
 BOOL CClientSite::CheckReceiveTimeout()
 {
+    BufferingInput input;
+    input.dwMode = m_flags.dwMode;
+    input.bDialUp = !m_record.phoneNumber.IsEmpty();
+    input.strConnectionAddress = m_strConnectionAddress;
+    input.bShown = m_flags.bStreamShown != 0;
+    input.bHaveOptions = m_pOptions != nullptr;
+    input.dwBufTimeSeconds = m_pOptions ? DWORD(m_pOptions->nBufferTime) : 0;
+    input.bLastUnitAudio = m_pPackets->LastUnitWasAudio();
+    input.dwFirstVideoTime = m_demux.GetFirstVideoTime();
+    input.dwNewestVideoTime = m_demux.GetVideoTime();
+    input.dwFirstAudioTime = m_demux.GetFirstAudioTime();
+    input.dwNewestAudioTime = m_demux.GetAudioTime();
+    const BufferingVerdict verdict = ::CheckReceiveTimeout(input);
+    if (!IsShowVerdict(verdict))
+        return FALSE;
+    if (verdict != BufferingVerdict::AlreadyShown)
+    {
+        m_frames.FrameAvailable().SetEvent();
+        m_frames.Started().SetEvent();
+        if (m_pStatDlg)
+            m_pStatDlg->ResetCounters();
+        if (verdict == BufferingVerdict::Buffered)
+            m_dwSiteClock = input.bLastUnitAudio ? input.dwFirstAudioTime : input.dwFirstVideoTime;
+    }
     return TRUE;
 }
 
-// ---- Dial-up (the dial link's part joins here) ----
-
-BOOL CClientSite::DialUp(LPCTSTR /*pszPhoneNumber*/)
+void CClientSite::PostNotify(WPARAM nCode)
 {
-    return FALSE;
+    PostToView(WM_SITE_NOTIFY, nCode, m_nPane);
 }
 
-void CClientSite::HangUp(BOOL /*bFinal*/)
+void CClientSite::PostAlarmSound(BOOL bLoop, BOOL bPlay)
 {
-    m_bDialUpUser = FALSE;
+    PostToSelf(WM_SITE_ALARM_SOUND, WPARAM(bLoop), LPARAM(bPlay));
 }
 
-void CClientSite::StopDialUp(BOOL /*bFinal*/)
+void CClientSite::StartAlarmTimer(UINT nPeriod)
 {
+    if (m_hWnd)
+        SetTimer(SITE_TIMER_ALARM_END, nPeriod);
+}
+
+void CClientSite::KillAlarmTimer()
+{
+    if (m_hWnd)
+        KillTimer(SITE_TIMER_ALARM_END);
+}
+
+void CClientSite::ShowPaneAlarm(BOOL bOn, LPCTSTR pszText)
+{
+    if (m_pPane)
+        m_pPane->SetAlarmState(bOn, FALSE, pszText ? pszText : "");
+}
+
+void CClientSite::InvalidatePane()
+{
+    if (m_pPane)
+        m_pPane->InvalidatePane();
+}
+
+HMODULE CClientSite::GetResourceModule()
+{
+    return AfxGetResourceHandle();
+}
+
+void CClientSite::ApplyFlowControl()
+{
+    m_commands.ApplyFlowControl();
+}
+
+void CClientSite::SendKeepAlive()
+{
+    m_commands.SendKeepAlive();
+}
+
+DWORD CClientSite::GetPumpMode()
+{
+    return m_commands.GetPumpMode();
+}
+
+void CClientSite::EmptyFrameQueue()
+{
+    CSingleLock lock(&m_frames.GetLock(), TRUE);
+    m_frames.Empty();
+}
+
+BOOL CClientSite::StreamHasAudio()
+{
+    return m_demux.GetAudioStream() != 0xFF;
+}
+
+BOOL CClientSite::AudioHasDecoder()
+{
+    return m_pAudio && m_pAudio->GetDecoder() != nullptr;
+}
+
+void CClientSite::StartAudio()
+{
+    if (m_pAudio)
+        m_pAudio->Start();
+}
+
+void CClientSite::MuteAudio()
+{
+    if (m_pAudio)
+        m_pAudio->Mute();
+}
+
+void CClientSite::UnmuteAudio()
+{
+    if (m_pAudio)
+        m_pAudio->Unmute();
+}
+
+void CClientSite::SetAudioVolume(LONG lVolume)
+{
+    if (m_pAudio)
+        m_pAudio->GetRender().SetVolume(lVolume);
+}
+
+void CClientSite::ResumeAudio()
+{
+    if (m_pAudio)
+        m_pAudio->Resume();
+}
+
+// ---- Dial-up (CSiteDialLink) ----
+
+BOOL CClientSite::DialUp(LPCTSTR pszPhoneNumber)
+{
+    return m_dialLink.DialUp(pszPhoneNumber);
+}
+
+void CClientSite::HangUp(BOOL bFinal)
+{
+    m_dialLink.HangUp(bFinal);
+}
+
+void CClientSite::StopDialUp(BOOL bFinal)
+{
+    if (!m_record.phoneNumber.IsEmpty())
+        m_dialLink.HangUp(bFinal);
 }
 
 BOOL CClientSite::IsDialUpLinkUp() const
 {
-    return FALSE;
+    return CSiteDialLink::IsLibraryLoaded();
+}
+
+CString CClientSite::GetDialUpLibraryFile()
+{
+    OSVERSIONINFOA version = {};
+    version.dwOSVersionInfoSize = sizeof(version);
+    ::GetVersionExA(&version);
+    return CSiteDialLink::LibraryFileName(version.dwPlatformId == VER_PLATFORM_WIN32_NT && version.dwMajorVersion >= 5);
+}
+
+CString CClientSite::GetModemName()
+{
+    return m_pOptions ? m_pOptions->strModem : CString();
+}
+
+void CClientSite::OnDialStart()
+{
+    m_dwSiteClock = 0;
+    m_dwAudioClock = 0;
+    m_feed.SetStartupRead(TRUE);
+    m_flags.bCameraControl = TRUE;
 }
 
 void __cdecl CClientSite::OnDialStatus(const char* pszText, int /*bIsError*/, void* pSite)

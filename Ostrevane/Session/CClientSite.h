@@ -28,13 +28,18 @@
 #include "CFrameQueue.h"
 #include "CRecorderInfo.h"
 #include "CSiteCommands.h"
+#include "CSiteDialLink.h"
 #include "CSiteFeed.h"
+#include "CSiteTimers.h"
+#include "CWinmmSoundOutput.h"
 #include "CStreamSource.h"
 #include "CString.h"
 #include "CWnd.h"
 #include "CYRBDemux.h"
 #include "CYRBProtocol.h"
 #include "ISiteCommandHost.h"
+#include "ISiteDialHost.h"
+#include "ISiteTimerHost.h"
 #include "ISiteOperatorPrompts.h"
 #include "IStatDlgOwner.h"
 #include "IStreamSourceFactory.h"
@@ -50,7 +55,12 @@ class CSitePackets;
 class CVideoWnd;
 struct OptionSettings;
 
-class CClientSite : public CWnd, public ISiteCommandHost, public ISiteFeedHost, public IStatDlgOwner
+class CClientSite : public CWnd,
+                    public ISiteCommandHost,
+                    public ISiteFeedHost,
+                    public ISiteTimerHost,
+                    public ISiteDialHost,
+                    public IStatDlgOwner
 {
 public:
     static constexpr int kPaneCount = 16;
@@ -97,9 +107,8 @@ public:
     int GetPaneIndex() const { return m_nPane; }
     DWORD GetOpenKind() const { return m_flags.dwOpenKind; }
     BOOL IsConnected() const { return m_flags.bConnected != 0; }
-    BOOL IsClosing() const { return m_flags.bClosing != 0; }
     BOOL IsSitePaused() const { return m_flags.bPaused != 0; }
-    BOOL IsAlarmActive() const { return m_bAlarmActive; }
+    BOOL IsAlarmActive() const { return m_timers.IsAlarmActive(); }
     BOOL IsReconnectPending() const { return m_bReconnectPending; }
     BOOL HasSource() const { return m_pSource != nullptr; }
     // The pane runs (decoding or paused); repaints it.
@@ -168,6 +177,35 @@ public:
     DWORD ChannelRestriction(BYTE byChannel) override;
     BOOL IsChannelUsable(BYTE byChannel) override;
 
+    // ---- ISiteTimerHost ----
+    const OptionSettings* GetOptions() override { return m_pOptions; }
+    void PostNotify(WPARAM nCode) override;
+    void PostAlarmSound(BOOL bLoop, BOOL bPlay) override;
+    void StartAlarmTimer(UINT nPeriod) override;
+    void KillAlarmTimer() override;
+    void ShowPaneAlarm(BOOL bOn, LPCTSTR pszText) override;
+    void InvalidatePane() override;
+    HMODULE GetResourceModule() override;
+    void ApplyFlowControl() override;
+    void SendKeepAlive() override;
+    DWORD GetPumpMode() override;
+    void EmptyFrameQueue() override;
+    BOOL StreamHasAudio() override;
+    BOOL HasAudioPlayer() override { return m_pAudio != nullptr; }
+    BOOL AudioHasDecoder() override;
+    void StartAudio() override;
+    void MuteAudio() override;
+    void UnmuteAudio() override;
+    void SetAudioVolume(LONG lVolume) override;
+    void ResumeAudio() override;
+    void CloseStatDlg() override { CloseStatistics(); }
+
+    // ---- ISiteDialHost ----
+    CString GetDialUpLibraryFile() override;
+    CString GetModemName() override;
+    BOOL IsClosing() override { return m_flags.bClosing != 0; }
+    void OnDialStart() override;
+
     // ---- ISiteFeedHost ----
     void OnUnitTaken(DWORD dwTag) override;
     void LowerDecodePriority() override;
@@ -234,7 +272,6 @@ private:
     void RequestCurrentCopyFile();
     void StopPane(IVideoPane& pane, BOOL bDiscardPicture);
     void OnSecondTick();
-    void BlankRecorderState();
     void StopDialUp(BOOL bFinal);
     BOOL IsDialUpLinkUp() const;
 
@@ -266,6 +303,9 @@ private:
     SiteFlags m_flags;
     CSiteCommands m_commands;
     CSiteFeed m_feed;
+    CWinmmSoundOutput m_soundOutput;
+    CSiteTimers m_timers;
+    CSiteDialLink m_dialLink;
 
     SessionRecord m_record;
     int m_nPane;
@@ -289,10 +329,6 @@ private:
 
     BOOL m_bReconnectPending;
     BOOL m_bReconnectTimer;
-    BOOL m_bAlarmActive;
-    BOOL m_bDialUpUser;
-    int m_nVolume;
-    BOOL m_bMuted;
     int m_nHookPane;                    // the display hook's round robin, -1 at each open
 
     CSitePackets* m_pPackets;

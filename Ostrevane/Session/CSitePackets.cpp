@@ -11,11 +11,13 @@
 
 namespace {
 
-// The description tables that say what a channel is (index into byChannelTables).
+// The description tables that say what a channel is (index into byChannelTables): the
+// watch-mode notification replaces the watched and protected tables, the camera-connection
+// notification the connected one.
 const int kTablePresent = 0;
-const int kTableRecordable = 1;
-const int kTableWatch = 2;
-const int kTableProtected = 3;
+const int kTableWatch = 1;
+const int kTableProtected = 2;
+const int kTableConnected = 4;
 
 // Where the stream bytes start in a remote copy's messages.
 const int kOpenReplySkip = 16;
@@ -39,7 +41,10 @@ CSitePackets::CSitePackets(CClientSite& site)
       m_byAudioStream(0xFF),
       m_dwFormatFlags(0),
       m_bCopying(FALSE),
-      m_nFrames(0)
+      m_nFrames(0),
+      m_bLastUnitAudio(FALSE),
+      m_channelTables{},
+      m_nChannelCount(0)
 {
 }
 
@@ -53,6 +58,7 @@ void CSitePackets::ResetForOpen()
     m_dwFormatFlags = 0;
     m_bCopying = FALSE;
     m_nFrames = 0;
+    m_bLastUnitAudio = FALSE;
 }
 
 // ---- Common parts ----
@@ -89,15 +95,22 @@ void CSitePackets::EventSound()
         m_site.PostToSelf(WM_SITE_ALARM_SOUND, 0, 1);
 }
 
+void CSitePackets::KeepChannelTables()
+{
+    const RecorderDescription& description = m_site.m_protocol.GetDescription();
+    CSingleLock lock(&m_tableLock, TRUE);
+    ::memcpy(m_channelTables, description.byChannelTables, sizeof(m_channelTables));
+    m_nChannelCount = description.nChannelCount;
+}
+
 DWORD CSitePackets::ChannelRestriction(BYTE byChannel)
 {
     if (byChannel >= RECORDER_MAX_CHANNELS)
         return WATCH_STATE_NORMAL;
-    CSingleLock lock(&m_parseLock, TRUE);
-    const RecorderDescription& description = m_site.m_protocol.GetDescription();
-    if (description.byChannelTables[kTableWatch][byChannel])
+    CSingleLock lock(&m_tableLock, TRUE);
+    if (m_channelTables[kTableWatch][byChannel])
         return WATCH_STATE_WATCH;
-    if (description.byChannelTables[kTableProtected][byChannel])
+    if (m_channelTables[kTableProtected][byChannel])
         return WATCH_STATE_PROTECTED;
     return WATCH_STATE_NORMAL;
 }
@@ -106,33 +119,45 @@ BOOL CSitePackets::IsChannelUsable(BYTE byChannel)
 {
     if (byChannel >= RECORDER_MAX_CHANNELS)
         return FALSE;
-    CSingleLock lock(&m_parseLock, TRUE);
-    const RecorderDescription& description = m_site.m_protocol.GetDescription();
-    return byChannel < description.nChannelCount && description.byChannelTables[kTablePresent][byChannel] &&
-           description.byChannelTables[kTableRecordable][byChannel];
+    CSingleLock lock(&m_tableLock, TRUE);
+    return byChannel < m_nChannelCount && m_channelTables[kTablePresent][byChannel] &&
+           m_channelTables[kTableConnected][byChannel];
 }
 
 // ---- Live ----
+
+BOOL CSitePackets::Receive(BYTE* pPacket, int nLength, BOOL bMayKeep, ReplyHandler pfnReply, ParsedMessage& message)
+{
+    if (m_site.m_pStatDlg)
+        ::InterlockedExchangeAdd(&m_site.m_pStatDlg->m_lByteCount, nLength);
+    {
+        CSingleLock lock(&m_parseLock, TRUE);
+        Parse(pPacket, nLength, message);
+        KeepChannelTables();
+        if (!message.bPassThrough)
+            (this->*pfnReply)(message);
+    }
+    if (message.bPassThrough)
+        return TRUE;
+    if (bMayKeep)
+        delete[] pPacket;
+    return FALSE;
+}
+
+void CSitePackets::StartDataLink()
+{
+    RecorderDescription& description = m_site.m_protocol.GetDescription();
+    if (m_site.m_pSource)
+        m_site.m_pSource->StartData(description.szRecorderText, description.wRecorderValue, description.dwRecorderWord);
+}
 
 int CSitePackets::OnLive(BYTE* pPacket, int nLength, int /*nKind*/, BOOL bMayKeep)
 {
     if (m_site.m_flags.bClosing)
         return 0;
-    if (m_site.m_pStatDlg)
-        ::InterlockedExchangeAdd(&m_site.m_pStatDlg->m_lByteCount, nLength);
     ParsedMessage message;
-    {
-        CSingleLock lock(&m_parseLock, TRUE);
-        Parse(pPacket, nLength, message);
-        if (!message.bPassThrough)
-            HandleLiveReply(message);
-    }
-    if (!message.bPassThrough)
-    {
-        if (bMayKeep)
-            delete[] pPacket;
+    if (!Receive(pPacket, nLength, bMayKeep, &CSitePackets::HandleLiveReply, message))
         return 1;
-    }
     int nDelivered = 0;
     const int nResult = Process(message, pPacket, bMayKeep, &nDelivered);
     AfterLiveStream(message.dwCode, nResult, nDelivered);
@@ -146,13 +171,10 @@ void CSitePackets::HandleLiveReply(const ParsedMessage& message)
     {
     case ControlReplyRecorderInfo:
     {
-        RecorderDescription& description = protocol.GetDescription();
-        if (m_site.m_pSource)
-            m_site.m_pSource->StartData(description.szRecorderText, description.wRecorderValue,
-                                        description.dwRecorderWord);
+        StartDataLink();
         {
             CSingleLock lock(&m_site.m_recorderLock, TRUE);
-            m_site.m_recorderInfo.CopyDescription(description);
+            m_site.m_recorderInfo.CopyDescription(protocol.GetDescription());
         }
         m_site.PostToView(WM_SITE_NOTIFY, SITE_NOTIFY_CHANNEL_INFO, m_site.m_nPane);
         break;
@@ -332,6 +354,16 @@ void CSitePackets::AfterLiveStream(DWORD dwCode, int nResult, int nDelivered)
     case ControlMessageStream2:
         if (nResult == CYRBDemux::kResultFailure)
             break;
+        if (nResult == CYRBDemux::kResultAudio)
+            m_bLastUnitAudio = TRUE;
+        else if (nDelivered)
+            m_bLastUnitAudio = FALSE;
+        if (nResult == CYRBDemux::kResultAudio && !m_site.m_flags.bPaused && !m_site.m_flags.bStreamShown &&
+            m_site.CheckReceiveTimeout())
+        {
+            m_site.SetStatus("Live", FanOut::AllPanesKind7Or8);
+            ::InterlockedExchange(&m_site.m_flags.bStreamShown, 1);
+        }
         if (nDelivered)
             OnVideoUnit(TRUE);
         break;
@@ -467,10 +499,13 @@ void CSitePackets::OnVideoUnit(BOOL bLive)
             m_site.m_feed.SetStartupRead(TRUE);
             ::InterlockedExchange(&flags.bStreamShown, 0);
         }
-        if (!flags.bStreamShown && m_site.CheckReceiveTimeout())
+        // A paused site shows nothing new: units still on their way after the pause do not
+        // bring "Live" back.
+        if (!flags.bPaused && !flags.bStreamShown && m_site.CheckReceiveTimeout())
         {
             m_site.SetStatus("Live", FanOut::AllPanesKind7Or8);
             ::InterlockedExchange(&flags.bStreamShown, 1);
+            m_site.m_timers.StartAudioIfDue();
         }
     }
     if (!m_bDecoding)
@@ -495,21 +530,9 @@ int CSitePackets::OnPlayback(BYTE* pPacket, int nLength, int /*nKind*/, BOOL bMa
 {
     if (m_site.m_flags.bClosing)
         return 0;
-    if (m_site.m_pStatDlg)
-        ::InterlockedExchangeAdd(&m_site.m_pStatDlg->m_lByteCount, nLength);
     ParsedMessage message;
-    {
-        CSingleLock lock(&m_parseLock, TRUE);
-        Parse(pPacket, nLength, message);
-        if (!message.bPassThrough)
-            HandlePlaybackReply(message);
-    }
-    if (!message.bPassThrough)
-    {
-        if (bMayKeep)
-            delete[] pPacket;
+    if (!Receive(pPacket, nLength, bMayKeep, &CSitePackets::HandlePlaybackReply, message))
         return 1;
-    }
     int nDelivered = 0;
     const int nResult = Process(message, pPacket, bMayKeep, &nDelivered);
     if (message.dwCode == ControlReplyOpenPlayback)
@@ -526,13 +549,8 @@ void CSitePackets::HandlePlaybackReply(const ParsedMessage& message)
     switch (message.dwCode)
     {
     case ControlReplyRecorderInfo:
-    {
-        RecorderDescription& description = m_site.m_protocol.GetDescription();
-        if (m_site.m_pSource)
-            m_site.m_pSource->StartData(description.szRecorderText, description.wRecorderValue,
-                                        description.dwRecorderWord);
+        StartDataLink();
         break;
-    }
     case ControlReplySeek:
     case ControlReplyVodScan:
     case ControlReplyVodPlay:
@@ -642,13 +660,8 @@ void CSitePackets::HandleRemoteCopyReply(const ParsedMessage& message)
     switch (message.dwCode)
     {
     case ControlReplyRecorderInfo:
-    {
-        RecorderDescription& description = protocol.GetDescription();
-        if (m_site.m_pSource)
-            m_site.m_pSource->StartData(description.szRecorderText, description.wRecorderValue,
-                                        description.dwRecorderWord);
+        StartDataLink();
         break;
-    }
     case ControlReplyFileList:
     {
         const FileListEntry* pEntries = protocol.GetFileList();

@@ -16,6 +16,7 @@
 #include "CCriticalSection.h"
 #include "CYRBProtocol.h"
 #include "FrameworkBase.h"
+#include "RecorderDescription.h"
 
 class CClientSite;
 
@@ -39,7 +40,11 @@ public:
     // the pane could not start a decoder.
     BOOL StartDecoding();
     BOOL IsDecoding() const { return m_bDecoding; }
-    // Copies the channel's restriction (WATCH_STATE_*) and usability from the description.
+    // The last stream unit handed on was audio (the buffering check's clock).
+    BOOL LastUnitWasAudio() const { return m_bLastUnitAudio; }
+    // The channel's restriction (WATCH_STATE_*) and usability, from the last description.
+    // They take only the table lock (the commands ask under their send lock, while the
+    // handlers send under the parse lock).
     DWORD ChannelRestriction(BYTE byChannel);
     BOOL IsChannelUsable(BYTE byChannel);
 
@@ -54,8 +59,17 @@ private:
         Failed,
     };
 
-    // Parses the message under the parse lock; replies are handled there by pfnReply.
+    using ReplyHandler = void (CSitePackets::*)(const ParsedMessage& message);
+
     BOOL Parse(BYTE* pPacket, int nLength, ParsedMessage& message);
+    // The common start of the network handlers: counts the bytes, parses the message under
+    // the parse lock and hands a reply to pfnReply there. TRUE for stream bytes (the packet
+    // is still to be handed on); FALSE for a reply (a packet we may keep is freed).
+    BOOL Receive(BYTE* pPacket, int nLength, BOOL bMayKeep, ReplyHandler pfnReply, ParsedMessage& message);
+    // Starts the data link with what the recorder's description gave.
+    void StartDataLink();
+    // Copies the description's channel tables for ChannelRestriction (under the parse lock).
+    void KeepChannelTables();
     // Gives a stream message to the front end (the block only when it may be kept).
     int Process(const ParsedMessage& message, BYTE* pPacket, BOOL bMayKeep, int* pDelivered);
     void HandleLiveReply(const ParsedMessage& message);
@@ -89,4 +103,8 @@ private:
     DWORD m_dwFormatFlags;
     BOOL m_bCopying;   // an output file of the remote copy is open
     LONG m_nFrames;
+    BOOL m_bLastUnitAudio;
+    CCriticalSection m_tableLock;  // guards the two below; taken last
+    BYTE m_channelTables[RECORDER_CHANNEL_TABLES][RECORDER_MAX_CHANNELS];
+    int m_nChannelCount;
 };

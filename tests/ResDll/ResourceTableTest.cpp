@@ -31,7 +31,8 @@ struct PrefixType
 };
 const PrefixType kPrefixes[] = {
     {"IDCUR_", RT_GROUP_CURSOR}, {"IDD_", RT_DIALOG}, {"IDS_", RT_STRING}, {"IDB_", RT_BITMAP},
-    {"IDI_", RT_GROUP_ICON},     {"IDR_", RT_MENU},   {"IDC_", NULL},      {"ID_", NULL},
+    {"IDI_", RT_GROUP_ICON},     {"IDR_", RT_MENU},   {"IDWAVE_", "WAVE"}, {"IDC_", NULL},
+    {"ID_", NULL},
 };
 
 bool TypeOfName(const std::string& name, LPCSTR& type)

@@ -13,6 +13,19 @@
 
 namespace SessionTest {
 
+// The bytes of a control request as the site queues it: the 12-byte header (code, status
+// 0, payload length, big-endian) and the payload.
+inline std::vector<BYTE> Request(DWORD dwCode, std::vector<BYTE> payload = {})
+{
+    const DWORD n = DWORD(payload.size());
+    std::vector<BYTE> bytes = {BYTE(dwCode >> 24), BYTE(dwCode >> 16), BYTE(dwCode >> 8), BYTE(dwCode), 0, 0, 0, 0,
+                               BYTE(n >> 24),      BYTE(n >> 16),      BYTE(n >> 8),      BYTE(n)};
+    for (BYTE by : payload)
+        bytes.push_back(by);
+    return bytes;
+}
+
+
 struct SentRequest
 {
     std::vector<BYTE> bytes;
