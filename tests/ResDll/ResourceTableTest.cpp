@@ -293,7 +293,9 @@ TEST(ResourceTableX86, HoldsExactlyTheResourcesOfThe64BitLibrary)
             EXPECT_STREQ(text64, text32) << "string " << resource.second;
             continue;
         }
-        const LPCSTR type = MAKEINTRESOURCEA(std::stoul(resource.first));
+        // Standard types by number, our own (WAVE) by name.
+        const bool bNumbered = resource.first.find_first_not_of("0123456789") == std::string::npos;
+        const LPCSTR type = bNumbered ? MAKEINTRESOURCEA(std::stoul(resource.first)) : resource.first.c_str();
         HRSRC r64 = ::FindResourceA(h64, MAKEINTRESOURCEA(resource.second), type);
         HRSRC r32 = ::FindResourceA(h32, MAKEINTRESOURCEA(resource.second), type);
         ASSERT_TRUE(r64 != NULL && r32 != NULL) << resource.first << "/" << resource.second;
