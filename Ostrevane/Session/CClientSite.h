@@ -203,7 +203,7 @@ public:
     // ---- ISiteDialHost ----
     CString GetDialUpLibraryFile() override;
     CString GetModemName() override;
-    BOOL IsClosing() override { return m_flags.bClosing != 0; }
+    BOOL IsClosing() const override { return m_flags.bClosing != 0; }
     void OnDialStart() override;
 
     // ---- ISiteFeedHost ----

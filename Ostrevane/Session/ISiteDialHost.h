@@ -22,7 +22,7 @@ public:
     // The "Modem" option (the device to dial on).
     virtual CString GetModemName() = 0;
     // The site is closing (CClientSite::CloseSession ran).
-    virtual BOOL IsClosing() = 0;
+    virtual BOOL IsClosing() const = 0;
     // A dial begins: the site clears its two clocks and sets its start-up read and
     // camera-control flags.
     virtual void OnDialStart() = 0;

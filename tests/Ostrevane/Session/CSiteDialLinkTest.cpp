@@ -28,7 +28,7 @@ public:
     }
     CString GetDialUpLibraryFile() override { return strFile.c_str(); }
     CString GetModemName() override { return "Scripted modem"; }
-    BOOL IsClosing() override { return bClosing; }
+    BOOL IsClosing() const override { return bClosing; }
     void OnDialStart() override { ++nDialStarts; }
 
     std::string strFile;
