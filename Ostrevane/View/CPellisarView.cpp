@@ -8,13 +8,16 @@
 #include "CTimeSyncGroupSocket.h"
 #include "CViewBarHost.h"
 #include "CViewControlBar.h"
+#include "CViewHandlerSet.h"
 #include "ViewSiteSet.h"
 #include "CWinApp.h"
 #include "CompanionWindows.h"
 #include "IViewApplication.h"
-#include "IViewPanes.h"
+#include "IViewSiteControl.h"
 #include "IViewWorkerFactory.h"
 #include "ResourceIds.h"
+#include "SiteMessages.h"
+#include "VideoPaneTypes.h"
 #include "ViewAudioRouting.h"
 #include "ViewLayout.h"
 #include "ViewMessages.h"
@@ -81,6 +84,13 @@ BEGIN_MESSAGE_MAP(CPellisarView, CFormView)
     ON_WM_PAINT()
     ON_WM_TIMER()
     ON_MESSAGE(WM_CTRL_ALT_DEL, OnCtrlAltDel)
+    ON_MESSAGE(WM_OPEN_SESSION, OnOpenSession)
+    ON_MESSAGE(WM_PANE_OPEN_FILE, OnPaneOpenFile)
+    ON_MESSAGE(WM_SITE_BUTTONS, OnSiteButtons)
+    ON_MESSAGE(WM_SITE_REFRESH, OnSiteRefresh)
+    ON_MESSAGE(WM_JOYSTICK_PTZ, OnJoystickPtz)
+    ON_MESSAGE(WM_SITE_FILELIST, OnSiteFileList)
+    ON_MESSAGE(WM_SITE_NOTIFY, OnSiteNotify)
     ON_WM_HSCROLL()
     ON_WM_VSCROLL()
 END_MESSAGE_MAP()
@@ -164,6 +174,8 @@ int CPellisarView::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
     ::SetThreadPriority(::GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
     m_pPanes->CreateSiteWindows(this);
+    m_pHandlers = std::make_unique<CViewHandlerSet>(*this, *m_pBarHost, *m_pPanes, *m_pApp, m_Options);
+    m_pHandlers->Attach(m_hWnd);
 
     m_pLogRollOver = std::make_unique<CLogRollOver>(*m_pApp, m_Options);
     m_pTimeSync = std::make_unique<CTimeSyncSender>(*m_pSocket, *this, m_Options);
@@ -216,6 +228,7 @@ void CPellisarView::OnInitialUpdate()
     StartTimer(VIEW_TIMER_TICK, kTickMs);
 
     StartWorkers();
+    m_pHandlers->Layout().SetEventThread(m_pEventThread);
 
     if (m_pApp->GetCommandLineSessionCount() > 0)
         PostMessage(kCommandLineSessionsMessage, 0, 0);
@@ -371,6 +384,8 @@ void CPellisarView::StopAll()
     }
     if (m_pTimeSync)
         m_pTimeSync->Stop();
+    if (m_pHandlers)
+        m_pHandlers->Layout().SetEventThread(nullptr);
     StopWorker(m_pEventThread, TRUE);
     StopWorker(m_pJoystick, TRUE);
     delete m_pPanTiltPanel;
@@ -657,40 +672,39 @@ BOOL CPellisarView::EnterExclusiveFullScreen()
     return bEntered;
 }
 
+// Full screen is the layout commands' (entering, leaving, the keyboard hook's leave); the
+// view keeps the state and the face of its control bar.
 void CPellisarView::ToggleFullScreen()
 {
-    if (m_bFullScreen)
-        LeaveFullScreenState();
-    else
-        EnterFullScreenState();
+    if (m_pHandlers)
+        m_pHandlers->Layout().ToggleFullScreen();
 }
 
 void CPellisarView::EnterFullScreenState()
 {
-    if (m_bFullScreen)
-        return;
-    m_bFullScreen = TRUE;
-    if (m_pEventThread != nullptr)
-        m_pEventThread->Post(WM_EVT_SHOW, 0, 0);
-    m_nFullScreenLayout = m_nScreenMode;
-    if (m_nFullScreenLayout != 1)
-    {
-        CClientDC dc(this);
-        dc.FillSolidRect(0, 0, ViewLayout::kScreenWidth, ViewLayout::kScreenHeight, RGB(0, 0, 0));
-    }
-    for (int nPane = 0; nPane < kPaneCount; ++nPane)
-        if (m_pPanes->IsConnected(nPane))
-            m_pPanes->ResetZoom(nPane);
-    if (m_pControlBar->IsAttached())
-        m_pControlBar->EnterFullScreenControls();
-    ShowFullScreen(m_nFullScreenLayout, m_nFullScreenFirstPane);
-    Invalidate();
+    if (m_pHandlers && !m_bFullScreen)
+        m_pHandlers->Layout().EnterFullScreen();
 }
 
 void CPellisarView::LeaveFullScreenState()
 {
-    if (!m_bFullScreen)
+    if (m_pHandlers && m_bFullScreen)
+        m_pHandlers->Layout().LeaveFullScreen();
+}
+
+void CPellisarView::SetFullScreenFlag(BOOL bOn)
+{
+    m_bFullScreen = bOn;
+    if (!m_pControlBar->IsAttached())
         return;
+    if (bOn)
+        m_pControlBar->EnterFullScreenControls();
+    else
+        m_pControlBar->LeaveFullScreenControls(FileExists(ProgramFolder() + "\\Corrowent.exe"));
+}
+
+void CPellisarView::ReleaseFullScreenKeys()
+{
     if (m_pApp->IsWinNT())
     {
         m_Hook.Remove();
@@ -698,29 +712,56 @@ void CPellisarView::LeaveFullScreenState()
     }
     else
         ::SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, FALSE, NULL, 0);
-    m_bFullScreen = FALSE;
-    for (int nPane = 0; nPane < kPaneCount; ++nPane)
-        if (m_pPanes->IsConnected(nPane))
-            m_pPanes->ResetZoom(nPane);
-    SetScreenMode(m_nScreenMode, m_nSelectedPane, TRUE);
-    if (m_pMainWnd != nullptr)
-        m_pMainWnd->MoveWindow(0, 0, ViewLayout::kScreenWidth, ViewLayout::kScreenHeight);
-    Invalidate();
-    if (m_pControlBar->IsAttached())
-        m_pControlBar->LeaveFullScreenControls(FileExists(ProgramFolder() + "\\Corrowent.exe"));
-    if (m_pEventThread != nullptr)
-        m_pEventThread->Post(WM_EVT_SHOW, 1, 0);
 }
 
 LRESULT CPellisarView::OnCtrlAltDel(WPARAM, LPARAM)
 {
-    if (!m_bFullScreen)
-        return 0;
-    const int nLayout = m_nFullScreenLayout;
-    LeaveFullScreenState();
-    if (nLayout == 1)
-        ::InvalidateRect(NULL, NULL, TRUE);
+    if (m_pHandlers)
+        m_pHandlers->Layout().LeaveFullScreenCommand();
     return 0;
+}
+
+// ---- the sites' and panes' messages -------------------------------------------------------------
+
+LRESULT CPellisarView::OnOpenSession(WPARAM wParam, LPARAM lParam)
+{
+    const SessionRecord* pRecord = reinterpret_cast<const SessionRecord*>(lParam);
+    if (pRecord == nullptr)
+        return 0;
+    return m_pHandlers->Sessions().OnOpenSession(static_cast<int>(wParam), *pRecord);
+}
+
+LRESULT CPellisarView::OnPaneOpenFile(WPARAM wParam, LPARAM lParam)
+{
+    LPCTSTR pszPath = reinterpret_cast<LPCTSTR>(lParam);
+    if (pszPath == nullptr)
+        return 0;
+    return m_pHandlers->Sessions().OnPaneOpenFile(static_cast<int>(wParam), pszPath);
+}
+
+LRESULT CPellisarView::OnSiteButtons(WPARAM wParam, LPARAM lParam)
+{
+    return m_pHandlers->Sessions().OnSiteButtons(wParam, lParam);
+}
+
+LRESULT CPellisarView::OnSiteRefresh(WPARAM, LPARAM)
+{
+    return m_pHandlers->Sessions().OnSiteRefresh();
+}
+
+LRESULT CPellisarView::OnJoystickPtz(WPARAM wParam, LPARAM lParam)
+{
+    return m_pHandlers->Sessions().OnJoystick(static_cast<int>(wParam), lParam);
+}
+
+LRESULT CPellisarView::OnSiteFileList(WPARAM, LPARAM)
+{
+    return m_pHandlers->Sessions().OnSiteFileList();
+}
+
+LRESULT CPellisarView::OnSiteNotify(WPARAM wParam, LPARAM lParam)
+{
+    return m_pHandlers->SiteNotify().OnSiteNotify(wParam, lParam);
 }
 
 void CPellisarView::SelectPane(int, int nPane)
@@ -749,6 +790,15 @@ BOOL CPellisarView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERIN
 {
     if (m_pControlBar->IsAttached() && m_pControlBar->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
+    // Then the view's command handlers and their update handlers.
+    if (m_pHandlers && pHandlerInfo == nullptr)
+    {
+        if (nCode == CN_COMMAND && m_pHandlers->OnCommand(nID))
+            return TRUE;
+        if (nCode == CN_UPDATE_COMMAND_UI && pExtra != nullptr &&
+            m_pHandlers->OnUpdateCommand(static_cast<CCmdUI*>(pExtra)))
+            return TRUE;
+    }
     return CFormView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 

@@ -19,7 +19,7 @@ class ViewTestFrame
 {
 public:
     // pPanes null: the view's own sixteen sites.
-    ViewTestFrame(TestViewApplication& app, IViewPanes* pPanes, IViewWorkerFactory& workers, ITimeSyncSocket& socket)
+    ViewTestFrame(TestViewApplication& app, IViewSiteControl* pPanes, IViewWorkerFactory& workers, ITimeSyncSocket& socket)
         : m_app(app), m_pPanes(pPanes), m_workers(workers), m_socket(socket)
     {
     }
@@ -105,7 +105,7 @@ public:
 
 private:
     TestViewApplication& m_app;
-    IViewPanes* m_pPanes;
+    IViewSiteControl* m_pPanes;
     IViewWorkerFactory& m_workers;
     ITimeSyncSocket& m_socket;
     CFrameWnd* m_pFrame = nullptr;
