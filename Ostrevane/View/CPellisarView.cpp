@@ -5,6 +5,7 @@
 #include "AfxMsgWindowMacros.h"
 #include "CDC.h"
 #include "CFrameWnd.h"
+#include "CScrollBar.h"
 #include "CTimeSyncGroupSocket.h"
 #include "CViewBarHost.h"
 #include "CViewControlBar.h"
@@ -24,6 +25,8 @@
 #include "WinSockSupport.h"
 
 #include "Vaskmore.h"
+
+#include <commctrl.h>
 
 #include <cstring>
 #include <vector>
@@ -68,6 +71,12 @@ CString ProgramFolder()
     return CString(szPath);
 }
 
+// A slider control's own position (a scroll message's is 0 at the end of a drag).
+int SliderPos(CScrollBar* pSlider)
+{
+    return static_cast<int>(::SendMessageA(pSlider->GetSafeHwnd(), TBM_GETPOS, 0, 0));
+}
+
 BOOL FileExists(const CString& strPath)
 {
     const DWORD dwAttributes = ::GetFileAttributesA(strPath);
@@ -93,6 +102,7 @@ BEGIN_MESSAGE_MAP(CPellisarView, CFormView)
     ON_MESSAGE(WM_SITE_NOTIFY, OnSiteNotify)
     ON_WM_HSCROLL()
     ON_WM_VSCROLL()
+    ON_WM_MOUSEWHEEL()
 END_MESSAGE_MAP()
 
 CPellisarView::CPellisarView() : CFormView(static_cast<UINT>(IDD))
@@ -174,12 +184,12 @@ int CPellisarView::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
     ::SetThreadPriority(::GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
     m_pPanes->CreateSiteWindows(this);
-    m_pHandlers = std::make_unique<CViewHandlerSet>(*this, *m_pBarHost, *m_pPanes, *m_pApp, m_Options);
-    m_pHandlers->Attach(m_hWnd);
 
     m_pLogRollOver = std::make_unique<CLogRollOver>(*m_pApp, m_Options);
     m_pTimeSync = std::make_unique<CTimeSyncSender>(*m_pSocket, *this, m_Options);
     m_pTimeSync->OnViewCreate(*m_pApp);
+    m_pHandlers = std::make_unique<CViewHandlerSet>(*this, *m_pBarHost, *m_pPanes, *m_pApp, m_Options, *m_pTimeSync);
+    m_pHandlers->Attach(m_hWnd);
     return 0;
 }
 
@@ -344,8 +354,8 @@ void CPellisarView::StartWorkers()
         m_pEventThread->Start();
     m_pWatchdog = m_pWorkerFactory->CreateWatchdog(this, m_pEventThread);
     m_pEventServer = m_pWorkerFactory->CreateEventServer(this, m_pEventThread);
-    if (m_pEventServer != nullptr && m_Options.bRemoteEvent)
-        m_pEventServer->Start();
+    if (m_Options.bRemoteEvent)
+        m_pHandlers->StartEventServer();
     if (m_pWatchdog != nullptr && m_Options.bRemoteMonitor)
         m_pWatchdog->Start();
     m_pJoystick = m_pWorkerFactory->CreateJoystickThread(this);
@@ -811,14 +821,27 @@ BOOL CPellisarView::PreTranslateMessage(MSG* pMsg)
 
 void CPellisarView::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
 {
-    if (!m_pControlBar->OnScroll(WM_HSCROLL, nSBCode, pScrollBar))
-        CFormView::OnHScroll(nSBCode, nPos, pScrollBar);
+    if (m_pControlBar->OnScroll(WM_HSCROLL, nSBCode, pScrollBar))
+        return;
+    if (m_pHandlers && pScrollBar != nullptr)
+        m_pHandlers->Commands().OnHScroll(static_cast<UINT>(pScrollBar->GetDlgCtrlID()), nSBCode, SliderPos(pScrollBar));
+    CFormView::OnHScroll(nSBCode, nPos, pScrollBar);
 }
 
 void CPellisarView::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
 {
-    if (!m_pControlBar->OnScroll(WM_VSCROLL, nSBCode, pScrollBar))
-        CFormView::OnVScroll(nSBCode, nPos, pScrollBar);
+    if (m_pControlBar->OnScroll(WM_VSCROLL, nSBCode, pScrollBar))
+        return;
+    if (m_pHandlers && pScrollBar != nullptr)
+        m_pHandlers->Commands().OnVScroll(static_cast<UINT>(pScrollBar->GetDlgCtrlID()), nSBCode, SliderPos(pScrollBar));
+    CFormView::OnVScroll(nSBCode, nPos, pScrollBar);
+}
+
+BOOL CPellisarView::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)
+{
+    if (m_pHandlers)
+        m_pHandlers->Commands().OnMouseWheel(zDelta, pt);
+    return CFormView::OnMouseWheel(nFlags, zDelta, pt);
 }
 
 void CPellisarView::ApplyLayoutForCount(int nCount)

@@ -164,6 +164,7 @@ protected:
     afx_msg LRESULT OnSiteNotify(WPARAM wParam, LPARAM lParam);
     afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
 
     void OnDraw(CDC* pDC) override;
 

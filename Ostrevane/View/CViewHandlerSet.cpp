@@ -8,27 +8,34 @@
 #include "CViewControlBar.h"
 #include "IViewApplication.h"
 #include "IViewSiteControl.h"
+#include "IViewWorker.h"
 #include "ResourceIds.h"
 #include "ViewLayout.h"
 
 CViewHandlerSet::CViewHandlerSet(CPellisarView& view, CViewBarHost& barHost, IViewSiteControl& sites,
-                                 IViewApplication& app, OptionSettings& options)
+                                 IViewApplication& app, OptionSettings& options, CTimeSyncSender& timeSync)
     : m_view(view), m_barHost(barHost), m_app(app), m_layout(*this, sites),
       m_groupButtons(*this, sites, m_groups, options), m_panorama(*this, sites, app, options),
       m_sessions(*this, sites, options, m_panorama, m_groupButtons), m_siteNotify(*this, sites, m_groupButtons),
-      m_commandState(*this, sites, options)
+      m_commandState(*this, sites, options),
+      m_configure(*this, sites, app, options, *this, timeSync, m_panorama, m_groupButtons),
+      m_twoWayAudio(*this, sites, app, m_starter),
+      m_commands(*this, sites, app, *this, {m_layout, m_groupButtons, m_configure, m_panorama, m_twoWayAudio})
 {
 }
 
 void CViewHandlerSet::Attach(HWND hView)
 {
     m_sessions.SetWindow(hView);
+    RECT button = {};
+    if (CWnd* pMenuButton = m_view.GetDlgItem(IDC_VIEW_MENU))
+        pMenuButton->GetWindowRect(&button);
+    m_commands.SetPopupOwner(hView, button);
 }
 
 BOOL CViewHandlerSet::OnCommand(UINT nId)
 {
-    m_layout.SetEventThread(m_view.GetEventThread());
-    return m_layout.OnCommand(nId) || m_groupButtons.OnCommand(nId);
+    return m_commands.OnCommand(nId);
 }
 
 BOOL CViewHandlerSet::OnUpdateCommand(CCmdUI* pCmdUI)
@@ -271,4 +278,45 @@ void CViewHandlerSet::SetAlarmClick(BOOL bOn)
 void CViewHandlerSet::KillTimer(UINT_PTR nId)
 {
     m_view.StopTimer(nId);
+}
+
+// ---- the view's workers ----------------------------------------------------------------------------
+
+BOOL CViewHandlerSet::IsEventServerRunning() const
+{
+    return m_view.m_pEventServer != nullptr && m_bEventServerRunning;
+}
+
+void CViewHandlerSet::StartEventServer()
+{
+    if (m_view.m_pEventServer != nullptr)
+        m_bEventServerRunning = m_view.m_pEventServer->Start();
+}
+
+void CViewHandlerSet::StopEventServer()
+{
+    if (m_view.m_pEventServer != nullptr)
+        m_view.m_pEventServer->Stop();
+    m_bEventServerRunning = FALSE;
+}
+
+void CViewHandlerSet::StartWatchdog(int)
+{
+    // The watchdog reads its probe period from the options when it starts.
+    if (m_view.m_pWatchdog != nullptr)
+    {
+        m_view.m_pWatchdog->Stop();
+        m_view.m_pWatchdog->Start();
+    }
+}
+
+void CViewHandlerSet::StopWatchdog()
+{
+    if (m_view.m_pWatchdog != nullptr)
+        m_view.m_pWatchdog->Stop();
+}
+
+IViewWorker* CViewHandlerSet::GetEventThread()
+{
+    return m_view.m_pEventThread;
 }

@@ -4,17 +4,24 @@
 // the bar's host, for what the bar already does: closing panes, the zoom mode) and its
 // sites; the view's message map hands it the commands and messages:
 //
-//   WM_COMMAND 1244, 1332-1341, 32783, 32784, 32800-32810  -> CViewLayoutCommands
-//   WM_COMMAND 800-815, 1300-1315                          -> CViewGroupButtons
+//   WM_COMMAND ids the control bar leaves                  -> CViewCommands (layouts and full
+//       screen to CViewLayoutCommands, 800-815 and 1300-1315 to CViewGroupButtons, Configure,
+//       Panorama, two-way audio, the pane commands); sliders the bar leaves, the wheel
 //   update handlers of 57601, 32784, 32798, 32800, 32811, 33000-33011 -> CViewCommandState
 //   WM_CTRL_ALT_DEL                                        -> the layout commands' leave
 //   WM_OPEN_SESSION, WM_PANE_OPEN_FILE, WM_SITE_BUTTONS, WM_SITE_REFRESH, WM_JOYSTICK_PTZ,
 //   WM_SITE_FILELIST                                       -> CViewSessionHandlers
 //   WM_SITE_NOTIFY                                         -> CViewSiteNotify
 //
-// The monitoring groups are CNoViewGroups until they come. Main thread only.
+// The monitoring groups are CNoViewGroups until they come; Configure runs no sheet until
+// the view is given one (SetOptionSheet). The workers are the view's (IViewWorkerControl).
+// Main thread only.
 
+#include "CProgramStarter.h"
+#include "CTwoWayAudioStarter.h"
 #include "CViewCommandState.h"
+#include "CViewCommands.h"
+#include "CViewConfigure.h"
 #include "CViewGroupButtons.h"
 #include "CViewLayoutCommands.h"
 #include "CViewPanorama.h"
@@ -22,19 +29,21 @@
 #include "CViewSiteNotify.h"
 #include "IViewCommandHost.h"
 #include "IViewGroups.h"
+#include "IViewWorkerControl.h"
 
 class CCmdUI;
 class CPellisarView;
+class CTimeSyncSender;
 class CViewBarHost;
 class IViewApplication;
 class IViewSiteControl;
 struct OptionSettings;
 
-class CViewHandlerSet : public IViewCommandHost
+class CViewHandlerSet : public IViewCommandHost, public IViewWorkerControl
 {
 public:
     CViewHandlerSet(CPellisarView& view, CViewBarHost& barHost, IViewSiteControl& sites, IViewApplication& app,
-                    OptionSettings& options);
+                    OptionSettings& options, CTimeSyncSender& timeSync);
     CViewHandlerSet(const CViewHandlerSet&) = delete;
     CViewHandlerSet& operator=(const CViewHandlerSet&) = delete;
 
@@ -51,6 +60,7 @@ public:
     CViewSiteNotify& SiteNotify() { return m_siteNotify; }
     CViewGroupButtons& GroupButtons() { return m_groupButtons; }
     CViewCommandState& CommandState() { return m_commandState; }
+    CViewCommands& Commands() { return m_commands; }
     BOOL IsAlarmClick() const { return m_bAlarmClick; }
 
     // ---- IViewCommandHost -----------------------------------------------------------------------
@@ -96,6 +106,14 @@ public:
     void SetAlarmClick(BOOL bOn) override;
     void KillTimer(UINT_PTR nId) override;
 
+    // ---- IViewWorkerControl (the view's workers) -----------------------------------------------
+    BOOL IsEventServerRunning() const override;
+    void StartEventServer() override;
+    void StopEventServer() override;
+    void StartWatchdog(int nMinutes) override;
+    void StopWatchdog() override;
+    IViewWorker* GetEventThread() override;
+
 private:
     CPellisarView& m_view;
     CViewBarHost& m_barHost;
@@ -107,5 +125,10 @@ private:
     CViewSessionHandlers m_sessions;
     CViewSiteNotify m_siteNotify;
     CViewCommandState m_commandState;
+    CViewConfigure m_configure;
+    CProgramStarter m_starter;
+    CTwoWayAudioStarter m_twoWayAudio;
+    CViewCommands m_commands;
     BOOL m_bAlarmClick = FALSE;
+    BOOL m_bEventServerRunning = FALSE;
 };

@@ -704,4 +704,11 @@ TEST_F(PellisarViewTest, TheViewRoutesSessionLayoutAndSiteMessagesToItsHandlers)
     EXPECT_FALSE(View().IsFullScreen());
     EXPECT_EQ(4, View().GetScreenMode());
     EXPECT_EQ(Range(4, 4), m_panes.ShownPanes());
+
+    // A pane command the control bar leaves: site command 12 with 0 to the active pane 7.
+    const UINT kSiteCommand12 = 1118;
+    m_panes[7].nMode = static_cast<int>(SESSION_LIVE);
+    m_panes[7].commands.clear();
+    View().SendMessage(WM_COMMAND, MAKEWPARAM(kSiteCommand12, 0), 0);
+    EXPECT_EQ((std::vector<std::pair<int, INT_PTR>>{{12, 0}}), m_panes[7].commands);
 }
