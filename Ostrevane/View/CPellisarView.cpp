@@ -9,7 +9,9 @@
 #include "CTimeSyncGroupSocket.h"
 #include "CViewBarHost.h"
 #include "CViewControlBar.h"
+#include "CSiteStore.h"
 #include "CViewHandlerSet.h"
+#include "CViewSessionLink.h"
 #include "ViewSiteSet.h"
 #include "CWinApp.h"
 #include "CompanionWindows.h"
@@ -33,8 +35,8 @@
 
 namespace
 {
-// Posted to the view when the application holds command-line sessions (opened elsewhere).
-const UINT kCommandLineSessionsMessage = 0x7ED;
+// Posted to the view when the application holds command-line sessions.
+const UINT kCommandLineSessionsMessage = CViewSessionOpener::MSG_COMMAND_LINE;
 
 const UINT kTickMs = 1000;
 const UINT kTouringStepMs = 500;
@@ -100,6 +102,9 @@ BEGIN_MESSAGE_MAP(CPellisarView, CFormView)
     ON_MESSAGE(WM_JOYSTICK_PTZ, OnJoystickPtz)
     ON_MESSAGE(WM_SITE_FILELIST, OnSiteFileList)
     ON_MESSAGE(WM_SITE_NOTIFY, OnSiteNotify)
+    ON_MESSAGE(CViewSessionOpener::MSG_HOTKEY_CONNECT, OnHotKeyConnect)
+    ON_MESSAGE(CViewSessionOpener::MSG_COMMAND_LINE, OnCommandLineSessions)
+    ON_MESSAGE(CViewSessionOpener::MSG_REMOTE_EVENT_CONNECT, OnRemoteEventConnect)
     ON_WM_HSCROLL()
     ON_WM_VSCROLL()
     ON_WM_MOUSEWHEEL()
@@ -190,6 +195,10 @@ int CPellisarView::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_pTimeSync->OnViewCreate(*m_pApp);
     m_pHandlers = std::make_unique<CViewHandlerSet>(*this, *m_pBarHost, *m_pPanes, *m_pApp, m_Options, *m_pTimeSync);
     m_pHandlers->Attach(m_hWnd);
+    if (m_pSiteStore == nullptr)
+        m_pSiteStore = dynamic_cast<CSiteStore*>(AfxGetApp());
+    if (m_pSiteStore != nullptr)
+        m_pSessionLink = std::make_unique<CViewSessionLink>(*this, *m_pHandlers, *m_pPanes, *m_pApp, *m_pSiteStore);
     return 0;
 }
 
@@ -774,6 +783,38 @@ LRESULT CPellisarView::OnSiteNotify(WPARAM wParam, LPARAM lParam)
     return m_pHandlers->SiteNotify().OnSiteNotify(wParam, lParam);
 }
 
+void CPellisarView::SetAlarmClick(BOOL bOn)
+{
+    if (m_pSessionLink)
+        m_pSessionLink->Opener().SetAlarmClick(bOn);
+}
+
+// ---- the session opener's messages --------------------------------------------------------------
+
+LRESULT CPellisarView::OnHotKeyConnect(WPARAM wParam, LPARAM lParam)
+{
+    if (!m_pSessionLink)
+        return 1;
+    return m_pSessionLink->Opener().OnHotKeyConnect(static_cast<UINT>(wParam), static_cast<int>(lParam));
+}
+
+LRESULT CPellisarView::OnCommandLineSessions(WPARAM, LPARAM)
+{
+    if (!m_pSessionLink)
+        return 0;
+    return m_pSessionLink->Opener().OnCommandLineSessions();
+}
+
+LRESULT CPellisarView::OnRemoteEventConnect(WPARAM, LPARAM lParam)
+{
+    if (!m_pSessionLink)
+    {
+        delete reinterpret_cast<RemoteEventRequest*>(lParam);
+        return 0;
+    }
+    return m_pSessionLink->Opener().OnRemoteEventMessage(lParam);
+}
+
 void CPellisarView::SelectPane(int, int nPane)
 {
     if (nPane < 0 || nPane >= kPaneCount)
@@ -800,7 +841,13 @@ BOOL CPellisarView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERIN
 {
     if (m_pControlBar->IsAttached() && m_pControlBar->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
-    // Then the view's command handlers and their update handlers.
+    // File > Open is the session opener's; then the view's command handlers and their
+    // update handlers.
+    if (m_pSessionLink && pHandlerInfo == nullptr && nCode == CN_COMMAND && nID == ID_CONTEXT_OPEN)
+    {
+        m_pSessionLink->Opener().OnFileOpen();
+        return TRUE;
+    }
     if (m_pHandlers && pHandlerInfo == nullptr)
     {
         if (nCode == CN_COMMAND && m_pHandlers->OnCommand(nID))
@@ -816,6 +863,8 @@ BOOL CPellisarView::PreTranslateMessage(MSG* pMsg)
 {
     if (m_pControlBar->IsAttached())
         m_pControlBar->RelayToolTipEvent(pMsg);
+    if (m_pSessionLink && m_pSessionLink->Opener().FilterMessage(*pMsg))
+        return TRUE;
     return CFormView::PreTranslateMessage(pMsg);
 }
 

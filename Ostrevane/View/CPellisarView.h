@@ -35,7 +35,9 @@ class CViewControlBar;
 class IViewApplication;
 class IViewPanel;
 class IViewPanes;
+class CSiteStore;
 class CViewHandlerSet;
+class CViewSessionLink;
 class IViewWorker;
 class IViewWorkerFactory;
 class ITimeSyncSocket;
@@ -71,6 +73,9 @@ public:
     void SetTimeSyncSocket(ITimeSyncSocket* pSocket);
     // The module name of the video-switch library ("Vaskmore.dll").
     void SetVideoSwitchLibraryName(LPCTSTR pszName) { m_strVideoSwitchLibrary = pszName; }
+    // The stored sites the session opener looks recorders up in (the application's unless
+    // set; without one the view opens no sessions of its own).
+    void SetSiteStore(CSiteStore* pStore) { m_pSiteStore = pStore; }
     // Today's day name ("%Y%m%d") for the daily log roll-over; the local clock unless set.
     void SetDayClock(std::function<CString()> clock) { m_dayClock = std::move(clock); }
 
@@ -109,6 +114,10 @@ public:
     void LeaveFullScreenState();
     // The command and notification handlers (made with the window).
     CViewHandlerSet& GetHandlers() { return *m_pHandlers; }
+    // The session opener and the view as it sees it; null without stored sites.
+    CViewSessionLink* GetSessionLink() { return m_pSessionLink.get(); }
+    // The opener's alarm-click flag (an alarm started since the last click).
+    void SetAlarmClick(BOOL bOn);
     void SelectPane(int nIgnored, int nPane);
     // The next page of the windowed layout (button 1130).
     void OnNextPage();
@@ -162,6 +171,9 @@ protected:
     afx_msg LRESULT OnJoystickPtz(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnSiteFileList(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnSiteNotify(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnHotKeyConnect(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnCommandLineSessions(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnRemoteEventConnect(WPARAM wParam, LPARAM lParam);
     afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
@@ -203,6 +215,8 @@ private:
     std::unique_ptr<CViewBarHost> m_pBarHost;
     std::unique_ptr<CViewControlBar> m_pControlBar;
     std::unique_ptr<CViewHandlerSet> m_pHandlers;
+    CSiteStore* m_pSiteStore = nullptr;
+    std::unique_ptr<CViewSessionLink> m_pSessionLink;
     SessionRecord m_ViewSession;
     OptionSettings m_Options;
     CDateTimeStrip m_DateTime;

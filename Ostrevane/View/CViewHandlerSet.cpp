@@ -272,7 +272,7 @@ void CViewHandlerSet::SetZoomMode(BOOL bOn)
 
 void CViewHandlerSet::SetAlarmClick(BOOL bOn)
 {
-    m_bAlarmClick = bOn;
+    m_view.SetAlarmClick(bOn);
 }
 
 void CViewHandlerSet::KillTimer(UINT_PTR nId)

@@ -61,7 +61,7 @@ public:
     CViewGroupButtons& GroupButtons() { return m_groupButtons; }
     CViewCommandState& CommandState() { return m_commandState; }
     CViewCommands& Commands() { return m_commands; }
-    BOOL IsAlarmClick() const { return m_bAlarmClick; }
+    CViewPanorama& Panorama() { return m_panorama; }
 
     // ---- IViewCommandHost -----------------------------------------------------------------------
     int GetSelectedPane() const override;
@@ -129,6 +129,5 @@ private:
     CProgramStarter m_starter;
     CTwoWayAudioStarter m_twoWayAudio;
     CViewCommands m_commands;
-    BOOL m_bAlarmClick = FALSE;
     BOOL m_bEventServerRunning = FALSE;
 };

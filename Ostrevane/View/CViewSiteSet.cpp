@@ -207,6 +207,11 @@ CString CViewSiteSet::GetServerAddress(int nPane) const
     return m_sites[nPane].GetSessionRecord().server;
 }
 
+const SessionRecord& CViewSiteSet::GetSessionRecord(int nPane) const
+{
+    return m_sites[nPane].GetSessionRecord();
+}
+
 BOOL CViewSiteSet::OpenSession(int nPane, const SessionRecord& record, DWORD dwOpenKind)
 {
     return m_sites[nPane].OpenSession(record, record.phoneNumber, FALSE, record.mode, 0, dwOpenKind);

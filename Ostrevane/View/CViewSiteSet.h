@@ -54,6 +54,7 @@ public:
     BOOL IsAlarmActive(int nPane) const override;
     int GetAlarmCount() const override;
     CString GetServerAddress(int nPane) const override;
+    const SessionRecord& GetSessionRecord(int nPane) const override;
     BOOL OpenSession(int nPane, const SessionRecord& record, DWORD dwOpenKind) override;
     void Zoom(int nPane, int nWheelDelta, POINT ptScreen) override;
     void ToggleCaption(int nPane, PaneCaption caption) override;

@@ -8,8 +8,11 @@
 
 #include "AppImageSet.h"
 #include "CClientSite.h"
+#include "CSiteEntryWriter.h"
+#include "CSiteStore.h"
 #include "CViewControlBar.h"
 #include "CVideoWnd.h"
+#include "CViewSessionLink.h"
 #include "CViewSiteSet.h"
 #include "FakeViewPanes.h"
 #include "KeyObserver.h"
@@ -711,4 +714,60 @@ TEST_F(PellisarViewTest, TheViewRoutesSessionLayoutAndSiteMessagesToItsHandlers)
     m_panes[7].commands.clear();
     View().SendMessage(WM_COMMAND, MAKEWPARAM(kSiteCommand12, 0), 0);
     EXPECT_EQ((std::vector<std::pair<int, INT_PTR>>{{12, 0}}), m_panes[7].commands);
+}
+
+TEST_F(PellisarViewTest, CommandLineSessionsOpenThroughTheViewsOpenerInConsecutivePanes)
+{
+    // Two stored sites; the command line names them and one recorder that is not stored.
+    CSiteStore store;
+    store.m_Sites.AddEntry(CSiteEntryWriter::Format(0, "Gate", "127.0.0.2", "1", "guard", "secret", 0xFFFF, "", ""),
+                           FALSE);
+    store.m_Sites.AddEntry(CSiteEntryWriter::Format(0, "Yard", "127.0.0.3", "1,2", "keeper", "yard", 0xFFFF, "", ""),
+                           FALSE);
+    const struct
+    {
+        const char* pszServer;
+        DWORD dwChannel;
+    } commandLine[] = {{"127.0.0.2", 1}, {"nosuch", 1}, {"127.0.0.3", 2}};
+    for (const auto& entry : commandLine)
+    {
+        SessionRecord record;
+        record.mode = SESSION_LIVE;
+        record.server = entry.pszServer;
+        record.channel = entry.dwChannel;
+        m_app.m_sessions.push_back(record);
+    }
+    m_frame.SetSiteStore(&store);
+    ASSERT_TRUE(m_frame.Create());   // the view posts the command-line message to itself
+    m_frame.Settle();
+    ASSERT_NE(nullptr, View().GetSessionLink());
+
+    struct Expected
+    {
+        int nPane;
+        const char* pszServer;
+        DWORD dwChannel;
+        const char* pszUser;
+        const char* pszPassword;
+    };
+    const Expected opened[] = {{0, "127.0.0.2", 1, "guard", "secret"}, {1, "127.0.0.3", 2, "keeper", "yard"}};
+    for (const Expected& expected : opened)
+    {
+        const FakeViewPanes::Pane& pane = m_panes[expected.nPane];
+        ASSERT_EQ(1, pane.nOpens) << expected.nPane;
+        EXPECT_STREQ(expected.pszServer, static_cast<LPCTSTR>(pane.lastOpen.server)) << expected.nPane;
+        EXPECT_EQ(expected.dwChannel, pane.lastOpen.channel) << expected.nPane;
+        EXPECT_STREQ(expected.pszUser, static_cast<LPCTSTR>(pane.lastOpen.user)) << expected.nPane;
+        EXPECT_STREQ(expected.pszPassword, static_cast<LPCTSTR>(pane.lastOpen.password)) << expected.nPane;
+        EXPECT_STREQ("", static_cast<LPCTSTR>(pane.lastOpen.phoneNumber)) << expected.nPane;   // LAN sites
+    }
+    for (int nPane = 2; nPane < 16; ++nPane)
+        EXPECT_EQ(0, m_panes[nPane].nOpens) << nPane;
+
+    // An alarm reaches the opener too: a click may end it now.
+    EXPECT_FALSE(View().GetSessionLink()->Opener().IsAlarmClick());
+    m_panes[1].bAlarm = TRUE;
+    ::SendMessageA(View().GetSafeHwnd(), WM_SITE_NOTIFY, SITE_NOTIFY_ALARM_ON, 1);
+    EXPECT_TRUE(View().GetSessionLink()->Opener().IsAlarmClick());
+    m_frame.Destroy();
 }

@@ -150,6 +150,7 @@ public:
         return nCount;
     }
     CString GetServerAddress(int nPane) const override { return m_panes.at(nPane).lastOpen.server; }
+    const SessionRecord& GetSessionRecord(int nPane) const override { return m_panes.at(nPane).lastOpen; }
     // An open brings the session up in the record's mode.
     BOOL OpenSession(int nPane, const SessionRecord& record, DWORD dwOpenKind) override
     {

@@ -44,6 +44,7 @@ public:
         m_pView->SetPanes(m_pPanes);
         m_pView->SetWorkerFactory(&m_workers);
         m_pView->SetTimeSyncSocket(&m_socket);
+        m_pView->SetSiteStore(m_pStore);
         if (!m_pView->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 1024, 768), m_pFrame, AFX_IDW_PANE_FIRST,
                              NULL))
         {
@@ -100,6 +101,9 @@ public:
         return colour;
     }
 
+    // The stored sites the view's session opener is given (before Create).
+    void SetSiteStore(CSiteStore* pStore) { m_pStore = pStore; }
+
     CPellisarView* View() const { return m_pView; }
     CFrameWnd* Frame() const { return m_pFrame; }
 
@@ -110,5 +114,6 @@ private:
     ITimeSyncSocket& m_socket;
     CFrameWnd* m_pFrame = nullptr;
     CPellisarView* m_pView = nullptr;
+    CSiteStore* m_pStore = nullptr;
 };
 }
