@@ -27,14 +27,22 @@ CViewHandlerSet::CViewHandlerSet(CPellisarView& view, CViewBarHost& barHost, IVi
 void CViewHandlerSet::Attach(HWND hView)
 {
     m_sessions.SetWindow(hView);
+    PlacePopupMenu();
+}
+
+void CViewHandlerSet::PlacePopupMenu()
+{
     RECT button = {};
     if (CWnd* pMenuButton = m_view.GetDlgItem(IDC_VIEW_MENU))
         pMenuButton->GetWindowRect(&button);
-    m_commands.SetPopupOwner(hView, button);
+    m_commands.SetPopupOwner(m_view.GetSafeHwnd(), button);
 }
 
 BOOL CViewHandlerSet::OnCommand(UINT nId)
 {
+    // The pop-up menu opens under its button where the button is now.
+    if (nId == IDC_VIEW_MENU)
+        PlacePopupMenu();
     return m_commands.OnCommand(nId);
 }
 

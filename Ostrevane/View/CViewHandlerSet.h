@@ -115,6 +115,8 @@ public:
     IViewWorker* GetEventThread() override;
 
 private:
+    void PlacePopupMenu();
+
     CPellisarView& m_view;
     CViewBarHost& m_barHost;
     IViewApplication& m_app;
