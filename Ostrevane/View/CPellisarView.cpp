@@ -5,16 +5,22 @@
 #include "AfxMsgWindowMacros.h"
 #include "CDC.h"
 #include "CFrameWnd.h"
+#include "CScrollBar.h"
 #include "CTimeSyncGroupSocket.h"
 #include "CViewBarHost.h"
 #include "CViewControlBar.h"
+#include "CSiteStore.h"
+#include "CViewHandlerSet.h"
+#include "CViewSessionLink.h"
 #include "ViewSiteSet.h"
 #include "CWinApp.h"
 #include "CompanionWindows.h"
 #include "IViewApplication.h"
-#include "IViewPanes.h"
+#include "IViewSiteControl.h"
 #include "IViewWorkerFactory.h"
 #include "ResourceIds.h"
+#include "SiteMessages.h"
+#include "VideoPaneTypes.h"
 #include "ViewAudioRouting.h"
 #include "ViewLayout.h"
 #include "ViewMessages.h"
@@ -22,13 +28,15 @@
 
 #include "Vaskmore.h"
 
+#include <commctrl.h>
+
 #include <cstring>
 #include <vector>
 
 namespace
 {
-// Posted to the view when the application holds command-line sessions (opened elsewhere).
-const UINT kCommandLineSessionsMessage = 0x7ED;
+// Posted to the view when the application holds command-line sessions.
+const UINT kCommandLineSessionsMessage = CViewSessionOpener::MSG_COMMAND_LINE;
 
 const UINT kTickMs = 1000;
 const UINT kTouringStepMs = 500;
@@ -65,6 +73,12 @@ CString ProgramFolder()
     return CString(szPath);
 }
 
+// A slider control's own position (a scroll message's is 0 at the end of a drag).
+int SliderPos(CScrollBar* pSlider)
+{
+    return static_cast<int>(::SendMessageA(pSlider->GetSafeHwnd(), TBM_GETPOS, 0, 0));
+}
+
 BOOL FileExists(const CString& strPath)
 {
     const DWORD dwAttributes = ::GetFileAttributesA(strPath);
@@ -81,8 +95,19 @@ BEGIN_MESSAGE_MAP(CPellisarView, CFormView)
     ON_WM_PAINT()
     ON_WM_TIMER()
     ON_MESSAGE(WM_CTRL_ALT_DEL, OnCtrlAltDel)
+    ON_MESSAGE(WM_OPEN_SESSION, OnOpenSession)
+    ON_MESSAGE(WM_PANE_OPEN_FILE, OnPaneOpenFile)
+    ON_MESSAGE(WM_SITE_BUTTONS, OnSiteButtons)
+    ON_MESSAGE(WM_SITE_REFRESH, OnSiteRefresh)
+    ON_MESSAGE(WM_JOYSTICK_PTZ, OnJoystickPtz)
+    ON_MESSAGE(WM_SITE_FILELIST, OnSiteFileList)
+    ON_MESSAGE(WM_SITE_NOTIFY, OnSiteNotify)
+    ON_MESSAGE(CViewSessionOpener::MSG_HOTKEY_CONNECT, OnHotKeyConnect)
+    ON_MESSAGE(CViewSessionOpener::MSG_COMMAND_LINE, OnCommandLineSessions)
+    ON_MESSAGE(CViewSessionOpener::MSG_REMOTE_EVENT_CONNECT, OnRemoteEventConnect)
     ON_WM_HSCROLL()
     ON_WM_VSCROLL()
+    ON_WM_MOUSEWHEEL()
 END_MESSAGE_MAP()
 
 CPellisarView::CPellisarView() : CFormView(static_cast<UINT>(IDD))
@@ -168,6 +193,12 @@ int CPellisarView::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_pLogRollOver = std::make_unique<CLogRollOver>(*m_pApp, m_Options);
     m_pTimeSync = std::make_unique<CTimeSyncSender>(*m_pSocket, *this, m_Options);
     m_pTimeSync->OnViewCreate(*m_pApp);
+    m_pHandlers = std::make_unique<CViewHandlerSet>(*this, *m_pBarHost, *m_pPanes, *m_pApp, m_Options, *m_pTimeSync);
+    m_pHandlers->Attach(m_hWnd);
+    if (m_pSiteStore == nullptr)
+        m_pSiteStore = dynamic_cast<CSiteStore*>(AfxGetApp());
+    if (m_pSiteStore != nullptr)
+        m_pSessionLink = std::make_unique<CViewSessionLink>(*this, *m_pHandlers, *m_pPanes, *m_pApp, *m_pSiteStore);
     return 0;
 }
 
@@ -216,6 +247,7 @@ void CPellisarView::OnInitialUpdate()
     StartTimer(VIEW_TIMER_TICK, kTickMs);
 
     StartWorkers();
+    m_pHandlers->Layout().SetEventThread(m_pEventThread);
 
     if (m_pApp->GetCommandLineSessionCount() > 0)
         PostMessage(kCommandLineSessionsMessage, 0, 0);
@@ -331,8 +363,8 @@ void CPellisarView::StartWorkers()
         m_pEventThread->Start();
     m_pWatchdog = m_pWorkerFactory->CreateWatchdog(this, m_pEventThread);
     m_pEventServer = m_pWorkerFactory->CreateEventServer(this, m_pEventThread);
-    if (m_pEventServer != nullptr && m_Options.bRemoteEvent)
-        m_pEventServer->Start();
+    if (m_Options.bRemoteEvent)
+        m_pHandlers->StartEventServer();
     if (m_pWatchdog != nullptr && m_Options.bRemoteMonitor)
         m_pWatchdog->Start();
     m_pJoystick = m_pWorkerFactory->CreateJoystickThread(this);
@@ -371,6 +403,8 @@ void CPellisarView::StopAll()
     }
     if (m_pTimeSync)
         m_pTimeSync->Stop();
+    if (m_pHandlers)
+        m_pHandlers->Layout().SetEventThread(nullptr);
     StopWorker(m_pEventThread, TRUE);
     StopWorker(m_pJoystick, TRUE);
     delete m_pPanTiltPanel;
@@ -657,40 +691,39 @@ BOOL CPellisarView::EnterExclusiveFullScreen()
     return bEntered;
 }
 
+// Full screen is the layout commands' (entering, leaving, the keyboard hook's leave); the
+// view keeps the state and the face of its control bar.
 void CPellisarView::ToggleFullScreen()
 {
-    if (m_bFullScreen)
-        LeaveFullScreenState();
-    else
-        EnterFullScreenState();
+    if (m_pHandlers)
+        m_pHandlers->Layout().ToggleFullScreen();
 }
 
 void CPellisarView::EnterFullScreenState()
 {
-    if (m_bFullScreen)
-        return;
-    m_bFullScreen = TRUE;
-    if (m_pEventThread != nullptr)
-        m_pEventThread->Post(WM_EVT_SHOW, 0, 0);
-    m_nFullScreenLayout = m_nScreenMode;
-    if (m_nFullScreenLayout != 1)
-    {
-        CClientDC dc(this);
-        dc.FillSolidRect(0, 0, ViewLayout::kScreenWidth, ViewLayout::kScreenHeight, RGB(0, 0, 0));
-    }
-    for (int nPane = 0; nPane < kPaneCount; ++nPane)
-        if (m_pPanes->IsConnected(nPane))
-            m_pPanes->ResetZoom(nPane);
-    if (m_pControlBar->IsAttached())
-        m_pControlBar->EnterFullScreenControls();
-    ShowFullScreen(m_nFullScreenLayout, m_nFullScreenFirstPane);
-    Invalidate();
+    if (m_pHandlers && !m_bFullScreen)
+        m_pHandlers->Layout().EnterFullScreen();
 }
 
 void CPellisarView::LeaveFullScreenState()
 {
-    if (!m_bFullScreen)
+    if (m_pHandlers && m_bFullScreen)
+        m_pHandlers->Layout().LeaveFullScreen();
+}
+
+void CPellisarView::SetFullScreenFlag(BOOL bOn)
+{
+    m_bFullScreen = bOn;
+    if (!m_pControlBar->IsAttached())
         return;
+    if (bOn)
+        m_pControlBar->EnterFullScreenControls();
+    else
+        m_pControlBar->LeaveFullScreenControls(FileExists(ProgramFolder() + "\\Corrowent.exe"));
+}
+
+void CPellisarView::ReleaseFullScreenKeys()
+{
     if (m_pApp->IsWinNT())
     {
         m_Hook.Remove();
@@ -698,29 +731,88 @@ void CPellisarView::LeaveFullScreenState()
     }
     else
         ::SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, FALSE, NULL, 0);
-    m_bFullScreen = FALSE;
-    for (int nPane = 0; nPane < kPaneCount; ++nPane)
-        if (m_pPanes->IsConnected(nPane))
-            m_pPanes->ResetZoom(nPane);
-    SetScreenMode(m_nScreenMode, m_nSelectedPane, TRUE);
-    if (m_pMainWnd != nullptr)
-        m_pMainWnd->MoveWindow(0, 0, ViewLayout::kScreenWidth, ViewLayout::kScreenHeight);
-    Invalidate();
-    if (m_pControlBar->IsAttached())
-        m_pControlBar->LeaveFullScreenControls(FileExists(ProgramFolder() + "\\Corrowent.exe"));
-    if (m_pEventThread != nullptr)
-        m_pEventThread->Post(WM_EVT_SHOW, 1, 0);
 }
 
 LRESULT CPellisarView::OnCtrlAltDel(WPARAM, LPARAM)
 {
-    if (!m_bFullScreen)
-        return 0;
-    const int nLayout = m_nFullScreenLayout;
-    LeaveFullScreenState();
-    if (nLayout == 1)
-        ::InvalidateRect(NULL, NULL, TRUE);
+    if (m_pHandlers)
+        m_pHandlers->Layout().LeaveFullScreenCommand();
     return 0;
+}
+
+// ---- the sites' and panes' messages -------------------------------------------------------------
+
+LRESULT CPellisarView::OnOpenSession(WPARAM wParam, LPARAM lParam)
+{
+    const SessionRecord* pRecord = reinterpret_cast<const SessionRecord*>(lParam);
+    if (pRecord == nullptr)
+        return 0;
+    return m_pHandlers->Sessions().OnOpenSession(static_cast<int>(wParam), *pRecord);
+}
+
+LRESULT CPellisarView::OnPaneOpenFile(WPARAM wParam, LPARAM lParam)
+{
+    LPCTSTR pszPath = reinterpret_cast<LPCTSTR>(lParam);
+    if (pszPath == nullptr)
+        return 0;
+    return m_pHandlers->Sessions().OnPaneOpenFile(static_cast<int>(wParam), pszPath);
+}
+
+LRESULT CPellisarView::OnSiteButtons(WPARAM wParam, LPARAM lParam)
+{
+    return m_pHandlers->Sessions().OnSiteButtons(wParam, lParam);
+}
+
+LRESULT CPellisarView::OnSiteRefresh(WPARAM, LPARAM)
+{
+    return m_pHandlers->Sessions().OnSiteRefresh();
+}
+
+LRESULT CPellisarView::OnJoystickPtz(WPARAM wParam, LPARAM lParam)
+{
+    return m_pHandlers->Sessions().OnJoystick(static_cast<int>(wParam), lParam);
+}
+
+LRESULT CPellisarView::OnSiteFileList(WPARAM, LPARAM)
+{
+    return m_pHandlers->Sessions().OnSiteFileList();
+}
+
+LRESULT CPellisarView::OnSiteNotify(WPARAM wParam, LPARAM lParam)
+{
+    return m_pHandlers->SiteNotify().OnSiteNotify(wParam, lParam);
+}
+
+void CPellisarView::SetAlarmClick(BOOL bOn)
+{
+    if (m_pSessionLink)
+        m_pSessionLink->Opener().SetAlarmClick(bOn);
+}
+
+// ---- the session opener's messages --------------------------------------------------------------
+
+LRESULT CPellisarView::OnHotKeyConnect(WPARAM wParam, LPARAM lParam)
+{
+    if (!m_pSessionLink)
+        return 1;
+    return m_pSessionLink->Opener().OnHotKeyConnect(static_cast<UINT>(wParam), static_cast<int>(lParam));
+}
+
+LRESULT CPellisarView::OnCommandLineSessions(WPARAM, LPARAM)
+{
+    if (!m_pSessionLink)
+        return 0;
+    return m_pSessionLink->Opener().OnCommandLineSessions();
+}
+
+LRESULT CPellisarView::OnRemoteEventConnect(WPARAM, LPARAM lParam)
+{
+    if (!m_pSessionLink)
+    {
+        delete reinterpret_cast<RemoteEventRequest*>(lParam);
+        return 0;
+    }
+    return m_pSessionLink->Opener().OnRemoteEventMessage(lParam);
 }
 
 void CPellisarView::SelectPane(int, int nPane)
@@ -749,6 +841,21 @@ BOOL CPellisarView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERIN
 {
     if (m_pControlBar->IsAttached() && m_pControlBar->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
+    // File > Open is the session opener's; then the view's command handlers and their
+    // update handlers.
+    if (m_pSessionLink && pHandlerInfo == nullptr && nCode == CN_COMMAND && nID == ID_CONTEXT_OPEN)
+    {
+        m_pSessionLink->Opener().OnFileOpen();
+        return TRUE;
+    }
+    if (m_pHandlers && pHandlerInfo == nullptr)
+    {
+        if (nCode == CN_COMMAND && m_pHandlers->OnCommand(nID))
+            return TRUE;
+        if (nCode == CN_UPDATE_COMMAND_UI && pExtra != nullptr &&
+            m_pHandlers->OnUpdateCommand(static_cast<CCmdUI*>(pExtra)))
+            return TRUE;
+    }
     return CFormView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
@@ -756,19 +863,34 @@ BOOL CPellisarView::PreTranslateMessage(MSG* pMsg)
 {
     if (m_pControlBar->IsAttached())
         m_pControlBar->RelayToolTipEvent(pMsg);
+    if (m_pSessionLink && m_pSessionLink->Opener().FilterMessage(*pMsg))
+        return TRUE;
     return CFormView::PreTranslateMessage(pMsg);
 }
 
 void CPellisarView::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
 {
-    if (!m_pControlBar->OnScroll(WM_HSCROLL, nSBCode, pScrollBar))
-        CFormView::OnHScroll(nSBCode, nPos, pScrollBar);
+    if (m_pControlBar->OnScroll(WM_HSCROLL, nSBCode, pScrollBar))
+        return;
+    if (m_pHandlers && pScrollBar != nullptr)
+        m_pHandlers->Commands().OnHScroll(static_cast<UINT>(pScrollBar->GetDlgCtrlID()), nSBCode, SliderPos(pScrollBar));
+    CFormView::OnHScroll(nSBCode, nPos, pScrollBar);
 }
 
 void CPellisarView::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
 {
-    if (!m_pControlBar->OnScroll(WM_VSCROLL, nSBCode, pScrollBar))
-        CFormView::OnVScroll(nSBCode, nPos, pScrollBar);
+    if (m_pControlBar->OnScroll(WM_VSCROLL, nSBCode, pScrollBar))
+        return;
+    if (m_pHandlers && pScrollBar != nullptr)
+        m_pHandlers->Commands().OnVScroll(static_cast<UINT>(pScrollBar->GetDlgCtrlID()), nSBCode, SliderPos(pScrollBar));
+    CFormView::OnVScroll(nSBCode, nPos, pScrollBar);
+}
+
+BOOL CPellisarView::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)
+{
+    if (m_pHandlers)
+        m_pHandlers->Commands().OnMouseWheel(zDelta, pt);
+    return CFormView::OnMouseWheel(nFlags, zDelta, pt);
 }
 
 void CPellisarView::ApplyLayoutForCount(int nCount)

@@ -20,6 +20,7 @@
 #include "CMenu.h"
 #include "CTimeSyncSender.h"
 #include "FullScreenKeyboardHook.h"
+#include "IViewSiteControl.h"
 #include "IViewTimerHost.h"
 #include "OptionSettings.h"
 #include "SessionRecord.h"
@@ -34,6 +35,9 @@ class CViewControlBar;
 class IViewApplication;
 class IViewPanel;
 class IViewPanes;
+class CSiteStore;
+class CViewHandlerSet;
+class CViewSessionLink;
 class IViewWorker;
 class IViewWorkerFactory;
 class ITimeSyncSocket;
@@ -64,11 +68,14 @@ public:
     // ---- collaborators, set before the window is created (tests; the program takes the
     // defaults: the application object, its own sites, no workers, the real group) ----------
     void SetApplication(IViewApplication* pApp) { m_pApp = pApp; }
-    void SetPanes(IViewPanes* pPanes) { m_pPanes = pPanes; }
+    void SetPanes(IViewSiteControl* pPanes) { m_pPanes = pPanes; }
     void SetWorkerFactory(IViewWorkerFactory* pFactory) { m_pWorkerFactory = pFactory; }
     void SetTimeSyncSocket(ITimeSyncSocket* pSocket);
     // The module name of the video-switch library ("Vaskmore.dll").
     void SetVideoSwitchLibraryName(LPCTSTR pszName) { m_strVideoSwitchLibrary = pszName; }
+    // The stored sites the session opener looks recorders up in (the application's unless
+    // set; without one the view opens no sessions of its own).
+    void SetSiteStore(CSiteStore* pStore) { m_pSiteStore = pStore; }
     // Today's day name ("%Y%m%d") for the daily log roll-over; the local clock unless set.
     void SetDayClock(std::function<CString()> clock) { m_dayClock = std::move(clock); }
 
@@ -84,7 +91,7 @@ public:
     int GetPanelState() const { return m_nPanelState; }
     int GetDirectDraw() const { return m_nDirectDraw; }
     OptionSettings& GetOptions() { return m_Options; }
-    IViewPanes& GetPanes() { return *m_pPanes; }
+    IViewSiteControl& GetPanes() { return *m_pPanes; }
     IViewApplication* GetApplication() const { return m_pApp; }
     // The record the view fills to open a pane from a message or a one-file open.
     SessionRecord& GetViewSessionRecord() { return m_ViewSession; }
@@ -101,10 +108,16 @@ public:
     void SetScreenMode(int nMode, int nPane, BOOL bKeep);
     // Full-screen layout of nMode panes showing nPane.
     void ShowFullScreen(int nMode, int nPane);
-    // Command 32784: enters full screen, or leaves it when it is on.
+    // Command 32784: enters full screen, or leaves it when it is on (the layout commands').
     void ToggleFullScreen();
     void EnterFullScreenState();
     void LeaveFullScreenState();
+    // The command and notification handlers (made with the window).
+    CViewHandlerSet& GetHandlers() { return *m_pHandlers; }
+    // The session opener and the view as it sees it; null without stored sites.
+    CViewSessionLink* GetSessionLink() { return m_pSessionLink.get(); }
+    // The opener's alarm-click flag (an alarm started since the last click).
+    void SetAlarmClick(BOOL bOn);
     void SelectPane(int nIgnored, int nPane);
     // The next page of the windowed layout (button 1130).
     void OnNextPage();
@@ -151,13 +164,30 @@ protected:
     afx_msg void OnPaint();
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg LRESULT OnCtrlAltDel(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnOpenSession(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnPaneOpenFile(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSiteButtons(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSiteRefresh(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnJoystickPtz(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSiteFileList(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSiteNotify(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnHotKeyConnect(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnCommandLineSessions(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnRemoteEventConnect(WPARAM wParam, LPARAM lParam);
     afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
 
     void OnDraw(CDC* pDC) override;
 
 private:
+    friend class CViewHandlerSet;
+
     void Construct();
+    // The full-screen flag with the control bar's full-screen face (on) or its usual one.
+    void SetFullScreenFlag(BOOL bOn);
+    // The keys back from full screen: the keyboard hook removed, or the screen-saver flag.
+    void ReleaseFullScreenKeys();
     void LoadVideoSwitchLibrary();
     void FreeVideoSwitchLibrary();
     void SwitchVideoForPane(int nPane);
@@ -175,8 +205,8 @@ private:
 
     // Collaborators.
     IViewApplication* m_pApp = nullptr;
-    IViewPanes* m_pPanes = nullptr;
-    std::unique_ptr<IViewPanes> m_pOwnSites;
+    IViewSiteControl* m_pPanes = nullptr;
+    std::unique_ptr<IViewSiteControl> m_pOwnSites;
     IViewWorkerFactory* m_pWorkerFactory = nullptr;
     std::unique_ptr<IViewWorkerFactory> m_pNoWorkers;
     std::unique_ptr<ITimeSyncSocket> m_pOwnSocket;
@@ -184,6 +214,9 @@ private:
 
     std::unique_ptr<CViewBarHost> m_pBarHost;
     std::unique_ptr<CViewControlBar> m_pControlBar;
+    std::unique_ptr<CViewHandlerSet> m_pHandlers;
+    CSiteStore* m_pSiteStore = nullptr;
+    std::unique_ptr<CViewSessionLink> m_pSessionLink;
     SessionRecord m_ViewSession;
     OptionSettings m_Options;
     CDateTimeStrip m_DateTime;

@@ -2,7 +2,7 @@
 
 #include "ViewSiteSet.h"
 
-std::unique_ptr<IViewPanes> CreateViewSiteSet()
+std::unique_ptr<IViewSiteControl> CreateViewSiteSet()
 {
     return std::make_unique<CViewSiteSet>();
 }
@@ -149,4 +149,148 @@ void CViewSiteSet::CloseSession(int nPane, BOOL bShowText)
 void CViewSiteSet::StopSession(int nPane, BOOL bFinal, BOOL bHangUp, BOOL bDiscardPicture)
 {
     m_sites[nPane].StopSession(bFinal, bHangUp, bDiscardPicture);
+}
+
+// ---- what the view's handlers ask besides -------------------------------------------------------
+
+BOOL CViewSiteSet::HasBusyFlag(int nPane) const
+{
+    return m_sites[nPane].IsClosing();
+}
+
+DWORD CViewSiteSet::GetOpenKind(int nPane) const
+{
+    return m_sites[nPane].GetOpenKind();
+}
+
+void CViewSiteSet::SetOpenKind(int, DWORD)
+{
+    // The site takes its open kind with OpenSession only.
+}
+
+DWORD CViewSiteSet::GetPumpMode(int nPane) const
+{
+    return const_cast<CClientSite&>(m_sites[nPane]).GetPumpMode();
+}
+
+BOOL CViewSiteSet::IsRealTime(int) const
+{
+    // The site does not tell its real-time display flag yet.
+    return FALSE;
+}
+
+void CViewSiteSet::ToggleRealTime(int nPane)
+{
+    m_sites[nPane].ToggleRealTime();
+}
+
+BOOL CViewSiteSet::HasPicture(int nPane) const
+{
+    return const_cast<CClientSite&>(m_sites[nPane]).IsPlaying();
+}
+
+BOOL CViewSiteSet::IsAlarmActive(int nPane) const
+{
+    return m_sites[nPane].IsAlarmActive();
+}
+
+int CViewSiteSet::GetAlarmCount() const
+{
+    int nCount = 0;
+    for (const CClientSite& site : m_sites)
+        nCount += site.IsAlarmActive() ? 1 : 0;
+    return nCount;
+}
+
+CString CViewSiteSet::GetServerAddress(int nPane) const
+{
+    return m_sites[nPane].GetSessionRecord().server;
+}
+
+const SessionRecord& CViewSiteSet::GetSessionRecord(int nPane) const
+{
+    return m_sites[nPane].GetSessionRecord();
+}
+
+BOOL CViewSiteSet::OpenSession(int nPane, const SessionRecord& record, DWORD dwOpenKind)
+{
+    return m_sites[nPane].OpenSession(record, record.phoneNumber, FALSE, record.mode, 0, dwOpenKind);
+}
+
+void CViewSiteSet::Zoom(int nPane, int nWheelDelta, POINT ptScreen)
+{
+    m_sites[nPane].ZoomAt(nWheelDelta > 0, CPoint(ptScreen.x, ptScreen.y));
+}
+
+void CViewSiteSet::ToggleCaption(int nPane, PaneCaption caption)
+{
+    IVideoPane* pPane = m_sites[nPane].GetVideoPane();
+    if (pPane == nullptr)
+        return;
+    switch (caption)
+    {
+    case CAPTION_SERVER:
+        pPane->ShowServerCaption(TRUE, TRUE, TRUE);
+        break;
+    case CAPTION_TIME:
+        pPane->ShowTimeCaption(TRUE, TRUE, TRUE);
+        break;
+    case CAPTION_STATUS:
+        pPane->ShowStatusCaption(TRUE, TRUE, TRUE);
+        break;
+    case CAPTION_CHANNEL:
+        pPane->ShowChannelCaption(TRUE, TRUE, TRUE);
+        break;
+    }
+}
+
+void CViewSiteSet::BringVideoToTop(int nPane)
+{
+    m_sites[nPane].BringToTop();
+}
+
+void CViewSiteSet::SaveSnapshot(int nPane)
+{
+    m_sites[nPane].SaveSnapshot();
+}
+
+void CViewSiteSet::PrintPicture(int nPane)
+{
+    m_sites[nPane].PrintPicture();
+}
+
+void CViewSiteSet::ClearFrameSkip(int nPane)
+{
+    m_sites[nPane].SetSkipNumber(0);
+}
+
+void CViewSiteSet::SetSkip(int nPane, int nSkip)
+{
+    m_sites[nPane].SetSkipNumber(static_cast<UINT>(nSkip < 0 ? 0 : nSkip));
+}
+
+int CViewSiteSet::GetAudioLevel(int nPane) const
+{
+    return const_cast<CClientSite&>(m_sites[nPane]).GetVolume();
+}
+
+int CViewSiteSet::GetLength(int) const
+{
+    // The site does not tell its playback length yet.
+    return 0;
+}
+
+int CViewSiteSet::GetPosition(int) const
+{
+    return 0;
+}
+
+int CViewSiteSet::GetSpeed(int) const
+{
+    return 0;
+}
+
+void CViewSiteSet::GetOverlayValues(int, int values[3]) const
+{
+    values[0] = values[1] = values[2] = 0;
 }

@@ -1,13 +1,14 @@
 #pragma once
 // CViewSiteSet: the main view's sixteen sites (CClientSite), embedded, pane i being site i
-// for the life of the view, behind IViewPanes. The view owns one (CreateViewSiteSet).
+// for the life of the view, behind IViewSiteControl (the view's own IViewPanes and what its command and notification
+// handlers ask besides). The view owns one (CreateViewSiteSet).
 //
 // Main thread only.
 
 #include "CClientSite.h"
-#include "IViewPanes.h"
+#include "IViewSiteControl.h"
 
-class CViewSiteSet : public IViewPanes
+class CViewSiteSet : public IViewSiteControl
 {
 public:
     CViewSiteSet() = default;
@@ -41,6 +42,32 @@ public:
     void HangUp(int nPane) override;
     void CloseSession(int nPane, BOOL bShowText) override;
     void StopSession(int nPane, BOOL bFinal, BOOL bHangUp, BOOL bDiscardPicture) override;
+
+    // ---- what the view's handlers ask besides (IViewSiteControl) -------------------------------
+    BOOL HasBusyFlag(int nPane) const override;
+    DWORD GetOpenKind(int nPane) const override;
+    void SetOpenKind(int nPane, DWORD dwKind) override;
+    DWORD GetPumpMode(int nPane) const override;
+    BOOL IsRealTime(int nPane) const override;
+    void ToggleRealTime(int nPane) override;
+    BOOL HasPicture(int nPane) const override;
+    BOOL IsAlarmActive(int nPane) const override;
+    int GetAlarmCount() const override;
+    CString GetServerAddress(int nPane) const override;
+    const SessionRecord& GetSessionRecord(int nPane) const override;
+    BOOL OpenSession(int nPane, const SessionRecord& record, DWORD dwOpenKind) override;
+    void Zoom(int nPane, int nWheelDelta, POINT ptScreen) override;
+    void ToggleCaption(int nPane, PaneCaption caption) override;
+    void BringVideoToTop(int nPane) override;
+    void SaveSnapshot(int nPane) override;
+    void PrintPicture(int nPane) override;
+    void ClearFrameSkip(int nPane) override;
+    void SetSkip(int nPane, int nSkip) override;
+    int GetAudioLevel(int nPane) const override;
+    int GetLength(int nPane) const override;
+    int GetPosition(int nPane) const override;
+    int GetSpeed(int nPane) const override;
+    void GetOverlayValues(int nPane, int values[3]) const override;
 
 private:
     static const int kFullVolume = 10000;

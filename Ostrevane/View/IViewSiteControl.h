@@ -40,6 +40,8 @@ public:
     virtual int GetAlarmCount() const = 0;
     // The recorder address of the session.
     virtual CString GetServerAddress(int nPane) const = 0;
+    // The record the pane's site was last opened with.
+    virtual const SessionRecord& GetSessionRecord(int nPane) const = 0;
 
     // CClientSite::OpenSession (record, its phone number, 0, its mode, 0, open kind); TRUE
     // when the session opened. The site's deselect operation follows whatever the result.

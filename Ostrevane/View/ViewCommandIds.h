@@ -2,6 +2,9 @@
 // Command identifiers the main view answers (menu items, buttons, sliders) and the
 // messages its sites, panes and workers post to it.
 
+#include "SiteMessages.h"
+#include "ViewMessages.h"
+
 #include <windows.h>
 
 // ---- commands ------------------------------------------------------------------------------
@@ -55,13 +58,9 @@ const UINT ID_VIEW_MENU_LAST = 33011;
 const UINT ID_VIEW_FILE_OPEN_MENU = 57601;        // File > Open
 
 // ---- messages to the view ------------------------------------------------------------------
-const UINT WM_OPEN_SESSION = WM_USER + 0x1E;      // 0x41E: wParam pane, lParam SessionRecord*
-const UINT WM_SITE_BUTTONS = WM_USER + 60;        // 0x43C: wParam 1 record / 0 pane
-const UINT WM_SITE_REFRESH = WM_USER + 63;        // a playback site turned to mode 2
-const UINT WM_SITE_FILELIST = WM_USER + 64;       // 0x440
+// (WM_OPEN_SESSION, WM_SITE_BUTTONS, WM_SITE_REFRESH and WM_SITE_FILELIST are the sites'.)
 const UINT WM_COMMAND_LINE_SESSIONS = 0x7ED;
 const UINT WM_HOTKEY_CONNECT = 0xBD2;
-const UINT WM_JOYSTICK_PTZ = 0x1788;              // wParam code, lParam value
 const UINT WM_SENSOR_EVENT = WM_USER + 101;       // CSensorEventQueue holds the events
 
 // Site commands (CClientSite::SendCommand codes) the view sends itself.

@@ -12,6 +12,7 @@
 // Window messages of the view.
 #define WM_GROUP_TOURING_STEP (WM_USER + 100)
 #define WM_CTRL_ALT_DEL 0xBD3    // from the full-screen keyboard hook; wParam 0, lParam 0
+const UINT WM_JOYSTICK_PTZ = 0x1788;   // from the joystick thread: wParam code, lParam value
 
 // The view's window timers.
 enum ViewTimerId : UINT_PTR

@@ -1,10 +1,10 @@
 #pragma once
-// The view's own sixteen sites behind IViewPanes (the program's view makes them; tests hand
+// The view's own sixteen sites behind IViewSiteControl (the program's view makes them; tests hand
 // the view panes of their own instead).
 
-#include "IViewPanes.h"
+#include "IViewSiteControl.h"
 
 #include <memory>
 
 // The sites (CViewSiteSet).
-std::unique_ptr<IViewPanes> CreateViewSiteSet();
+std::unique_ptr<IViewSiteControl> CreateViewSiteSet();

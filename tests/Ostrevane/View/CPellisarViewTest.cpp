@@ -8,8 +8,11 @@
 
 #include "AppImageSet.h"
 #include "CClientSite.h"
+#include "CSiteEntryWriter.h"
+#include "CSiteStore.h"
 #include "CViewControlBar.h"
 #include "CVideoWnd.h"
+#include "CViewSessionLink.h"
 #include "CViewSiteSet.h"
 #include "FakeViewPanes.h"
 #include "KeyObserver.h"
@@ -17,9 +20,11 @@
 #include "ResourceLibrary.h"
 #include "Screenshot.h"
 #include "ScriptedMessageBoxes.h"
+#include "SiteMessages.h"
 #include "TempFolder.h"
 #include "TestViewApplication.h"
 #include "ViewFakes.h"
+#include "VideoPaneTypes.h"
 #include "ViewLayout.h"
 #include "ViewTestFrame.h"
 
@@ -615,4 +620,154 @@ TEST_F(PellisarViewTest, TheBarFollowsTheSelectedSiteAndClosingTheLastPaneEndsZo
     EXPECT_FALSE(View().GetControlBar().GetButton(IDC_VIEW_ZOOM)->IsLatched());
     m_frame.Destroy();
     m_app.m_pImages = NULL;
+}
+
+TEST_F(PellisarViewTest, TheViewRoutesSessionLayoutAndSiteMessagesToItsHandlers)
+{
+    SetOption("ScreenMode", 4);
+    ASSERT_TRUE(m_frame.Create());
+    const HWND hView = View().GetSafeHwnd();
+    ASSERT_EQ(0, View().GetSelectedPane());
+
+    // A record for pane 5 opens there, plainly, muted (pane 0 is the one heard).
+    SessionRecord record;
+    record.mode = SESSION_LIVE;
+    record.server = "127.0.0.2";
+    record.channel = 3;
+    EXPECT_EQ(1, ::SendMessageA(hView, WM_OPEN_SESSION, 5, reinterpret_cast<LPARAM>(&record)));
+    ASSERT_EQ(1, m_panes[5].nOpens);
+    EXPECT_STREQ("127.0.0.2", static_cast<LPCTSTR>(m_panes[5].lastOpen.server));
+    EXPECT_EQ(5u, m_panes[5].lastOpen.pane);
+    EXPECT_EQ(3u, m_panes[5].lastOpen.channel);
+    EXPECT_EQ(0u, m_panes[5].dwOpenKind);
+    EXPECT_FALSE(m_panes[5].bHeard);
+    EXPECT_TRUE(View().GetPanes().IsConnected(5));
+
+    // A recording dropped on pane 3 comes back to the view as a local-file open of pane 3.
+    const std::string strFile = m_folder.PathOf("dropped.yrb");
+    EXPECT_EQ(0, ::SendMessageA(hView, WM_PANE_OPEN_FILE, 3, reinterpret_cast<LPARAM>(strFile.c_str())));
+    m_frame.Settle();
+    ASSERT_EQ(1, m_panes[3].nOpens);
+    EXPECT_EQ(SESSION_LOCAL_FILE, m_panes[3].lastOpen.mode);
+    EXPECT_STREQ(strFile.c_str(), static_cast<LPCTSTR>(m_panes[3].lastOpen.server));
+    EXPECT_EQ(3u, m_panes[3].lastOpen.pane);
+
+    // Layout commands as WM_COMMAND: windowed counts laid out change the layout, the others
+    // and the full-screen commands (windowed) change nothing.
+    struct LayoutCase
+    {
+        UINT nId;
+        int nMode;
+        std::vector<int> shown;
+    };
+    const LayoutCase layouts[] = {
+        {IDC_VIEW_LAYOUT_1 + 4, 9, Range(0, 9)},        // 9 panes
+        {IDC_VIEW_LAYOUT_1 + 1, 9, Range(0, 9)},        // 3: not laid out
+        {ID_CONTEXT_LAYOUT_FIRST + 2, 9, Range(0, 9)},   // full-screen 4, windowed
+        {IDC_VIEW_LAYOUT_1 + 7, 16, Range(0, 16)},      // 16 panes
+        {IDC_VIEW_LAYOUT_1, 1, {0}},                    // 1 pane
+    };
+    for (const LayoutCase& layout : layouts)
+    {
+        View().SendMessage(WM_COMMAND, MAKEWPARAM(layout.nId, 0), 0);
+        EXPECT_EQ(layout.nMode, View().GetScreenMode()) << layout.nId;
+        EXPECT_EQ(layout.shown, m_panes.ShownPanes()) << layout.nId;
+        EXPECT_FALSE(View().IsFullScreen()) << layout.nId;
+    }
+    View().SendMessage(WM_COMMAND, MAKEWPARAM(IDC_VIEW_LAYOUT_1 + 2, 0), 0);
+    ASSERT_EQ(4, View().GetScreenMode());
+
+    // An alarm in pane 7 shows it alone; a double click on the lone pane goes back to the
+    // layout in force at the alarm; the alarm's end keeps the layout.
+    m_panes[7].bAlarm = TRUE;
+    EXPECT_EQ(0, ::SendMessageA(hView, WM_SITE_NOTIFY, SITE_NOTIFY_ALARM_ON, 7));
+    EXPECT_EQ(1, View().GetScreenMode());
+    EXPECT_EQ(7, View().GetSelectedPane());
+    EXPECT_EQ(std::vector<int>({7}), m_panes.ShownPanes());
+    m_panes[7].bAlarm = FALSE;
+    ::SendMessageA(hView, WM_SITE_NOTIFY, SITE_NOTIFY_ALARM_OFF, 7);
+    EXPECT_EQ(1, View().GetScreenMode());
+    ::SendMessageA(hView, WM_SITE_NOTIFY, SITE_NOTIFY_FULL_SCREEN, 7);
+    EXPECT_EQ(4, View().GetScreenMode());
+    EXPECT_EQ(Range(4, 4), m_panes.ShownPanes());
+    m_frame.Settle();
+    TestSupport::SaveScreenshot(m_frame.Frame()->GetSafeHwnd(), "view-routed-alarm-back");
+
+    // The full-screen toggle through WM_COMMAND: its update handler disables it while the
+    // selected pane is idle, so it does nothing; with the pane active it enters. Then the
+    // leave command the sensor path posts.
+    const UINT kLeaveFullScreen = 32783;
+    View().SendMessage(WM_COMMAND, MAKEWPARAM(ID_CONTEXT_FULL_SCREEN, 0), 0);
+    EXPECT_FALSE(View().IsFullScreen());
+    m_panes[7].bConnected = TRUE;
+    View().SendMessage(WM_COMMAND, MAKEWPARAM(ID_CONTEXT_FULL_SCREEN, 0), 0);
+    EXPECT_TRUE(View().IsFullScreen());
+    EXPECT_EQ(4, View().GetFullScreenLayout());
+    View().SendMessage(WM_COMMAND, MAKEWPARAM(kLeaveFullScreen, 0), 0);
+    EXPECT_FALSE(View().IsFullScreen());
+    EXPECT_EQ(4, View().GetScreenMode());
+    EXPECT_EQ(Range(4, 4), m_panes.ShownPanes());
+
+    // A pane command the control bar leaves: site command 12 with 0 to the active pane 7.
+    const UINT kSiteCommand12 = 1118;
+    m_panes[7].nMode = static_cast<int>(SESSION_LIVE);
+    m_panes[7].commands.clear();
+    View().SendMessage(WM_COMMAND, MAKEWPARAM(kSiteCommand12, 0), 0);
+    EXPECT_EQ((std::vector<std::pair<int, INT_PTR>>{{12, 0}}), m_panes[7].commands);
+}
+
+TEST_F(PellisarViewTest, CommandLineSessionsOpenThroughTheViewsOpenerInConsecutivePanes)
+{
+    // Two stored sites; the command line names them and one recorder that is not stored.
+    CSiteStore store;
+    store.m_Sites.AddEntry(CSiteEntryWriter::Format(0, "Gate", "127.0.0.2", "1", "guard", "secret", 0xFFFF, "", ""),
+                           FALSE);
+    store.m_Sites.AddEntry(CSiteEntryWriter::Format(0, "Yard", "127.0.0.3", "1,2", "keeper", "yard", 0xFFFF, "", ""),
+                           FALSE);
+    const struct
+    {
+        const char* pszServer;
+        DWORD dwChannel;
+    } commandLine[] = {{"127.0.0.2", 1}, {"nosuch", 1}, {"127.0.0.3", 2}};
+    for (const auto& entry : commandLine)
+    {
+        SessionRecord record;
+        record.mode = SESSION_LIVE;
+        record.server = entry.pszServer;
+        record.channel = entry.dwChannel;
+        m_app.m_sessions.push_back(record);
+    }
+    m_frame.SetSiteStore(&store);
+    ASSERT_TRUE(m_frame.Create());   // the view posts the command-line message to itself
+    m_frame.Settle();
+    ASSERT_NE(nullptr, View().GetSessionLink());
+
+    struct Expected
+    {
+        int nPane;
+        const char* pszServer;
+        DWORD dwChannel;
+        const char* pszUser;
+        const char* pszPassword;
+    };
+    const Expected opened[] = {{0, "127.0.0.2", 1, "guard", "secret"}, {1, "127.0.0.3", 2, "keeper", "yard"}};
+    for (const Expected& expected : opened)
+    {
+        const FakeViewPanes::Pane& pane = m_panes[expected.nPane];
+        ASSERT_EQ(1, pane.nOpens) << expected.nPane;
+        EXPECT_STREQ(expected.pszServer, static_cast<LPCTSTR>(pane.lastOpen.server)) << expected.nPane;
+        EXPECT_EQ(expected.dwChannel, pane.lastOpen.channel) << expected.nPane;
+        EXPECT_STREQ(expected.pszUser, static_cast<LPCTSTR>(pane.lastOpen.user)) << expected.nPane;
+        EXPECT_STREQ(expected.pszPassword, static_cast<LPCTSTR>(pane.lastOpen.password)) << expected.nPane;
+        EXPECT_STREQ("", static_cast<LPCTSTR>(pane.lastOpen.phoneNumber)) << expected.nPane;   // LAN sites
+    }
+    for (int nPane = 2; nPane < 16; ++nPane)
+        EXPECT_EQ(0, m_panes[nPane].nOpens) << nPane;
+
+    // An alarm reaches the opener too: a click may end it now.
+    EXPECT_FALSE(View().GetSessionLink()->Opener().IsAlarmClick());
+    m_panes[1].bAlarm = TRUE;
+    ::SendMessageA(View().GetSafeHwnd(), WM_SITE_NOTIFY, SITE_NOTIFY_ALARM_ON, 1);
+    EXPECT_TRUE(View().GetSessionLink()->Opener().IsAlarmClick());
+    m_frame.Destroy();
 }

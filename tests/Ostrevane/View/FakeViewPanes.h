@@ -5,8 +5,9 @@
 // thread; panels that record their visibility.
 
 #include "CWnd.h"
-#include "IViewPanes.h"
+#include "IViewSiteControl.h"
 #include "IViewWorkerFactory.h"
+#include "SessionRecord.h"
 #include "ViewMessages.h"
 
 #include <windows.h>
@@ -25,7 +26,7 @@ inline COLORREF PaneColour(int nPane)
     return RGB(40 + nPane * 12, 200 - nPane * 10, 60 + (nPane % 4) * 50);
 }
 
-class FakeViewPanes : public IViewPanes
+class FakeViewPanes : public IViewSiteControl
 {
 public:
     struct Pane
@@ -47,6 +48,11 @@ public:
         int nAudioLevel = -1;
         int nCaptionLevel = 0;
         int nHangUps = 0;
+        // Sessions opened through the handlers: how many, the last record and open kind.
+        int nOpens = 0;
+        SessionRecord lastOpen;
+        DWORD dwOpenKind = 0;
+        BOOL bAlarm = FALSE;
     };
 
     FakeViewPanes() : m_panes(kPaneCount) {}
@@ -126,6 +132,48 @@ public:
         m_panes.at(nPane).bConnected = FALSE;
         m_panes.at(nPane).bDialling = FALSE;
     }
+
+    // ---- what the view's handlers ask besides ----------------------------------------------------
+    BOOL HasBusyFlag(int) const override { return FALSE; }
+    DWORD GetOpenKind(int nPane) const override { return m_panes.at(nPane).dwOpenKind; }
+    void SetOpenKind(int nPane, DWORD dwKind) override { m_panes.at(nPane).dwOpenKind = dwKind; }
+    DWORD GetPumpMode(int) const override { return 0; }
+    BOOL IsRealTime(int) const override { return FALSE; }
+    void ToggleRealTime(int) override {}
+    BOOL HasPicture(int nPane) const override { return m_panes.at(nPane).bPlaying; }
+    BOOL IsAlarmActive(int nPane) const override { return m_panes.at(nPane).bAlarm; }
+    int GetAlarmCount() const override
+    {
+        int nCount = 0;
+        for (const Pane& pane : m_panes)
+            nCount += pane.bAlarm ? 1 : 0;
+        return nCount;
+    }
+    CString GetServerAddress(int nPane) const override { return m_panes.at(nPane).lastOpen.server; }
+    const SessionRecord& GetSessionRecord(int nPane) const override { return m_panes.at(nPane).lastOpen; }
+    // An open brings the session up in the record's mode.
+    BOOL OpenSession(int nPane, const SessionRecord& record, DWORD dwOpenKind) override
+    {
+        Pane& pane = m_panes.at(nPane);
+        ++pane.nOpens;
+        pane.lastOpen = record;
+        pane.dwOpenKind = dwOpenKind;
+        pane.bConnected = TRUE;
+        pane.nMode = static_cast<int>(record.mode);
+        return TRUE;
+    }
+    void Zoom(int, int, POINT) override {}
+    void ToggleCaption(int, PaneCaption) override {}
+    void BringVideoToTop(int) override {}
+    void SaveSnapshot(int) override {}
+    void PrintPicture(int) override {}
+    void ClearFrameSkip(int) override {}
+    void SetSkip(int, int) override {}
+    int GetAudioLevel(int nPane) const override { return m_panes.at(nPane).nAudioLevel; }
+    int GetLength(int) const override { return 0; }
+    int GetPosition(int) const override { return 0; }
+    int GetSpeed(int) const override { return 0; }
+    void GetOverlayValues(int, int values[3]) const override { values[0] = values[1] = values[2] = 0; }
 
     // ---- what the tests read ------------------------------------------------------------------
     Pane& operator[](int nPane) { return m_panes.at(nPane); }

@@ -177,6 +177,7 @@ public:
         int nPosition = 0;
         int nSpeed = 0;
         std::string strAddress;
+        SessionRecord record;   // the last one opened
     };
     struct Command
     {
@@ -224,6 +225,7 @@ public:
         return n;
     }
     CString GetServerAddress(int nPane) const override { return m_sites[nPane].strAddress.c_str(); }
+    const SessionRecord& GetSessionRecord(int nPane) const override { return m_sites[nPane].record; }
     int SendCommand(int nPane, int nCode, INT_PTR nArgument) override
     {
         m_commands.push_back({nPane, nCode, static_cast<int>(nArgument)});
@@ -235,6 +237,7 @@ public:
         m_openKinds.push_back(dwOpenKind);
         m_openPanes.push_back(nPane);
         Site& site = m_sites[nPane];
+        site.record = record;
         if (!site.bOpenWorks)
             return FALSE;
         site.bConnected = TRUE;

@@ -19,7 +19,7 @@ class ViewTestFrame
 {
 public:
     // pPanes null: the view's own sixteen sites.
-    ViewTestFrame(TestViewApplication& app, IViewPanes* pPanes, IViewWorkerFactory& workers, ITimeSyncSocket& socket)
+    ViewTestFrame(TestViewApplication& app, IViewSiteControl* pPanes, IViewWorkerFactory& workers, ITimeSyncSocket& socket)
         : m_app(app), m_pPanes(pPanes), m_workers(workers), m_socket(socket)
     {
     }
@@ -44,6 +44,7 @@ public:
         m_pView->SetPanes(m_pPanes);
         m_pView->SetWorkerFactory(&m_workers);
         m_pView->SetTimeSyncSocket(&m_socket);
+        m_pView->SetSiteStore(m_pStore);
         if (!m_pView->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 1024, 768), m_pFrame, AFX_IDW_PANE_FIRST,
                              NULL))
         {
@@ -100,15 +101,19 @@ public:
         return colour;
     }
 
+    // The stored sites the view's session opener is given (before Create).
+    void SetSiteStore(CSiteStore* pStore) { m_pStore = pStore; }
+
     CPellisarView* View() const { return m_pView; }
     CFrameWnd* Frame() const { return m_pFrame; }
 
 private:
     TestViewApplication& m_app;
-    IViewPanes* m_pPanes;
+    IViewSiteControl* m_pPanes;
     IViewWorkerFactory& m_workers;
     ITimeSyncSocket& m_socket;
     CFrameWnd* m_pFrame = nullptr;
     CPellisarView* m_pView = nullptr;
+    CSiteStore* m_pStore = nullptr;
 };
 }

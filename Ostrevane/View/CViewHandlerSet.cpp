@@ -1,0 +1,330 @@
+#include "CViewHandlerSet.h"
+
+#include "AppImageSet.h"
+#include "CBitmapSliderCtrl.h"
+#include "CDC.h"
+#include "CPellisarView.h"
+#include "CViewBarHost.h"
+#include "CViewControlBar.h"
+#include "IViewApplication.h"
+#include "IViewSiteControl.h"
+#include "IViewWorker.h"
+#include "ResourceIds.h"
+#include "ViewLayout.h"
+
+CViewHandlerSet::CViewHandlerSet(CPellisarView& view, CViewBarHost& barHost, IViewSiteControl& sites,
+                                 IViewApplication& app, OptionSettings& options, CTimeSyncSender& timeSync)
+    : m_view(view), m_barHost(barHost), m_app(app), m_layout(*this, sites),
+      m_groupButtons(*this, sites, m_groups, options), m_panorama(*this, sites, app, options),
+      m_sessions(*this, sites, options, m_panorama, m_groupButtons), m_siteNotify(*this, sites, m_groupButtons),
+      m_commandState(*this, sites, options),
+      m_configure(*this, sites, app, options, *this, timeSync, m_panorama, m_groupButtons),
+      m_twoWayAudio(*this, sites, app, m_starter),
+      m_commands(*this, sites, app, *this, {m_layout, m_groupButtons, m_configure, m_panorama, m_twoWayAudio})
+{
+}
+
+void CViewHandlerSet::Attach(HWND hView)
+{
+    m_sessions.SetWindow(hView);
+    PlacePopupMenu();
+}
+
+void CViewHandlerSet::PlacePopupMenu()
+{
+    RECT button = {};
+    if (CWnd* pMenuButton = m_view.GetDlgItem(IDC_VIEW_MENU))
+        pMenuButton->GetWindowRect(&button);
+    m_commands.SetPopupOwner(m_view.GetSafeHwnd(), button);
+}
+
+BOOL CViewHandlerSet::OnCommand(UINT nId)
+{
+    // The pop-up menu opens under its button where the button is now.
+    if (nId == IDC_VIEW_MENU)
+        PlacePopupMenu();
+    return m_commands.OnCommand(nId);
+}
+
+BOOL CViewHandlerSet::OnUpdateCommand(CCmdUI* pCmdUI)
+{
+    m_commandState.SetDirectDraw(m_view.GetDirectDraw() != 0);
+    return m_commandState.OnUpdate(pCmdUI);
+}
+
+// ---- panes and layouts ----------------------------------------------------------------------------
+
+int CViewHandlerSet::GetSelectedPane() const
+{
+    return m_view.GetSelectedPane();
+}
+
+void CViewHandlerSet::SelectPane(int nPane)
+{
+    m_view.SelectPane(0, nPane);
+}
+
+void CViewHandlerSet::DrawPaneFrame(int nPane, BOOL bSelected)
+{
+    m_view.GetPanes().DrawSelectFrame(nPane, bSelected);
+}
+
+int CViewHandlerSet::GetScreenMode() const
+{
+    return m_view.GetScreenMode();
+}
+
+void CViewHandlerSet::SetScreenMode(int nMode, int nPane, BOOL bKeep)
+{
+    // The handlers show a pane by its layout: it becomes the selected one.
+    if (ViewLayout::IsLaidOut(nMode) && nPane >= 0 && nPane < IViewSites::kPaneCount &&
+        nPane != m_view.GetSelectedPane())
+        m_view.SelectPane(0, nPane);
+    m_view.SetScreenMode(nMode, nPane, bKeep);
+}
+
+void CViewHandlerSet::ShowFullScreen(int nMode, int nPane)
+{
+    m_view.ShowFullScreen(nMode, nPane);
+}
+
+// ---- full-screen state ------------------------------------------------------------------------------
+
+BOOL CViewHandlerSet::IsFullScreen() const
+{
+    return m_view.IsFullScreen();
+}
+
+void CViewHandlerSet::SetFullScreen(BOOL bOn)
+{
+    m_view.SetFullScreenFlag(bOn);
+}
+
+int CViewHandlerSet::GetFullScreenLayout() const
+{
+    return m_view.GetFullScreenLayout();
+}
+
+void CViewHandlerSet::SetFullScreenLayout(int nMode)
+{
+    m_view.m_nFullScreenLayout = nMode;
+}
+
+int CViewHandlerSet::GetFullScreenPane() const
+{
+    return m_view.GetFullScreenFirstPane();
+}
+
+void CViewHandlerSet::FillBlack()
+{
+    CClientDC dc(&m_view);
+    dc.FillSolidRect(0, 0, ViewLayout::kScreenWidth, ViewLayout::kScreenHeight, RGB(0, 0, 0));
+}
+
+void CViewHandlerSet::ReleaseFullScreenKeys()
+{
+    m_view.ReleaseFullScreenKeys();
+}
+
+void CViewHandlerSet::PlaceMainWindow()
+{
+    if (m_view.m_pMainWnd != nullptr)
+        m_view.m_pMainWnd->MoveWindow(0, 0, ViewLayout::kScreenWidth, ViewLayout::kScreenHeight);
+}
+
+void CViewHandlerSet::Invalidate(BOOL bWholeScreen)
+{
+    if (bWholeScreen)
+        ::InvalidateRect(NULL, NULL, TRUE);
+    else if (m_view.GetSafeHwnd() != NULL)
+        m_view.Invalidate();
+}
+
+void CViewHandlerSet::RaiseEventList()
+{
+    if (CWnd* pList = m_view.GetDlgItem(IDC_VIEW_EVENT_LIST))
+        pList->SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+// ---- control bar ------------------------------------------------------------------------------------
+
+void CViewHandlerSet::EnableButton(UINT nId, BOOL bEnable)
+{
+    if (CWnd* pButton = m_view.GetDlgItem(static_cast<int>(nId)))
+        pButton->EnableWindow(bEnable);
+}
+
+void CViewHandlerSet::LatchButton(UINT nId, BOOL bLatched)
+{
+    if (m_view.GetControlBar().IsAttached())
+        m_view.GetControlBar().ForceLatch(static_cast<int>(nId), bLatched);
+}
+
+void CViewHandlerSet::SetButtonTip(UINT nId, const CString& strTip)
+{
+    CViewControlBar& bar = m_view.GetControlBar();
+    CWnd* pButton = m_view.GetDlgItem(static_cast<int>(nId));
+    if (bar.IsAttached() && pButton != nullptr && bar.GetToolTips().GetSafeHwnd() != NULL)
+        bar.GetToolTips().UpdateTipText(strTip, pButton);
+}
+
+void CViewHandlerSet::RefreshChannelButtons()
+{
+    if (m_view.GetControlBar().IsAttached())
+        m_view.GetControlBar().UpdateChannelButtons();
+}
+
+void CViewHandlerSet::UpdateButtons()
+{
+    if (m_view.GetControlBar().IsAttached())
+        m_view.GetControlBar().UpdateButtons();
+}
+
+void CViewHandlerSet::SetTransportLatch(int nIndex)
+{
+    if (m_view.GetControlBar().IsAttached())
+        m_view.GetControlBar().SetTransportLatch(nIndex);
+}
+
+int CViewHandlerSet::GetSliderPos(UINT nId) const
+{
+    CBitmapSliderCtrl* pSlider = m_view.GetControlBar().GetSlider(static_cast<int>(nId));
+    return pSlider != nullptr ? pSlider->GetPos() : 0;
+}
+
+int CViewHandlerSet::GetSliderMax(UINT nId) const
+{
+    CBitmapSliderCtrl* pSlider = m_view.GetControlBar().GetSlider(static_cast<int>(nId));
+    return pSlider != nullptr ? pSlider->GetRangeMax() : 0;
+}
+
+void CViewHandlerSet::SetSliderPos(UINT nId, int nPos)
+{
+    if (CBitmapSliderCtrl* pSlider = m_view.GetControlBar().GetSlider(static_cast<int>(nId)))
+        pSlider->SetPos(nPos);
+}
+
+void CViewHandlerSet::SetSliderRange(UINT nId, int nMax)
+{
+    if (CBitmapSliderCtrl* pSlider = m_view.GetControlBar().GetSlider(static_cast<int>(nId)))
+        pSlider->SetRangeMax(nMax, TRUE);
+}
+
+void CViewHandlerSet::EnableSlider(UINT nId, BOOL bEnable)
+{
+    if (CBitmapSliderCtrl* pSlider = m_view.GetControlBar().GetSlider(static_cast<int>(nId)))
+        pSlider->EnableWindow(bEnable);
+}
+
+// ---- panels -------------------------------------------------------------------------------------------
+
+void CViewHandlerSet::ShowPanel(int nPanel)
+{
+    m_view.ShowPanel(nPanel);
+}
+
+void CViewHandlerSet::RefreshPanels(BOOL)
+{
+    // The pan/tilt, output and overlay panels fill themselves from the selected site when
+    // they exist (the panels come with their workers).
+}
+
+void CViewHandlerSet::RefreshAuxPanel()
+{
+}
+
+void CViewHandlerSet::RefreshOverlayPanel()
+{
+}
+
+void CViewHandlerSet::ClearPanels()
+{
+}
+
+void CViewHandlerSet::ResetPlaybackControls(int)
+{
+}
+
+// ---- view-wide operations ---------------------------------------------------------------------------
+
+void CViewHandlerSet::CloseAllSessions()
+{
+    m_barHost.CloseAllPanes();
+}
+
+void CViewHandlerSet::CloseSelectedPane()
+{
+    m_barHost.CloseSelectedPane();
+}
+
+void CViewHandlerSet::OnFileOpen()
+{
+    m_view.PostMessage(WM_COMMAND, MAKEWPARAM(ID_CONTEXT_OPEN, 0), 0);
+}
+
+void CViewHandlerSet::ExitApplication()
+{
+    m_barHost.CloseMainWindow();
+}
+
+BOOL CViewHandlerSet::IsZoomMode() const
+{
+    AppImageSet* pImages = m_app.GetImages();
+    return pImages != nullptr && pImages->nZoomMode != 0;
+}
+
+void CViewHandlerSet::SetZoomMode(BOOL bOn)
+{
+    m_barHost.SetZoomMode(bOn);
+}
+
+void CViewHandlerSet::SetAlarmClick(BOOL bOn)
+{
+    m_view.SetAlarmClick(bOn);
+}
+
+void CViewHandlerSet::KillTimer(UINT_PTR nId)
+{
+    m_view.StopTimer(nId);
+}
+
+// ---- the view's workers ----------------------------------------------------------------------------
+
+BOOL CViewHandlerSet::IsEventServerRunning() const
+{
+    return m_view.m_pEventServer != nullptr && m_bEventServerRunning;
+}
+
+void CViewHandlerSet::StartEventServer()
+{
+    if (m_view.m_pEventServer != nullptr)
+        m_bEventServerRunning = m_view.m_pEventServer->Start();
+}
+
+void CViewHandlerSet::StopEventServer()
+{
+    if (m_view.m_pEventServer != nullptr)
+        m_view.m_pEventServer->Stop();
+    m_bEventServerRunning = FALSE;
+}
+
+void CViewHandlerSet::StartWatchdog(int)
+{
+    // The watchdog reads its probe period from the options when it starts.
+    if (m_view.m_pWatchdog != nullptr)
+    {
+        m_view.m_pWatchdog->Stop();
+        m_view.m_pWatchdog->Start();
+    }
+}
+
+void CViewHandlerSet::StopWatchdog()
+{
+    if (m_view.m_pWatchdog != nullptr)
+        m_view.m_pWatchdog->Stop();
+}
+
+IViewWorker* CViewHandlerSet::GetEventThread()
+{
+    return m_view.m_pEventThread;
+}

@@ -1,0 +1,135 @@
+#pragma once
+// CViewHandlerSet: the main view's command and notification handlers, owned together, and
+// the view as they see it (IViewCommandHost). It forwards to the view, its control bar (and
+// the bar's host, for what the bar already does: closing panes, the zoom mode) and its
+// sites; the view's message map hands it the commands and messages:
+//
+//   WM_COMMAND ids the control bar leaves                  -> CViewCommands (layouts and full
+//       screen to CViewLayoutCommands, 800-815 and 1300-1315 to CViewGroupButtons, Configure,
+//       Panorama, two-way audio, the pane commands); sliders the bar leaves, the wheel
+//   update handlers of 57601, 32784, 32798, 32800, 32811, 33000-33011 -> CViewCommandState
+//   WM_CTRL_ALT_DEL                                        -> the layout commands' leave
+//   WM_OPEN_SESSION, WM_PANE_OPEN_FILE, WM_SITE_BUTTONS, WM_SITE_REFRESH, WM_JOYSTICK_PTZ,
+//   WM_SITE_FILELIST                                       -> CViewSessionHandlers
+//   WM_SITE_NOTIFY                                         -> CViewSiteNotify
+//
+// The monitoring groups are CNoViewGroups until they come; Configure runs no sheet until
+// the view is given one (SetOptionSheet). The workers are the view's (IViewWorkerControl).
+// Main thread only.
+
+#include "CProgramStarter.h"
+#include "CTwoWayAudioStarter.h"
+#include "CViewCommandState.h"
+#include "CViewCommands.h"
+#include "CViewConfigure.h"
+#include "CViewGroupButtons.h"
+#include "CViewLayoutCommands.h"
+#include "CViewPanorama.h"
+#include "CViewSessionHandlers.h"
+#include "CViewSiteNotify.h"
+#include "IViewCommandHost.h"
+#include "IViewGroups.h"
+#include "IViewWorkerControl.h"
+
+class CCmdUI;
+class CPellisarView;
+class CTimeSyncSender;
+class CViewBarHost;
+class IViewApplication;
+class IViewSiteControl;
+struct OptionSettings;
+
+class CViewHandlerSet : public IViewCommandHost, public IViewWorkerControl
+{
+public:
+    CViewHandlerSet(CPellisarView& view, CViewBarHost& barHost, IViewSiteControl& sites, IViewApplication& app,
+                    OptionSettings& options, CTimeSyncSender& timeSync);
+    CViewHandlerSet(const CViewHandlerSet&) = delete;
+    CViewHandlerSet& operator=(const CViewHandlerSet&) = delete;
+
+    // The view's window exists (where its handlers post).
+    void Attach(HWND hView);
+
+    // A WM_COMMAND id: TRUE when one of the handlers took it.
+    BOOL OnCommand(UINT nId);
+    // An update handler: TRUE when the id has one here (the item was then set).
+    BOOL OnUpdateCommand(CCmdUI* pCmdUI);
+
+    CViewLayoutCommands& Layout() { return m_layout; }
+    CViewSessionHandlers& Sessions() { return m_sessions; }
+    CViewSiteNotify& SiteNotify() { return m_siteNotify; }
+    CViewGroupButtons& GroupButtons() { return m_groupButtons; }
+    CViewCommandState& CommandState() { return m_commandState; }
+    CViewCommands& Commands() { return m_commands; }
+    CViewPanorama& Panorama() { return m_panorama; }
+
+    // ---- IViewCommandHost -----------------------------------------------------------------------
+    int GetSelectedPane() const override;
+    void SelectPane(int nPane) override;
+    void DrawPaneFrame(int nPane, BOOL bSelected) override;
+    int GetScreenMode() const override;
+    void SetScreenMode(int nMode, int nPane, BOOL bKeep) override;
+    void ShowFullScreen(int nMode, int nPane) override;
+    BOOL IsFullScreen() const override;
+    void SetFullScreen(BOOL bOn) override;
+    int GetFullScreenLayout() const override;
+    void SetFullScreenLayout(int nMode) override;
+    int GetFullScreenPane() const override;
+    void FillBlack() override;
+    void ReleaseFullScreenKeys() override;
+    void PlaceMainWindow() override;
+    void Invalidate(BOOL bWholeScreen) override;
+    void RaiseEventList() override;
+    void EnableButton(UINT nId, BOOL bEnable) override;
+    void LatchButton(UINT nId, BOOL bLatched) override;
+    void SetButtonTip(UINT nId, const CString& strTip) override;
+    void RefreshChannelButtons() override;
+    void UpdateButtons() override;
+    void SetTransportLatch(int nIndex) override;
+    int GetSliderPos(UINT nId) const override;
+    int GetSliderMax(UINT nId) const override;
+    void SetSliderPos(UINT nId, int nPos) override;
+    void SetSliderRange(UINT nId, int nMax) override;
+    void EnableSlider(UINT nId, BOOL bEnable) override;
+    void ShowPanel(int nPanel) override;
+    void RefreshPanels(BOOL bPanTiltOnly) override;
+    void RefreshAuxPanel() override;
+    void RefreshOverlayPanel() override;
+    void ClearPanels() override;
+    void ResetPlaybackControls(int nValue) override;
+    void CloseAllSessions() override;
+    void CloseSelectedPane() override;
+    void OnFileOpen() override;
+    void ExitApplication() override;
+    BOOL IsZoomMode() const override;
+    void SetZoomMode(BOOL bOn) override;
+    void SetAlarmClick(BOOL bOn) override;
+    void KillTimer(UINT_PTR nId) override;
+
+    // ---- IViewWorkerControl (the view's workers) -----------------------------------------------
+    BOOL IsEventServerRunning() const override;
+    void StartEventServer() override;
+    void StopEventServer() override;
+    void StartWatchdog(int nMinutes) override;
+    void StopWatchdog() override;
+    IViewWorker* GetEventThread() override;
+
+private:
+    void PlacePopupMenu();
+
+    CPellisarView& m_view;
+    CViewBarHost& m_barHost;
+    IViewApplication& m_app;
+    CNoViewGroups m_groups;
+    CViewLayoutCommands m_layout;
+    CViewGroupButtons m_groupButtons;
+    CViewPanorama m_panorama;
+    CViewSessionHandlers m_sessions;
+    CViewSiteNotify m_siteNotify;
+    CViewCommandState m_commandState;
+    CViewConfigure m_configure;
+    CProgramStarter m_starter;
+    CTwoWayAudioStarter m_twoWayAudio;
+    CViewCommands m_commands;
+    BOOL m_bEventServerRunning = FALSE;
+};
