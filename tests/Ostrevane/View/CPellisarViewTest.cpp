@@ -8,6 +8,12 @@
 
 #include "AppImageSet.h"
 #include "CClientSite.h"
+#include "CMenu.h"
+#include "CPaneContextMenu.h"
+#include "CPellisarViewLink.h"
+#include "OptionSettings.h"
+#include "RecorderReplies.h"
+#include "SiteFakes.h"
 #include "CViewControlBar.h"
 #include "CVideoWnd.h"
 #include "CViewSiteSet.h"
@@ -614,5 +620,123 @@ TEST_F(PellisarViewTest, TheBarFollowsTheSelectedSiteAndClosingTheLastPaneEndsZo
     EXPECT_EQ(0u, images.nZoomMode);
     EXPECT_FALSE(View().GetControlBar().GetButton(IDC_VIEW_ZOOM)->IsLatched());
     m_frame.Destroy();
+    m_app.m_pImages = NULL;
+}
+
+TEST_F(PellisarViewTest, TheTickMovesThePositionSliderToAPlayingSitesPosition)
+{
+    const struct
+    {
+        const char* pszCase;
+        int nMode;
+        BOOL bHeld;
+        int nExpected;   // the slider after the tick; it stood at 500
+    } cases[] = {
+        {"playback", 2, FALSE, 42000},
+        {"local file", 4, FALSE, 42000},
+        {"local file while a seek runs", 4, TRUE, 500},
+        {"live", 1, FALSE, 500},
+        {"remote copy", 3, FALSE, 500},
+        {"second playback kind", 5, FALSE, 500},
+    };
+    m_panes[0].bConnected = TRUE;
+    m_panes[0].state.nPlayMode = 13;
+    m_panes[0].state.dwPosition = 42000;
+    ASSERT_TRUE(m_frame.Create());
+    View().SelectPane(0, 0);
+    CBitmapSliderCtrl* pPosition = View().GetControlBar().GetSlider(IDC_VIEW_POSITION_SLIDER);
+    ASSERT_NE(nullptr, pPosition);
+    for (const auto& c : cases)
+    {
+        m_panes[0].nMode = c.nMode;
+        m_panes[0].state.bPositionHeld = c.bHeld;
+        pPosition->SetRange(0, 60000);
+        pPosition->SetPos(500);
+        View().SendMessage(WM_TIMER, VIEW_TIMER_TICK, 0);
+        EXPECT_EQ(c.nExpected, pPosition->GetPos()) << c.pszCase;
+    }
+    // A site that is not connected leaves the slider alone too.
+    m_panes[0].bConnected = FALSE;
+    m_panes[0].nMode = 4;
+    m_panes[0].state.bPositionHeld = FALSE;
+    pPosition->SetPos(500);
+    View().SendMessage(WM_TIMER, VIEW_TIMER_TICK, 0);
+    EXPECT_EQ(500, pPosition->GetPos());
+}
+
+TEST_F(PellisarViewTest, ALiveSitesChannelsReachTheBarAndTheContextMenu)
+{
+    AppImageSet images = {};
+    m_app.m_pImages = &images;
+    ViewTestFrame frame(m_app, nullptr, m_workers, m_socket);
+    ASSERT_TRUE(frame.Create());
+    CPellisarView& view = *frame.View();
+    const int nPane = 2;
+    CClientSite& site = dynamic_cast<CViewSiteSet&>(view.GetPanes()).Site(nPane);
+    SessionTest::FakeSourceFactory factory;
+    SessionTest::ScriptedPrompts prompts;
+    OptionSettings options;
+    site.SetSourceFactory(&factory);
+    site.SetOperatorPrompts(&prompts);
+    site.SetOptions(&options);
+
+    SessionRecord record;
+    record.mode = SESSION_LIVE;
+    record.server = "127.0.0.2";
+    record.siteName = "Yard";
+    record.channel = 5;
+    ASSERT_TRUE(site.OpenSession(record, "", FALSE, 0, 0, OPEN_KIND_PLAIN));
+    ::SendMessageA(site.m_hWnd, WM_CONNECT_RESULT, LINK_LOGON, LINK_RESULT_OK);
+    ::SendMessageA(site.m_hWnd, WM_CONNECT_RESULT, LINK_DATA, LINK_RESULT_OK);
+    ASSERT_NE(nullptr, factory.pLast);
+    auto deliver = [&](std::vector<std::uint8_t> message) {
+        factory.pLast->pfnCallback(message.data(), static_cast<int>(message.size()), SOURCE_PACKET_CONTROL, FALSE,
+                                   factory.pLast->pCallbackContext);
+    };
+    // Channels 1, 2 and 5 are on the recorder and connected; 3 is on it but not connected.
+    deliver(SessionTest::RecorderInfoReply(8, {0, 1, 2, 4}, {0, 1, 4}));
+    deliver(SessionTest::RecorderReadyReply({"Gate", "Dock"}));
+
+    // What the bar reads of the site, through the view's site set.
+    const SelectedSiteState state = view.GetPanes().GetSiteState(nPane);
+    EXPECT_TRUE(state.bConnected);
+    EXPECT_FALSE(state.bDialling);
+    EXPECT_FALSE(state.bDialUpLinked);
+    EXPECT_EQ(1, state.nMode);
+    EXPECT_EQ(13, state.nPlayMode);
+    EXPECT_FALSE(state.bPaused);
+    EXPECT_EQ(0x13u, state.dwChannelMask);
+    EXPECT_STREQ("Gate", view.GetPanes().GetChannelName(nPane, 0).GetString());
+    EXPECT_STREQ("Dock", view.GetPanes().GetChannelName(nPane, 1).GetString());
+    EXPECT_STREQ("", view.GetPanes().GetChannelName(nPane, 2).GetString());
+    EXPECT_TRUE(view.GetPanes().IsBusy(nPane));
+    EXPECT_FALSE(view.GetPanes().IsBusy(nPane + 1));
+
+    // The pane's context menu lists the channels both flags allow, the current one checked.
+    view.SelectPane(0, nPane);
+    CPellisarViewLink link(&view);
+    PaneMenuState menuState;
+    ASSERT_TRUE(link.GetPaneMenuState(menuState));
+    EXPECT_TRUE(menuState.bSiteOpen);
+    EXPECT_EQ(4, menuState.nCurrentChannel);
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(IDR_CONTEXT_MENU));
+    HMENU hPopup = ::GetSubMenu(menu.GetSafeHmenu(), 0);
+    ASSERT_NE(static_cast<HMENU>(NULL), hPopup);
+    CString strFormat;
+    strFormat.LoadString(IDS_CONTEXT_CHANNEL_ITEM);
+    CPaneContextMenu::Prepare(hPopup, menuState, strFormat);
+    HMENU hChannels = ::GetSubMenu(hPopup, CPaneContextMenu::POS_CHANNELS);
+    ASSERT_EQ(3, ::GetMenuItemCount(hChannels));
+    const UINT ids[] = {800, 801, 804};
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(ids[i], ::GetMenuItemID(hChannels, i)) << i;
+        EXPECT_EQ(i == 2, (::GetMenuState(hChannels, static_cast<UINT>(i), MF_BYPOSITION) & MF_CHECKED) != 0) << i;
+    }
+
+    view.StopAll();
+    EXPECT_FALSE(site.HasSource());
+    frame.Destroy();
     m_app.m_pImages = NULL;
 }
