@@ -11,7 +11,12 @@
 #include "CMenu.h"
 #include "CPaneContextMenu.h"
 #include "CPellisarViewLink.h"
+#include "ControlCodes.h"
 #include "OptionSettings.h"
+#include "PaneTestSupport.h"
+#include "RecorderSimulator.h"
+#include "TestData.h"
+#include "WinSockSupport.h"
 #include "RecorderReplies.h"
 #include "SiteFakes.h"
 #include "CViewControlBar.h"
@@ -738,5 +743,79 @@ TEST_F(PellisarViewTest, ALiveSitesChannelsReachTheBarAndTheContextMenu)
     view.StopAll();
     EXPECT_FALSE(site.HasSource());
     frame.Destroy();
+    m_app.m_pImages = NULL;
+}
+
+TEST_F(PellisarViewTest, ALiveSimulatorPaneSetsTheButtonsAndItsPauseReachesTheRecorder)
+{
+    ASSERT_TRUE(InitWinSock());
+    RecorderSim::SimScenario scenario = *RecorderSim::FindScenario("live");
+    scenario.stream.file = TestSupport::DataPath("Ostrevane/DEMUX/live-320x240.m1v");
+    scenario.stream.loops = 0;
+    RecorderSim::RecorderSimulator recorder;
+    ASSERT_TRUE(recorder.Start("127.0.28.2", scenario)) << recorder.ErrorText();
+
+    AppImageSet images = {};
+    m_app.m_pImages = &images;
+    ViewTestFrame frame(m_app, nullptr, m_workers, m_socket);
+    ASSERT_TRUE(frame.Create());
+    CPellisarView& view = *frame.View();
+    view.SetScreenMode(4, 0, TRUE);
+    CClientSite& site = dynamic_cast<CViewSiteSet&>(view.GetPanes()).Site(1);
+    OptionSettings options;
+    options.nBufferTime = 1;
+    options.nReconnectInterval = 0;
+    SessionTest::ScriptedPrompts prompts;
+    site.SetOptions(&options);
+    site.SetOperatorPrompts(&prompts);
+
+    SessionRecord record;
+    record.mode = SESSION_LIVE;
+    record.server = "127.0.28.2";
+    record.user = "admin";
+    record.password = "secret";
+    record.siteName = "Simulated";
+    record.channel = 1;
+    ASSERT_TRUE(site.OpenSession(record, "", FALSE, 0, 0, OPEN_KIND_PLAIN));
+    // Connected once the open request went out (no decoder is registered here: the
+    // transport, not the picture, is what this checks).
+    ASSERT_TRUE(PaneTest::PumpUntil([&] { return site.IsConnected() != FALSE; }, 60000))
+        << site.GetVideoPane()->GetStatusText().GetString();
+    const SelectedSiteState state = view.GetPanes().GetSiteState(1);
+    EXPECT_TRUE(state.bConnected);
+    EXPECT_EQ(1, state.nMode);
+    EXPECT_NE(0u, state.dwChannelMask & 1u) << "channel 1 is on the recorder and connected";
+
+    // A live site: play and pause, the channel halves and closing; no transport, no position.
+    view.SelectPane(0, 1);
+    const struct
+    {
+        int nId;
+        bool bEnabled;
+    } matrix[] = {
+        {IDC_VIEW_PLAY, true},         {IDC_VIEW_PAUSE, true},           {IDC_VIEW_CLOSE_PANE, true},
+        {IDC_VIEW_CHANNELS_LOW, true}, {IDC_VIEW_CHANNELS_HIGH, true},  {IDC_VIEW_OPEN, false},
+        {IDC_VIEW_FAST_FORWARD, false}, {IDC_VIEW_STEP, false},         {IDC_VIEW_GO_TO_END, false},
+        {IDC_VIEW_POSITION_SLIDER, false}, {IDC_VIEW_SPEED_SLIDER, false},
+    };
+    for (const auto& c : matrix)
+        EXPECT_EQ(c.bEnabled, view.GetDlgItem(c.nId)->IsWindowEnabled() != FALSE) << c.nId;
+    TestSupport::SaveScreenshot(frame.Frame()->GetSafeHwnd(), "view-live-simulator");
+
+    // The pause button reaches the recorder as its pause request (payload 0: hold).
+    auto pauses = [&] {
+        int nPauses = 0;
+        for (const RecorderSim::SimRequest& request : recorder.Requests())
+            if (request.code == ControlRequestPause && !request.payload.empty() && request.payload[0] == 0)
+                ++nPauses;
+        return nPauses;
+    };
+    view.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_VIEW_PAUSE, BN_CLICKED), 0);
+    EXPECT_TRUE(PaneTest::PumpUntil([&] { return pauses() == 1; }, 20000)) << pauses() << " pause requests";
+
+    view.StopAll();
+    EXPECT_FALSE(site.HasSource());
+    frame.Destroy();
+    recorder.Stop();
     m_app.m_pImages = NULL;
 }
