@@ -142,6 +142,30 @@ protected:
 
     CPellisarView& View() { return *m_frame.View(); }
 
+    // One of the view's own sites (a frame made without test panes), answering the
+    // operator through the script and reading the test's options.
+    CClientSite& ScriptedOwnSite(CPellisarView& view, int nPane)
+    {
+        CClientSite& site = dynamic_cast<CViewSiteSet&>(view.GetPanes()).Site(nPane);
+        m_siteOptions.nBufferTime = 1;
+        m_siteOptions.nReconnectInterval = 0;
+        site.SetOperatorPrompts(&m_prompts);
+        site.SetOptions(&m_siteOptions);
+        return site;
+    }
+
+    static SessionRecord LiveRecord(const char* pszServer, DWORD dwChannel)
+    {
+        SessionRecord record;
+        record.mode = SESSION_LIVE;
+        record.server = pszServer;
+        record.user = "admin";
+        record.password = "secret";
+        record.siteName = "Simulated";
+        record.channel = dwChannel;
+        return record;
+    }
+
     TestSupport::ResourceLibrary m_resources;
     TestSupport::ScriptedMessageBoxes m_boxes;
     FileTestSupport::TempFolder m_folder;
@@ -151,6 +175,8 @@ protected:
     FakeGroupSocket m_socket;
     ViewTestFrame m_frame;
     std::string m_strVaskmoreLog;
+    SessionTest::ScriptedPrompts m_prompts;
+    OptionSettings m_siteOptions;
 };
 
 TEST_F(PellisarViewTest, StartUpStepsMeantOnceRunOnlyAtTheFirstUpdate)
@@ -677,20 +703,10 @@ TEST_F(PellisarViewTest, ALiveSitesChannelsReachTheBarAndTheContextMenu)
     ASSERT_TRUE(frame.Create());
     CPellisarView& view = *frame.View();
     const int nPane = 2;
-    CClientSite& site = dynamic_cast<CViewSiteSet&>(view.GetPanes()).Site(nPane);
+    CClientSite& site = ScriptedOwnSite(view, nPane);
     SessionTest::FakeSourceFactory factory;
-    SessionTest::ScriptedPrompts prompts;
-    OptionSettings options;
     site.SetSourceFactory(&factory);
-    site.SetOperatorPrompts(&prompts);
-    site.SetOptions(&options);
-
-    SessionRecord record;
-    record.mode = SESSION_LIVE;
-    record.server = "127.0.0.2";
-    record.siteName = "Yard";
-    record.channel = 5;
-    ASSERT_TRUE(site.OpenSession(record, "", FALSE, 0, 0, OPEN_KIND_PLAIN));
+    ASSERT_TRUE(site.OpenSession(LiveRecord("127.0.0.2", 5), "", FALSE, 0, 0, OPEN_KIND_PLAIN));
     ::SendMessageA(site.m_hWnd, WM_CONNECT_RESULT, LINK_LOGON, LINK_RESULT_OK);
     ::SendMessageA(site.m_hWnd, WM_CONNECT_RESULT, LINK_DATA, LINK_RESULT_OK);
     ASSERT_NE(nullptr, factory.pLast);
@@ -761,22 +777,8 @@ TEST_F(PellisarViewTest, ALiveSimulatorPaneSetsTheButtonsAndItsPauseReachesTheRe
     ASSERT_TRUE(frame.Create());
     CPellisarView& view = *frame.View();
     view.SetScreenMode(4, 0, TRUE);
-    CClientSite& site = dynamic_cast<CViewSiteSet&>(view.GetPanes()).Site(1);
-    OptionSettings options;
-    options.nBufferTime = 1;
-    options.nReconnectInterval = 0;
-    SessionTest::ScriptedPrompts prompts;
-    site.SetOptions(&options);
-    site.SetOperatorPrompts(&prompts);
-
-    SessionRecord record;
-    record.mode = SESSION_LIVE;
-    record.server = "127.0.28.2";
-    record.user = "admin";
-    record.password = "secret";
-    record.siteName = "Simulated";
-    record.channel = 1;
-    ASSERT_TRUE(site.OpenSession(record, "", FALSE, 0, 0, OPEN_KIND_PLAIN));
+    CClientSite& site = ScriptedOwnSite(view, 1);
+    ASSERT_TRUE(site.OpenSession(LiveRecord("127.0.28.2", 1), "", FALSE, 0, 0, OPEN_KIND_PLAIN));
     // Connected once the open request went out (no decoder is registered here: the
     // transport, not the picture, is what this checks).
     ASSERT_TRUE(PaneTest::PumpUntil([&] { return site.IsConnected() != FALSE; }, 60000))
