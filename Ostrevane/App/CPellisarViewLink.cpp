@@ -51,11 +51,8 @@ BOOL CPellisarViewLink::GetPaneMenuState(PaneMenuState& state)
         return FALSE;
     state.bSiteOpen = pSite->IsConnected();
     state.nSessionMode = static_cast<int>(pSite->GetSessionMode());
-    const DWORD dwChannel = pSite->GetSessionRecord().channel;
-    state.nCurrentChannel = static_cast<BYTE>(dwChannel > 0 ? dwChannel - 1 : 0);
-    // The site keeps its recorder's per-channel flags to itself: the channel list is left
-    // as the menu has it rather than listed from flags that cannot be read here.
-    state.bHideChannelList = TRUE;
+    state.nCurrentChannel = pSite->GetCurrentChannel();
+    pSite->CopyChannelFlags(state.channelPresent, state.channelEnabled);
     if (CVideoWnd* pPane = pSite->GetVideoWnd()) {
         state.hVideoWnd = pPane->GetSafeHwnd();
         state.nPictureWidth = pPane->GetPictureWidth();

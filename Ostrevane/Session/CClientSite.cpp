@@ -931,6 +931,16 @@ BOOL CClientSite::IsChannelUsable(BYTE byChannel)
     return m_pPackets->IsChannelUsable(byChannel);
 }
 
+void CClientSite::CopyChannelFlags(BYTE byPresent[kChannelCount], BYTE byConnected[kChannelCount]) const
+{
+    m_pPackets->CopyChannelFlags(byPresent, byConnected, kChannelCount);
+}
+
+CString CClientSite::GetChannelName(int nChannel) const
+{
+    return m_pPackets->ChannelTitle(nChannel);
+}
+
 // ---- ISiteFeedHost ----
 
 void CClientSite::OnUnitTaken(DWORD /*dwTag*/)

@@ -64,6 +64,7 @@ class CClientSite : public CWnd,
 {
 public:
     static constexpr int kPaneCount = 16;
+    static constexpr int kChannelCount = 16;  // channels a pane can switch between
 
     CClientSite();
     ~CClientSite() override;
@@ -111,6 +112,23 @@ public:
     BOOL IsAlarmActive() const { return m_timers.IsAlarmActive(); }
     BOOL IsReconnectPending() const { return m_bReconnectPending; }
     BOOL HasSource() const { return m_pSource != nullptr; }
+    // A dial-up link is being dialled for this session.
+    BOOL IsDialling() const { return m_flags.bDialling; }
+    // The site holds a reference to the shared dial-up link.
+    BOOL HoldsDialLink() const { return m_dialLink.HoldsLink(); }
+    // The pump mode (PUMP_*), the real-time display, the playback position (ms) and a seek
+    // under way (the position slider is held while it runs).
+    DWORD GetPlayMode() const { return m_commands.GetPumpMode(); }
+    BOOL IsRealTime() const { return m_timers.IsRealTime(); }
+    DWORD GetPlaybackPosition() const { return m_commands.GetPosition(); }
+    BOOL IsSeeking() const { return m_flags.bSeeking != 0; }
+    // The recorder's present and connected flags of channels 0..15 (both 0 for a channel
+    // the recorder did not report), taken under the channel-table lock.
+    void CopyChannelFlags(BYTE byPresent[kChannelCount], BYTE byConnected[kChannelCount]) const;
+    // The recorder's title of channel nChannel (0-based); empty when it sent none.
+    CString GetChannelName(int nChannel) const;
+    // The channel shown now (0-based): the session's, or the last one switched to.
+    BYTE GetCurrentChannel() const { return m_commands.GetChannel(); }
     // The pane runs (decoding or paused); repaints it.
     BOOL IsPlaying();
     IVideoPane* GetVideoPane() const { return m_pPane; }

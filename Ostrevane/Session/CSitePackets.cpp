@@ -124,6 +124,25 @@ BOOL CSitePackets::IsChannelUsable(BYTE byChannel)
            m_channelTables[kTableConnected][byChannel];
 }
 
+void CSitePackets::CopyChannelFlags(BYTE* pPresent, BYTE* pConnected, int nChannels)
+{
+    CSingleLock lock(&m_tableLock, TRUE);
+    for (int i = 0; i < nChannels; ++i) {
+        const bool bReported = i < RECORDER_MAX_CHANNELS && i < m_nChannelCount;
+        pPresent[i] = bReported ? m_channelTables[kTablePresent][i] : 0;
+        pConnected[i] = bReported ? m_channelTables[kTableConnected][i] : 0;
+    }
+}
+
+CString CSitePackets::ChannelTitle(int nChannel)
+{
+    CSingleLock lock(&m_parseLock, TRUE);
+    const ChannelTitleState& titles = m_site.m_protocol.GetChannelTitles();
+    if (nChannel < 0 || nChannel >= titles.titles.GetSize())
+        return CString();
+    return titles.titles[nChannel];
+}
+
 // ---- Live ----
 
 BOOL CSitePackets::Receive(BYTE* pPacket, int nLength, BOOL bMayKeep, ReplyHandler pfnReply, ParsedMessage& message)

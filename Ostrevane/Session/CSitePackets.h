@@ -47,6 +47,11 @@ public:
     // handlers send under the parse lock).
     DWORD ChannelRestriction(BYTE byChannel);
     BOOL IsChannelUsable(BYTE byChannel);
+    // Channel n's present and connected flags from the last description, both 0 for a
+    // channel the description did not report; pPresent and pConnected hold nChannels bytes.
+    void CopyChannelFlags(BYTE* pPresent, BYTE* pConnected, int nChannels);
+    // The recorder's title of channel nChannel (0-based); empty when it sent none.
+    CString ChannelTitle(int nChannel);
 
     static constexpr UINT kDecodeStartBytes = 128;
     static constexpr DWORD kSeekWindow = 999;   // ms: the seek drop ends at a unit this close

@@ -514,6 +514,9 @@ void CPellisarView::ApplyVolumeAndPosition()
         pVolume->EnableWindow(site.bReceivesAudio && bRealTimeView);
     if (site.nMode == static_cast<int>(SESSION_PLAYBACK) || site.nMode == static_cast<int>(SESSION_LOCAL_FILE))
     {
+        CBitmapSliderCtrl* pPosition = m_pControlBar->GetSlider(IDC_VIEW_POSITION_SLIDER);
+        if (pPosition != nullptr && !site.bPositionHeld)
+            pPosition->SetPos(static_cast<int>(site.dwPosition));
         if (site.nPlayMode != 13)
         {
             if (pVolume != nullptr)

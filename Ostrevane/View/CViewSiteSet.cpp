@@ -39,15 +39,12 @@ void CViewSiteSet::MuteAudio(int nPane)
 
 BOOL CViewSiteSet::IsDialling(int nPane) const
 {
-    // A link being opened: the session has its source but is neither up nor closing.
-    const CClientSite& site = m_sites[nPane];
-    return site.HasSource() && !site.IsConnected() && !site.IsClosing();
+    return m_sites[nPane].IsDialling();
 }
 
-BOOL CViewSiteSet::HasDialLink(int) const
+BOOL CViewSiteSet::HasDialLink(int nPane) const
 {
-    // The site does not tell whether it holds a dial-up link.
-    return FALSE;
+    return m_sites[nPane].HoldsDialLink();
 }
 
 BOOL CViewSiteSet::IsPlaying(int nPane)
@@ -67,20 +64,31 @@ CString CViewSiteSet::GetExtraText(int nPane) const
 
 SelectedSiteState CViewSiteSet::GetSiteState(int nPane)
 {
-    CClientSite& site = m_sites[nPane];
+    const CClientSite& site = m_sites[nPane];
     SelectedSiteState state;
     state.bConnected = site.IsConnected();
-    state.bDialling = IsDialling(nPane);
-    state.bDialUpLinked = HasDialLink(nPane);
+    state.bDialling = site.IsDialling();
+    state.bDialUpLinked = site.HoldsDialLink();
     state.nMode = static_cast<int>(site.GetSessionMode());
     state.bPaused = site.IsSitePaused();
+    state.nPlayMode = static_cast<int>(site.GetPlayMode());
+    state.bRealTime = site.IsRealTime();
+    state.nSpeed = static_cast<int>(site.GetSkipNumber());
+    state.dwPosition = site.GetPlaybackPosition();
+    state.bPositionHeld = site.IsSeeking();
     state.bReceivesAudio = site.GetAudioPlayer() != nullptr;
+    BYTE byPresent[CClientSite::kChannelCount];
+    BYTE byConnected[CClientSite::kChannelCount];
+    site.CopyChannelFlags(byPresent, byConnected);
+    for (int i = 0; i < CClientSite::kChannelCount; ++i)
+        if (byPresent[i] && byConnected[i])
+            state.dwChannelMask |= DWORD(1) << i;
     return state;
 }
 
-CString CViewSiteSet::GetChannelName(int, int)
+CString CViewSiteSet::GetChannelName(int nPane, int nChannel)
 {
-    return CString();
+    return m_sites[nPane].GetChannelName(nChannel);
 }
 
 void CViewSiteSet::ShowVideo(int nPane, BOOL bShow)

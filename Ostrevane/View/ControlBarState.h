@@ -18,6 +18,8 @@ struct SelectedSiteState
     int nSpeed = 0;              // the speed slider's position in normal play
     int nScanSpeed = 0;          // its position in the scan modes (0..8)
     DWORD dwEndPosition = 0;     // the recording's last position (the go-to-end seek)
+    DWORD dwPosition = 0;        // the playback position (ms), shown by the position slider
+    BOOL bPositionHeld = FALSE;  // a seek is under way: the slider stays where it was put
     DWORD dwChannelMask = 0;     // bit n: the live recorder has channel n + 1
     BOOL bReceivesAudio = FALSE; // audio arrives with the stream
     // The pane's display switches: server, time, status and channel captions.

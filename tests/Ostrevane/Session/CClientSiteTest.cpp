@@ -3,6 +3,7 @@
 // waiting decode thread, remote copy (what goes into the file and what does not, and the
 // ways a copy ends) and the questions that outlive their session.
 #include "CClientSite.h"
+#include "RecorderReplies.h"
 #include "SiteFakes.h"
 
 #include "ControlCodes.h"
@@ -231,6 +232,45 @@ TEST_F(ClientSiteTest, OpeningARunningSiteStopsTheOldSessionFirst)
     EXPECT_EQ(m_pane.Status(), "Connecting to Server...");
     Send(WM_CONNECT_RESULT, LINK_LOGON, LINK_RESULT_OK);
     EXPECT_EQ(Source().pfnCallback, &CClientSite::OnPlaybackPacket);
+}
+
+TEST_F(ClientSiteTest, ChannelFlagsAndTitlesAreTheRecordersAndOnlyForReportedChannels)
+{
+    auto flags = [this] {
+        std::vector<BYTE> present(CClientSite::kChannelCount, 0xEE), connected(CClientSite::kChannelCount, 0xEE);
+        m_site.CopyChannelFlags(present.data(), connected.data());
+        return std::make_pair(present, connected);
+    };
+    // Before any description nothing is present, connected or named.
+    EXPECT_EQ(flags().first, std::vector<BYTE>(CClientSite::kChannelCount, 0));
+    EXPECT_EQ(flags().second, std::vector<BYTE>(CClientSite::kChannelCount, 0));
+    EXPECT_TRUE(m_site.GetChannelName(0).IsEmpty());
+    EXPECT_FALSE(m_site.IsDialling());
+    EXPECT_FALSE(m_site.HoldsDialLink());
+
+    OpenUpToRequest(Record(SESSION_LIVE, "Yard", 3));
+    EXPECT_EQ(m_site.GetCurrentChannel(), 2);
+    EXPECT_EQ(m_site.GetPlayMode(), PUMP_PLAY);
+    // Six channels reported; bit 9 lies past the count and counts for nothing.
+    Deliver(RecorderInfoReply(6, {0, 1, 2, 4, 5, 9}, {0, 1, 4, 5, 9}), SOURCE_PACKET_CONTROL);
+    Deliver(RecorderReadyReply({"Gate", "", "Dock"}), SOURCE_PACKET_CONTROL);
+
+    std::vector<BYTE> expectedPresent(CClientSite::kChannelCount, 0), expectedConnected(CClientSite::kChannelCount, 0);
+    for (int i : {0, 1, 2, 4, 5})
+        expectedPresent[i] = 1;
+    for (int i : {0, 1, 4, 5})
+        expectedConnected[i] = 1;
+    EXPECT_EQ(flags().first, expectedPresent);
+    EXPECT_EQ(flags().second, expectedConnected);
+
+    const struct
+    {
+        int nChannel;
+        const char* pszName;
+    } names[] = {{0, "Gate"}, {1, ""}, {2, "Dock"}, {3, ""}, {15, ""}, {-1, ""}, {16, ""}};
+    for (const auto& c : names)
+        EXPECT_STREQ(m_site.GetChannelName(c.nChannel).GetString(), c.pszName) << c.nChannel;
+    EXPECT_FALSE(m_site.IsDialling());   // the open request went out without a dial-up link
 }
 
 TEST_F(ClientSiteTest, AFailedSourceLeavesNoSourceAndReturnsZero)

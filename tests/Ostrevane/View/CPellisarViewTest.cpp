@@ -10,6 +10,17 @@
 #include "CClientSite.h"
 #include "CSiteEntryWriter.h"
 #include "CSiteStore.h"
+#include "CMenu.h"
+#include "CPaneContextMenu.h"
+#include "CPellisarViewLink.h"
+#include "ControlCodes.h"
+#include "OptionSettings.h"
+#include "PaneTestSupport.h"
+#include "RecorderSimulator.h"
+#include "TestData.h"
+#include "WinSockSupport.h"
+#include "RecorderReplies.h"
+#include "SiteFakes.h"
 #include "CViewControlBar.h"
 #include "CVideoWnd.h"
 #include "CViewSessionLink.h"
@@ -136,6 +147,30 @@ protected:
 
     CPellisarView& View() { return *m_frame.View(); }
 
+    // One of the view's own sites (a frame made without test panes), answering the
+    // operator through the script and reading the test's options.
+    CClientSite& ScriptedOwnSite(CPellisarView& view, int nPane)
+    {
+        CClientSite& site = dynamic_cast<CViewSiteSet&>(view.GetPanes()).Site(nPane);
+        m_siteOptions.nBufferTime = 1;
+        m_siteOptions.nReconnectInterval = 0;
+        site.SetOperatorPrompts(&m_prompts);
+        site.SetOptions(&m_siteOptions);
+        return site;
+    }
+
+    static SessionRecord LiveRecord(const char* pszServer, DWORD dwChannel)
+    {
+        SessionRecord record;
+        record.mode = SESSION_LIVE;
+        record.server = pszServer;
+        record.user = "admin";
+        record.password = "secret";
+        record.siteName = "Simulated";
+        record.channel = dwChannel;
+        return record;
+    }
+
     TestSupport::ResourceLibrary m_resources;
     TestSupport::ScriptedMessageBoxes m_boxes;
     FileTestSupport::TempFolder m_folder;
@@ -145,6 +180,8 @@ protected:
     FakeGroupSocket m_socket;
     ViewTestFrame m_frame;
     std::string m_strVaskmoreLog;
+    SessionTest::ScriptedPrompts m_prompts;
+    OptionSettings m_siteOptions;
 };
 
 TEST_F(PellisarViewTest, StartUpStepsMeantOnceRunOnlyAtTheFirstUpdate)
@@ -770,4 +807,170 @@ TEST_F(PellisarViewTest, CommandLineSessionsOpenThroughTheViewsOpenerInConsecuti
     ::SendMessageA(View().GetSafeHwnd(), WM_SITE_NOTIFY, SITE_NOTIFY_ALARM_ON, 1);
     EXPECT_TRUE(View().GetSessionLink()->Opener().IsAlarmClick());
     m_frame.Destroy();
+TEST_F(PellisarViewTest, TheTickMovesThePositionSliderToAPlayingSitesPosition)
+{
+    const struct
+    {
+        const char* pszCase;
+        int nMode;
+        BOOL bHeld;
+        int nExpected;   // the slider after the tick; it stood at 500
+    } cases[] = {
+        {"playback", 2, FALSE, 42000},
+        {"local file", 4, FALSE, 42000},
+        {"local file while a seek runs", 4, TRUE, 500},
+        {"live", 1, FALSE, 500},
+        {"remote copy", 3, FALSE, 500},
+        {"second playback kind", 5, FALSE, 500},
+    };
+    m_panes[0].bConnected = TRUE;
+    m_panes[0].state.nPlayMode = 13;
+    m_panes[0].state.dwPosition = 42000;
+    ASSERT_TRUE(m_frame.Create());
+    View().SelectPane(0, 0);
+    CBitmapSliderCtrl* pPosition = View().GetControlBar().GetSlider(IDC_VIEW_POSITION_SLIDER);
+    ASSERT_NE(nullptr, pPosition);
+    for (const auto& c : cases)
+    {
+        m_panes[0].nMode = c.nMode;
+        m_panes[0].state.bPositionHeld = c.bHeld;
+        pPosition->SetRange(0, 60000);
+        pPosition->SetPos(500);
+        View().SendMessage(WM_TIMER, VIEW_TIMER_TICK, 0);
+        EXPECT_EQ(c.nExpected, pPosition->GetPos()) << c.pszCase;
+    }
+    // A site that is not connected leaves the slider alone too.
+    m_panes[0].bConnected = FALSE;
+    m_panes[0].nMode = 4;
+    m_panes[0].state.bPositionHeld = FALSE;
+    pPosition->SetPos(500);
+    View().SendMessage(WM_TIMER, VIEW_TIMER_TICK, 0);
+    EXPECT_EQ(500, pPosition->GetPos());
+}
+
+TEST_F(PellisarViewTest, ALiveSitesChannelsReachTheBarAndTheContextMenu)
+{
+    AppImageSet images = {};
+    m_app.m_pImages = &images;
+    ViewTestFrame frame(m_app, nullptr, m_workers, m_socket);
+    ASSERT_TRUE(frame.Create());
+    CPellisarView& view = *frame.View();
+    const int nPane = 2;
+    CClientSite& site = ScriptedOwnSite(view, nPane);
+    SessionTest::FakeSourceFactory factory;
+    site.SetSourceFactory(&factory);
+    ASSERT_TRUE(site.OpenSession(LiveRecord("127.0.0.2", 5), "", FALSE, 0, 0, OPEN_KIND_PLAIN));
+    ::SendMessageA(site.m_hWnd, WM_CONNECT_RESULT, LINK_LOGON, LINK_RESULT_OK);
+    ::SendMessageA(site.m_hWnd, WM_CONNECT_RESULT, LINK_DATA, LINK_RESULT_OK);
+    ASSERT_NE(nullptr, factory.pLast);
+    auto deliver = [&](std::vector<std::uint8_t> message) {
+        factory.pLast->pfnCallback(message.data(), static_cast<int>(message.size()), SOURCE_PACKET_CONTROL, FALSE,
+                                   factory.pLast->pCallbackContext);
+    };
+    // Channels 1, 2 and 5 are on the recorder and connected; 3 is on it but not connected.
+    deliver(SessionTest::RecorderInfoReply(8, {0, 1, 2, 4}, {0, 1, 4}));
+    deliver(SessionTest::RecorderReadyReply({"Gate", "Dock"}));
+
+    // What the bar reads of the site, through the view's site set.
+    const SelectedSiteState state = view.GetPanes().GetSiteState(nPane);
+    EXPECT_TRUE(state.bConnected);
+    EXPECT_FALSE(state.bDialling);
+    EXPECT_FALSE(state.bDialUpLinked);
+    EXPECT_EQ(1, state.nMode);
+    EXPECT_EQ(13, state.nPlayMode);
+    EXPECT_FALSE(state.bPaused);
+    EXPECT_EQ(0x13u, state.dwChannelMask);
+    EXPECT_STREQ("Gate", view.GetPanes().GetChannelName(nPane, 0).GetString());
+    EXPECT_STREQ("Dock", view.GetPanes().GetChannelName(nPane, 1).GetString());
+    EXPECT_STREQ("", view.GetPanes().GetChannelName(nPane, 2).GetString());
+    EXPECT_TRUE(view.GetPanes().IsBusy(nPane));
+    EXPECT_FALSE(view.GetPanes().IsBusy(nPane + 1));
+
+    // The pane's context menu lists the channels both flags allow, the current one checked.
+    view.SelectPane(0, nPane);
+    CPellisarViewLink link(&view);
+    PaneMenuState menuState;
+    ASSERT_TRUE(link.GetPaneMenuState(menuState));
+    EXPECT_TRUE(menuState.bSiteOpen);
+    EXPECT_EQ(4, menuState.nCurrentChannel);
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(IDR_CONTEXT_MENU));
+    HMENU hPopup = ::GetSubMenu(menu.GetSafeHmenu(), 0);
+    ASSERT_NE(static_cast<HMENU>(NULL), hPopup);
+    CString strFormat;
+    strFormat.LoadString(IDS_CONTEXT_CHANNEL_ITEM);
+    CPaneContextMenu::Prepare(hPopup, menuState, strFormat);
+    HMENU hChannels = ::GetSubMenu(hPopup, CPaneContextMenu::POS_CHANNELS);
+    ASSERT_EQ(3, ::GetMenuItemCount(hChannels));
+    const UINT ids[] = {800, 801, 804};
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(ids[i], ::GetMenuItemID(hChannels, i)) << i;
+        EXPECT_EQ(i == 2, (::GetMenuState(hChannels, static_cast<UINT>(i), MF_BYPOSITION) & MF_CHECKED) != 0) << i;
+    }
+
+    view.StopAll();
+    EXPECT_FALSE(site.HasSource());
+    frame.Destroy();
+    m_app.m_pImages = NULL;
+}
+
+TEST_F(PellisarViewTest, ALiveSimulatorPaneSetsTheButtonsAndItsPauseReachesTheRecorder)
+{
+    ASSERT_TRUE(InitWinSock());
+    RecorderSim::SimScenario scenario = *RecorderSim::FindScenario("live");
+    scenario.stream.file = TestSupport::DataPath("Ostrevane/DEMUX/live-320x240.m1v");
+    scenario.stream.loops = 0;
+    RecorderSim::RecorderSimulator recorder;
+    ASSERT_TRUE(recorder.Start("127.0.28.2", scenario)) << recorder.ErrorText();
+
+    AppImageSet images = {};
+    m_app.m_pImages = &images;
+    ViewTestFrame frame(m_app, nullptr, m_workers, m_socket);
+    ASSERT_TRUE(frame.Create());
+    CPellisarView& view = *frame.View();
+    view.SetScreenMode(4, 0, TRUE);
+    CClientSite& site = ScriptedOwnSite(view, 1);
+    ASSERT_TRUE(site.OpenSession(LiveRecord("127.0.28.2", 1), "", FALSE, 0, 0, OPEN_KIND_PLAIN));
+    // Connected once the open request went out (no decoder is registered here: the
+    // transport, not the picture, is what this checks).
+    ASSERT_TRUE(PaneTest::PumpUntil([&] { return site.IsConnected() != FALSE; }, 60000))
+        << site.GetVideoPane()->GetStatusText().GetString();
+    const SelectedSiteState state = view.GetPanes().GetSiteState(1);
+    EXPECT_TRUE(state.bConnected);
+    EXPECT_EQ(1, state.nMode);
+    EXPECT_NE(0u, state.dwChannelMask & 1u) << "channel 1 is on the recorder and connected";
+
+    // A live site: play and pause, the channel halves and closing; no transport, no position.
+    view.SelectPane(0, 1);
+    const struct
+    {
+        int nId;
+        bool bEnabled;
+    } matrix[] = {
+        {IDC_VIEW_PLAY, true},         {IDC_VIEW_PAUSE, true},           {IDC_VIEW_CLOSE_PANE, true},
+        {IDC_VIEW_CHANNELS_LOW, true}, {IDC_VIEW_CHANNELS_HIGH, true},  {IDC_VIEW_OPEN, false},
+        {IDC_VIEW_FAST_FORWARD, false}, {IDC_VIEW_STEP, false},         {IDC_VIEW_GO_TO_END, false},
+        {IDC_VIEW_POSITION_SLIDER, false}, {IDC_VIEW_SPEED_SLIDER, false},
+    };
+    for (const auto& c : matrix)
+        EXPECT_EQ(c.bEnabled, view.GetDlgItem(c.nId)->IsWindowEnabled() != FALSE) << c.nId;
+    TestSupport::SaveScreenshot(frame.Frame()->GetSafeHwnd(), "view-live-simulator");
+
+    // The pause button reaches the recorder as its pause request (payload 0: hold).
+    auto pauses = [&] {
+        int nPauses = 0;
+        for (const RecorderSim::SimRequest& request : recorder.Requests())
+            if (request.code == ControlRequestPause && !request.payload.empty() && request.payload[0] == 0)
+                ++nPauses;
+        return nPauses;
+    };
+    view.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_VIEW_PAUSE, BN_CLICKED), 0);
+    EXPECT_TRUE(PaneTest::PumpUntil([&] { return pauses() == 1; }, 20000)) << pauses() << " pause requests";
+
+    view.StopAll();
+    EXPECT_FALSE(site.HasSource());
+    frame.Destroy();
+    recorder.Stop();
+    m_app.m_pImages = NULL;
 }
