@@ -807,6 +807,8 @@ TEST_F(PellisarViewTest, CommandLineSessionsOpenThroughTheViewsOpenerInConsecuti
     ::SendMessageA(View().GetSafeHwnd(), WM_SITE_NOTIFY, SITE_NOTIFY_ALARM_ON, 1);
     EXPECT_TRUE(View().GetSessionLink()->Opener().IsAlarmClick());
     m_frame.Destroy();
+}
+
 TEST_F(PellisarViewTest, TheTickMovesThePositionSliderToAPlayingSitesPosition)
 {
     const struct
