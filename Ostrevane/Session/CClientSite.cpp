@@ -638,7 +638,14 @@ LRESULT CClientSite::OnStreamEvent(WPARAM wParam, LPARAM lParam)
 {
     if (m_flags.bClosing)
         return 0;
-    if (wParam == SITE_EVENT_FILE_LIST)
+    if (wParam == SITE_EVENT_ALARM)
+        ApplyQueuedAlarms();
+    else if (wParam == SITE_EVENT_AUDIO_DUE)
+    {
+        if (LONG(lParam) == m_nGeneration)
+            m_timers.StartAudioIfDue();
+    }
+    else if (wParam == SITE_EVENT_FILE_LIST)
         RunFileListStep();
     else if (wParam == SITE_EVENT_PASSWORD)
         RunPasswordPrompt(lParam);
@@ -1127,6 +1134,32 @@ void CClientSite::OnClockTimer()
     for (CClientSite* pSite : g_ClientSites)
         if (pSite && pSite->m_flags.bConnected)
             pSite->m_dwSiteClock = AdvanceSiteClock(pSite->m_dwSiteClock);
+}
+
+void CClientSite::QueueAlarmIndication(UINT nSeconds, LPCTSTR pszSensorText)
+{
+    const LONG nGeneration = m_nGeneration;
+    {
+        CSingleLock lock(&m_pendingAlarmLock, TRUE);
+        PendingAlarm alarm{nGeneration, nSeconds, pszSensorText != nullptr, CString()};
+        if (pszSensorText != nullptr)
+            alarm.strText = pszSensorText;
+        m_pendingAlarms.push_back(alarm);
+    }
+    PostToSelf(WM_SITE_STREAM_EVENT, SITE_EVENT_ALARM, LPARAM(nGeneration));
+}
+
+void CClientSite::ApplyQueuedAlarms()
+{
+    std::deque<PendingAlarm> alarms;
+    {
+        CSingleLock lock(&m_pendingAlarmLock, TRUE);
+        alarms.swap(m_pendingAlarms);
+    }
+    // Alarms of an earlier session of this site are dropped.
+    for (const PendingAlarm& alarm : alarms)
+        if (alarm.nGeneration == m_nGeneration)
+            SetAlarmIndication(TRUE, alarm.nSeconds, alarm.bHasText ? LPCTSTR(alarm.strText) : nullptr);
 }
 
 void CClientSite::SetAlarmIndication(BOOL bOn, UINT nSeconds, LPCTSTR pszSensorText)

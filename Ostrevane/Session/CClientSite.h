@@ -48,6 +48,8 @@
 #include "SiteFlags.h"
 #include "SiteMessages.h"
 
+#include <deque>
+
 struct AppImageSet;
 class CAudioPlay;
 class CStatDlg;
@@ -248,6 +250,20 @@ protected:
 private:
     friend class CSitePackets;
 
+    // A sensor alarm read on a stream thread, waiting for the site's own thread.
+    struct PendingAlarm
+    {
+        LONG nGeneration;
+        UINT nSeconds;
+        BOOL bHasText;
+        CString strText;
+    };
+    // Stream threads never touch the pane or the timers: they queue the alarm (or ask for
+    // the audio start) and post to the site's window, which applies it to the session that
+    // is still current.
+    void QueueAlarmIndication(UINT nSeconds, LPCTSTR pszSensorText);
+    void ApplyQueuedAlarms();
+
     enum class PromptOutcome
     {
         Accepted,
@@ -316,6 +332,8 @@ private:
     CYRBProtocol m_protocol;
     CYRBDemux m_demux;
     CCriticalSection m_recorderLock;  // guards m_recorderInfo; held for copies only
+    CCriticalSection m_pendingAlarmLock;  // guards m_pendingAlarms
+    std::deque<PendingAlarm> m_pendingAlarms;
     CRecorderInfo m_recorderInfo;
     CFileListManager m_fileList;
     SiteFlags m_flags;

@@ -324,11 +324,11 @@ void CSitePackets::HandleNotification(const ParsedMessage& message)
         break;
     case NotifyAlarmA:
         if (pOptions && EventsOn(pOptions->bSensorEvent) && byChannel < 16 && protocol.GetAlarmA().byChannelFlags[byChannel])
-            m_site.SetAlarmIndication(TRUE, protocol.GetAlarmA().dwSecondWord, nullptr);
+            m_site.QueueAlarmIndication(protocol.GetAlarmA().dwSecondWord, nullptr);
         break;
     case NotifyAlarmB:
         if (pOptions && EventsOn(pOptions->bSensorEvent) && byChannel < 32 && protocol.GetAlarmB().byChannelFlags[byChannel])
-            m_site.SetAlarmIndication(TRUE, protocol.GetAlarmB().dwSecondWord, protocol.GetAlarmB().szText);
+            m_site.QueueAlarmIndication(protocol.GetAlarmB().dwSecondWord, protocol.GetAlarmB().szText);
         break;
     case NotifyReconnect:
         if (pOptions && EventsOn(pOptions->bGeneralEvent))
@@ -524,7 +524,7 @@ void CSitePackets::OnVideoUnit(BOOL bLive)
         {
             m_site.SetStatus("Live", FanOut::AllPanesKind7Or8);
             ::InterlockedExchange(&flags.bStreamShown, 1);
-            m_site.m_timers.StartAudioIfDue();
+            m_site.PostToSelf(WM_SITE_STREAM_EVENT, SITE_EVENT_AUDIO_DUE, LPARAM(LONG(m_site.m_nGeneration)));
         }
     }
     if (!m_bDecoding)

@@ -14,6 +14,8 @@ const UINT WM_SITE_ALARM_SOUND = WM_USER + 0x34;   // wParam loop, lParam play
 // Stream events (WM_SITE_STREAM_EVENT's wParam).
 const WPARAM SITE_EVENT_PASSWORD = 1085;           // the stream is protected: ask the operator
 const WPARAM SITE_EVENT_FILE_LIST = 1086;          // a remote copy's file list arrived
+const WPARAM SITE_EVENT_ALARM = 1087;              // a sensor alarm is queued in the site
+const WPARAM SITE_EVENT_AUDIO_DUE = 1088;          // the stream is shown: start its audio if due (lParam the generation)
 
 // To the view.
 const UINT WM_OPEN_SESSION = WM_USER + 0x1E;       // wParam pane index, lParam const SessionRecord*

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <future>
 #include <string>
 #include <thread>
@@ -640,3 +641,56 @@ TEST_F(ClientSiteTest, GroupMembersAndQuietAllPaneSessionsAreNotAsked)
 }
 
 }  // namespace
+
+// ---- Alarms read on a stream thread ----
+
+// A sensor alarm (all 32 channel bits set, 30 s, a text) as the recorder sends it.
+std::vector<BYTE> AlarmB(const char* pszText)
+{
+    std::vector<BYTE> payload;
+    PutU32(payload, 1);
+    payload.push_back(0);
+    for (int i = 0; i < 4; ++i)
+        payload.push_back(0xFF);
+    PutU32(payload, 30);
+    const size_t nText = std::strlen(pszText);
+    payload.push_back(BYTE(nText >> 8));
+    payload.push_back(BYTE(nText));
+    payload.insert(payload.end(), pszText, pszText + nText);
+    return Message(NotifyAlarmB, payload);
+}
+
+TEST_F(ClientSiteTest, AnAlarmReadOnAStreamThreadReachesThePaneOnlyThroughTheSitesWindow)
+{
+    m_options.bRemoteEvent = 1;
+    m_options.bSensorEvent = 1;
+    OpenUpToRequest(Record(SESSION_LIVE));
+    DrainMessages();
+
+    std::thread stream([this] { Deliver(AlarmB("Door"), SOURCE_PACKET_CONTROL); });
+    stream.join();
+    // The stream thread only queued it: the pane is untouched until the site's window runs.
+    EXPECT_FALSE(m_pane.bAlarmOn);
+    MSG msg;
+    ASSERT_TRUE(::PeekMessageA(&msg, m_site.m_hWnd, WM_SITE_STREAM_EVENT, WM_SITE_STREAM_EVENT, PM_NOREMOVE));
+    EXPECT_EQ(msg.wParam, SITE_EVENT_ALARM);
+
+    DrainMessages();
+    EXPECT_TRUE(m_pane.bAlarmOn);
+}
+
+TEST_F(ClientSiteTest, AnAlarmQueuedForAnEarlierSessionIsDropped)
+{
+    m_options.bRemoteEvent = 1;
+    m_options.bSensorEvent = 1;
+    OpenUpToRequest(Record(SESSION_LIVE));
+    DrainMessages();
+    std::thread stream([this] { Deliver(AlarmB("Gate"), SOURCE_PACKET_CONTROL); });
+    stream.join();
+    // The session ends and another starts before the site's window ran.
+    m_site.StopSession(FALSE, FALSE, TRUE);
+    OpenUpToRequest(Record(SESSION_LIVE));
+    m_pane.bAlarmOn = FALSE;
+    DrainMessages();
+    EXPECT_FALSE(m_pane.bAlarmOn);
+}
