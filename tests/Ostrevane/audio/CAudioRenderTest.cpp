@@ -137,9 +137,15 @@ TEST_F(CAudioRenderTest, OpenSetsPriorityLevelAndGivesThePrimaryBufferTheFormat)
 
 TEST_F(CAudioRenderTest, NoWindowMeansTheForegroundWindowElseTheDesktop)
 {
+    // Other programs on the desktop may take the foreground while this runs: the window
+    // chosen must be the foreground window of just before or just after the open.
+    auto expected = [](HWND hForeground) { return hForeground != NULL ? hForeground : ::GetDesktopWindow(); };
+    const HWND hBefore = ::GetForegroundWindow();
     ASSERT_EQ(m_render->OpenDirectSound(NULL, 8000, 1, 16), CAudioRender::OpenSucceeded);
-    const HWND hForeground = ::GetForegroundWindow();
-    EXPECT_EQ(m_directSound.CooperativeWindow(), hForeground != NULL ? hForeground : ::GetDesktopWindow());
+    const HWND hAfter = ::GetForegroundWindow();
+    const HWND hChosen = m_directSound.CooperativeWindow();
+    EXPECT_TRUE(hChosen == expected(hBefore) || hChosen == expected(hAfter))
+        << hChosen << " chosen; foreground " << hBefore << " before, " << hAfter << " after";
     EXPECT_NE(m_directSound.CooperativeWindow(), static_cast<HWND>(NULL));
 }
 
