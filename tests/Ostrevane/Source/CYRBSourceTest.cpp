@@ -585,6 +585,10 @@ TEST_F(CYRBSourceTest, ConnectStopCyclesLeaveNoThreadOrHandleBehind)
         m_source.WaitForStop();
     };
     cycle(0); // first use settles lazily created things (WinSock, COM)
+    // The simulator in this process serves each connection on a thread of its own, which
+    // ends a moment after the client closed: count once its links are closed.
+    for (SimLink link : {SimLink::Logon, SimLink::Control, SimLink::Data})
+        ASSERT_TRUE(m_recorder.WaitForClosedConnections(link, 1, 10000));
     const size_t nThreads = CountThreads();
     DWORD dwHandles = 0;
     ::GetProcessHandleCount(::GetCurrentProcess(), &dwHandles);
@@ -592,7 +596,14 @@ TEST_F(CYRBSourceTest, ConnectStopCyclesLeaveNoThreadOrHandleBehind)
         cycle(i);
     m_owner.Drain();
     EXPECT_EQ(m_owner.Messages().size(), 201u * 3);
-    EXPECT_EQ(CountThreads(), nThreads);
+    for (SimLink link : {SimLink::Logon, SimLink::Control, SimLink::Data})
+        EXPECT_TRUE(m_recorder.WaitForClosedConnections(link, 201, 10000));
+    // The simulator's last connection threads may still be on their way out: a leak of
+    // one thread per cycle would leave two hundred.
+    const DWORD dwStart = ::GetTickCount();
+    while (CountThreads() > nThreads && ::GetTickCount() - dwStart < 10000)
+        ::Sleep(20);
+    EXPECT_LE(CountThreads(), nThreads);
     DWORD dwHandlesAfter = 0;
     ::GetProcessHandleCount(::GetCurrentProcess(), &dwHandlesAfter);
     // A few handles may come and go with the system's own bookkeeping; a leak per cycle
