@@ -68,11 +68,11 @@ def glyph_defs(glyphs, ink, suffix=""):
     return defs.replace('" viewBox', f'{suffix}" viewBox')
 
 
-def button_parts(width, height, spec, suffix=""):
+def button_parts(width, height, facedef, suffix=""):
     """The shapes of one face at (0, 0); glyph symbols are referred to with suffix."""
-    state, _, glyph = spec.partition(":")
+    state, _, glyph = facedef.partition(":")
     if state not in BUTTON_STATES or not glyph:
-        sys.exit(f"bad button face {spec}")
+        sys.exit(f"bad button face {facedef}")
     face, ink, shift = BUTTON_STATES[state]
     w, h = width, height
     parts = [f'<rect class="bg1" x="0" y="0" width="{w}" height="{h}"/>',
@@ -96,19 +96,19 @@ def button_parts(width, height, spec, suffix=""):
     return "".join(parts)
 
 
-def button_svg(glyphs, width, height, spec):
-    ink = BUTTON_STATES.get(spec.partition(":")[0], ("", "", 0))[1]
-    defs = f"<defs>{glyph_defs(glyphs, ink)}</defs>" if spec.partition(":")[2].startswith("@") else ""
+def button_svg(glyphs, width, height, facedef):
+    ink = BUTTON_STATES.get(facedef.partition(":")[0], ("", "", 0))[1]
+    defs = f"<defs>{glyph_defs(glyphs, ink)}</defs>" if facedef.partition(":")[2].startswith("@") else ""
     return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
             f'viewBox="0 0 {width} {height}" shape-rendering="crispEdges">{defs}'
-            + button_parts(width, height, spec) + "</svg>")
+            + button_parts(width, height, facedef) + "</svg>")
 
 
-def button(glyphs, palette, out, width, height, depth, spec):
+def button(glyphs, palette, out, width, height, depth, facedef):
     with tempfile.TemporaryDirectory() as tmp:
         svg = os.path.join(tmp, "button.svg")
         with open(svg, "w") as f:
-            f.write(button_svg(glyphs, width, height, spec))
+            f.write(button_svg(glyphs, width, height, facedef))
         bitmap(svg, palette, out, width, height, depth)
 
 
@@ -182,16 +182,16 @@ def faces(glyphs, palette, rows_file):
     with open(rows_file) as f:
         for line in f:
             if line.strip():
-                out, width, height, spec = line.split()
-                rows.append((out, int(width), int(height), spec))
+                out, width, height, facedef = line.split()
+                rows.append((out, int(width), int(height), facedef))
     sheet_width = max(r[1] for r in rows)
     sheet_height = sum(r[2] for r in rows)
     defs = "".join(glyph_defs(glyphs, ink, "-" + state) for state, (_, ink, _) in BUTTON_STATES.items())
     parts, y = [], 0
-    for out, width, height, spec in rows:
-        suffix = "-" + spec.partition(":")[0]
+    for out, width, height, facedef in rows:
+        suffix = "-" + facedef.partition(":")[0]
         parts.append(f'<svg x="0" y="{y}" width="{width}" height="{height}" viewBox="0 0 {width} {height}">'
-                     + button_parts(width, height, spec, suffix) + "</svg>")
+                     + button_parts(width, height, facedef, suffix) + "</svg>")
         y += height
     svg_text = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{sheet_width}" height="{sheet_height}" '
                 f'viewBox="0 0 {sheet_width} {sheet_height}" shape-rendering="crispEdges">'
@@ -204,7 +204,7 @@ def faces(glyphs, palette, rows_file):
         svg_to_png(svg, palette, png, sheet_width, sheet_height)
         pixels = read_png_rgb(png)
     y = 0
-    for out, width, height, spec in rows:
+    for out, width, height, facedef in rows:
         write_bmp24(out, pixels, 0, y, width, height)
         check_bmp(out, width, height, 24)
         y += height
