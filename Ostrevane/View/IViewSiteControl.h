@@ -57,8 +57,7 @@ public:
     virtual void ClearFrameSkip(int nPane) = 0;
     // Skip number and drop counter.
     virtual void SetSkip(int nPane, int nSkip) = 0;
-    // The audio level (0..10000).
-    virtual void SetAudioLevel(int nPane, int nLevel) = 0;
+    // The audio level (0..10000); IViewPanes sets it.
     virtual int GetAudioLevel(int nPane) const = 0;
     // Playback length and current position / speed for the sliders.
     virtual int GetLength(int nPane) const = 0;
