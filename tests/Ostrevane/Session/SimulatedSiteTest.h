@@ -3,7 +3,7 @@
 // the language library and image set loaded), the recorder simulator on a 127.0.24.x
 // address, options that show a live stream after half a second and never reconnect,
 // scripted operator prompts, message boxes that never wait, and a message pump that notes
-// each WM_SITE_RECONNECT a site posts itself before the site handles it.
+// each WM_SITE_RECONNECT a site posts itself (a message hook sees it taken from the queue).
 
 #include "CClientSite.h"
 #include "PaneTestSupport.h"
@@ -79,27 +79,17 @@ protected:
     }
 
     // Dispatches this thread's messages until pred holds or dwTimeoutMs passed; pred's last
-    // answer. Each WM_SITE_RECONNECT is noted (window, lParam) before it is dispatched.
+    // answer. Each WM_SITE_RECONNECT taken from the queue meanwhile is noted.
     template <class Predicate>
     bool Pump(Predicate pred, DWORD dwTimeoutMs = 30000)
     {
-        const DWORD dwStart = ::GetTickCount();
-        for (;;)
-        {
-            MSG msg;
-            while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
-            {
-                if (msg.message == WM_SITE_RECONNECT)
-                    m_reconnects.emplace_back(msg.hwnd, msg.lParam);
-                ::TranslateMessage(&msg);
-                ::DispatchMessageA(&msg);
-            }
-            if (pred())
-                return true;
-            if (::GetTickCount() - dwStart > dwTimeoutMs)
-                return pred();
-            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-        }
+        s_pNoting = this;
+        const HHOOK hHook = ::SetWindowsHookExA(WH_GETMESSAGE, &SimulatedSiteTest::NoteMessage, NULL,
+                                                ::GetCurrentThreadId());
+        const bool bHeld = PaneTest::PumpUntil(pred, dwTimeoutMs);
+        ::UnhookWindowsHookEx(hHook);
+        s_pNoting = nullptr;
+        return bHeld;
     }
 
     // The lParams of the WM_SITE_RECONNECT messages site posted itself.
@@ -118,6 +108,17 @@ protected:
     RecorderSim::SimScenario m_scenario;
     RecorderSim::RecorderSimulator m_recorder;
     std::vector<std::pair<HWND, LPARAM>> m_reconnects;
+
+private:
+    static LRESULT CALLBACK NoteMessage(int nCode, WPARAM wParam, LPARAM lParam)
+    {
+        const MSG* pMsg = reinterpret_cast<const MSG*>(lParam);
+        if (nCode == HC_ACTION && wParam == PM_REMOVE && s_pNoting && pMsg->message == WM_SITE_RECONNECT)
+            s_pNoting->m_reconnects.emplace_back(pMsg->hwnd, pMsg->lParam);
+        return ::CallNextHookEx(NULL, nCode, wParam, lParam);
+    }
+
+    static inline SimulatedSiteTest* s_pNoting = nullptr;
 };
 
 }  // namespace SiteEndToEnd
