@@ -71,7 +71,7 @@
 #define IDC_OPEN_EXPORT 1214
 // Live page: column headings, the site-list file type, the deletion question.
 #define IDS_SITE_COLUMN_CHANNELS 59393
-#define IDS_FILE_TYPE_LABEL 0xE802 // 59394: the file page's heading and both file filters
+#define IDS_FILE_TYPE_LABEL 0xE802 // 59394: the file page's heading, both file filters and the snapshot's filter
 #define IDS_SITE_COLUMN_NAME 59405
 #define IDS_SITE_COLUMN_EXTRA 59408
 #define IDS_SITE_DEFAULT_DESCRIPTION 0xE811 // 59409

@@ -14,6 +14,7 @@
 #include "BufferingCheck.h"
 #include "RemoteCopyNames.h"
 #include "SiteClock.h"
+#include "SnapshotNames.h"
 #include "ResourceIds.h"
 #include "VideoPaneLock.h"
 
@@ -1123,7 +1124,25 @@ void CClientSite::MoveVideo(int x, int y, int nWidth, int nHeight, BOOL bRepaint
 
 BOOL CClientSite::SaveSnapshot()
 {
-    return FALSE;
+    if (!m_pPane)
+        return FALSE;
+    const LONG nGeneration = m_nGeneration;
+    // A running pane shows its zoomed area: the operator says whether that is what is saved.
+    const BOOL bZoomed = m_pPane->GetDecodeState() != 0 && m_pPane->IsZoomed();
+    if (bZoomed && !Prompts().ConfirmZoomedSnapshot(this))
+        return FALSE;
+    CString strWord;
+    strWord.LoadString(IDS_FILE_TYPE_LABEL);
+    SnapshotSaveRequest request;
+    request.strProposedName = SnapshotNames::ProposedName(m_record.siteName, m_byChannel, bZoomed);
+    request.strFilter = SnapshotNames::Filter(strWord);
+    CString strPath;
+    if (!Prompts().ChooseSnapshotPath(this, request, strPath) || strPath.IsEmpty())
+        return FALSE;
+    // A session closed or opened while the dialog ran leaves nothing of its picture to save.
+    if (nGeneration != m_nGeneration)
+        return FALSE;
+    return m_pPane->SaveSnapshot(strPath);
 }
 
 // ---- Timers, alarms and audio (CSiteTimers) ----

@@ -155,7 +155,9 @@ public:
     void SetRecording(DWORD dwRecording);
     DWORD GetRecording() const;
     void MoveVideo(int x, int y, int nWidth, int nHeight, BOOL bRepaint);
-    // Asks for a path (and about a zoomed picture) and saves the pane's picture there.
+    // Asks the operator (ISiteOperatorPrompts) whether a running, zoomed pane saves its
+    // zoomed picture and where to, then the pane saves its picture there (a paused pane
+    // only). TRUE when the file was written.
     BOOL SaveSnapshot();
 
     // ---- Timers, alarms and audio ----

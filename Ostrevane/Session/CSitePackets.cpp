@@ -651,9 +651,10 @@ int CSitePackets::OnRemoteCopy(BYTE* pPacket, int nLength, int /*nKind*/, BOOL b
             {
                 m_bCopying = TRUE;
                 m_site.SetStatus("Start Remote Copy", FanOut::None);
+                // The local file's name and its place in the copy: "12000502D.yrb (2/2)".
                 CString strCaption;
-                strCaption.Format(" (%d/%d)", int(m_site.m_fileList.GetFileNumber()),
-                                  int(m_site.m_fileList.GetFileCount()));
+                strCaption.Format("%s (%d/%d)", LPCTSTR(m_site.m_fileList.GetLocalName()),
+                                  int(m_site.m_fileList.GetFileNumber()), int(m_site.m_fileList.GetFileCount()));
                 if (m_site.m_pPane)
                     m_site.m_pPane->SetTimeText(strCaption, 0);
                 m_site.PostToView(WM_SITE_BUTTONS, 1, reinterpret_cast<LPARAM>(&m_site.m_record));

@@ -96,6 +96,8 @@ bool RecorderSimulator::Start(const std::string& address, const SimScenario& sce
 {
     if (scenario.dataPlan == DataPlan::LiveStream && !m_streamer.Configure(scenario.stream, m_errorText))
         return false;
+    if (scenario.dataPlan == DataPlan::RemoteCopy)
+        m_copier.Configure(scenario.copy, scenario.recorder.files);
     WSADATA data;
     if (::WSAStartup(MAKEWORD(2, 2), &data) != 0)
     {
@@ -143,6 +145,7 @@ void RecorderSimulator::Stop()
 {
     m_stopping = true;
     m_streamer.Stop();
+    m_copier.Stop();
     m_changed.notify_all();
     // A thread waiting in accept is woken by a connection of our own (closing the listening
     // socket alone does not reliably wake it); one serving a connection by closing that
@@ -389,6 +392,9 @@ void RecorderSimulator::ServeControl(Listener& listener, SOCKET connection)
         else if (m_scenario.dataPlan == DataPlan::LiveStream && m_streamer.HandleControl(request.code, request.payload, reply, linkChannel))
         {
         }
+        else if (m_scenario.dataPlan == DataPlan::RemoteCopy && m_copier.HandleControl(request.code, request.payload, reply))
+        {
+        }
         else if (!BuildControlReply(m_scenario.recorder, request.code, request.payload, reply))
         {
             // Echo the request's code in a four-byte payload.
@@ -458,12 +464,22 @@ void RecorderSimulator::ServeData(Listener& listener, SOCKET connection)
         append(SimMessage().Finish(kReplyFlag | kDataOpenCode, kNoCameraStatus));
         break;
     case DataPlan::LiveStream:
+    case DataPlan::RemoteCopy:
         break;
     }
     if (!SendAll(connection, stream, m_scenario.pieceBytes))
         return;
     if (m_scenario.dataPlan == DataPlan::LiveStream)
         m_streamer.RunDataLink(connection);
+    if (m_scenario.dataPlan == DataPlan::RemoteCopy)
+    {
+        m_copier.RunDataLink(connection);
+        if (m_scenario.copy.ending == SimCopyEnding::TooFewThenClose)
+        {
+            Report("data link closed before the end of the file");
+            return;
+        }
+    }
     if (reset)
     {
         ResetAndClose(connection);

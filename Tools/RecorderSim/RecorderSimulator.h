@@ -10,6 +10,7 @@
 //     recorder.WaitForRequests(3, 5000);
 //     recorder.Stop();
 
+#include "SimCopyServer.h"
 #include "SimScenario.h"
 #include "SimStreamer.h"
 
@@ -73,6 +74,8 @@ public:
 
     // The live stream of a DataPlan::LiveStream scenario.
     SimStreamer& Streamer() { return m_streamer; }
+    // The remote copy of a DataPlan::RemoteCopy scenario.
+    SimCopyServer& Copier() { return m_copier; }
 
     // Where the simulator reports what it does (the console program prints it).
     void SetReporter(std::function<void(const std::string&)> reporter) { m_reporter = std::move(reporter); }
@@ -104,6 +107,7 @@ private:
 
     SimScenario m_scenario;
     SimStreamer m_streamer;
+    SimCopyServer m_copier;
     std::vector<Listener*> m_listeners;
     std::atomic<bool> m_stopping{false};
     bool m_winsockStarted = false;

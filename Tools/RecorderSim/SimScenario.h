@@ -1,6 +1,7 @@
 #pragma once
 // What the simulated recorder does on each link: one row of the scenario table.
 
+#include "SimCopyPlan.h"
 #include "SimRecorderProfile.h"
 #include "SimStreamPlan.h"
 
@@ -21,6 +22,7 @@ enum class DataPlan
     ResetMidMessage, // header of Length 100, 50 payload bytes, then a connection reset
     ErrorStatus,     // a message with status "No Camera"
     LiveStream,      // the live stream of the stream plan, after the open-live and start requests
+    RemoteCopy,      // the files of the profile's list, each after its playback open and start
 };
 
 struct SimScenario
@@ -44,6 +46,7 @@ struct SimScenario
     std::size_t pieceBytes = 0;               // read and write in pieces this large (0: whole)
     SimRecorderProfile recorder;              // when enabled: the control replies and notifications it gives
     SimStreamPlan stream;                     // with DataPlan::LiveStream; its file is given at run time
+    SimCopyPlan copy;                         // with DataPlan::RemoteCopy
 };
 
 // The scenario table, "accept" first.

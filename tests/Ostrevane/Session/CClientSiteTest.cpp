@@ -471,7 +471,7 @@ TEST_F(RemoteCopyTest, CopiesTheChosenFilesByteForByteAndKeepsRepliesOutOfThem)
     // The open reply's bytes behind its first 16, then stream messages behind their 13;
     // a notification and a keep-alive reply between them stay out of the file.
     Deliver(OpenReply(std::vector<BYTE>(first.begin(), first.begin() + 40)));
-    EXPECT_EQ(m_pane.strTime, " (1/2)");
+    EXPECT_EQ(m_pane.strTime, "10150002.yrb (1/2)");
     Deliver(StreamMessage(ControlMessageStream2, std::vector<BYTE>(first.begin() + 40, first.begin() + 200)));
     Deliver(Message(NotifyCameraConnection, {0, 0, 0, 1, 0, 3}), SOURCE_PACKET_CONTROL);
     Deliver(Message(ControlReplyFlag | ControlRequestKeepAlive));
@@ -484,6 +484,7 @@ TEST_F(RemoteCopyTest, CopiesTheChosenFilesByteForByteAndKeepsRepliesOutOfThem)
     EXPECT_EQ(Source().Sent().back().bytes, OpenRequestFor(120005, 1));
 
     Deliver(OpenReply(third));
+    EXPECT_EQ(m_pane.strTime, "12000502D.yrb (2/2)");
     EXPECT_EQ(CopiedFile("12000502D.yrb"), Text(third));
     EXPECT_EQ(m_pane.Status(), "Remote Copy Completed.");
     MSG msg;
@@ -538,6 +539,17 @@ INSTANTIATE_TEST_SUITE_P(
         // A message shorter than its own header writes nothing and ends the session.
         CopyEndCase{"ShortPacket", 40, {{0x00, 0x02, 0x01, 0x02, 0, 0, 0, 0, 0, 0}}, 10, "Connection Closed"}),
     [](const ::testing::TestParamInfo<CopyEndCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RemoteCopyTest, ASizeOfZeroShowsAHundredPerCentBeforeItEnds)
+{
+    OpenWithList({{80000, false, 0}}, {0});
+    Deliver(OpenReply({}));
+    const std::vector<std::string> history = m_pane.StatusHistory();
+    ASSERT_GE(history.size(), 2u);
+    EXPECT_EQ(history[history.size() - 2], "Remote Copy 100 % (0.0MB/0.0MB)");
+    EXPECT_EQ(history.back(), "Remote Copy Completed.");
+    EXPECT_EQ(CopiedFile("08000002.yrb"), "");
+}
 
 TEST_F(RemoteCopyTest, TooFewBytesThenACloseLeavesThePartAndSaysConnectionClosed)
 {

@@ -92,10 +92,14 @@ public:
     void DrawSelectFrame(BOOL bSelected) override { bSelectedFrame = bSelected; }
     void Zoom(BOOL, int, int) override {}
     void ResetZoom() override {}
-    BOOL IsZoomed() override { return FALSE; }
+    BOOL IsZoomed() override { return bZoomed; }
     BOOL EnterFullScreen(int, int) override { return TRUE; }
     void InvalidatePane() override {}
-    BOOL SaveSnapshot(LPCTSTR) override { return TRUE; }
+    BOOL SaveSnapshot(LPCTSTR lpszPath) override
+    {
+        savedPaths.push_back(lpszPath ? lpszPath : "");
+        return nDecodeState == 2;
+    }
     void PrintFrame(const SYSTEMTIME*, BYTE, CString) override {}
     void PrintFrameHQ(const SYSTEMTIME*, BYTE, CString) override {}
     void PresentFrame(YuvPlanes*, PICTUREINFO*, CString, DWORD) override { ++nPresented; }
@@ -141,6 +145,8 @@ public:
     BOOL bAlarmOn = FALSE;
     BOOL bSelectedFrame = FALSE;
     int nPresented = 0;
+    BOOL bZoomed = FALSE;
+    std::vector<std::string> savedPaths;
 
 private:
     void Keep(std::string& target, LPCTSTR psz)
@@ -207,9 +213,18 @@ public:
             answer.selection.Add(w);
         return TRUE;
     }
-    BOOL ConfirmZoomedSnapshot(CWnd*) override { return TRUE; }
-    BOOL ChooseSnapshotPath(CWnd*, const SnapshotSaveRequest&, CString& strPath) override
+    BOOL ConfirmZoomedSnapshot(CWnd*) override
     {
+        ++nZoomQuestions;
+        return bSaveZoomed;
+    }
+    BOOL ChooseSnapshotPath(CWnd*, const SnapshotSaveRequest& request, CString& strPath) override
+    {
+        ++nSnapshotAsks;
+        lastSnapshotName = LPCTSTR(request.strProposedName);
+        lastSnapshotFilter = LPCTSTR(request.strFilter);
+        if (onAsk)
+            onAsk();
         strPath = strSnapshotPath.c_str();
         return !strSnapshotPath.empty();
     }
@@ -226,6 +241,11 @@ public:
     std::string strFolder;
     std::vector<WORD> selection;
     std::string strSnapshotPath;
+    BOOL bSaveZoomed = TRUE;
+    int nZoomQuestions = 0;
+    int nSnapshotAsks = 0;
+    std::string lastSnapshotName;
+    std::string lastSnapshotFilter;
     std::function<void()> onAsk;
     int nPasswordAsks = 0;
     int nChoices = 0;

@@ -4,11 +4,10 @@
 #include "CYRBSource.h"
 #include "LinkOwnerWindow.h"
 #include "MessagePump.h"
+#include "ProcessCounts.h"
 #include "RecorderSimulator.h"
 #include "ScriptedMessageBoxes.h"
 #include "WinSockSupport.h"
-
-#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
@@ -551,24 +550,9 @@ TEST_F(CYRBSourceTest, SideBufferSourceDeliversFromItsOwnBuffer)
     EXPECT_EQ(owner.Messages().size(), 3u);
 }
 
-// Threads of this process now.
-size_t CountThreads()
-{
-    HANDLE hSnapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    THREADENTRY32 entry = {};
-    entry.dwSize = sizeof entry;
-    size_t nThreads = 0;
-    for (BOOL bMore = ::Thread32First(hSnapshot, &entry); bMore; bMore = ::Thread32Next(hSnapshot, &entry))
-    {
-        if (entry.th32OwnerProcessID == ::GetCurrentProcessId())
-            ++nThreads;
-    }
-    ::CloseHandle(hSnapshot);
-    return nThreads;
-}
-
 TEST_F(CYRBSourceTest, ConnectStopCyclesLeaveNoThreadOrHandleBehind)
 {
+    using TestSupport::CountThreads;
     StartRecorder("127.0.0.44", "accept");
     auto cycle = [this](int nIndex) {
         m_owner.Drain();
