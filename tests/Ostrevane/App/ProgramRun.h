@@ -4,8 +4,11 @@
 // Its dialogs are driven from the test with messages (texts, posted commands), as a user's
 // typing and clicks would reach them.
 
+#include "ChildProcess.h"
 #include "DialogInput.h"
 #include "ResourceIds.h"
+#include "ResourceLibrary.h"
+#include "TempFolder.h"
 
 #include <windows.h>
 
@@ -189,5 +192,40 @@ private:
     int m_nExitWaits = 0;
 };
 
+
+// Where a test runs the program: a copy of Ostrevane.exe under a name of its own (so its
+// registry keys are its own) in one folder, and a start folder that holds the language
+// library (libraries come from the start folder).
+struct ProgramFolders
+{
+    // Lays both folders out for the program name; the path of the copy, or an empty string
+    // after a failure of the test.
+    std::string LayOut(const std::string& name)
+    {
+        EXPECT_TRUE(programDir.IsValid() && startDir.IsValid());
+        const std::string program = programDir.PathOf(name + ".exe");
+        if (!::CopyFileA(TestSupport::BesideThisProgram("Ostrevane.exe").c_str(), program.c_str(), FALSE)) {
+            ADD_FAILURE() << "Ostrevane.exe beside the test";
+            return {};
+        }
+        ::CreateDirectoryA(startDir.PathOf("ResDll").c_str(), NULL);
+        if (!::CopyFileA(TestSupport::ResourceLibraryPath().c_str(),
+                         startDir.PathOf("ResDll\\TarqPellisarEng.dll").c_str(), FALSE)) {
+            ADD_FAILURE() << "the language library";
+            return {};
+        }
+        return program;
+    }
+
+    FileTestSupport::TempFolder programDir;
+    FileTestSupport::TempFolder startDir;
+};
+
+// Closes the main window as the view's exit does and waits for the end.
+inline void CloseMainWindow(ProgramRun& run, HWND hMain)
+{
+    ::PostMessageA(hMain, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0u, run.WaitForExit());
+}
 
 } // namespace ProgramTest
