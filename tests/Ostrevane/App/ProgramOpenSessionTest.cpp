@@ -273,6 +273,7 @@ class ProgramOpenSessionTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
+        KeepChildrenOffTheOutput();
         for (const char* pszLibrary : kComLibraries)
             ASSERT_EQ(0u, Regsvr32(pszLibrary, false)) << "regsvr32 " << pszLibrary;
     }

@@ -193,6 +193,27 @@ private:
 };
 
 
+// Gives the process's standard handles (what child processes, and the desktop process Wine
+// starts on a first window, inherit) the NUL device; the test's own output keeps its
+// stream. Under ctest a long-lived Wine process that inherited the test's output pipe keeps
+// ctest waiting for the pipe's end until the test times out.
+inline void KeepChildrenOffTheOutput()
+{
+    SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
+    const struct
+    {
+        DWORD dwStd;
+        DWORD dwAccess;
+    } handles[] = {{STD_INPUT_HANDLE, GENERIC_READ}, {STD_OUTPUT_HANDLE, GENERIC_WRITE},
+                   {STD_ERROR_HANDLE, GENERIC_WRITE}};
+    for (const auto& handle : handles) {
+        HANDLE hNul = ::CreateFileA("NUL", handle.dwAccess, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
+                                    OPEN_EXISTING, 0, nullptr);
+        if (hNul != INVALID_HANDLE_VALUE)
+            ::SetStdHandle(handle.dwStd, hNul);   // kept for the process's life
+    }
+}
+
 // Where a test runs the program: a copy of Ostrevane.exe under a name of its own (so its
 // registry keys are its own) in one folder, and a start folder that holds the language
 // library (libraries come from the start folder).
