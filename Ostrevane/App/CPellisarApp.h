@@ -24,6 +24,7 @@
 #include "CBitmap.h"
 #include "CCriticalSection.h"
 #include "CLogFileHandler.h"
+#include "CProgramOptionSheetHost.h"
 #include "CSiteStore.h"
 #include "CUserManager.h"
 #include "CWinApp.h"
@@ -106,6 +107,8 @@ public:
     CString GetProfileString(LPCTSTR pszSection, LPCTSTR pszEntry, LPCTSTR pszDefault = NULL) override;
     BOOL WriteProfileInt(LPCTSTR pszSection, LPCTSTR pszEntry, int nValue) override;
     CString GetTitle() const override { return m_pszAppName != NULL ? CString(m_pszAppName) : CString(); }
+    IOptionSheetHost* GetOptionSheetHost() override { return &m_OptionSheetHost; }
+    CString GetExitProgram() const override { return m_cmdInfo.m_strExitProgram; }
 
     // ---- members ------------------------------------------------------------------------------
     CBitmap m_bmpPanelBack[3];  // 137 the view, 306 the pan/tilt panel, the overlay panel
@@ -121,6 +124,7 @@ public:
     HANDLE m_hMapping;
     HINSTANCE m_hResDll;
     HWND m_hWndSplash;          // the start-up splash while it shows
+    CProgramOptionSheetHost m_OptionSheetHost;  // Configure's sheet: this object, its users, the view
 
 protected:
     afx_msg void OnAppAbout();
@@ -130,6 +134,8 @@ protected:
 private:
     // Shows a start-up message (stop icon, the application's name as caption).
     static void StartupMessage(LPCTSTR pszText);
+    // Posts to the event thread of the main frame's view; FALSE without a frame, view or thread.
+    static BOOL PostToViewEventThread(UINT nMessage, WPARAM wParam, LPARAM lParam);
 
     CRuntimeClass* m_pViewClass;
     ViewLinkMaker m_pfnMakeViewLink;

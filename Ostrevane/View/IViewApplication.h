@@ -8,6 +8,7 @@
 
 class CCriticalSection;
 class CLogFileHandler;
+class IOptionSheetHost;
 struct AppImageSet;
 struct SessionRecord;
 
@@ -44,4 +45,11 @@ public:
 
     // The caption of the application's message boxes and its main window.
     virtual CString GetTitle() const = 0;
+
+    // The program the command line's /F names, started when the view goes; empty for none.
+    virtual CString GetExitProgram() const { return CString(); }
+
+    // ---- the Option sheet ----------------------------------------------------------------------
+    // What the sheet's pages need of the program; null: Configure runs no sheet.
+    virtual IOptionSheetHost* GetOptionSheetHost() { return nullptr; }
 };
