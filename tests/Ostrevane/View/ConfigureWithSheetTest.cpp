@@ -67,19 +67,15 @@ protected:
         return driver.RanAllSteps();
     }
 
-    static std::string DayName(int nDaysAgo)
+    static std::string DayName(int nDaysAgo) { return LogDayName(nDaysAgo); }
+    // The event page's log interval typed in, then OK.
+    bool ConfigureLogDays(const char* pszDays)
     {
-        const CTime day = CTime::GetCurrentTime() - CTimeSpan(nDaysAgo, 0, 0, 0);
-        return static_cast<LPCTSTR>(day.Format("%Y%m%d"));
+        ModalDriver driver;
+        driver.SelectPage(kEventPage).SetText(IDC_EVENT_SAVE_LOG_DAYS, pszDays).Do(Press(PSBTN_OK));
+        return Configure(driver);
     }
-    std::string Head() const
-    {
-        const DWORD dwSignature = m_app.m_LogFile.GetSignature();
-        std::string head;
-        for (int i = 0; i < 4; ++i)
-            head.push_back(static_cast<char>(dwSignature >> (8 * i)));
-        return head;
-    }
+    std::string Head() const { return LogFileHead(m_app.m_LogFile); }
 
     TestSupport::ResourceLibrary m_library;
     TestSupport::ScriptedMessageBoxes m_boxes;
@@ -162,11 +158,7 @@ TEST_F(ConfigureWithSheet, LongerLogIntervalPrunesAndTellsTheEventThreadAndZeroC
     LoadOptions();
     for (int nDaysAgo : {4, 5, 6, 9})
         ASSERT_TRUE(m_folder.WriteFile(DayName(nDaysAgo) + ".log", Head()));
-    {
-        ModalDriver driver;
-        driver.SelectPage(kEventPage).SetText(IDC_EVENT_SAVE_LOG_DAYS, "5").Do(Press(PSBTN_OK));
-        ASSERT_TRUE(Configure(driver));
-    }
+    ASSERT_TRUE(ConfigureLogDays("5"));
     EXPECT_EQ(5, m_options.nSaveLogFileInterval);
     EXPECT_TRUE(m_app.m_LogFile.IsWriterOpen());
     EXPECT_TRUE(m_folder.Exists(DayName(5) + ".log"));
@@ -174,12 +166,8 @@ TEST_F(ConfigureWithSheet, LongerLogIntervalPrunesAndTellsTheEventThreadAndZeroC
     EXPECT_FALSE(m_folder.Exists(DayName(9) + ".log"));
     EXPECT_EQ(1, m_workers.m_eventThread.Count(WM_EVT_SAVELOG));
 
-    // Back to 3, then 0: the writer closes and what is left stays.
-    {
-        ModalDriver driver;
-        driver.SelectPage(kEventPage).SetText(IDC_EVENT_SAVE_LOG_DAYS, "0").Do(Press(PSBTN_OK));
-        ASSERT_TRUE(Configure(driver));
-    }
+    // Then 0: the writer closes and what is left stays.
+    ASSERT_TRUE(ConfigureLogDays("0"));
     EXPECT_EQ(0, m_options.nSaveLogFileInterval);
     EXPECT_FALSE(m_app.m_LogFile.IsWriterOpen());
     EXPECT_TRUE(m_folder.Exists(DayName(4) + ".log"));

@@ -4,6 +4,8 @@
 // full-screen layout and flag, the selected pane), its buttons and sliders, and a log of the
 // operations asked of it; the sites keep per-pane state and log what is sent to them.
 
+#include "CLogFileHandler.h"
+#include "CTime.h"
 #include "IViewCommandHost.h"
 #include "IViewGroups.h"
 #include "IViewSiteControl.h"
@@ -20,6 +22,23 @@
 
 namespace ViewTests
 {
+// The day name ("%Y%m%d") of the local day nDaysAgo days before today.
+inline std::string LogDayName(int nDaysAgo)
+{
+    const CTime day = CTime::GetCurrentTime() - CTimeSpan(nDaysAgo, 0, 0, 0);
+    return static_cast<LPCTSTR>(day.Format("%Y%m%d"));
+}
+
+// The first four bytes of a valid log file of that handler (its signature), as the file holds them.
+inline std::string LogFileHead(const CLogFileHandler& log)
+{
+    const DWORD dwSignature = log.GetSignature();
+    std::string head;
+    for (int i = 0; i < 4; ++i)
+        head.push_back(static_cast<char>(dwSignature >> (8 * i)));
+    return head;
+}
+
 // Deletes this program's own part of the test key (other programs use theirs at the same
 // time).
 inline void DeleteOwnKey(const char* pszName)
