@@ -88,19 +88,8 @@ protected:
         return bResult;
     }
 
-    static std::string DayName(int nDaysAgo)
-    {
-        const CTime day = CTime::GetCurrentTime() - CTimeSpan(nDaysAgo, 0, 0, 0);
-        return static_cast<LPCTSTR>(day.Format("%Y%m%d"));
-    }
-    std::string Head() const
-    {
-        const DWORD dwSignature = m_app.m_LogFile.GetSignature();
-        std::string head;
-        for (int i = 0; i < 4; ++i)
-            head.push_back(static_cast<char>(dwSignature >> (8 * i)));
-        return head;
-    }
+    static std::string DayName(int nDaysAgo) { return LogDayName(nDaysAgo); }
+    std::string Head() const { return LogFileHead(m_app.m_LogFile); }
 
     TestSupport::ScriptedMessageBoxes m_boxes;
     FileTestSupport::TempFolder m_folder;

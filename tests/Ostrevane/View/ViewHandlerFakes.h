@@ -4,6 +4,8 @@
 // full-screen layout and flag, the selected pane), its buttons and sliders, and a log of the
 // operations asked of it; the sites keep per-pane state and log what is sent to them.
 
+#include "CLogFileHandler.h"
+#include "CTime.h"
 #include "IViewCommandHost.h"
 #include "IViewGroups.h"
 #include "IViewSiteControl.h"
@@ -20,6 +22,23 @@
 
 namespace ViewTests
 {
+// The day name ("%Y%m%d") of the local day nDaysAgo days before today.
+inline std::string LogDayName(int nDaysAgo)
+{
+    const CTime day = CTime::GetCurrentTime() - CTimeSpan(nDaysAgo, 0, 0, 0);
+    return static_cast<LPCTSTR>(day.Format("%Y%m%d"));
+}
+
+// The first four bytes of a valid log file of that handler (its signature), as the file holds them.
+inline std::string LogFileHead(const CLogFileHandler& log)
+{
+    const DWORD dwSignature = log.GetSignature();
+    std::string head;
+    for (int i = 0; i < 4; ++i)
+        head.push_back(static_cast<char>(dwSignature >> (8 * i)));
+    return head;
+}
+
 // Deletes this program's own part of the test key (other programs use theirs at the same
 // time).
 inline void DeleteOwnKey(const char* pszName)
@@ -215,6 +234,12 @@ public:
         ++m_nRealTimeToggles;
         m_sites[nPane].bRealTime = !m_sites[nPane].bRealTime;
     }
+    void ClearRealTimeFlags(int nPane) override { m_log.push_back("ClearRealTime " + std::to_string(nPane)); }
+    void ResetToLive(int nPane) override { m_log.push_back("ResetToLive " + std::to_string(nPane)); }
+    void RaiseAlarm(int nPane, DWORD dwSeconds) override
+    {
+        m_log.push_back("Alarm " + std::to_string(nPane) + " " + std::to_string(dwSeconds));
+    }
     BOOL HasPicture(int nPane) const override { return m_sites[nPane].bPicture; }
     BOOL IsAlarmActive(int nPane) const override { return m_sites[nPane].bAlarm; }
     int GetAlarmCount() const override
@@ -257,10 +282,6 @@ public:
     void SaveSnapshot(int nPane) override { m_log.push_back("Snapshot " + std::to_string(nPane)); }
     void PrintPicture(int nPane) override { m_log.push_back("Print " + std::to_string(nPane)); }
     void ClearFrameSkip(int nPane) override { m_log.push_back("ClearSkip " + std::to_string(nPane)); }
-    void SetSkip(int nPane, int nSkip) override
-    {
-        m_log.push_back("Skip " + std::to_string(nPane) + " " + std::to_string(nSkip));
-    }
     void SetAudioLevel(int nPane, int nLevel) override { m_sites[nPane].nAudioLevel = nLevel; }
     SelectedSiteState GetSiteState(int) override { return SelectedSiteState(); }
     CString GetChannelName(int, int) override { return CString(); }
