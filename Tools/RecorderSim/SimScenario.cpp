@@ -1,6 +1,7 @@
 #include "SimScenario.h"
 
 #include "SimRecorderScenarios.h"
+#include "SimSiteScenarios.h"
 
 namespace RecorderSim
 {
@@ -170,6 +171,8 @@ std::vector<SimScenario> BuildTable()
     row.recorder = LiveRecorderProfile();
     row.stream.encryption = SimEncryption::Password;
     table.push_back(row);
+
+    AddSiteScenarios(table);
     return table;
 }
 } // namespace

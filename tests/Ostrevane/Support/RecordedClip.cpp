@@ -59,6 +59,8 @@ bool RecordSimulatorClip(const std::wstring& folder, const RecordedClipOptions& 
     if (nWanted > nClipUnits)
         return Fail(pError, "the clip has only " + std::to_string(nClipUnits) + " units");
 
+    // The folder is made when it is missing (its parent must exist).
+    ::CreateDirectoryW(folder.c_str(), NULL);
     std::string folderText = Narrow(folder);
     if (!folderText.empty() && folderText.back() != '\\' && folderText.back() != '/')
         folderText += '\\';

@@ -45,7 +45,8 @@ struct RecordedClipContent
     std::vector<DWORD> audioTimes;        // each audio unit's time in ms
 };
 
-// Records the clip into a new file below folder; true with the file's full path, else
+// Records the clip into a new file below folder (made when missing; its parent must
+// exist); true with the file's full path, else
 // false with pError (when given) saying what failed. pContent, when given, receives the
 // units recorded.
 bool RecordSimulatorClip(const std::wstring& folder, const RecordedClipOptions& options, std::wstring& path,
