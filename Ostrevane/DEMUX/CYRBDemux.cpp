@@ -504,17 +504,29 @@ void CYRBDemux::GetStreamTime(SYSTEMTIME& time) const
     time.wMilliseconds = WORD(m_streamHeader.byDayOfWeek & 0x80);
 }
 
-void CYRBDemux::FormatTimeStamp()
+CString CYRBDemux::FormatClockText(const YrbStreamHeader& header, DWORD dwElapsedMs, int nLanguage, SYSTEMTIME* pTime)
 {
-    const DWORD dwSeconds = m_streamHeader.dwElapsedMs / 1000;
-    UINT nSecond = m_streamHeader.bySecond + dwSeconds % 60;
-    UINT nMinute = m_streamHeader.byMinute + (dwSeconds / 60) % 60 + nSecond / 60;
+    const DWORD dwSeconds = dwElapsedMs / 1000;
+    UINT nSecond = header.bySecond + dwSeconds % 60;
+    UINT nMinute = header.byMinute + (dwSeconds / 60) % 60 + nSecond / 60;
     nSecond %= 60;
-    UINT nHour = m_streamHeader.byHour + dwSeconds / 3600 + nMinute / 60;
+    UINT nHour = header.byHour + dwSeconds / 3600 + nMinute / 60;
     nMinute %= 60;
+    if (pTime != nullptr)
+    {
+        *pTime = SYSTEMTIME();
+        pTime->wYear = header.wYear;
+        pTime->wMonth = header.byMonth;
+        pTime->wDayOfWeek = WORD(header.byDayOfWeek & 0x0F);
+        pTime->wDay = header.byDay;
+        pTime->wHour = WORD(nHour);
+        pTime->wMinute = WORD(nMinute);
+        pTime->wSecond = WORD(nSecond);
+        pTime->wMilliseconds = WORD(header.byDayOfWeek & 0x80);
+    }
 
     const char* pszSuffix = "";
-    if (m_nLanguage != kLanguageJapanese)
+    if (nLanguage != kLanguageJapanese)
     {
         if (nHour == 0)
         {
@@ -536,7 +548,14 @@ void CYRBDemux::FormatTimeStamp()
             pszSuffix = "PM";
         }
     }
-    m_strTimeText.Format("%.2d: %.2d: %.2d %s", int(nHour), int(nMinute), int(nSecond), pszSuffix);
+    CString strText;
+    strText.Format("%.2d: %.2d: %.2d %s", int(nHour), int(nMinute), int(nSecond), pszSuffix);
+    return strText;
+}
+
+void CYRBDemux::FormatTimeStamp()
+{
+    m_strTimeText = FormatClockText(m_streamHeader, m_streamHeader.dwElapsedMs, m_nLanguage, nullptr);
     m_strDateText.Format("%.4d/%.2d/%.2d", int(m_streamHeader.wYear), int(m_streamHeader.byMonth),
                          int(m_streamHeader.byDay));
     m_strDateDigits.Format("%4d%.2d%.2d", int(m_streamHeader.wYear), int(m_streamHeader.byMonth),

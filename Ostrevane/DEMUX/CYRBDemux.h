@@ -87,6 +87,11 @@ public:
     void GetStreamTime(SYSTEMTIME& time) const;
     // Builds the three time texts from the stream header (start time plus its elapsed ms).
     void FormatTimeStamp();
+    // The header's start time plus dwElapsedMs (whole seconds, carried into the minute and
+    // the hour, no day carry) as "%.2d: %.2d: %.2d %s": 12-hour form with "AM"/"PM", 24-hour
+    // without a suffix in Japanese. pTime (may be null) receives the header's date with that
+    // time in 24-hour form (its flag bit 0x80 in wMilliseconds, as GetStreamTime gives it).
+    static CString FormatClockText(const YrbStreamHeader& header, DWORD dwElapsedMs, int nLanguage, SYSTEMTIME* pTime);
 
     // Hooks and switches of the site.
     // The recorder must outlive this object (Close, also from the destructor, closes its file).
@@ -99,6 +104,7 @@ public:
     UINT GetDropCounter() const { return m_nDropCounter; }
     void SetAudioEnabled(BOOL bEnabled) { m_bAudioEnabled = bEnabled; }
     void SetLanguage(int nLanguage) { m_nLanguage = nLanguage; }
+    int GetLanguage() const { return m_nLanguage; }
 
     // What the site reads.
     const BYTE* GetVideoClassId() const { return m_videoInfo.classId; }

@@ -74,7 +74,9 @@ CClientSite::CClientSite()
       m_bReconnectPending(FALSE),
       m_bReconnectTimer(FALSE),
       m_nHookPane(-1),
-      m_pPackets(new CSitePackets(*this))
+      m_pPackets(new CSitePackets(*this)),
+      m_captionTime{},
+      m_bCaptionTime(FALSE)
 {
     m_audioClockLink.pPlaybackClock = const_cast<LONG*>(reinterpret_cast<volatile LONG*>(&m_dwSiteClock));
     m_audioClockLink.pBufTime = &kNoBufTime;
@@ -219,6 +221,11 @@ BOOL CClientSite::OpenSession(const SessionRecord& record, LPCTSTR pszPhoneNumbe
     m_dwAudioClock = 0;
     m_dwLatestVideoTime = 0;
     m_dwLatestAudioTime = 0;
+    {
+        CSingleLock captionLock(&m_captionLock, TRUE);
+        m_captionHeader = YrbStreamHeader();
+        m_bCaptionTime = FALSE;
+    }
     ::InterlockedExchange(&m_flags.bConnected, 0);
     ::InterlockedExchange(&m_flags.bStreamShown, 0);
     ::InterlockedExchange(&m_flags.bPaused, 0);
@@ -645,6 +652,11 @@ LRESULT CClientSite::OnStreamEvent(WPARAM wParam, LPARAM lParam)
         if (LONG(lParam) == m_nGeneration)
             m_timers.StartAudioIfDue();
     }
+    else if (wParam == SITE_EVENT_STEP_DUE)
+    {
+        if (LONG(lParam) == m_nGeneration)
+            m_commands.RunPendingStep();
+    }
     else if (wParam == SITE_EVENT_FILE_LIST)
         RunFileListStep();
     else if (wParam == SITE_EVENT_PASSWORD)
@@ -982,8 +994,44 @@ CString CClientSite::GetChannelName(int nChannel) const
 
 // ---- ISiteFeedHost ----
 
-void CClientSite::OnUnitTaken(DWORD /*dwTag*/)
+void CClientSite::KeepCaptionBase()
 {
+    CSingleLock lock(&m_captionLock, TRUE);
+    m_captionHeader = m_demux.GetStreamHeader();
+}
+
+void CClientSite::OnUnitTaken(DWORD dwTag)
+{
+    IVideoPane* pPane = m_pPane;
+    if (!pPane)
+        return;
+    YrbStreamHeader header;
+    {
+        CSingleLock lock(&m_captionLock, TRUE);
+        header = m_captionHeader;
+    }
+    SYSTEMTIME shown = {};
+    CString strText = CYRBDemux::FormatClockText(header, dwTag, m_demux.GetLanguage(), &shown);
+    if (m_flags.dwMode != SESSION_LIVE)
+    {
+        CString strDate;
+        strDate.Format("%.4d / %.2d / %.2d ", int(shown.wYear), int(shown.wMonth), int(shown.wDay));
+        const CString strSecond(header.secondText.szText, int(header.secondText.nLength));
+        strText = strDate + strText + " (" + strSecond + ")";
+    }
+    {
+        CSingleLock lock(&m_captionLock, TRUE);
+        m_captionTime = shown;
+        m_bCaptionTime = TRUE;
+    }
+    pPane->SetTimeText(strText, dwTag);
+    if (!ShowsOverAllPanes())
+        return;
+    for (CClientSite* pOther : g_ClientSites)
+    {
+        if (pOther && pOther != this && pOther->m_pPane)
+            pOther->m_pPane->SetTimeText(strText, dwTag);
+    }
 }
 
 void CClientSite::LowerDecodePriority()
@@ -1066,7 +1114,15 @@ void CClientSite::PrintPicture()
     if (!m_pPane)
         return;
     SYSTEMTIME time = {};
-    m_demux.GetStreamTime(time);
+    {
+        // The date and time the pane's time caption was made from; the stream's start before
+        // the first picture.
+        CSingleLock lock(&m_captionLock, TRUE);
+        if (m_bCaptionTime)
+            time = m_captionTime;
+    }
+    if (time.wYear == 0 && time.wMonth == 0)
+        m_demux.GetStreamTime(time);
     const BYTE byChannel = BYTE(m_byChannel + 1);
     if (m_pOptions && m_pOptions->bPrintHighQuality)
         m_pPane->PrintFrameHQ(&time, byChannel, m_record.siteName);

@@ -387,6 +387,15 @@ private:
     int m_nHookPane;                    // the display hook's round robin, -1 at each open
 
     CSitePackets* m_pPackets;
+
+    // The time caption (decode thread): the stream header it counts from, kept by the packet
+    // callbacks whenever the front end took one, and the date and time of the caption last
+    // made (printing passes it). m_captionLock guards the three.
+    void KeepCaptionBase();
+    CCriticalSection m_captionLock;
+    YrbStreamHeader m_captionHeader;
+    SYSTEMTIME m_captionTime;
+    BOOL m_bCaptionTime;
 };
 
 // The sixteen sites by pane index; filled by CClientSite::InitSite.

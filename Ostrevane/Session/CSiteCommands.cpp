@@ -425,7 +425,7 @@ void CSiteCommands::Seek(DWORD dwTarget)
 {
     if (m_flags.bSeeking || !m_bReadyForSeek)
         return;
-    const long long nDistance = static_cast<long long>(dwTarget) - static_cast<long long>(m_dwPosition);
+    const long long nDistance = static_cast<long long>(dwTarget) - static_cast<long long>(m_dwPosition.load());
     if ((nDistance < 0 ? -nDistance : nDistance) <= static_cast<long long>(kSeekTolerance))
         return;
     if (m_flags.bPaused)
@@ -461,7 +461,7 @@ void CSiteCommands::PlayOrScan(DWORD dwPumpMode, BYTE byFlag)
     m_dwPumpMode = dwPumpMode;
     if (!m_flags.bSeeking)
     {
-        const PlayParams params = MakePlayParams(m_dwPosition, byFlag);
+        const PlayParams params = MakePlayParams(m_dwPosition.load(), byFlag);
         const DWORD dwCode = dwPumpMode <= PUMP_PLAY_BACK ? ControlRequestVodPlay : ControlRequestVodScan;
         Send(dwCode, params.bytes, kNotTolerated);
         m_flags.bSeeking = 1;
@@ -490,7 +490,12 @@ void CSiteCommands::PlayOrScan(DWORD dwPumpMode, BYTE byFlag)
 void CSiteCommands::StepOnce()
 {
     if (m_dwPumpMode == PUMP_STEPPED)
+    {
+        // Already held: each further step shows one more picture.
+        m_host.StepPane();
+        m_host.ResetPacing();
         return;
+    }
     if (m_dwPumpMode == PUMP_PLAY && m_bStepPending)
         m_bAudioHint = m_demux.GetAudioStream() != 0;
     m_host.ShowStatus("Pause", FanOut::AllPanesKind7);
@@ -499,6 +504,14 @@ void CSiteCommands::StepOnce()
         m_host.HoldAudio();
     m_host.StepPane();
     m_host.ResetPacing();
+}
+
+void CSiteCommands::RunPendingStep()
+{
+    if (!m_bStepPending)
+        return;
+    m_bStepPending = FALSE;
+    StepOnce();
 }
 
 void CSiteCommands::SingleStep()

@@ -22,6 +22,8 @@
 #include "ISiteCommandHost.h"
 #include "SiteFlags.h"
 
+#include <atomic>
+
 class CSiteCommands
 {
 public:
@@ -75,11 +77,15 @@ public:
     BYTE GetChannel() const { return m_byChannel; }
     DWORD GetPumpMode() const { return m_dwPumpMode; }
     void SetPumpMode(DWORD dwPumpMode) { m_dwPumpMode = dwPumpMode; }
-    DWORD GetPosition() const { return m_dwPosition; }
-    void SetPosition(DWORD dwPosition) { m_dwPosition = dwPosition; }
+    // The playback position: the time of the unit a playback stream delivered last, written
+    // on the stream thread.
+    DWORD GetPosition() const { return m_dwPosition.load(); }
+    void SetPosition(DWORD dwPosition) { m_dwPosition.store(dwPosition); }
     DWORD GetSeekTarget() const { return m_dwSeekTarget; }
     BOOL IsStepPending() const { return m_bStepPending; }
     void ClearStepPending() { m_bStepPending = FALSE; }
+    // Carries out a pending single step (a seek from a pause ended): one picture, then held.
+    void RunPendingStep();
     BOOL IsReadyForSeek() const { return m_bReadyForSeek; }
     void SetReadyForSeek() { m_bReadyForSeek = TRUE; }
     BOOL GetResumeHint() const { return m_bResumeHint; }
@@ -124,7 +130,7 @@ private:
     BYTE m_byOption;
     CString m_strSiteName;
     DWORD m_dwPumpMode;
-    DWORD m_dwPosition;
+    std::atomic<DWORD> m_dwPosition;
     DWORD m_dwSeekTarget;
     BOOL m_bStepPending;
     BOOL m_bReadyForSeek;

@@ -80,7 +80,11 @@ int CSitePackets::Process(const ParsedMessage& message, BYTE* pPacket, BOOL bMay
             delete[] pPacket;
         return CYRBDemux::kResultDescriptions;
     }
-    return m_site.m_demux.ProcessPacket(pData, UINT(message.nDataLength), bMayKeep ? pPacket : nullptr, pDelivered);
+    const int nResult =
+        m_site.m_demux.ProcessPacket(pData, UINT(message.nDataLength), bMayKeep ? pPacket : nullptr, pDelivered);
+    if (nResult == CYRBDemux::kResultFileHeader || nResult == CYRBDemux::kResultDescriptions)
+        m_site.KeepCaptionBase();
+    return nResult;
 }
 
 BOOL CSitePackets::EventsOn(int bKind) const
@@ -622,7 +626,12 @@ void CSitePackets::AfterPlaybackStream(int nResult, int nDelivered)
         ::InterlockedExchange(&flags.bSeeking, 0);
         m_site.m_commands.SetReadyForSeek();
         m_site.PostToView(WM_SITE_NOTIFY, SITE_NOTIFY_SEEK_DONE, LPARAM(m_site.m_commands.GetPumpMode()));
+        // A seek from a pause left a single step: the site's thread shows the one picture.
+        if (m_site.m_commands.IsStepPending())
+            m_site.PostToSelf(WM_SITE_STREAM_EVENT, SITE_EVENT_STEP_DUE, LPARAM(m_site.m_nGeneration));
     }
+    // Where the playback stands: play and scan requests carry it, seeks are measured from it.
+    m_site.m_commands.SetPosition(demux.GetVideoTime());
     if (!flags.bStreamShown)
         ::InterlockedExchange(&flags.bStreamShown, 1);
     OnVideoUnit(FALSE);
@@ -756,6 +765,8 @@ int CSitePackets::OnLocalFile(BYTE* pPacket, int nLength, int /*nKind*/, BOOL bM
     int nDelivered = 0;
     const int nResult = m_site.m_demux.ProcessPacket(pPacket, UINT(nLength), bMayKeep ? pPacket : nullptr, &nDelivered);
     // From here on the block is the front end's.
+    if (nResult == CYRBDemux::kResultFileHeader || nResult == CYRBDemux::kResultDescriptions)
+        m_site.KeepCaptionBase();
     if (nResult == CYRBDemux::kResultFileHeader)
     {
         CheckStreamFormat(TRUE);
@@ -767,6 +778,7 @@ int CSitePackets::OnLocalFile(BYTE* pPacket, int nLength, int /*nKind*/, BOOL bM
     }
     if (nResult != CYRBDemux::kResultData || !nDelivered)
         return 1;
+    m_site.m_commands.SetPosition(m_site.m_demux.GetVideoTime());
     SiteFlags& flags = m_site.m_flags;
     if (!m_bDecoding)
     {

@@ -16,6 +16,7 @@ const WPARAM SITE_EVENT_PASSWORD = 1085;           // the stream is protected: a
 const WPARAM SITE_EVENT_FILE_LIST = 1086;          // a remote copy's file list arrived
 const WPARAM SITE_EVENT_ALARM = 1087;              // a sensor alarm is queued in the site
 const WPARAM SITE_EVENT_AUDIO_DUE = 1088;          // the stream is shown: start its audio if due (lParam the generation)
+const WPARAM SITE_EVENT_STEP_DUE = 1089;           // a seek ended with a single step pending (lParam the generation)
 
 // To the view.
 const UINT WM_OPEN_SESSION = WM_USER + 0x1E;       // wParam pane index, lParam const SessionRecord*

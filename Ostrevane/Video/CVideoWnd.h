@@ -76,6 +76,8 @@ public:
     void SetTimeText(LPCTSTR lpszText, DWORD dwTimeBase) override;
     void SetStatusText(LPCTSTR lpszText, BOOL bRepaint) override;
     CString GetStatusText() override;
+    // The time text the captions drew last (the time caption as shown).
+    CString GetDisplayedTime() { return m_captions.GetDisplayedTime(); }
     void SetNoticeText(LPCTSTR lpszText, BOOL bRepaint) override;
     void ShowServerCaption(BOOL bShow, BOOL bToggle, BOOL bRepaint) override;
     void ShowChannelCaption(BOOL bShow, BOOL bToggle, BOOL bRepaint) override;

@@ -2,6 +2,7 @@
 
 #include "SimCopyScenarios.h"
 #include "SimRecorderScenarios.h"
+#include "SimSiteScenarios.h"
 
 namespace RecorderSim
 {
@@ -173,6 +174,7 @@ std::vector<SimScenario> BuildTable()
     table.push_back(row);
 
     AddRemoteCopyScenarios(table);
+    AddSiteScenarios(table);
     return table;
 }
 } // namespace

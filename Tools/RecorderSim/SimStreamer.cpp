@@ -3,7 +3,9 @@
 #include "RecorderSimulator.h"
 #include "SimWire.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 
 namespace RecorderSim
@@ -14,6 +16,10 @@ const std::uint32_t kOpenLiveCode = 0x20001;
 const std::uint32_t kStartCode = 0x20006;
 const std::uint32_t kPauseCode = 0x20008;
 const std::uint32_t kStreamDataCode = 0x20102;
+const std::uint32_t kOpenPlaybackCode = 0x20003;
+const std::uint32_t kSeekCode = 0x20007;
+const std::uint32_t kVodScanCode = 0x60005;
+const std::uint32_t kVodPlayCode = 0x60007;
 const double kToneHz = 440.0;
 const unsigned kSampleRate = 8000;
 } // namespace
@@ -37,6 +43,11 @@ bool SimStreamer::Configure(const SimStreamPlan& plan, std::string& error)
         m_description.protection = 0x04;
         std::memcpy(m_key, plan.keyField, 4);
         break;
+    case SimEncryption::KeyChecked:
+        m_description.protection = 0x04 | 0x80;
+        m_description.checkValue = SimCrc32(plan.password);
+        std::memcpy(m_key, plan.keyField, 4);
+        break;
     case SimEncryption::Password:
         m_description.protection = 0x04 | 0x08 | 0x80;
         m_description.checkValue = SimCrc32(plan.password);
@@ -45,7 +56,9 @@ bool SimStreamer::Configure(const SimStreamPlan& plan, std::string& error)
     }
     std::lock_guard<std::mutex> lock(m_mutex);
     m_starts.clear();
-    m_paused = m_parked = m_stopping = m_sent = false;
+    m_paused = m_parked = m_stopping = m_sent = m_seekPending = false;
+    m_seekTarget = 0;
+    m_seekUnit = m_seeksDone = 0;
     m_unitsSent = 0;
     m_configured = true;
     return true;
@@ -61,6 +74,8 @@ bool SimStreamer::HandleControl(std::uint32_t code, const std::vector<std::uint8
 {
     if (!m_configured)
         return false;
+    if (m_plan.playback && HandlePlaybackControl(code, payload, reply, linkChannel))
+        return true;
     switch (code)
     {
     case kOpenLiveCode:
@@ -84,9 +99,7 @@ bool SimStreamer::HandleControl(std::uint32_t code, const std::vector<std::uint8
     default:
         return false;
     }
-    m_changed.notify_all();
-    reply = SimMessage().Put32(code).Finish(kReplyFlag | code, kStatusOk);
-    return true;
+    return Acknowledge(code, reply);
 }
 
 void SimStreamer::Stop()
@@ -187,28 +200,104 @@ void SimStreamer::RunDataLink(SOCKET connection)
     }
     const std::size_t perPass = m_video.units.size();
     const std::size_t samplesPerUnit = std::size_t(kSampleRate / m_video.framesPerSecond);
-    for (unsigned pass = 0; m_plan.loops == 0 || pass < m_plan.loops; ++pass)
+    const std::size_t total = m_plan.loops == 0 ? SIZE_MAX : perPass * m_plan.loops;
+    for (std::size_t unit = 0; unit < total; ++unit)
     {
-        for (std::size_t i = 0; i < perPass; ++i)
-        {
-            const std::size_t unit = std::size_t(pass) * perPass + i;
-            const std::uint32_t timeMs = m_video.TimeOf(unit);
-            if (!WaitForTime(timeMs, origin))
-                return;
-            const SimVideoUnit& video = m_video.units[i];
-            if (!SendUnit(connection, channel, kSimVideoStream, video.key, timeMs, video.bytes))
-                return;
-            if (m_plan.audio &&
-                !SendUnit(connection, channel, kSimAudioStream, true, timeMs,
-                          SimMuLawTone(unit * samplesPerUnit, samplesPerUnit, kToneHz)))
-                return;
-            ++m_unitsSent;
-        }
+        unit = TakeSeek(unit, origin);
+        const std::size_t i = unit % perPass;
+        const std::uint32_t timeMs = m_video.TimeOf(unit);
+        if (!WaitForTime(timeMs, origin))
+            return;
+        const SimVideoUnit& video = m_video.units[i];
+        if (!SendUnit(connection, channel, kSimVideoStream, video.key, timeMs, video.bytes))
+            return;
+        if (m_plan.audio &&
+            !SendUnit(connection, channel, kSimAudioStream, true, timeMs,
+                      SimMuLawTone(unit * samplesPerUnit, samplesPerUnit, kToneHz)))
+            return;
+        ++m_unitsSent;
     }
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_sent = true;
     }
     m_changed.notify_all();
+}
+
+bool SimStreamer::Acknowledge(std::uint32_t code, std::vector<std::uint8_t>& reply)
+{
+    m_changed.notify_all();
+    reply = SimMessage().Put32(code).Finish(kReplyFlag | code, kStatusOk);
+    return true;
+}
+
+bool SimStreamer::HandlePlaybackControl(std::uint32_t code, const std::vector<std::uint8_t>& payload,
+                                        std::vector<std::uint8_t>& reply, std::uint8_t& linkChannel)
+{
+    switch (code)
+    {
+    case kOpenPlaybackCode:
+    {
+        // u16 name length, the name, u32 date, u32 time, the option byte, then the channel.
+        const std::size_t nameLength = payload.size() >= 2 ? (std::size_t(payload[0]) << 8) | payload[1] : 0;
+        const std::size_t channelAt = 2 + nameLength + 9;
+        linkChannel = payload.size() > channelAt ? payload[channelAt] : 0;
+        // A reply word, then the stream's header block.
+        reply = SimMessage().Put32(0).PutBytes(HeaderBlock()).Finish(kReplyFlag | code, kStatusOk);
+        return true;
+    }
+    case kSeekCode:
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_seekTarget = payload.size() >= 4 ? ReadBig32(payload.data()) : 0;
+        m_seekPending = true;
+        m_paused = false;
+        break;
+    }
+    case kVodPlayCode:
+    case kVodScanCode:
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_paused = false;
+        break;
+    }
+    default:
+        return false;
+    }
+    return Acknowledge(code, reply);
+}
+
+std::size_t SimStreamer::TakeSeek(std::size_t unit, std::chrono::steady_clock::time_point& origin)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_seekPending)
+        return unit;
+    m_seekPending = false;
+    const std::size_t perPass = m_video.units.size();
+    std::size_t target = 0;
+    while (m_video.TimeOf(target) < m_seekTarget)
+        ++target;
+    if (m_plan.loops != 0)
+        target = std::min(target, perPass * m_plan.loops - 1);
+    while (target > 0 && !m_video.units[target % perPass].key)
+        --target;
+    if (m_plan.pace > 0)
+        origin = std::chrono::steady_clock::now() -
+                 std::chrono::microseconds(std::int64_t(double(m_video.TimeOf(target)) * 1000.0 / m_plan.pace));
+    m_seekUnit = target;
+    ++m_seeksDone;
+    return target;
+}
+
+std::size_t SimStreamer::SeekUnit() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_seekUnit;
+}
+
+std::size_t SimStreamer::SeeksDone() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_seeksDone;
 }
 } // namespace RecorderSim

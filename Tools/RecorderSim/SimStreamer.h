@@ -10,6 +10,10 @@
 // request releases one waiting data link, which then streams the camera that the start's
 // control link opened (links are not told apart otherwise, so two sessions that start at
 // the same moment may swap cameras). A pause holds every stream.
+//
+// With the plan's playback switch the stream is a recording played back (see
+// SimStreamPlan::playback): opened with 0x20003 and moved by seeks; play and scan
+// requests are answered and release a pause.
 
 #include "SimElementaryStream.h"
 #include "SimStreamPlan.h"
@@ -60,8 +64,20 @@ public:
     bool WaitUntilParked(unsigned timeoutMs) const;
     // Waits until the whole stream was sent; false after timeoutMs.
     bool WaitUntilSent(unsigned timeoutMs) const;
+    // The unit a seek moved the stream to last (0 before any), and the number of seeks
+    // carried out.
+    std::size_t SeekUnit() const;
+    std::size_t SeeksDone() const;
 
 private:
+    // Wakes the data links and answers a stream request with its code echoed; true.
+    bool Acknowledge(std::uint32_t code, std::vector<std::uint8_t>& reply);
+    // The playback requests of HandleControl (plan.playback only).
+    bool HandlePlaybackControl(std::uint32_t code, const std::vector<std::uint8_t>& payload,
+                               std::vector<std::uint8_t>& reply, std::uint8_t& linkChannel);
+    // The unit to send next: unit, or the one a pending seek asks for (origin then moves
+    // so that its time is due now).
+    std::size_t TakeSeek(std::size_t unit, std::chrono::steady_clock::time_point& origin);
     // Sends one unit as its records of camera channel; false when the link broke.
     bool SendUnit(SOCKET connection, std::uint8_t channel, std::uint8_t stream, bool key, std::uint32_t timeMs,
                   SimBytes payload);
@@ -83,6 +99,10 @@ private:
     bool m_parked = false;
     bool m_stopping = false;
     bool m_sent = false;
+    bool m_seekPending = false;
+    std::uint32_t m_seekTarget = 0;  // ms
+    std::size_t m_seekUnit = 0;
+    std::size_t m_seeksDone = 0;
     std::atomic<std::size_t> m_unitsSent{0};
 };
 } // namespace RecorderSim

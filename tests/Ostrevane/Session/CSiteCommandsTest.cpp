@@ -315,6 +315,16 @@ TEST(SiteCommands, SeekFromPauseLeavesAStep)
     EXPECT_TRUE(site.commands.IsStepPending());
     EXPECT_TRUE(site.host.Logged("pane:run"));
     EXPECT_TRUE(site.host.Logged("pane:clear"));
+
+    // The seek's end runs the step once: one picture, held in pump mode 17.
+    const auto steps = [&] { return std::count(site.host.log.begin(), site.host.log.end(), "pane:step"); };
+    const auto nStepsBefore = steps();
+    site.commands.RunPendingStep();
+    EXPECT_FALSE(site.commands.IsStepPending());
+    EXPECT_EQ(site.commands.GetPumpMode(), PUMP_STEPPED);
+    EXPECT_EQ(steps(), nStepsBefore + 1);
+    site.commands.RunPendingStep();
+    EXPECT_EQ(steps(), nStepsBefore + 1) << "nothing pending, nothing stepped";
 }
 
 // The open requests: bytes, and the state they leave.
@@ -399,6 +409,12 @@ TEST(SiteCommands, SingleStep)
     site.commands.SendCommand(17, 0);
     EXPECT_EQ(site.commands.GetPumpMode(), PUMP_STEPPED);
     EXPECT_EQ(std::count(site.host.log.begin(), site.host.log.end(), "pane:step"), 1);
+    EXPECT_TRUE(site.source.Sent().empty());
+    // Held in pump mode 17, each further step shows one more picture and sends nothing.
+    site.commands.SendCommand(17, 0);
+    site.commands.SendCommand(17, 0);
+    EXPECT_EQ(site.commands.GetPumpMode(), PUMP_STEPPED);
+    EXPECT_EQ(std::count(site.host.log.begin(), site.host.log.end(), "pane:step"), 3);
     EXPECT_TRUE(site.source.Sent().empty());
 
     SiteUnderTest paused;

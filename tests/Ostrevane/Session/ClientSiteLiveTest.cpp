@@ -3,6 +3,7 @@
 // pause request that parks the stream and lets it run again.
 #include "CClientSite.h"
 #include "PaneTestSupport.h"
+#include "SiteEndToEnd.h"
 #include "SiteFakes.h"
 
 #include "ControlCodes.h"
@@ -24,17 +25,7 @@ namespace {
 
 using SessionTest::ScriptedPrompts;
 
-std::string RequestCodes(const RecorderSim::RecorderSimulator& recorder)
-{
-    std::string codes;
-    char sz[32];
-    for (const RecorderSim::SimRequest& request : recorder.Requests())
-    {
-        std::snprintf(sz, sizeof(sz), "%d:%x ", int(request.link), unsigned(request.code));
-        codes += sz;
-    }
-    return codes;
-}
+using SiteEndToEnd::RequestCodes;
 
 std::string Joined(const std::vector<std::string>& texts)
 {
