@@ -1,5 +1,6 @@
 #include "SimScenario.h"
 
+#include "SimLiveEventScenarios.h"
 #include "SimRecorderScenarios.h"
 
 namespace RecorderSim
@@ -170,6 +171,8 @@ std::vector<SimScenario> BuildTable()
     row.recorder = LiveRecorderProfile();
     row.stream.encryption = SimEncryption::Password;
     table.push_back(row);
+
+    AddLiveEventScenarios(table);
     return table;
 }
 } // namespace
