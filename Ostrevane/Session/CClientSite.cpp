@@ -133,6 +133,9 @@ BOOL CClientSite::CreateSiteWindow(CWnd* pParent)
 void CClientSite::EnterSite(int nPane)
 {
     m_nPane = (nPane >= 0 && nPane < kPaneCount) ? nPane : 0;
+    // A site that gives up pane 15 to this one gives up its clock too: one clock runs.
+    if (m_nPane == kClockPane && g_ClientSites[kClockPane] && g_ClientSites[kClockPane] != this)
+        g_ClientSites[kClockPane]->m_clockTimer.Stop();
     g_ClientSites[m_nPane] = this;
     if (m_nPane == 0 && m_hWnd)
         SetTimer(SITE_TIMER_TICK, 1000);

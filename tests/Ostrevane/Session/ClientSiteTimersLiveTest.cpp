@@ -141,7 +141,7 @@ protected:
         return joined;
     }
 
-    // The stream's unit interval (ms) and the first unit time past half of BufTime.
+    // The stream's unit interval (ms).
     DWORD UnitInterval() { return m_recorder.Streamer().Video().TimeOf(1); }
 
     CaptionRecorder Captions()
