@@ -15,6 +15,7 @@ apt_packages=(
     libmpeg2-4-dev
     librsvg2-bin fonts-dejavu-core fonts-wine
     libswscale-dev pkgconf
+    iproute2
 )
 
 missing=()

@@ -15,6 +15,7 @@
 #include "RemoteCopyNames.h"
 #include "SiteClock.h"
 #include "SnapshotNames.h"
+#include "SiteTimerRules.h"
 #include "ResourceIds.h"
 #include "VideoPaneLock.h"
 
@@ -67,6 +68,7 @@ CClientSite::CClientSite()
       m_nGeneration(0),
       m_bPromptOpen(FALSE),
       m_dwSiteClock(0),
+      m_dwShownStreamSpan(0),
       m_dwAudioClock(0),
       m_dwLatestVideoTime(0),
       m_dwLatestAudioTime(0),
@@ -84,6 +86,7 @@ CClientSite::CClientSite()
 
 CClientSite::~CClientSite()
 {
+    LeaveSiteClock();
     if (m_pSource)
         StopSession(TRUE, TRUE, TRUE);
     delete m_pStatDlg;
@@ -135,9 +138,42 @@ BOOL CClientSite::CreateSiteWindow(CWnd* pParent)
 void CClientSite::EnterSite(int nPane)
 {
     m_nPane = (nPane >= 0 && nPane < kPaneCount) ? nPane : 0;
+    // A site that gives up pane 15 to this one gives up its clock too: one clock runs.
+    if (m_nPane == kClockPane && g_ClientSites[kClockPane] && g_ClientSites[kClockPane] != this)
+        g_ClientSites[kClockPane]->m_clockTimer.Stop();
     g_ClientSites[m_nPane] = this;
     if (m_nPane == 0 && m_hWnd)
         SetTimer(SITE_TIMER_TICK, 1000);
+    JoinSiteClock();
+}
+
+void CClientSite::JoinSiteClock()
+{
+    if (m_nPane == kClockPane)
+    {
+        for (int i = 0; i < kPaneCount; ++i)
+            if (CClientSite* pSite = g_ClientSites[i])
+                m_clockTimer.SetSlot(i, &pSite->m_dwSiteClock, &pSite->m_flags.bConnected);
+        if (!m_clockTimer.IsRunning())
+            m_clockTimer.Start(kClockPeriod);
+        return;
+    }
+    if (CClientSite* pClock = g_ClientSites[kClockPane])
+        pClock->m_clockTimer.SetSlot(m_nPane, &m_dwSiteClock, &m_flags.bConnected);
+}
+
+void CClientSite::LeaveSiteClock()
+{
+    if (g_ClientSites[m_nPane] != this)
+        return;
+    if (m_nPane == kClockPane)
+    {
+        m_clockTimer.Stop();
+        return;
+    }
+    // Once SetSlot returns, no tick touches this site's clock any more.
+    if (CClientSite* pClock = g_ClientSites[kClockPane])
+        pClock->m_clockTimer.SetSlot(m_nPane, nullptr, nullptr);
 }
 
 void CClientSite::LendPane()
@@ -218,6 +254,7 @@ BOOL CClientSite::OpenSession(const SessionRecord& record, LPCTSTR pszPhoneNumbe
 
     m_nHookPane = -1;
     m_dwSiteClock = 0;
+    m_dwShownStreamSpan = 0;
     m_dwAudioClock = 0;
     m_dwLatestVideoTime = 0;
     m_dwLatestAudioTime = 0;
@@ -608,9 +645,15 @@ LRESULT CClientSite::OnCommandError(WPARAM /*wParam*/, LPARAM /*lParam*/)
     return 0;
 }
 
+UINT CClientSite::ReconnectPeriod() const
+{
+    return m_pOptions ? TimerPeriodFromSeconds(m_pOptions->nReconnectInterval) : 0;
+}
+
 BOOL CClientSite::WantsReconnect(DWORD dwCode) const
 {
-    if (!m_pOptions || m_pOptions->nReconnectInterval == 0)
+    // An interval of 0 or less starts no timer: no reconnect.
+    if (ReconnectPeriod() == 0)
         return FALSE;
     if (m_flags.dwMode != SESSION_LIVE || m_flags.dwOpenKind != OPEN_KIND_PLAIN)
         return FALSE;
@@ -634,9 +677,13 @@ LRESULT CClientSite::OnReconnect(WPARAM /*wParam*/, LPARAM lParam)
     StopSession(FALSE, FALSE, !m_pOptions->bShowLastFrame);
     if (bReconnect && dwOpenKind != OPEN_KIND_GROUP && m_hWnd)
     {
+        // A dial-up link this site alone uses is hung up, so that the reconnect dials again
+        // instead of trying a link that may be dead; a shared link stays up.
+        if (!m_record.phoneNumber.IsEmpty())
+            m_dialLink.BeforeReconnect();
         m_bReconnectPending = TRUE;
         m_bReconnectTimer = TRUE;
-        SetTimer(SITE_TIMER_RECONNECT, UINT(m_pOptions->nReconnectInterval) * 1000);
+        SetTimer(SITE_TIMER_RECONNECT, ReconnectPeriod());
     }
     return 0;
 }
@@ -1236,10 +1283,8 @@ BOOL CClientSite::SaveSnapshot()
 
 void CClientSite::OnClockTimer()
 {
-    // Pane 15's 30 ms clock: every site whose open request went out.
-    for (CClientSite* pSite : g_ClientSites)
-        if (pSite && pSite->m_flags.bConnected)
-            pSite->m_dwSiteClock = AdvanceSiteClock(pSite->m_dwSiteClock);
+    // Every site whose open request went out (the slots pane 15's clock holds).
+    m_clockTimer.Tick();
 }
 
 void CClientSite::QueueAlarmIndication(UINT nSeconds, LPCTSTR pszSensorText)
@@ -1319,7 +1364,11 @@ BOOL CClientSite::CheckReceiveTimeout()
         if (m_pStatDlg)
             m_pStatDlg->ResetCounters();
         if (verdict == BufferingVerdict::Buffered)
+        {
+            // Pacing starts at the head of what was buffered.
             m_dwSiteClock = input.bLastUnitAudio ? input.dwFirstAudioTime : input.dwFirstVideoTime;
+            m_dwShownStreamSpan = QueuedStreamTime(input);
+        }
     }
     return TRUE;
 }

@@ -27,6 +27,7 @@
 #include "CFileListManager.h"
 #include "CFrameQueue.h"
 #include "CRecorderInfo.h"
+#include "CSiteClockTimer.h"
 #include "CSiteCommands.h"
 #include "CSiteDialLink.h"
 #include "CSiteFeed.h"
@@ -66,6 +67,8 @@ class CClientSite : public CWnd,
 {
 public:
     static constexpr int kPaneCount = 16;
+    static constexpr int kClockPane = 15;         // the pane whose site runs the 30 ms clock
+    static constexpr UINT kClockPeriod = 30;      // ms
     static constexpr int kChannelCount = 16;  // channels a pane can switch between
 
     CClientSite();
@@ -142,6 +145,9 @@ public:
     void CopyRecorderState(CRecorderInfo::ChannelWords* pWords, DWORD* pdwStateMask);
     CFileListManager& GetFileListManager() { return m_fileList; }
     DWORD GetSiteClock() const { return m_dwSiteClock; }
+    // The stream time (ms, first to newest unit) that was queued when the buffering check
+    // last let a live stream be shown after buffering; 0 before that.
+    DWORD GetShownStreamSpan() const { return m_dwShownStreamSpan; }
 
     // The playback length of a local file (ms, as the position); 0 for every other session.
     DWORD GetStreamLength() const;
@@ -177,6 +183,8 @@ public:
     BOOL SaveSnapshot();
 
     // ---- Timers, alarms and audio ----
+    // One period of pane 15's 30 ms clock over the sixteen sites (its multimedia timer calls
+    // this; tests may call it directly on pane 15's site).
     void OnClockTimer();
     void SetAlarmIndication(BOOL bOn, UINT nSeconds, LPCTSTR pszSensorText);
     void PlayAlarmSound(BOOL bLoop, BOOL bPlay);
@@ -297,6 +305,10 @@ private:
     VideoPacingSources PacingSources();
     const volatile LONG* WatchStateWord() const;
     void EnterSite(int nPane);
+    // Enters this site's clock in pane 15's clock (pane 15 takes every site and starts it);
+    // LeaveSiteClock takes it out again (pane 15 stops it).
+    void JoinSiteClock();
+    void LeaveSiteClock();
     void LendPane();
 
     // Posts to the view (the parent given to CreateSiteWindow) and to the site's window.
@@ -316,6 +328,8 @@ private:
     void DeleteSource();
     void SendOpenRequest();
     BOOL WantsReconnect(DWORD dwCode) const;
+    // Timer 102's period from "Reconnect Interval" (clamped; 0: no reconnect).
+    UINT ReconnectPeriod() const;
     // "Connection Closed" and the end of the session.
     void EndWithClose();
     void RunPasswordPrompt(LPARAM lDetail);
@@ -377,6 +391,8 @@ private:
     BOOL m_bPromptOpen;
 
     volatile DWORD m_dwSiteClock;       // ms, advanced by the 30 ms clock
+    CSiteClockTimer m_clockTimer;       // runs in pane 15's site only
+    volatile DWORD m_dwShownStreamSpan; // GetShownStreamSpan
     volatile DWORD m_dwAudioClock;
     volatile LONG m_dwLatestVideoTime;  // the front end's latest video and audio times (ms)
     volatile LONG m_dwLatestAudioTime;

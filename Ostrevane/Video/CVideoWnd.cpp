@@ -117,6 +117,8 @@ CVideoWnd::CVideoWnd(AppImageSet* pImages, BOOL bDirectDraw)
       m_bFirstPicture(FALSE),
       m_bPictureReset(FALSE),
       m_nPaceWaits(0),
+      m_nPacedPresents(0),
+      m_nLateDrops(0),
       m_hBorderBrush(NULL),
       m_hOwnDC(NULL),
       m_nFrameNumber(0),
@@ -509,9 +511,11 @@ BOOL CVideoWnd::PaceFrame()
         {
         case PaceDecision::Present:
             m_bFirstPicture = FALSE;
+            ++m_nPacedPresents;
             return TRUE;
         case PaceDecision::Drop:
             m_bFirstPicture = FALSE;
+            ++m_nLateDrops;
             return FALSE;
         case PaceDecision::Wait:
             ++m_nPaceWaits;

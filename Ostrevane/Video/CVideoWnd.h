@@ -149,6 +149,9 @@ public:
     BOOL IsStopping() const { return m_bStop.load(); }
     // Times pacing has held an early picture back (10 ms each).
     LONG GetPaceWaitCount() const { return m_nPaceWaits.load(); }
+    // Pictures the pacing let through and pictures it dropped as late, over the pane's life.
+    LONG GetPacedPresentCount() const { return m_nPacedPresents.load(); }
+    LONG GetLateDropCount() const { return m_nLateDrops.load(); }
     int GetLastClockAdjustment() const { return m_nLastAdjustment; }
 
 protected:
@@ -245,6 +248,8 @@ private:
     BOOL m_bFirstPicture;
     BOOL m_bPictureReset;
     std::atomic<LONG> m_nPaceWaits;
+    std::atomic<LONG> m_nPacedPresents;
+    std::atomic<LONG> m_nLateDrops;
     // Guards the thread handle alone (joined outside it).
     std::mutex m_threadMutex;
     // The decoder pointer and its release share this lock with ClearDecoderBuffer.

@@ -1,6 +1,7 @@
 #include "SimScenario.h"
 
 #include "SimCopyScenarios.h"
+#include "SimLiveEventScenarios.h"
 #include "SimRecorderScenarios.h"
 #include "SimSiteScenarios.h"
 
@@ -175,6 +176,7 @@ std::vector<SimScenario> BuildTable()
 
     AddRemoteCopyScenarios(table);
     AddSiteScenarios(table);
+    AddLiveEventScenarios(table);
     return table;
 }
 } // namespace

@@ -372,6 +372,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReconnectCase{"NoEternityTimeOut", SESSION_LIVE, 0, 1, OPEN_KIND_PLAIN, 1 | 8, true},
                       ReconnectCase{"NoEternityUnknownStatus", SESSION_LIVE, 0, 1, OPEN_KIND_PLAIN, 21, true},
                       ReconnectCase{"IntervalZero", SESSION_LIVE, 1, 0, OPEN_KIND_PLAIN, 9, false},
+                      ReconnectCase{"IntervalNegative", SESSION_LIVE, 1, -1, OPEN_KIND_PLAIN, 9, false},
                       ReconnectCase{"GroupMember", SESSION_LIVE, 1, 1, OPEN_KIND_GROUP, 9, false},
                       ReconnectCase{"AllPanes", SESSION_LIVE, 1, 1, OPEN_KIND_ALL_PANES, 9, false},
                       ReconnectCase{"Playback", SESSION_PLAYBACK, 1, 1, OPEN_KIND_PLAIN, 9, false}),
