@@ -819,6 +819,12 @@ UINT CClientSite::GetSkipNumber() const
     return m_commands.GetSkipNumber();
 }
 
+DWORD CClientSite::GetEndPosition() const
+{
+    const CYRBFileSource* pFile = dynamic_cast<const CYRBFileSource*>(m_pSource);
+    return pFile != nullptr ? pFile->GetStreamLength() : 0;
+}
+
 // ---- Recorder record ----
 
 void CClientSite::CopyRecorderState(CRecorderInfo::ChannelWords* pWords, DWORD* pdwStateMask)

@@ -122,8 +122,13 @@ public:
     // under way (the position slider is held while it runs).
     DWORD GetPlayMode() const { return m_commands.GetPumpMode(); }
     BOOL IsRealTime() const { return m_timers.IsRealTime(); }
+    // The audio route the view set (SetAudio): a level, or -1 while the site is not heard.
+    int GetAudioRoute() const { return m_timers.GetAudioValue(); }
     DWORD GetPlaybackPosition() const { return m_commands.GetPosition(); }
     BOOL IsSeeking() const { return m_flags.bSeeking != 0; }
+    // The last position of the recording (ms): a local file's stream length; 0 while it is
+    // not known (no file open, a recorder's session).
+    DWORD GetEndPosition() const;
     // The recorder's present and connected flags of channels 0..15 (both 0 for a channel
     // the recorder did not report), taken under the channel-table lock.
     void CopyChannelFlags(BYTE byPresent[kChannelCount], BYTE byConnected[kChannelCount]) const;
