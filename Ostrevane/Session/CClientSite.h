@@ -126,6 +126,8 @@ public:
     // under way (the position slider is held while it runs).
     DWORD GetPlayMode() const { return m_commands.GetPumpMode(); }
     BOOL IsRealTime() const { return m_timers.IsRealTime(); }
+    // The audio route the view set (SetAudio): a level, or -1 while the site is not heard.
+    int GetAudioRoute() const { return m_timers.GetAudioValue(); }
     DWORD GetPlaybackPosition() const { return m_commands.GetPosition(); }
     BOOL IsSeeking() const { return m_flags.bSeeking != 0; }
     // The recorder's present and connected flags of channels 0..15 (both 0 for a channel
@@ -149,7 +151,8 @@ public:
     // last let a live stream be shown after buffering; 0 before that.
     DWORD GetShownStreamSpan() const { return m_dwShownStreamSpan; }
 
-    // The playback length of a local file (ms, as the position); 0 for every other session.
+    // The last position of the recording (ms): a local file's stream length; 0 while it is
+    // not known (no file open, a recorder's session).
     DWORD GetStreamLength() const;
     // The current channel's value pair and its bit of the recorder's state mask, under the
     // record's lock (the overlay panel's mode, value and flag); zeros before the recorder

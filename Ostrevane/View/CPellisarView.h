@@ -114,6 +114,7 @@ public:
     void LeaveFullScreenState();
     // The command and notification handlers (made with the window).
     CViewHandlerSet& GetHandlers() { return *m_pHandlers; }
+    CViewHandlerSet* FindHandlers() { return m_pHandlers.get(); }
     // The session opener and the view as it sees it; null without stored sites.
     CViewSessionLink* GetSessionLink() { return m_pSessionLink.get(); }
     // The opener's alarm-click flag (an alarm started since the last click).

@@ -2,6 +2,7 @@
 
 #include "AppImageSet.h"
 #include "CPellisarView.h"
+#include "CViewHandlerSet.h"
 #include "CWinApp.h"
 #include "IViewApplication.h"
 #include "IViewPanes.h"
@@ -54,13 +55,14 @@ BOOL CViewBarHost::IsAnyPaneInUse()
 
 int CViewBarHost::GetGroupCount()
 {
-    // The view keeps no group list of its own yet.
-    return 0;
+    CViewHandlerSet* pHandlers = m_view.FindHandlers();
+    return pHandlers != nullptr ? pHandlers->Groups().GetGroupCount() : 0;
 }
 
-BOOL CViewBarHost::FindGroupName(int, CString&)
+void CViewBarHost::RefreshGroupButtons()
 {
-    return FALSE;
+    if (CViewHandlerSet* pHandlers = m_view.FindHandlers())
+        pHandlers->GroupButtons().Refresh();
 }
 
 void CViewBarHost::ShowPanel(int nPanel)

@@ -23,7 +23,7 @@ public:
     BOOL HasRight(int nRight) override;
     BOOL IsAnyPaneInUse() override;
     int GetGroupCount() override;
-    BOOL FindGroupName(int nNumber, CString& strName) override;
+    void RefreshGroupButtons() override;
 
     void ShowPanel(int nPanel) override;
     void FillPanels(BOOL bFill) override;

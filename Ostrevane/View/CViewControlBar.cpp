@@ -360,7 +360,7 @@ void CViewControlBar::UpdateButtons()
         SetTransportLatch(refresh.nLatchIndex);
     Apply(refresh.channels);
     if (refresh.bGroupButtons)
-        UpdateGroupButtons();
+        m_host.RefreshGroupButtons();
     else
         UpdateChannelButtons();
 }
@@ -393,33 +393,6 @@ void CViewControlBar::UpdateChannelButtons()
             strName = ChannelTip("Channel %2d", i + 1);
         SetTip(IDC_VIEW_CHANNEL_1 + i, strName);
     }
-}
-
-void CViewControlBar::UpdateGroupButtons()
-{
-    int nGroups = m_host.GetGroupCount();
-    if (nGroups > ControlBarRules::kChannelCount)
-        nGroups = ControlBarRules::kChannelCount;
-    for (int i = 0; i < ControlBarRules::kChannelCount; ++i)
-    {
-        const int nId = IDC_VIEW_CHANNEL_1 + i;
-        EnableControl(nId, i < nGroups);
-        if (i < nGroups)
-        {
-            if (CTrackLookButton* pButton = GetButton(nId))
-                pButton->SetState(FALSE);
-            CString strName;
-            if (!m_host.FindGroupName(i, strName) || strName.IsEmpty())
-                strName = ChannelTip("Group %2d", i + 1);
-            SetTip(nId, strName);
-        }
-        else
-        {
-            SetTip(nId, CString());
-        }
-    }
-    EnableControl(IDC_VIEW_CHANNELS_LOW, TRUE);
-    EnableControl(IDC_VIEW_CHANNELS_HIGH, TRUE);
 }
 
 void CViewControlBar::EnterFullScreenControls()
@@ -599,7 +572,10 @@ void CViewControlBar::OnGoToStart()
 
 void CViewControlBar::OnGoToEnd()
 {
-    m_host.SendSelectedSiteCommand(12, static_cast<INT_PTR>(m_host.GetSelectedSite().dwEndPosition));
+    // A recording whose end is not known (a recorder's playback) is not sent to its start.
+    const DWORD dwEnd = m_host.GetSelectedSite().dwEndPosition;
+    if (dwEnd != 0)
+        m_host.SendSelectedSiteCommand(12, static_cast<INT_PTR>(dwEnd));
 }
 
 void CViewControlBar::OnResume()

@@ -38,7 +38,7 @@ public:
     static constexpr int kSpeedMax = 1000;
     static constexpr int kSpeedPage = 10;
     static constexpr int kSpeedLine = 2;
-    static constexpr int kScanMax = 8;
+    static constexpr int kScanMax = SelectedSiteState::kMaxScanSpeed;
     static constexpr int kVolumeMax = 10000;
     static constexpr int kPositionPage = 60000;
     // The pause between un-pausing and playing a paused playback.
@@ -71,9 +71,6 @@ public:
     // The channel buttons without group buttons: a live connected site's recorder channels
     // enabled, titled with their names ("Channel %2d" when they have none).
     void UpdateChannelButtons();
-    // The group buttons: all sixteen disabled, then the first min(16, groups) enabled,
-    // unlatched and titled with their group's name; 1139 and 1140 enabled.
-    void UpdateGroupButtons();
     // Full screen hides the bar; leaving shows it again.
     void EnterFullScreenControls();
     void LeaveFullScreenControls(BOOL bCorrowentPresent);

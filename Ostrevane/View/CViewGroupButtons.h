@@ -10,7 +10,8 @@
 // "UsingGroupBtn", every button disabled, the buttons of the numbers 0..min(count, 16) - 1
 // that a group holds enabled, released and titled with the group's name, the buttons from
 // 1300 + count on disabled, released and untitled, and the group step buttons 1139 and 1140
-// enabled.
+// enabled. It is the one group button refresh: the control bar's button refresh hands the
+// group buttons here too (IControlBarHost::RefreshGroupButtons).
 //
 // Main thread only.
 

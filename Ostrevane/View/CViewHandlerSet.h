@@ -70,6 +70,7 @@ public:
     CViewSessionHandlers& Sessions() { return m_sessions; }
     CViewSiteNotify& SiteNotify() { return m_siteNotify; }
     CViewGroupButtons& GroupButtons() { return m_groupButtons; }
+    IViewGroups& Groups() { return m_groups; }
     CViewCommandState& CommandState() { return m_commandState; }
     CViewCommands& Commands() { return m_commands; }
     CViewPanorama& Panorama() { return m_panorama; }

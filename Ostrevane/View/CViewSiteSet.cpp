@@ -2,6 +2,8 @@
 
 #include "ViewSiteSet.h"
 
+#include <algorithm>
+
 std::unique_ptr<IViewSiteControl> CreateViewSiteSet()
 {
     return std::make_unique<CViewSiteSet>();
@@ -74,6 +76,9 @@ SelectedSiteState CViewSiteSet::GetSiteState(int nPane)
     state.nPlayMode = static_cast<int>(site.GetPlayMode());
     state.bRealTime = site.IsRealTime();
     state.nSpeed = static_cast<int>(site.GetSkipNumber());
+    // In the scan modes the speed slider runs 0..8 and its position is the skip number.
+    state.nScanSpeed = static_cast<int>(std::min<UINT>(site.GetSkipNumber(), SelectedSiteState::kMaxScanSpeed));
+    state.dwEndPosition = site.GetStreamLength();
     state.dwPosition = site.GetPlaybackPosition();
     state.bPositionHeld = site.IsSeeking();
     state.bReceivesAudio = site.GetAudioPlayer() != nullptr;

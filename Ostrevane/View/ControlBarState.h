@@ -8,6 +8,8 @@
 // The selected pane's site.
 struct SelectedSiteState
 {
+    static constexpr int kMaxScanSpeed = 8;   // the speed slider's top in the scan modes
+
     BOOL bConnected = FALSE;     // its open request went out
     BOOL bDialling = FALSE;      // dialling a dial-up link
     BOOL bDialUpLinked = FALSE;  // busy with a dial-up link
@@ -16,8 +18,8 @@ struct SelectedSiteState
     int nPlayMode = 13;          // pump mode: 13, 14 play, 15, 16 scan, 17 stepping
     BOOL bRealTime = FALSE;      // the site's real-time display
     int nSpeed = 0;              // the speed slider's position in normal play
-    int nScanSpeed = 0;          // its position in the scan modes (0..8)
-    DWORD dwEndPosition = 0;     // the recording's last position (the go-to-end seek)
+    int nScanSpeed = 0;          // its position in the scan modes (0..kMaxScanSpeed)
+    DWORD dwEndPosition = 0;     // the recording's last position (the go-to-end seek); 0 unknown
     DWORD dwPosition = 0;        // the playback position (ms), shown by the position slider
     BOOL bPositionHeld = FALSE;  // a seek is under way: the slider stays where it was put
     DWORD dwChannelMask = 0;     // bit n: the live recorder has channel n + 1

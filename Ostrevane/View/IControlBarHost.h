@@ -30,10 +30,10 @@ public:
     virtual BOOL HasRight(int nRight) = 0;
     // Some pane is connected, dialling or busy with a dial-up link.
     virtual BOOL IsAnyPaneInUse() = 0;
-    // The view's groups: how many, and the name of the group numbered nNumber (FALSE when
-    // there is none).
+    // The view's groups: how many, and the refresh of the sixteen buttons as group buttons
+    // (the view's group button handler owns it: names, latches and tips by group number).
     virtual int GetGroupCount() = 0;
-    virtual BOOL FindGroupName(int nNumber, CString& strName) = 0;
+    virtual void RefreshGroupButtons() = 0;
 
     // ---- panels and panes ---------------------------------------------------------------------
     // 0 no panel, 1 the pan/tilt panel, 2 the overlay panel (the other one hidden).

@@ -29,14 +29,14 @@ CFont* MakeFont(int nHeight, UINT nFaceId)
     return pFont;
 }
 
-DWORD Regsvr32(bool bUnregister)
+} // namespace
+
+DWORD RegisterDecoder(bool bUnregister)
 {
     return TestSupport::RunAndWait(std::string("regsvr32.exe /s ") + (bUnregister ? "/u " : "") + "\"" +
                                        TestSupport::BesideThisProgram("Drummaveltz.dll") + "\"",
                                    true);
 }
-
-} // namespace
 
 Bytes LoadClip(const std::string& relative)
 {
@@ -185,12 +185,12 @@ void PumpPaint(HWND hWnd)
 
 void VideoPaneTest::SetUpTestSuite()
 {
-    ASSERT_EQ(Regsvr32(false), 0u) << "regsvr32 Drummaveltz.dll";
+    ASSERT_EQ(RegisterDecoder(false), 0u) << "regsvr32 Drummaveltz.dll";
 }
 
 void VideoPaneTest::TearDownTestSuite()
 {
-    Regsvr32(true);
+    RegisterDecoder(true);
 }
 
 void VideoPaneTest::SetUp()

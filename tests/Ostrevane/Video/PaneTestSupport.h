@@ -23,6 +23,9 @@ using Bytes = std::vector<BYTE>;
 
 // A clip of tests/data (relative path), and the number of pictures it holds.
 Bytes LoadClip(const std::string& relative);
+// Registers (bUnregister: unregisters) the decoder library beside the test program with
+// regsvr32, as an installer would; 0 when it succeeded.
+DWORD RegisterDecoder(bool bUnregister = false);
 int CountPictures(const Bytes& clip);
 inline const char* const kClip320x240 = "Drummaveltz/mpeg1_320x240_ip.m1v";
 inline const char* const kClip320x176 = "Drummaveltz/mpeg1_320x176_ip.m1v";

@@ -917,11 +917,20 @@ TEST_F(PellisarViewTest, ALiveSitesChannelsReachTheBarAndTheContextMenu)
     m_app.m_pImages = NULL;
 }
 
-// Disabled for now: in a Wine prefix where the option sheet's test program ran first, no pause
-// request reaches the simulator (it passes in a fresh prefix). Run it by hand with
-// --gtest_also_run_disabled_tests until the cause is found.
-TEST_F(PellisarViewTest, DISABLED_ALiveSimulatorPaneSetsTheButtonsAndItsPauseReachesTheRecorder)
+// The test registers the decoder itself: without it a live site cannot start decoding its
+// first unit and reconnects again and again, so whether a button finds it connected would
+// depend on what other test programs left registered in the Wine prefix. Flow control may
+// still hold the stream back with a pause request of its own, so what the buttons send is
+// counted from each press on.
+TEST_F(PellisarViewTest, ALiveSimulatorPaneSetsTheButtonsAndItsPauseReachesTheRecorder)
 {
+    struct DecoderRegistration
+    {
+        DecoderRegistration() : dwResult(PaneTest::RegisterDecoder(false)) {}
+        ~DecoderRegistration() { PaneTest::RegisterDecoder(true); }
+        DWORD dwResult;
+    } decoder;
+    ASSERT_EQ(0u, decoder.dwResult) << "regsvr32 Drummaveltz.dll";
     ASSERT_TRUE(InitWinSock());
     RecorderSim::SimScenario scenario = *RecorderSim::FindScenario("live");
     scenario.stream.file = TestSupport::DataPath("Ostrevane/DEMUX/live-320x240.m1v");
@@ -937,8 +946,7 @@ TEST_F(PellisarViewTest, DISABLED_ALiveSimulatorPaneSetsTheButtonsAndItsPauseRea
     view.SetScreenMode(4, 0, TRUE);
     CClientSite& site = ScriptedOwnSite(view, 1);
     ASSERT_TRUE(site.OpenSession(LiveRecord("127.0.28.2", 1), "", FALSE, 0, 0, OPEN_KIND_PLAIN));
-    // Connected once the open request went out (no decoder is registered here: the
-    // transport, not the picture, is what this checks).
+    // Connected once the open request went out.
     ASSERT_TRUE(PaneTest::PumpUntil([&] { return site.IsConnected() != FALSE; }, 60000))
         << site.GetVideoPane()->GetStatusText().GetString();
     const SelectedSiteState state = view.GetPanes().GetSiteState(1);
@@ -962,16 +970,29 @@ TEST_F(PellisarViewTest, DISABLED_ALiveSimulatorPaneSetsTheButtonsAndItsPauseRea
         EXPECT_EQ(c.bEnabled, view.GetDlgItem(c.nId)->IsWindowEnabled() != FALSE) << c.nId;
     TestSupport::SaveScreenshot(frame.Frame()->GetSafeHwnd(), "view-live-simulator");
 
-    // The pause button reaches the recorder as its pause request (payload 0: hold).
-    auto pauses = [&] {
+    // The pause button reaches the recorder as its pause request (payload 0: hold), the play
+    // button then as the release (payload 1).
+    auto pauses = [&](BYTE byPayload) {
         int nPauses = 0;
         for (const RecorderSim::SimRequest& request : recorder.Requests())
-            if (request.code == ControlRequestPause && !request.payload.empty() && request.payload[0] == 0)
+            if (request.code == ControlRequestPause && !request.payload.empty() && request.payload[0] == byPayload)
                 ++nPauses;
         return nPauses;
     };
+    // A paused site takes no flow decisions, so after the press only the button's request
+    // is added to what flow control may have sent.
+    ASSERT_FALSE(site.IsSitePaused());
+    const int nHoldsBefore = pauses(0);
+    const int nReleasesBefore = pauses(1);
     view.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_VIEW_PAUSE, BN_CLICKED), 0);
-    EXPECT_TRUE(PaneTest::PumpUntil([&] { return pauses() == 1; }, 20000)) << pauses() << " pause requests";
+    EXPECT_TRUE(site.IsSitePaused());
+    EXPECT_TRUE(view.GetControlBar().GetButton(IDC_VIEW_PAUSE)->IsLatched());
+    EXPECT_TRUE(PaneTest::PumpUntil([&] { return pauses(0) > nHoldsBefore; }, 20000))
+        << pauses(0) << " hold requests, " << nHoldsBefore << " before the press";
+    view.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_VIEW_PLAY, BN_CLICKED), 0);
+    EXPECT_FALSE(site.IsSitePaused());
+    EXPECT_TRUE(PaneTest::PumpUntil([&] { return pauses(1) > nReleasesBefore; }, 20000))
+        << pauses(1) << " release requests, " << nReleasesBefore << " before the press";
 
     view.StopAll();
     EXPECT_FALSE(site.HasSource());

@@ -32,6 +32,8 @@ public:
     OptionSettings options;
     BOOL bAnyInUse = FALSE;
     int nGroups = 0;
+    int nGroupRefreshes = 0;
+    CViewControlBar* pBar = nullptr;
     std::vector<std::pair<int, INT_PTR>> commands;
     std::vector<int> audioLevels;
     std::vector<UINT> skipNumbers;
@@ -72,12 +74,12 @@ public:
     BOOL HasRight(int nRight) override { return nRight == 2 ? bRightPanTilt : TRUE; }
     BOOL IsAnyPaneInUse() override { return bAnyInUse; }
     int GetGroupCount() override { return nGroups; }
-    BOOL FindGroupName(int nNumber, CString& strName) override
+    void RefreshGroupButtons() override
     {
-        if (nNumber != 1)
-            return FALSE;
-        strName = "North gate";
-        return TRUE;
+        // What the view's group button handler would do: one group button, titled.
+        ++nGroupRefreshes;
+        if (pBar != nullptr)
+            pBar->GetToolTips().UpdateTipText("North gate", pBar->GetButton(IDC_VIEW_CHANNEL_2));
     }
     void ShowPanel(int nPanel) override { panels.push_back(nPanel); }
     void FillPanels(BOOL bFill) override { fills.push_back(bFill); }
@@ -443,6 +445,37 @@ TEST_F(ViewControlBarTest, TransportOfALocalFileReachesTheSiteAndLatches)
     m_host.site.dwEndPosition = 987654;
     Click(IDC_VIEW_GO_TO_END);
     EXPECT_EQ((Commands{{12, 987654}}), TakeCommands());
+    // An end not known sends no seek to the start.
+    m_host.site.dwEndPosition = 0;
+    Click(IDC_VIEW_GO_TO_END);
+    EXPECT_EQ(Commands{}, TakeCommands());
+}
+
+TEST_F(ViewControlBarTest, TheSpeedSliderStandsAtTheSitesSpeedForThePlayMode)
+{
+    SelectedSiteState site = ConnectedSite(4);
+    site.nSpeed = 250;
+    site.nScanSpeed = 5;
+    Select(site);
+    const struct
+    {
+        int nButton;
+        int nMax;
+        int nPos;
+    } steps[] = {
+        {IDC_VIEW_FAST_FORWARD, 8, 5},   // the scan range, at the scan speed
+        {IDC_VIEW_PLAY, 1000, 250},      // normal play, at the speed
+        {IDC_VIEW_FAST_REVERSE, 8, 5},
+        {IDC_VIEW_STEP, 1000, 250},
+    };
+    CBitmapSliderCtrl* pSpeed = m_bar.GetSlider(IDC_VIEW_SPEED_SLIDER);
+    ASSERT_NE(nullptr, pSpeed);
+    for (const auto& step : steps)
+    {
+        Click(step.nButton);
+        EXPECT_EQ(step.nMax, pSpeed->GetRangeMax()) << step.nButton;
+        EXPECT_EQ(step.nPos, pSpeed->GetPos()) << step.nButton;
+    }
 }
 
 TEST_F(ViewControlBarTest, ResumeSendsWhatThePlayModeNeeds)
@@ -513,22 +546,28 @@ TEST_F(ViewControlBarTest, LiveSiteTitlesItsChannelsAndHalvesSwitch)
     EXPECT_FALSE(Shoot("control-bar-live").empty());
 }
 
-TEST_F(ViewControlBarTest, GroupButtonsCarryTheGroupNames)
+TEST_F(ViewControlBarTest, GroupButtonsAreRefreshedByTheViewsGroupHandler)
 {
     m_host.options.bUsingGroupButtons = TRUE;
     m_host.nGroups = 2;
-    Select(ConnectedSite(2));
+    m_host.pBar = &m_bar;
+    Select(ConnectedSite(1));
+    // The refresh enables the first two buttons and both halves, then hands the names and
+    // latches to the group handler once; no channel title is written over them.
+    EXPECT_EQ(1, m_host.nGroupRefreshes);
     EXPECT_TRUE(Enabled(IDC_VIEW_CHANNEL_1));
     EXPECT_TRUE(Enabled(IDC_VIEW_CHANNEL_2));
     EXPECT_FALSE(Enabled(IDC_VIEW_CHANNEL_3));
     EXPECT_TRUE(Enabled(IDC_VIEW_CHANNELS_LOW));
-    const struct
-    {
-        int nId;
-        const char* tip;
-    } tips[] = {{IDC_VIEW_CHANNEL_1, "Group  1"}, {IDC_VIEW_CHANNEL_2, "North gate"}, {IDC_VIEW_CHANNEL_3, ""}};
-    for (const auto& t : tips)
-        EXPECT_EQ(t.tip, Tip(t.nId));
+    EXPECT_TRUE(Enabled(IDC_VIEW_CHANNELS_HIGH));
+    EXPECT_EQ("North gate", Tip(IDC_VIEW_CHANNEL_2));
+    EXPECT_NE("Gate", Tip(IDC_VIEW_CHANNEL_1));   // the live site's channel name stays off
+
+    // Without group buttons the bar titles the channels itself.
+    m_host.options.bUsingGroupButtons = FALSE;
+    Select(ConnectedSite(1));
+    EXPECT_EQ(1, m_host.nGroupRefreshes);
+    EXPECT_EQ("Channel  2", Tip(IDC_VIEW_CHANNEL_2));
 }
 
 TEST_F(ViewControlBarTest, RemoteCopyLeavesTheTransportOff)
