@@ -24,6 +24,19 @@ SimScenario Row(const char* name, const char* description)
     return row;
 }
 
+// The main job's recorder: 16 channels, every camera connected, each session streaming the
+// file live with its audio.
+SimScenario LiveSixteenRow()
+{
+    SimScenario row = Row("live-16", "stream live with audio from a 16-channel recorder, every camera connected");
+    row.dataPlan = DataPlan::LiveStream;
+    row.recorder = DefaultRecorderProfile(16);
+    row.recorder.notifications.clear();
+    row.recorder.tableMasks[4] = row.recorder.tableMasks[0];
+    row.stream.audio = true;
+    return row;
+}
+
 std::vector<SimScenario> BuildTable()
 {
     std::vector<SimScenario> table;
@@ -170,6 +183,8 @@ std::vector<SimScenario> BuildTable()
     row.recorder = LiveRecorderProfile();
     row.stream.encryption = SimEncryption::Password;
     table.push_back(row);
+
+    table.push_back(LiveSixteenRow());
     return table;
 }
 } // namespace
