@@ -15,6 +15,8 @@ apt_packages=(
     libmpeg2-4-dev
     librsvg2-bin fonts-dejavu-core fonts-wine
     libswscale-dev pkgconf
+    # the main job: its clip, and a look at its private screen over VNC
+    ffmpeg x11vnc
 )
 
 missing=()
