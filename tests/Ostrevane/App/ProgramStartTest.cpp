@@ -8,6 +8,7 @@
 
 #include "ChildProcess.h"
 #include "DialogInput.h"
+#include "ProgramRun.h"
 #include "ResourceIds.h"
 #include "ResourceLibrary.h"
 #include "Screenshot.h"
@@ -23,6 +24,7 @@
 #include <string>
 #include <vector>
 
+using namespace ProgramRunSupport;
 using namespace StoreTestSupport;
 using AppTestFiles::BitmapFile;
 
@@ -58,172 +60,6 @@ void SetNumber(HKEY hRoot, const std::string& path, const char* name, DWORD valu
     ::RegSetValueExA(hKey, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
     ::RegCloseKey(hKey);
 }
-
-// A control's text, asked of the control itself (it may live in another process).
-std::string ControlText(HWND hDialog, int nId)
-{
-    char text[256] = {};
-    ::SendMessageA(::GetDlgItem(hDialog, nId), WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
-    return text;
-}
-
-// What the program says when its document template cannot make the frame with its view.
-const char kNoDocument[] = "Failed to create empty document.";
-
-std::string ClassOf(HWND hWnd)
-{
-    char name[64] = {};
-    ::GetClassNameA(hWnd, name, sizeof name);
-    return name;
-}
-
-
-// One run of the program: started with the given current folder; the windows it showed
-// are looked for while it runs, and it is ended when the object goes.
-class ProgramRun
-{
-public:
-    ProgramRun(const std::string& program, const std::string& startDir, const std::string& arguments = "")
-    {
-        STARTUPINFOA si{};
-        si.cb = sizeof si;
-        std::string commandLine = "\"" + program + "\"" + (arguments.empty() ? "" : " " + arguments);
-        for (int attempt = 0; attempt < 5 && m_pi.hProcess == NULL; ++attempt) {
-            if (!::CreateProcessA(NULL, commandLine.data(), NULL, NULL, FALSE, 0, NULL, startDir.c_str(), &si, &m_pi))
-                m_pi = PROCESS_INFORMATION{};
-        }
-        EXPECT_NE(static_cast<HANDLE>(NULL), m_pi.hProcess) << "cannot start " << commandLine;
-    }
-    ~ProgramRun()
-    {
-        if (m_pi.hProcess == NULL)
-            return;
-        if (::WaitForSingleObject(m_pi.hProcess, 0) != WAIT_OBJECT_0) {
-            ::TerminateProcess(m_pi.hProcess, 99);
-            ::WaitForSingleObject(m_pi.hProcess, 30000);
-        }
-        ::CloseHandle(m_pi.hThread);
-        ::CloseHandle(m_pi.hProcess);
-    }
-    ProgramRun(const ProgramRun&) = delete;
-    ProgramRun& operator=(const ProgramRun&) = delete;
-
-    bool Started() const { return m_pi.hProcess != NULL; }
-
-    // Waits (bounded) for a visible top-level window of the process that match accepts;
-    // NULL when the process ended first or the bound passed. Every visible window seen on
-    // the way is remembered.
-    HWND WaitForWindow(const std::function<bool(HWND)>& match)
-    {
-        const ULONGLONG deadline = ::GetTickCount64() + 60000;
-        while (m_pi.hProcess != NULL && ::GetTickCount64() < deadline) {
-            for (HWND hWnd : VisibleWindows()) {
-                if (match(hWnd))
-                    return hWnd;
-            }
-            if (::WaitForSingleObject(m_pi.hProcess, 50) == WAIT_OBJECT_0)
-                return NULL;
-        }
-        return NULL;
-    }
-
-    HWND WaitForDialog(const std::string& caption)
-    {
-        return WaitForWindow([&](HWND h) { return ClassOf(h) == "#32770" && DialogInput::Text(h) == caption; });
-    }
-
-    // A message box (its text is the static control 0xFFFF).
-    HWND WaitForMessageBox()
-    {
-        return WaitForWindow([](HWND h) { return ClassOf(h) == "#32770" && ::GetDlgItem(h, 0xFFFF) != NULL; });
-    }
-
-    // The main window, or NULL with bViewMissing set when the program reported that it could
-    // not make its frame and view (the box is answered and the end waited for).
-    HWND WaitForMainWindowOrNoDocument(bool& bViewMissing)
-    {
-        bViewMissing = false;
-        HWND hFound = WaitForWindow([](HWND h) {
-            RECT rc;
-            const LONG style = ::GetWindowLongA(h, GWL_STYLE);
-            if ((style & WS_POPUP) && !(style & WS_CAPTION) && ::GetWindowRect(h, &rc) && rc.left == 0 &&
-                rc.top == 0 && rc.right == 1024 && rc.bottom == 768)
-                return true;
-            return ClassOf(h) == "#32770" && ControlText(h, 0xFFFF) == kNoDocument;
-        });
-        if (hFound != NULL && ClassOf(hFound) == "#32770") {
-            bViewMissing = true;
-            DialogInput::PostCommand(hFound, IDOK);
-            WaitForExit();
-            return NULL;
-        }
-        return hFound;
-    }
-
-    // Waits (bounded) for the end; the exit code, or 0xFFFFFFFF when it did not end.
-    DWORD WaitForExit()
-    {
-        DWORD code = 0xFFFFFFFF;
-        while (::WaitForSingleObject(m_pi.hProcess, 50) == WAIT_TIMEOUT) {
-            for (HWND hWnd : VisibleWindows())
-                (void)hWnd; // remembered
-            if (++m_nExitWaits > 1200)
-                return code;
-        }
-        ::GetExitCodeProcess(m_pi.hProcess, &code);
-        return code;
-    }
-
-    const std::set<HWND>& SeenWindows() const { return m_seen; }
-
-    // The first run's log-on: the password typed twice.
-    HWND LogOnFirstRun(const char* password)
-    {
-        HWND hLogOn = WaitForDialog("Log On");
-        EXPECT_NE(static_cast<HWND>(NULL), hLogOn);
-        if (hLogOn == NULL)
-            return NULL;
-        EXPECT_EQ("Administrator", ControlText(hLogOn, IDC_LOGON_ID));
-        EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(hLogOn, IDC_LOGON_ID)));
-        ::SendMessageA(::GetDlgItem(hLogOn, IDC_LOGON_PASSWORD), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(password));
-        DialogInput::PostCommand(hLogOn, IDOK);
-        HWND hConfirm = WaitForDialog("Confirm Password");
-        EXPECT_NE(static_cast<HWND>(NULL), hConfirm);
-        if (hConfirm == NULL)
-            return NULL;
-        ::SendMessageA(::GetDlgItem(hConfirm, IDC_PASSWORD_CONFIRM), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(password));
-        DialogInput::PostCommand(hConfirm, IDOK);
-        return hLogOn;
-    }
-
-    DWORD ProcessId() const { return m_pi.dwProcessId; }
-
-private:
-    std::vector<HWND> VisibleWindows()
-    {
-        struct Scan
-        {
-            DWORD pid;
-            std::vector<HWND> found;
-        } scan{m_pi.dwProcessId, {}};
-        ::EnumWindows(
-            [](HWND hWnd, LPARAM lParam) -> BOOL {
-                Scan* pScan = reinterpret_cast<Scan*>(lParam);
-                DWORD pid = 0;
-                ::GetWindowThreadProcessId(hWnd, &pid);
-                if (pid == pScan->pid && ::IsWindowVisible(hWnd))
-                    pScan->found.push_back(hWnd);
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&scan));
-        m_seen.insert(scan.found.begin(), scan.found.end());
-        return scan.found;
-    }
-
-    PROCESS_INFORMATION m_pi{};
-    std::set<HWND> m_seen;
-    int m_nExitWaits = 0;
-};
 
 std::string Today()
 {
