@@ -59,6 +59,7 @@ BOOL IsWindows2000OrLater()
 
 CPellisarApp::CPellisarApp(CRuntimeClass* pViewClass, ViewLinkMaker pfnMakeViewLink)
     : m_pImages(NULL)
+    , m_OpenSheetHost(*this, m_Users)
     , m_bWin2000(IsWindows2000OrLater())
     , m_bWinNT(IsWindowsNT())
     , m_bContextMenuShown(FALSE)

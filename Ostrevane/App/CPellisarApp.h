@@ -24,6 +24,7 @@
 #include "CBitmap.h"
 #include "CCriticalSection.h"
 #include "CLogFileHandler.h"
+#include "CProgramOpenSheetHost.h"
 #include "CSiteStore.h"
 #include "CUserManager.h"
 #include "CWinApp.h"
@@ -106,11 +107,13 @@ public:
     CString GetProfileString(LPCTSTR pszSection, LPCTSTR pszEntry, LPCTSTR pszDefault = NULL) override;
     BOOL WriteProfileInt(LPCTSTR pszSection, LPCTSTR pszEntry, int nValue) override;
     CString GetTitle() const override { return m_pszAppName != NULL ? CString(m_pszAppName) : CString(); }
+    IOpenSheetHost* GetOpenSheetHost() override { return &m_OpenSheetHost; }
 
     // ---- members ------------------------------------------------------------------------------
     CBitmap m_bmpPanelBack[3];  // 137 the view, 306 the pan/tilt panel, the overlay panel
     AppImageSet* m_pImages;     // null until LoadImages
     CUserManager m_Users;
+    CProgramOpenSheetHost m_OpenSheetHost;   // File>Open's sheet over the lists and m_Users
     CCriticalSection m_csLog;   // around the log writer
     CLogFileHandler m_LogFile;
     CAppCommandLineInfo m_cmdInfo;

@@ -11,6 +11,7 @@
 #include "CViewControlBar.h"
 #include "CSiteStore.h"
 #include "CViewHandlerSet.h"
+#include "COpenSheetRunner.h"
 #include "CViewSessionLink.h"
 #include "ViewSiteSet.h"
 #include "CWinApp.h"
@@ -199,6 +200,14 @@ int CPellisarView::OnCreate(LPCREATESTRUCT lpCreateStruct)
         m_pSiteStore = dynamic_cast<CSiteStore*>(AfxGetApp());
     if (m_pSiteStore != nullptr)
         m_pSessionLink = std::make_unique<CViewSessionLink>(*this, *m_pHandlers, *m_pPanes, *m_pApp, *m_pSiteStore);
+    // File>Open runs the real sheet when the application has one.
+    if (IOpenSheetHost* pSheetHost = m_pApp->GetOpenSheetHost(); pSheetHost != nullptr && m_pSessionLink)
+    {
+        m_pSessionLink->SetOpenSheetRunner([runner = COpenSheetRunner(*pSheetHost)](
+                                               BOOL bRealTime, OpenSheetChoice& choice) mutable {
+            return runner.Run(bRealTime, choice);
+        });
+    }
     return 0;
 }
 

@@ -8,6 +8,7 @@
 
 class CCriticalSection;
 class CLogFileHandler;
+class IOpenSheetHost;
 struct AppImageSet;
 struct SessionRecord;
 
@@ -44,4 +45,9 @@ public:
 
     // The caption of the application's message boxes and its main window.
     virtual CString GetTitle() const = 0;
+
+    // ---- the Open sheet --------------------------------------------------------------------------
+    // What File>Open's sheet reads of the application (sites, rights, the page to reopen on);
+    // null when the application has no Open sheet (File>Open then opens nothing).
+    virtual IOpenSheetHost* GetOpenSheetHost() { return nullptr; }
 };

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-using ProgramRunSupport::ProgramRun;
+using namespace ProgramTest;
 
 namespace {
 
@@ -62,24 +62,24 @@ std::vector<std::string> MessageBoxTexts(DWORD dwProcessId)
             DWORD dwOwner = 0;
             ::GetWindowThreadProcessId(hWnd, &dwOwner);
             if (dwOwner == pScan->dwProcessId && ::IsWindowVisible(hWnd) &&
-                ProgramRunSupport::ClassOf(hWnd) == "#32770" && ::GetDlgItem(hWnd, 0xFFFF) != NULL)
-                pScan->texts.push_back(ProgramRunSupport::ControlText(hWnd, 0xFFFF));
+                ClassOf(hWnd) == "#32770" && ::GetDlgItem(hWnd, 0xFFFF) != NULL)
+                pScan->texts.push_back(ControlText(hWnd, 0xFFFF));
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&scan));
     return scan.texts;
 }
 
-// Looks at every pane until each shows a picture or dwTimeoutMs passed; the last looks.
-std::vector<PanePictures::PaneLook> AwaitPictures(const std::vector<RECT>& panes, DWORD dwTimeoutMs)
+// Looks at every pane until each shows video or dwTimeoutMs passed; the last looks.
+std::vector<PanePictures::PanePixels> AwaitPictures(const std::vector<RECT>& panes, DWORD dwTimeoutMs)
 {
-    std::vector<PanePictures::PaneLook> looks(panes.size());
+    std::vector<PanePictures::PanePixels> looks(panes.size());
     const ULONGLONG deadline = ::GetTickCount64() + dwTimeoutMs;
     for (;;) {
         bool bAll = true;
         for (size_t i = 0; i < panes.size(); ++i) {
-            looks[i] = PanePictures::LookAt(panes[i]);
-            bAll = bAll && PanePictures::ShowsPicture(looks[i]);
+            looks[i] = PanePictures::ReadPane(panes[i]);
+            bAll = bAll && looks[i].ShowsVideo();
         }
         if (bAll || ::GetTickCount64() > deadline)
             return looks;
@@ -146,11 +146,11 @@ TEST_F(MainJobTest, FourSessionsShowTheirPicturesInTheFourPaneLayout)
 
     const std::vector<RECT> panes = PanePictures::VisiblePanes(hMain);
     ASSERT_EQ(static_cast<size_t>(kSessions), panes.size()) << "the 4-pane layout shows four panes";
-    const std::vector<PanePictures::PaneLook> looks = AwaitPictures(panes, 40000);
+    const std::vector<PanePictures::PanePixels> looks = AwaitPictures(panes, 40000);
     TestSupport::SaveScreenshot(hMain, "main-job-4-panes");
     for (size_t i = 0; i < looks.size(); ++i) {
-        EXPECT_TRUE(PanePictures::ShowsPicture(looks[i]))
-            << "pane " << i << ": " << looks[i].nColours << " colours, " << looks[i].nHueSectors << " hue sectors";
+        EXPECT_TRUE(looks[i].ShowsVideo()) << "pane " << i << ": " << looks[i].nColours << " colours, "
+                                           << looks[i].dSaturatedShare * 100 << "% strongly coloured";
     }
     EXPECT_EQ(kSessions, LogOnRequests()) << "one log-on per session";
 

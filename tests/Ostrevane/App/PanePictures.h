@@ -1,122 +1,92 @@
 #pragma once
-// What the screen shows of the main program's video panes, read back from another process:
-// the panes (child windows "Video Window" of the main window, visible, top row first) and
-// whether one shows a picture of the test pattern.
+// What the screen shows of the main program's video panes, read back from another process
+// (the program runs as a child of the test): its panes and what each one holds.
+
+#include "DialogInput.h"
 
 #include <windows.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace PanePictures {
 
-// The visible video panes of the main window, in screen co-ordinates, top row first.
+// The program's video panes on screen, in reading order (top row first).
 inline std::vector<RECT> VisiblePanes(HWND hMain)
 {
-    std::vector<RECT> panes;
+    struct Scan
+    {
+        std::vector<RECT> panes;
+    } scan;
     ::EnumChildWindows(
         hMain,
         [](HWND hWnd, LPARAM lParam) -> BOOL {
-            char text[32] = {};
-            ::GetWindowTextA(hWnd, text, sizeof text);
             RECT rc;
-            if (::IsWindowVisible(hWnd) && std::string(text) == "Video Window" && ::GetWindowRect(hWnd, &rc) &&
-                rc.right > rc.left && rc.bottom > rc.top)
-                reinterpret_cast<std::vector<RECT>*>(lParam)->push_back(rc);
+            if (::IsWindowVisible(hWnd) && DialogInput::Text(hWnd) == "Video Window" && ::GetWindowRect(hWnd, &rc) &&
+                rc.right - rc.left > 16 && rc.bottom - rc.top > 16)
+                reinterpret_cast<Scan*>(lParam)->panes.push_back(rc);
             return TRUE;
         },
-        reinterpret_cast<LPARAM>(&panes));
-    std::sort(panes.begin(), panes.end(), [](const RECT& a, const RECT& b) {
+        reinterpret_cast<LPARAM>(&scan));
+    std::sort(scan.panes.begin(), scan.panes.end(), [](const RECT& a, const RECT& b) {
         return a.top != b.top ? a.top < b.top : a.left < b.left;
     });
-    return panes;
+    return scan.panes;
 }
 
-// The pixels of a screen area, 0x00RRGGBB each, row by row.
-inline std::vector<DWORD> ScreenPixels(const RECT& area)
+// What the screen shows inside a pane: its distinct colours and the share of strongly
+// coloured pixels. The test clip (colour bars over a gradient) gives hundreds of colours,
+// most of them saturated; an empty pane is one colour, a caption on it a few greys.
+struct PanePixels
 {
-    const int nWidth = area.right - area.left, nHeight = area.bottom - area.top;
-    std::vector<DWORD> pixels;
-    if (nWidth <= 0 || nHeight <= 0)
-        return pixels;
-    HDC hScreen = ::GetDC(nullptr);
-    HDC hMemory = ::CreateCompatibleDC(hScreen);
-    HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, nWidth, nHeight);
-    HGDIOBJ hOld = ::SelectObject(hMemory, hBitmap);
-    ::BitBlt(hMemory, 0, 0, nWidth, nHeight, hScreen, area.left, area.top, SRCCOPY);
-    ::SelectObject(hMemory, hOld);
+    std::size_t nColours = 0;
+    double dSaturatedShare = 0;
+    bool ShowsVideo() const { return nColours >= 64 && dSaturatedShare >= 0.2; }
+};
+
+inline PanePixels ReadPane(const RECT& pane)
+{
+    const int width = pane.right - pane.left;
+    const int height = pane.bottom - pane.top;
+    PanePixels result;
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = nWidth;
-    info.bmiHeader.biHeight = -nHeight;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    pixels.resize(static_cast<size_t>(nWidth) * nHeight);
-    if (::GetDIBits(hMemory, hBitmap, 0, nHeight, pixels.data(), &info, DIB_RGB_COLORS) != nHeight)
-        pixels.clear();
-    for (DWORD& pixel : pixels)
-        pixel &= 0xFFFFFF;
-    ::DeleteObject(hBitmap);
-    ::DeleteDC(hMemory);
-    ::ReleaseDC(nullptr, hScreen);
-    return pixels;
-}
-
-// What a pane's middle (its captions left out: the middle half of its height and width)
-// holds: the distinct colours, and how many of the six hue sectors of the colour wheel
-// (red, yellow, green, cyan, blue, magenta; strong colours only: a channel at least 100
-// above another) cover at least 1% of it each. The test pattern's colour bars fill all six;
-// an empty pane, with its icon, texts and frame, reaches one at most.
-struct PaneLook
-{
-    size_t nColours = 0;
-    int nHueSectors = 0;
-};
-
-inline int HueSector(int r, int g, int b)
-{
-    const int nMax = std::max({r, g, b}), nMin = std::min({r, g, b});
-    const int nRange = nMax - nMin;
-    if (nRange < 100)
-        return -1;
-    int nHue; // degrees
-    if (nMax == r)
-        nHue = (60 * (g - b) / nRange + 360) % 360;
-    else if (nMax == g)
-        nHue = 60 * (b - r) / nRange + 120;
-    else
-        nHue = 60 * (r - g) / nRange + 240;
-    return ((nHue + 30) / 60) % 6;
-}
-
-inline PaneLook LookAt(const RECT& pane)
-{
-    const LONG nWidth = pane.right - pane.left, nHeight = pane.bottom - pane.top;
-    const RECT middle = {pane.left + nWidth / 4, pane.top + nHeight / 4, pane.right - nWidth / 4,
-                         pane.bottom - nHeight / 4};
-    const std::vector<DWORD> pixels = ScreenPixels(middle);
-    std::set<DWORD> colours;
-    size_t sectorPixels[6] = {};
-    for (DWORD pixel : pixels) {
-        colours.insert(pixel);
-        const int nSector = HueSector((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
-        if (nSector >= 0)
-            ++sectorPixels[nSector];
+    HDC hScreen = ::GetDC(NULL);
+    HDC hMemory = ::CreateCompatibleDC(hScreen);
+    void* pBits = nullptr;
+    HBITMAP hBitmap = ::CreateDIBSection(hScreen, &info, DIB_RGB_COLORS, &pBits, NULL, 0);
+    if (hBitmap != NULL && pBits != nullptr) {
+        HGDIOBJ hOld = ::SelectObject(hMemory, hBitmap);
+        ::BitBlt(hMemory, 0, 0, width, height, hScreen, pane.left, pane.top, SRCCOPY);
+        ::GdiFlush();
+        std::set<std::uint32_t> colours;
+        std::size_t nSaturated = 0;
+        const auto* pPixels = static_cast<const std::uint32_t*>(pBits);
+        for (int i = 0; i < width * height; ++i) {
+            const std::uint32_t pixel = pPixels[i] & 0xFFFFFF;
+            colours.insert(pixel);
+            const int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+            if (std::max({r, g, b}) - std::min({r, g, b}) > 100)
+                ++nSaturated;
+        }
+        result.nColours = colours.size();
+        result.dSaturatedShare = static_cast<double>(nSaturated) / (width * height);
+        ::SelectObject(hMemory, hOld);
     }
-    PaneLook look;
-    look.nColours = colours.size();
-    for (size_t count : sectorPixels)
-        look.nHueSectors += count * 100 >= pixels.size() && count > 0 ? 1 : 0;
-    return look;
-}
-
-// A picture of the test pattern: more than one colour, and at least four hue sectors.
-inline bool ShowsPicture(const PaneLook& look)
-{
-    return look.nColours > 1 && look.nHueSectors >= 4;
+    if (hBitmap != NULL)
+        ::DeleteObject(hBitmap);
+    ::DeleteDC(hMemory);
+    ::ReleaseDC(NULL, hScreen);
+    return result;
 }
 
 } // namespace PanePictures

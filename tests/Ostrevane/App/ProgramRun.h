@@ -1,19 +1,22 @@
 #pragma once
-// ProgramRun: one run of the real program as a child process, started with a given current
-// folder; the windows it shows are looked for while it runs (every visible one seen on the
-// way is remembered), and it is ended when the object goes.
+// The real program as a child process: started with a current folder of the test's choice,
+// watched through its top-level windows while it runs, and ended when the object goes.
+// Its dialogs are driven from the test with messages (texts, posted commands), as a user's
+// typing and clicks would reach them.
 
 #include "DialogInput.h"
 #include "ResourceIds.h"
 
-#include <gtest/gtest.h>
+#include <windows.h>
 
 #include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
-namespace ProgramRunSupport {
+#include <gtest/gtest.h>
+
+namespace ProgramTest {
 
 // A control's text, asked of the control itself (it may live in another process).
 inline std::string ControlText(HWND hDialog, int nId)
@@ -33,8 +36,8 @@ inline std::string ClassOf(HWND hWnd)
     return name;
 }
 
-// One run of the program: started with the given current folder; the windows it showed are
-// looked for while it runs, and it is ended when the object goes.
+// One run of the program: started with the given current folder; the windows it showed
+// are looked for while it runs, and it is ended when the object goes.
 class ProgramRun
 {
 public:
@@ -129,6 +132,12 @@ public:
         return code;
     }
 
+    // Waits up to dwMs for the end; true once the program has ended.
+    bool HasEnded(DWORD dwMs) const
+    {
+        return m_pi.hProcess == NULL || ::WaitForSingleObject(m_pi.hProcess, dwMs) == WAIT_OBJECT_0;
+    }
+
     const std::set<HWND>& SeenWindows() const { return m_seen; }
 
     // The first run's log-on: the password typed twice.
@@ -194,4 +203,5 @@ private:
     int m_nExitWaits = 0;
 };
 
-} // namespace ProgramRunSupport
+
+} // namespace ProgramTest

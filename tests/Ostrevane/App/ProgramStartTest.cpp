@@ -24,8 +24,8 @@
 #include <string>
 #include <vector>
 
-using namespace ProgramRunSupport;
 using namespace StoreTestSupport;
+using namespace ProgramTest;
 using AppTestFiles::BitmapFile;
 
 namespace {
