@@ -54,16 +54,10 @@ BOOL SeedAccount(const CString& strProgram, const CString& strId, const CString&
 }
 
 BOOL SeedSite(const CString& strProgram, int nEntry, const CString& strName, const CString& strAddress,
-              const CString& strUser, const CString& strPassword)
+              const CString& strChannels, const CString& strUser, const CString& strPassword)
 {
     if (nEntry < 0)
         return FALSE;
-    CString strChannels;
-    for (int nChannel = 1; nChannel <= 16; ++nChannel) {
-        CString strNumber;
-        strNumber.Format(nChannel == 1 ? "%d" : ",%d", nChannel);
-        strChannels += strNumber;
-    }
     const CString strEntry = CSiteEntryWriter::Format(0, strName, strAddress, strChannels, strUser, strPassword,
                                                       CSiteDialogRules::NO_HOT_KEY, "", ""); // "<none>"
     CString strValue;

@@ -21,7 +21,9 @@ int main(int argc, char** argv)
     }
     const CString strProgram = argv[1];
     BOOL bDone = DemoProfile::SeedAccount(strProgram, argv[2], argv[3]);
-    bDone = DemoProfile::SeedSite(strProgram, 0, "Demo recorder", argv[4], "operator", "demo") && bDone;
+    bDone = DemoProfile::SeedSite(strProgram, 0, "Demo recorder", argv[4], "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16",
+                                  "operator", "demo") &&
+            bDone;
     if (argc == 6)
         bDone = DemoProfile::SetOption(strProgram, "ScreenMode", static_cast<DWORD>(std::atoi(argv[5]))) && bDone;
     if (!bDone) {

@@ -47,29 +47,6 @@ bool IsMainWindow(HWND hWnd)
            rc.top == 0 && rc.right == 1024 && rc.bottom == 768;
 }
 
-// The texts of the message boxes the process shows (a box is a dialog with the static
-// control 0xFFFF).
-std::vector<std::string> MessageBoxTexts(DWORD dwProcessId)
-{
-    struct Scan
-    {
-        DWORD dwProcessId;
-        std::vector<std::string> texts;
-    } scan{dwProcessId, {}};
-    ::EnumWindows(
-        [](HWND hWnd, LPARAM lParam) -> BOOL {
-            Scan* pScan = reinterpret_cast<Scan*>(lParam);
-            DWORD dwOwner = 0;
-            ::GetWindowThreadProcessId(hWnd, &dwOwner);
-            if (dwOwner == pScan->dwProcessId && ::IsWindowVisible(hWnd) &&
-                ClassOf(hWnd) == "#32770" && ::GetDlgItem(hWnd, 0xFFFF) != NULL)
-                pScan->texts.push_back(ControlText(hWnd, 0xFFFF));
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&scan));
-    return scan.texts;
-}
-
 // Looks at every pane until each shows video or dwTimeoutMs passed; the last looks.
 std::vector<PanePictures::PanePixels> AwaitPictures(const std::vector<RECT>& panes, DWORD dwTimeoutMs)
 {
@@ -107,7 +84,7 @@ protected:
                 << "regsvr32 " << server;
 
         ASSERT_TRUE(DemoProfile::SeedAccount(kName, kId, kPassword));
-        ASSERT_TRUE(DemoProfile::SeedSite(kName, 0, "Mosaic recorder", kAddress, "operator", "demo"));
+        ASSERT_TRUE(DemoProfile::SeedSite(kName, 0, "Mosaic recorder", kAddress, "1,2,3,4", "operator", "demo"));
         ASSERT_TRUE(DemoProfile::SetOption(kName, "ScreenMode", kSessions));
 
         const RecorderSim::SimScenario* pRow = RecorderSim::FindScenario("live-16");

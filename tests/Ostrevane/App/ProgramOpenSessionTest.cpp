@@ -125,37 +125,6 @@ std::string Describe(const std::vector<LogOn>& logOns)
     return text.empty() ? "none" : text;
 }
 
-// A child dialog of the sheet that holds control nId (the page that owns it).
-HWND PageWith(HWND hSheet, int nId)
-{
-    struct Scan
-    {
-        int nId;
-        HWND hFound;
-    } scan{nId, NULL};
-    ::EnumChildWindows(
-        hSheet,
-        [](HWND hWnd, LPARAM lParam) -> BOOL {
-            Scan* pScan = reinterpret_cast<Scan*>(lParam);
-            if (ClassOf(hWnd) == "#32770" && ::GetDlgItem(hWnd, pScan->nId) != NULL) {
-                pScan->hFound = hWnd;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&scan));
-    return scan.hFound;
-}
-
-// Clicks a button as the mouse does (posted, so that what it opens runs after we return).
-void Click(HWND hDialog, int nId)
-{
-    HWND hButton = ::GetDlgItem(hDialog, nId);
-    ASSERT_NE(static_cast<HWND>(NULL), hButton) << "control " << nId;
-    ASSERT_TRUE(::IsWindowEnabled(hButton)) << "control " << nId << " is disabled";
-    ::PostMessageA(hButton, BM_CLICK, 0, 0);
-}
-
 // Stores the site list the program reads at start-up ("MUser_Live", values "1", "2", ...).
 void StoreSites(const std::vector<CString>& entries)
 {

@@ -36,6 +36,60 @@ inline std::string ClassOf(HWND hWnd)
     return name;
 }
 
+// A child dialog of the sheet that holds control nId (the page that owns it).
+inline HWND PageWith(HWND hSheet, int nId)
+{
+    struct Scan
+    {
+        int nId;
+        HWND hFound;
+    } scan{nId, NULL};
+    ::EnumChildWindows(
+        hSheet,
+        [](HWND hWnd, LPARAM lParam) -> BOOL {
+            Scan* pScan = reinterpret_cast<Scan*>(lParam);
+            if (ClassOf(hWnd) == "#32770" && ::GetDlgItem(hWnd, pScan->nId) != NULL) {
+                pScan->hFound = hWnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&scan));
+    return scan.hFound;
+}
+
+// Clicks a button as the mouse does (posted, so that what it opens runs after we return).
+inline void Click(HWND hDialog, int nId)
+{
+    HWND hButton = ::GetDlgItem(hDialog, nId);
+    ASSERT_NE(static_cast<HWND>(NULL), hButton) << "control " << nId;
+    ASSERT_TRUE(::IsWindowEnabled(hButton)) << "control " << nId << " is disabled";
+    ::PostMessageA(hButton, BM_CLICK, 0, 0);
+}
+
+// The texts of the message boxes the process shows (a box is a dialog with the static
+// control 0xFFFF).
+inline std::vector<std::string> MessageBoxTexts(DWORD dwProcessId)
+{
+    struct Scan
+    {
+        DWORD dwProcessId;
+        std::vector<std::string> texts;
+    } scan{dwProcessId, {}};
+    ::EnumWindows(
+        [](HWND hWnd, LPARAM lParam) -> BOOL {
+            Scan* pScan = reinterpret_cast<Scan*>(lParam);
+            DWORD dwOwner = 0;
+            ::GetWindowThreadProcessId(hWnd, &dwOwner);
+            if (dwOwner == pScan->dwProcessId && ::IsWindowVisible(hWnd) &&
+                ClassOf(hWnd) == "#32770" && ::GetDlgItem(hWnd, 0xFFFF) != NULL)
+                pScan->texts.push_back(ControlText(hWnd, 0xFFFF));
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&scan));
+    return scan.texts;
+}
+
 // One run of the program: started with the given current folder; the windows it showed
 // are looked for while it runs, and it is ended when the object goes.
 class ProgramRun
