@@ -12,7 +12,9 @@
 #include "CYRBSource.h"
 #include "LinkOwnerWindow.h"
 #include "MessagePump.h"
+#include "RecordedClip.h"
 #include "RecorderSimulator.h"
+#include "SimulatorLiveStream.h"
 #include "TestData.h"
 #include "WinSockSupport.h"
 
@@ -21,243 +23,14 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <mutex>
 #include <string>
 #include <vector>
 
 namespace
 {
-const DWORD kBoundMs = 10000;
 using LinkTest::OwnerWindow;
-const DWORD kStreamDataCode = 0x20102;
-const DWORD kStreamRestartCode = 0x20101;
-const DWORD kOpenLiveReply = 0xA0020001;
-
-DWORD Big32(const BYTE* p)
-{
-    return (DWORD(p[0]) << 24) | (DWORD(p[1]) << 16) | (DWORD(p[2]) << 8) | p[3];
-}
-
-std::vector<BYTE> Request(DWORD dwCode, std::vector<BYTE> payload = {})
-{
-    std::vector<BYTE> message(12);
-    const DWORD words[3] = {dwCode, 0, DWORD(payload.size())};
-    for (int w = 0; w < 3; ++w)
-    {
-        for (int i = 0; i < 4; ++i)
-            message[w * 4 + i] = BYTE(words[w] >> (24 - 8 * i));
-    }
-    message.insert(message.end(), payload.begin(), payload.end());
-    return message;
-}
-
-// A player that counts the units it is handed on the delivering thread.
-class CountingPlayer : public IDemuxAudioPlayer
-{
-public:
-    CountingPlayer() : m_hChanged(::CreateEventA(NULL, FALSE, FALSE, NULL)) {}
-    ~CountingPlayer() { ::CloseHandle(m_hChanged); }
-
-    BOOL IsInitialisedWith(const BYTE* pClassId) const override
-    {
-        return m_bInitialised && std::memcmp(pClassId, m_classId, 16) == 0;
-    }
-    BOOL IsInitialised() const override { return m_bInitialised; }
-    BOOL Init(const BYTE* pClassId, UINT nSampleRate, UINT nChannels) override
-    {
-        std::memcpy(m_classId, pClassId, 16);
-        m_nSampleRate = nSampleRate;
-        m_nChannels = nChannels;
-        m_bInitialised = TRUE;
-        return TRUE;
-    }
-    void Close() override { m_bInitialised = FALSE; }
-    BOOL PlayPacket(BYTE* pBlock, const BYTE*, DWORD nLength, DWORD dwTimeStampMs) override
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_times.push_back(dwTimeStampMs);
-            m_lengths.push_back(nLength);
-        }
-        delete[] pBlock;
-        ::SetEvent(m_hChanged);
-        return TRUE;
-    }
-
-    bool WaitForUnits(size_t nCount)
-    {
-        const DWORD dwStart = ::GetTickCount();
-        for (;;)
-        {
-            if (Times().size() >= nCount)
-                return true;
-            const DWORD dwElapsed = ::GetTickCount() - dwStart;
-            if (dwElapsed >= kBoundMs)
-                return false;
-            ::WaitForSingleObject(m_hChanged, kBoundMs - dwElapsed);
-        }
-    }
-    std::vector<DWORD> Times()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_times;
-    }
-    std::vector<UINT> Lengths()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_lengths;
-    }
-
-    BOOL m_bInitialised = FALSE;
-    BYTE m_classId[16] = {};
-    UINT m_nSampleRate = 0;
-    UINT m_nChannels = 0;
-
-private:
-    HANDLE m_hChanged;
-    std::mutex m_mutex;
-    std::vector<DWORD> m_times;
-    std::vector<UINT> m_lengths;
-};
-
-// What a site does with the source's messages, reduced to the stream.
-class StreamConsumer
-{
-public:
-    StreamConsumer()
-        : m_hHeader(::CreateEventA(NULL, TRUE, FALSE, NULL)), m_hDescription(::CreateEventA(NULL, TRUE, FALSE, NULL))
-    {
-        m_protocol.ResetResponseState();
-    }
-    ~StreamConsumer()
-    {
-        ::CloseHandle(m_hHeader);
-        ::CloseHandle(m_hDescription);
-    }
-
-    static int Callback(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep, void* pContext)
-    {
-        StreamConsumer* pThis = static_cast<StreamConsumer*>(pContext);
-        const DWORD dwCode = nLength >= 12 ? Big32(pPacket) : 0;
-        if (nKind == SOURCE_PACKET_CONTROL)
-        {
-            // The control link's bytes stay the source's: no block.
-            if (dwCode == ControlReplyRecorderInfo)
-            {
-                // The recorder's description, parsed as the site does; its values open the
-                // data link.
-                ParsedMessage message;
-                message.pPacket = pPacket;
-                message.nPacketLength = nLength;
-                pThis->m_protocol.ParseResponse(message);
-                ::SetEvent(pThis->m_hDescription);
-            }
-            if (dwCode == kOpenLiveReply)
-            {
-                pThis->Note(pThis->m_demux.ProcessPacket(pPacket + 12, UINT(nLength - 12), nullptr, nullptr));
-                ::SetEvent(pThis->m_hHeader);
-            }
-            return 0;
-        }
-        if ((dwCode == kStreamDataCode || dwCode == kStreamRestartCode) && nLength >= 13)
-        {
-            int nDelivered = 0;
-            // A block that stays the source's (side buffer) is handed over as no block: the
-            // front end copies what it queues.
-            pThis->Note(pThis->m_demux.ProcessPacket(pPacket + 13, UINT(nLength - 13), bMayKeep ? pPacket : nullptr,
-                                                     &nDelivered));
-            if (nDelivered)
-                pThis->m_queue.FrameAvailable().SetEvent();
-            return 1;
-        }
-        if (bMayKeep)
-            delete[] pPacket;
-        return 1;
-    }
-
-    bool WaitForHeader() { return ::WaitForSingleObject(m_hHeader, kBoundMs) == WAIT_OBJECT_0; }
-    // The recorder's description, once its reply was parsed (read after WaitForDescription).
-    bool WaitForDescription() { return ::WaitForSingleObject(m_hDescription, kBoundMs) == WAIT_OBJECT_0; }
-    const RecorderDescription& Description() const { return m_protocol.GetDescription(); }
-    // Takes every whole unit the queue holds now, without waiting.
-    void DrainUnits(std::vector<std::vector<BYTE>>& units, std::vector<DWORD>& tags)
-    {
-        DrainQueue(m_queue, units, tags);
-    }
-    static void DrainQueue(CFrameQueue& queue, std::vector<std::vector<BYTE>>& units, std::vector<DWORD>& tags)
-    {
-        std::vector<BYTE> unit;
-        std::vector<BYTE> buffer(4096);
-        CFrameQueue::ReadResult read;
-        while (queue.Take(buffer.data(), UINT(buffer.size()), read))
-        {
-            if (read.bNewRecord)
-                tags.push_back(read.dwTag);
-            unit.insert(unit.end(), buffer.begin(), buffer.begin() + read.nCopied);
-            if (read.bEndOfFrame)
-            {
-                units.push_back(unit);
-                unit.clear();
-            }
-        }
-    }
-    // Takes units as the decode thread does until nCount arrived; false after the bound.
-    bool TakeUnits(size_t nCount, std::vector<std::vector<BYTE>>& units, std::vector<DWORD>& tags,
-                   std::vector<DWORD>& keys)
-    {
-        std::vector<BYTE> unit;
-        std::vector<BYTE> buffer(4096);
-        const DWORD dwStart = ::GetTickCount();
-        while (units.size() < nCount)
-        {
-            CFrameQueue::ReadResult read;
-            if (!m_queue.Take(buffer.data(), UINT(buffer.size()), read))
-            {
-                const DWORD dwElapsed = ::GetTickCount() - dwStart;
-                if (dwElapsed >= kBoundMs)
-                    return false;
-                ::WaitForSingleObject(m_queue.FrameAvailable(), kBoundMs - dwElapsed);
-                continue;
-            }
-            if (read.bNewRecord)
-            {
-                tags.push_back(read.dwTag);
-                keys.push_back(read.dwKeyUnit);
-            }
-            unit.insert(unit.end(), buffer.begin(), buffer.begin() + read.nCopied);
-            if (read.bEndOfFrame)
-            {
-                units.push_back(unit);
-                unit.clear();
-            }
-        }
-        return true;
-    }
-    std::vector<int> Results()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_results;
-    }
-
-    CFrameQueue m_queue;
-    CountingPlayer m_player;
-    CYRBDemux m_demux;
-    DWORD m_dwVideoClock = 0;
-    DWORD m_dwAudioClock = 0;
-
-private:
-    void Note(int nResult)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_results.push_back(nResult);
-    }
-
-    HANDLE m_hHeader;
-    HANDLE m_hDescription;
-    CYRBProtocol m_protocol;
-    std::mutex m_mutex;
-    std::vector<int> m_results;
-};
+using StreamTest::Request;
+using StreamTest::StreamConsumer;
 
 // True when the unit's picture is an intra picture (picture coding type 1).
 bool IsIntraPicture(const std::vector<BYTE>& unit)
@@ -274,26 +47,6 @@ std::vector<BYTE> ReadFixture(const std::string& relative)
 {
     std::ifstream in(TestSupport::DataPath(relative), std::ios::binary);
     return std::vector<BYTE>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// Logs on, opens the three links and asks for the camera's live stream; returns when its
-// header block went through the site's stream front end.
-void OpenLive(CYRBSource& source, OwnerWindow& owner, StreamConsumer& site, const char* pszAddress, BYTE byChannel)
-{
-    ASSERT_TRUE(source.SetWindow(owner.Handle(), 1, 0, 0, 0));
-    ASSERT_TRUE(source.Open(pszAddress, "admin", "secret", "", 15, NULL));
-    ASSERT_EQ(owner.WaitForLink(LINK_LOGON), 0);
-    CString strAddress;
-    ASSERT_TRUE(source.Start(strAddress, &StreamConsumer::Callback, &site));
-    ASSERT_EQ(owner.WaitForLink(LINK_CONTROL), 0);
-    ASSERT_TRUE(site.WaitForDescription());
-    const RecorderDescription& description = site.Description();
-    ASSERT_EQ(description.nChannelCount, 8);
-    ASSERT_TRUE(source.StartData(description.szRecorderText, description.wRecorderValue, description.dwRecorderWord));
-    ASSERT_EQ(owner.WaitForLink(LINK_DATA), 0);
-    const std::vector<BYTE> openLive = Request(0x20001, {BYTE(byChannel - 1)});
-    ASSERT_TRUE(source.SendControl(openLive.data(), int(openLive.size()), 0));
-    ASSERT_TRUE(site.WaitForHeader());
 }
 
 TEST(LiveStreamTest, ReachesTheFrameQueueWithEveryUnitAndItsTime)
@@ -338,7 +91,9 @@ TEST(LiveStreamTest, ReachesTheFrameQueueWithEveryUnitAndItsTime)
         ASSERT_TRUE(site.m_demux.Open(&site.m_queue, &site.m_player, session, 0, "", 0, &site.m_dwVideoClock,
                                       &site.m_dwAudioClock));
         CYRBSource source(entry.bSideBuffer);
-        ASSERT_NO_FATAL_FAILURE(OpenLive(source, owner, site, entry.pszAddress, session.channel));
+        std::string error;
+        ASSERT_TRUE(StreamTest::OpenLive(source, owner, site, entry.pszAddress, session.channel, error)) << error;
+        EXPECT_EQ(site.Description().nChannelCount, 8);
         EXPECT_EQ(site.m_demux.GetPictureWidth(), entry.nWidth);
         EXPECT_EQ(site.m_demux.GetPictureStructure(), entry.byPictureStructure);
         EXPECT_STREQ(site.m_demux.GetRecorderName().GetString(), "SimRecorder");
@@ -483,53 +238,29 @@ public:
     }
 
     CFrameQueue m_queue;
-    CountingPlayer m_player;
+    StreamTest::CountingPlayer m_player;
     CYRBDemux m_demux;
     std::vector<int> m_results;
 };
 
 TEST(RecordAndPlayBackTest, ALiveStreamRecordedHerePlaysBackUnitForUnit)
 {
-    ASSERT_TRUE(InitWinSock());
     TemporaryFolder folder;
-    RecorderSim::SimScenario scenario = *RecorderSim::FindScenario("live");
-    scenario.stream.file = TestSupport::DataPath("Ostrevane/DEMUX/live-320x240.m1v");
-    scenario.stream.pace = 4.0;
-    RecorderSim::RecorderSimulator recorder;
-    ASSERT_TRUE(recorder.Start("127.0.10.40", scenario)) << recorder.ErrorText();
-
     // Record a live session while its units go into the frame queue.
-    OwnerWindow owner;
-    CStreamFileWriter writer; // outlives the front end that records through it
-    StreamConsumer site;
-    site.m_demux.SetRecorder(&writer);
-    SessionRecord session;
-    session.mode = SESSION_LIVE;
-    session.server = "127.0.10.40";
-    session.siteName = "Dock: North/East";
-    session.channel = 4;
-    session.startTime.wYear = 2026;
-    session.startTime.wMonth = 12;
-    session.startTime.wDay = 3;
-    ASSERT_TRUE(site.m_demux.Open(&site.m_queue, &site.m_player, session, 1, folder.Path().c_str(), 0,
-                                  &site.m_dwVideoClock, &site.m_dwAudioClock));
-    CYRBSource source(FALSE);
-    ASSERT_NO_FATAL_FAILURE(OpenLive(source, owner, site, "127.0.10.40", session.channel));
-    const std::vector<BYTE> start = Request(0x20006);
-    ASSERT_TRUE(source.SendControl(start.data(), int(start.size()), 0));
-
-    std::vector<std::vector<BYTE>> liveUnits;
-    std::vector<DWORD> liveTags, liveKeys;
-    ASSERT_TRUE(site.TakeUnits(20, liveUnits, liveTags, liveKeys)) << liveUnits.size() << " units arrived";
-    source.Stop(FALSE);
-    source.WaitForStop();
-    recorder.Stop();
-    EXPECT_EQ(recorder.DataOpenMismatches(), 0) << "the data link was opened with the recorder word";
-    site.m_demux.Close(); // closes the file
-    site.DrainUnits(liveUnits, liveTags);
-    ASSERT_GE(liveUnits.size(), 20u);
-    for (int nResult : site.Results())
-        EXPECT_NE(nResult, 0) << site.m_demux.GetStatusText().GetString();
+    TestSupport::RecordedClipOptions options;
+    options.pszAddress = "127.0.10.40";
+    options.pszClip = "Ostrevane/DEMUX/live-320x240.m1v";
+    options.pszSiteName = "Dock: North/East";
+    options.byChannel = 4;
+    options.nUnits = 20;
+    options.dPace = 4.0;
+    std::wstring widePath;
+    TestSupport::RecordedClipContent live;
+    std::string error;
+    ASSERT_TRUE(TestSupport::RecordSimulatorClip(std::wstring(folder.Path().begin(), folder.Path().end()), options,
+                                                 widePath, &live, &error))
+        << error;
+    ASSERT_GE(live.units.size(), 20u);
 
     // One file, in the site folder (name cleaned) and the day folder.
     const std::string dayFolder = folder.Path() + "Dock  North East\\20261203\\";
@@ -538,7 +269,7 @@ TEST(RecordAndPlayBackTest, ALiveStreamRecordedHerePlaysBackUnitForUnit)
     EXPECT_EQ(files[0].size(), 12u) << files[0];
     EXPECT_EQ(files[0].substr(8), ".yrb");
     const std::string path = dayFolder + files[0];
-    EXPECT_STREQ(writer.GetFilePath().GetString(), path.c_str());
+    EXPECT_TRUE(widePath == std::wstring(path.begin(), path.end())) << path;
 
     // Its layout: the header packet with the index offset and the length zeroed, then the
     // marker, then the records.
@@ -578,16 +309,20 @@ TEST(RecordAndPlayBackTest, ALiveStreamRecordedHerePlaysBackUnitForUnit)
 
     // Played back through the recorded-file source, it gives the same units at the same times.
     FilePlayer player;
-    SessionRecord local = session;
+    OwnerWindow owner;
+    SessionRecord local;
+    local.siteName = options.pszSiteName;
+    local.channel = options.byChannel;
     local.mode = SESSION_LOCAL_FILE;
     local.server = path.c_str();
     ASSERT_TRUE(player.m_demux.Open(&player.m_queue, &player.m_player, local, 0, "", 0, NULL, NULL));
     CYRBFileSource file;
     ASSERT_TRUE(file.SetWindow(owner.Handle(), 0, 0, 0, 0));
     ASSERT_TRUE(file.Open(path.c_str(), "", "", "", 0, NULL)) << file.GetLastErrorText().GetString();
-    EXPECT_EQ(file.GetStreamLength(), liveTags.back()) << "the length found and written back";
+    EXPECT_EQ(file.GetStreamLength(), live.tags.back()) << "the length found and written back";
     CString strPath;
     ASSERT_TRUE(file.Start(strPath, &FilePlayer::Callback, &player));
+    const std::vector<BYTE> start = Request(0x20006);
     ASSERT_TRUE(file.SendControl(start.data(), int(start.size()), 0));
     for (int nTick = 0; nTick < 10000 && !file.IsAtEnd(); ++nTick)
         file.OnTimer();
@@ -597,12 +332,59 @@ TEST(RecordAndPlayBackTest, ALiveStreamRecordedHerePlaysBackUnitForUnit)
     std::vector<std::vector<BYTE>> playedUnits;
     std::vector<DWORD> playedTags;
     StreamConsumer::DrainQueue(player.m_queue, playedUnits, playedTags);
-    EXPECT_EQ(playedUnits.size(), liveUnits.size());
-    EXPECT_TRUE(playedUnits == liveUnits) << "the units differ";
-    EXPECT_EQ(playedTags, liveTags);
-    EXPECT_EQ(player.m_player.Times(), site.m_player.Times()) << "the audio units and their times";
+    EXPECT_EQ(playedUnits.size(), live.units.size());
+    EXPECT_TRUE(playedUnits == live.units) << "the units differ";
+    EXPECT_EQ(playedTags, live.tags);
+    EXPECT_EQ(player.m_player.Times(), live.audioTimes) << "the audio units and their times";
     for (int nResult : player.m_results)
         EXPECT_NE(nResult, 0) << player.m_demux.GetStatusText().GetString();
     player.m_demux.Close();
+}
+} // namespace
+
+namespace
+{
+std::vector<BYTE> ReadFile(const std::wstring& path)
+{
+    std::vector<BYTE> bytes;
+    HANDLE hFile = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return bytes;
+    bytes.resize(::GetFileSize(hFile, NULL));
+    DWORD dwRead = 0;
+    if (!bytes.empty() && !::ReadFile(hFile, bytes.data(), DWORD(bytes.size()), &dwRead, NULL))
+        dwRead = 0;
+    bytes.resize(dwRead);
+    ::CloseHandle(hFile);
+    return bytes;
+}
+
+TEST(RecordSimulatorClipTest, RecordsTheWholeClipUnpacedIntoOneFile)
+{
+    TemporaryFolder folder;
+    std::wstring path;
+    TestSupport::RecordedClipContent recorded;
+    std::string error;
+    const std::wstring wideFolder(folder.Path().begin(), folder.Path().end());
+    ASSERT_TRUE(TestSupport::RecordSimulatorClip(wideFolder, TestSupport::RecordedClipOptions(), path, &recorded, &error))
+        << error;
+    ASSERT_EQ(path.compare(0, wideFolder.size(), wideFolder), 0);
+    EXPECT_EQ(path.substr(wideFolder.size(), 19), L"Simulated\\20261203\\");
+
+    // Every unit of the clip, in order, with its audio: the units joined are the clip.
+    const std::vector<BYTE> clip = ReadFixture("Drummaveltz/mpeg2_720x576_ipb.m2v");
+    std::vector<BYTE> joined;
+    for (const std::vector<BYTE>& unit : recorded.units)
+        joined.insert(joined.end(), unit.begin(), unit.end());
+    EXPECT_TRUE(joined == clip) << recorded.units.size() << " units, " << joined.size() << " bytes";
+    ASSERT_FALSE(recorded.tags.empty());
+    EXPECT_EQ(recorded.tags.size(), recorded.units.size());
+    EXPECT_EQ(recorded.audioTimes.size(), recorded.units.size());
+    EXPECT_EQ(recorded.audioTimes.back(), recorded.tags.back());
+
+    // The file holds the stream: larger than the clip, marked as a stream file.
+    const std::vector<BYTE> file = ReadFile(path);
+    ASSERT_GT(file.size(), clip.size());
+    EXPECT_EQ(Little32(file, 0), 0xFFFF0000u);
 }
 } // namespace
