@@ -2,12 +2,14 @@
 // a screenshot (walkthrough-NN-*.png), and no step showing a message box: the first start
 // with its log-on, one stored site opened in the Open sheet (four channels of the simulator's
 // 16-channel recorder), the layouts 1, 4, 9 and 16, full screen and back, the selected pane
-// paused and resumed, and the program closed.
+// paused and resumed, a recorded stream file (.yrb) opened on the Open sheet's file page, and
+// the program closed.
 
 #include "ChildProcess.h"
 #include "DemoProfile.h"
 #include "PanePictures.h"
 #include "ProgramRun.h"
+#include "RecordedClip.h"
 #include "RecorderSimulator.h"
 #include "ResourceIds.h"
 #include "ResourceLibrary.h"
@@ -36,6 +38,7 @@ const UINT kLayoutCommands[][2] = {{1332, 1}, {1334, 4}, {1336, 9}, {1339, 16}};
 const UINT kEnterFullScreen = 1244;
 const UINT kLeaveFullScreen = 32783;
 const int ID_VIEW_LAYOUT_16 = 1339;
+const int ID_VIEW_FILE_OPEN_BUTTON = 1106;
 
 // The smallest rectangle around the visible panes.
 RECT PaneBounds(HWND hMain)
@@ -75,6 +78,20 @@ void PressButton(HWND hMain, int nId)
     ASSERT_NE(static_cast<HWND>(NULL), hButton) << "button " << nId;
     ASSERT_TRUE(::IsWindowEnabled(hButton)) << "button " << nId << " is disabled";
     ::PostMessageA(::GetParent(hButton), WM_COMMAND, MAKEWPARAM(nId, BN_CLICKED), reinterpret_cast<LPARAM>(hButton));
+}
+
+// The test's folders are plain ASCII paths below the prefix's temporary folder.
+std::wstring Widen(const std::string& text)
+{
+    return std::wstring(text.begin(), text.end());
+}
+
+std::string Narrow(const std::wstring& text)
+{
+    std::string narrow;
+    for (wchar_t c : text)
+        narrow += c < 0x80 ? static_cast<char>(c) : '?';
+    return narrow;
 }
 
 POINT CenterOf(const RECT& rc)
@@ -170,6 +187,7 @@ protected:
     }
 
     FileTestSupport::TempFolder m_programDir;
+    FileTestSupport::TempFolder m_recordings;
     std::string m_program;
     RecorderSim::RecorderSimulator m_recorder;
     int m_nStep = 0;
@@ -254,6 +272,41 @@ TEST_F(NewUserWalkthroughTest, StartOpenSwitchLayoutsFullScreenPauseAndClose)
         << "the stream runs again";
     EXPECT_TRUE(WaitFor(run, [&] { return PanesShowVideo(hMain, 4); })) << "the four panes play on";
     EndStep(run, hMain, "resumed");
+
+    // A recorded file: an empty pane selected, its OPEN button, the file page, the path typed
+    // and added to the list, OK: the file plays in that pane.
+    std::wstring recording;
+    std::string error;
+    TestSupport::RecordedClipOptions clip;
+    clip.pszAddress = "127.0.0.38";
+    ASSERT_TRUE(TestSupport::RecordSimulatorClip(Widen(m_recordings.Path()), clip, recording, nullptr, &error)) << error;
+    const std::vector<RECT> panesNow = PanePictures::VisiblePanes(hMain);
+    ASSERT_EQ(16u, panesNow.size());
+    ASSERT_FALSE(PanePictures::ReadPane(panesNow[4]).ShowsVideo()) << "pane 5 has no session";
+    ClickAt(CenterOf(panesNow[4]));
+    EXPECT_TRUE(WaitFor(run, [&] {
+        HWND hOpen = FindControl(hMain, ID_VIEW_FILE_OPEN_BUTTON);
+        return hOpen != NULL && ::IsWindowEnabled(hOpen);
+    })) << "an empty pane, selected, can be opened";
+    ASSERT_NO_FATAL_FAILURE(PressButton(hMain, ID_VIEW_FILE_OPEN_BUTTON));
+    hSheet = run.WaitForDialog("Open");
+    ASSERT_NE(static_cast<HWND>(NULL), hSheet) << "File>Open shows the Open sheet again";
+    ::PostMessageA(hSheet, PSM_SETCURSEL, 1, 0);
+    HWND hFiles = NULL;
+    EXPECT_TRUE(WaitFor(run, [&] { return (hFiles = PageWith(hSheet, IDC_FILE_LIST)) != NULL; })) << "the file page";
+    ASSERT_NE(static_cast<HWND>(NULL), hFiles);
+    DialogInput::Type(::GetDlgItem(hFiles, IDC_FILE_NAME), Narrow(recording));
+    EXPECT_TRUE(WaitFor(run, [&] { return ::IsWindowEnabled(::GetDlgItem(hFiles, IDC_FILE_ADD)) != FALSE; }));
+    ASSERT_NO_FATAL_FAILURE(Click(hFiles, IDC_FILE_ADD));
+    HWND hFileList = ::GetDlgItem(hFiles, IDC_FILE_LIST);
+    EXPECT_TRUE(WaitFor(run, [&] { return ::SendMessageA(hFileList, LVM_GETSELECTEDCOUNT, 0, 0) == 1; }))
+        << "the added file is listed and picked";
+    EndStep(run, hSheet, "file-page");
+    ASSERT_NO_FATAL_FAILURE(Click(hSheet, IDOK));
+    ASSERT_TRUE(WaitFor(run, [&] { return !::IsWindow(hSheet); })) << "the sheet closes on OK";
+    EXPECT_TRUE(WaitFor(run, [&] { return PanePictures::ReadPane(panesNow[4]).ShowsVideo(); }))
+        << "the recording plays in the selected pane";
+    EndStep(run, hMain, "recorded-file");
 
     // Close: the program ends by itself.
     ::PostMessageA(hMain, WM_CLOSE, 0, 0);
