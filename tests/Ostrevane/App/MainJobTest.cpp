@@ -8,6 +8,7 @@
 #include "ChildProcess.h"
 #include "DemoProfile.h"
 #include "PanePictures.h"
+#include "ProgramRecorder.h"
 #include "ProgramRun.h"
 #include "RecorderSimulator.h"
 #include "ResourceLibrary.h"
@@ -47,57 +48,17 @@ bool IsMainWindow(HWND hWnd)
            rc.top == 0 && rc.right == 1024 && rc.bottom == 768;
 }
 
-// Looks at every pane until each shows video or dwTimeoutMs passed; the last looks.
-std::vector<PanePictures::PanePixels> AwaitPictures(const std::vector<RECT>& panes, DWORD dwTimeoutMs)
-{
-    std::vector<PanePictures::PanePixels> looks(panes.size());
-    const ULONGLONG deadline = ::GetTickCount64() + dwTimeoutMs;
-    for (;;) {
-        bool bAll = true;
-        for (size_t i = 0; i < panes.size(); ++i) {
-            looks[i] = PanePictures::ReadPane(panes[i]);
-            bAll = bAll && looks[i].ShowsVideo();
-        }
-        if (bAll || ::GetTickCount64() > deadline)
-            return looks;
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
-    }
-}
-
-class MainJobTest : public ::testing::Test
+class MainJobTest : public LiveProgramTest
 {
 protected:
+    MainJobTest() : LiveProgramTest(kName, kAddress) {}
+
     void SetUp() override
     {
-        DemoProfile::Remove(kName);
-        ASSERT_TRUE(m_programDir.IsValid());
-        m_program = m_programDir.PathOf(std::string(kName) + ".exe");
-        ASSERT_TRUE(::CopyFileA(TestSupport::BesideThisProgram("Ostrevane.exe").c_str(), m_program.c_str(), FALSE));
-        ::CreateDirectoryA(m_programDir.PathOf("ResDll").c_str(), NULL);
-        ASSERT_TRUE(::CopyFileA(TestSupport::ResourceLibraryPath().c_str(),
-                                m_programDir.PathOf("ResDll\\TarqPellisarEng.dll").c_str(), FALSE));
-        // The COM servers the program creates by class id, as register.cmd registers them.
-        for (const char* server : {"Drummaveltz.dll", "AudioCodec.dll"})
-            ASSERT_EQ(0u, TestSupport::RunAndWait(std::string("regsvr32.exe /s \"") +
-                                                      TestSupport::BesideThisProgram(server) + "\"",
-                                                  true))
-                << "regsvr32 " << server;
-
+        ASSERT_NO_FATAL_FAILURE(LiveProgramTest::SetUp());
         ASSERT_TRUE(DemoProfile::SeedAccount(kName, kId, kPassword));
         ASSERT_TRUE(DemoProfile::SeedSite(kName, 0, "Mosaic recorder", kAddress, "1,2,3,4", "operator", "demo"));
         ASSERT_TRUE(DemoProfile::SetOption(kName, "ScreenMode", kSessions));
-
-        const RecorderSim::SimScenario* pRow = RecorderSim::FindScenario("live-16");
-        ASSERT_NE(nullptr, pRow);
-        RecorderSim::SimScenario scenario = *pRow;
-        scenario.stream.file = TestSupport::DataPath("Drummaveltz/mpeg2_720x576_ipb.m2v");
-        scenario.stream.loops = 0;
-        ASSERT_TRUE(m_recorder.Start(kAddress, scenario)) << m_recorder.ErrorText();
-    }
-    void TearDown() override
-    {
-        m_recorder.Stop();
-        DemoProfile::Remove(kName);
     }
 
     int LogOnRequests() const
@@ -107,10 +68,6 @@ protected:
             nLogOns += request.link == RecorderSim::SimLink::Logon && request.code == 1 ? 1 : 0;
         return nLogOns;
     }
-
-    FileTestSupport::TempFolder m_programDir;
-    std::string m_program;
-    RecorderSim::RecorderSimulator m_recorder;
 };
 
 TEST_F(MainJobTest, FourSessionsShowTheirPicturesInTheFourPaneLayout)
@@ -123,11 +80,18 @@ TEST_F(MainJobTest, FourSessionsShowTheirPicturesInTheFourPaneLayout)
 
     const std::vector<RECT> panes = PanePictures::VisiblePanes(hMain);
     ASSERT_EQ(static_cast<size_t>(kSessions), panes.size()) << "the 4-pane layout shows four panes";
-    const std::vector<PanePictures::PanePixels> looks = AwaitPictures(panes, 40000);
+    const auto allShowVideo = [&panes] {
+        for (const RECT& pane : panes)
+            if (!PanePictures::ReadPane(pane).ShowsVideo())
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(run.WaitUntil(allShowVideo, 40000));
     TestSupport::SaveScreenshot(hMain, "main-job-4-panes");
-    for (size_t i = 0; i < looks.size(); ++i) {
-        EXPECT_TRUE(looks[i].ShowsVideo()) << "pane " << i << ": " << looks[i].nColours << " colours, "
-                                           << looks[i].dSaturatedShare * 100 << "% strongly coloured";
+    for (size_t i = 0; i < panes.size(); ++i) {
+        const PanePictures::PanePixels look = PanePictures::ReadPane(panes[i]);
+        EXPECT_TRUE(look.ShowsVideo()) << "pane " << i << ": " << look.nColours << " colours, "
+                                       << look.dSaturatedShare * 100 << "% strongly coloured";
     }
     EXPECT_EQ(kSessions, LogOnRequests()) << "one log-on per session";
 

@@ -8,6 +8,7 @@
 #include "ChildProcess.h"
 #include "DemoProfile.h"
 #include "PanePictures.h"
+#include "ProgramRecorder.h"
 #include "ProgramRun.h"
 #include "RecordedClip.h"
 #include "RecorderSimulator.h"
@@ -71,6 +72,12 @@ HWND FindControl(HWND hMain, int nId)
     return scan.hFound;
 }
 
+bool ButtonEnabled(HWND hMain, int nId)
+{
+    HWND hButton = FindControl(hMain, nId);
+    return hButton != NULL && ::IsWindowEnabled(hButton);
+}
+
 // Presses a button of the main window as a click does: its parent hears BN_CLICKED.
 void PressButton(HWND hMain, int nId)
 {
@@ -111,61 +118,22 @@ void ClickAt(POINT screen)
     ::PostMessageA(hWnd, WM_LBUTTONUP, 0, at);
 }
 
-class NewUserWalkthroughTest : public ::testing::Test
+class NewUserWalkthroughTest : public LiveProgramTest
 {
 protected:
+    NewUserWalkthroughTest() : LiveProgramTest(kName, kAddress) {}
+
     void SetUp() override
     {
-        DemoProfile::Remove(kName);
-        ASSERT_TRUE(m_programDir.IsValid());
-        m_program = m_programDir.PathOf(std::string(kName) + ".exe");
-        ASSERT_TRUE(::CopyFileA(TestSupport::BesideThisProgram("Ostrevane.exe").c_str(), m_program.c_str(), FALSE));
-        ::CreateDirectoryA(m_programDir.PathOf("ResDll").c_str(), NULL);
-        ASSERT_TRUE(::CopyFileA(TestSupport::ResourceLibraryPath().c_str(),
-                                m_programDir.PathOf("ResDll\\TarqPellisarEng.dll").c_str(), FALSE));
-        for (const char* server : {"Drummaveltz.dll", "AudioCodec.dll"})
-            ASSERT_EQ(0u, TestSupport::RunAndWait(std::string("regsvr32.exe /s \"") +
-                                                      TestSupport::BesideThisProgram(server) + "\"",
-                                                  true))
-                << "regsvr32 " << server;
+        ASSERT_NO_FATAL_FAILURE(LiveProgramTest::SetUp());
         // The site list the operator was given; the account is made at the first log-on.
         ASSERT_TRUE(DemoProfile::SeedSite(kName, 0, "Yard recorder", kAddress, "1,2,3,4", "operator", "demo"));
-
-        const RecorderSim::SimScenario* pRow = RecorderSim::FindScenario("live-16");
-        ASSERT_NE(nullptr, pRow);
-        RecorderSim::SimScenario scenario = *pRow;
-        scenario.stream.file = TestSupport::DataPath("Drummaveltz/mpeg2_720x576_ipb.m2v");
-        scenario.stream.loops = 0;
-        ASSERT_TRUE(m_recorder.Start(kAddress, scenario)) << m_recorder.ErrorText();
-    }
-    void TearDown() override
-    {
-        m_recorder.Stop();
-        DemoProfile::Remove(kName);
     }
 
-    // Waits (bounded) until done() holds, looking again every 100 ms; false when the bound
-    // passed or the program ended.
-    static bool WaitFor(ProgramRun& run, const std::function<bool()>& done, DWORD dwBoundMs = kBoundMs)
+    // Waits (bounded) until done() holds.
+    static bool WaitFor(ProgramRun& run, const std::function<bool()>& done)
     {
-        const ULONGLONG deadline = ::GetTickCount64() + dwBoundMs;
-        while (!done()) {
-            if (::GetTickCount64() > deadline || run.HasEnded(100))
-                return done();
-        }
-        return true;
-    }
-
-    // The first nPanes panes show the clip.
-    static bool PanesShowVideo(HWND hMain, size_t nPanes)
-    {
-        const std::vector<RECT> panes = PanePictures::VisiblePanes(hMain);
-        if (panes.size() < nPanes)
-            return false;
-        for (size_t i = 0; i < nPanes; ++i)
-            if (!PanePictures::ReadPane(panes[i]).ShowsVideo())
-                return false;
-        return true;
+        return run.WaitUntil(done, kBoundMs);
     }
 
     // Every visible pane is painted (a pane not painted yet is one colour; an empty pane
@@ -186,10 +154,7 @@ protected:
             ADD_FAILURE() << "a message box after \"" << name << "\": " << text;
     }
 
-    FileTestSupport::TempFolder m_programDir;
     FileTestSupport::TempFolder m_recordings;
-    std::string m_program;
-    RecorderSim::RecorderSimulator m_recorder;
     int m_nStep = 0;
 };
 
@@ -220,7 +185,7 @@ TEST_F(NewUserWalkthroughTest, StartOpenSwitchLayoutsFullScreenPauseAndClose)
     EndStep(run, hSheet, "open-sheet");
     ASSERT_NO_FATAL_FAILURE(Click(hSheet, IDOK));
     ASSERT_TRUE(WaitFor(run, [&] { return !::IsWindow(hSheet); })) << "the sheet closes on OK";
-    EXPECT_TRUE(WaitFor(run, [&] { return PanesShowVideo(hMain, 4); })) << "the site's four channels play";
+    EXPECT_TRUE(WaitFor(run, [&] { return PanePictures::PanesShowVideo(hMain, 4); })) << "the site's four channels play";
     EndStep(run, hMain, "site-open");
 
     // The layouts: as many panes as the button says; the first keeps its picture.
@@ -228,7 +193,7 @@ TEST_F(NewUserWalkthroughTest, StartOpenSwitchLayoutsFullScreenPauseAndClose)
         ::PostMessageA(hMain, WM_COMMAND, MAKEWPARAM(layout[0], BN_CLICKED), 0);
         EXPECT_TRUE(WaitFor(run, [&] { return PanePictures::VisiblePanes(hMain).size() == layout[1]; }))
             << "layout " << layout[1] << ": " << PanePictures::VisiblePanes(hMain).size() << " panes";
-        EXPECT_TRUE(WaitFor(run, [&] { return PanesShowVideo(hMain, 1) && PanesPainted(hMain); }))
+        EXPECT_TRUE(WaitFor(run, [&] { return PanePictures::PanesShowVideo(hMain, 1) && PanesPainted(hMain); }))
             << "layout " << layout[1];
         EndStep(run, hMain, "layout-" + std::to_string(layout[1]));
     }
@@ -241,13 +206,13 @@ TEST_F(NewUserWalkthroughTest, StartOpenSwitchLayoutsFullScreenPauseAndClose)
         const RECT rc = PaneBounds(hMain);
         return rc.right - rc.left >= 960 && rc.bottom - rc.top >= 720;
     })) << "full screen";
-    EXPECT_TRUE(WaitFor(run, [&] { return PanesShowVideo(hMain, 4) && PanesPainted(hMain); })) << "full screen";
+    EXPECT_TRUE(WaitFor(run, [&] { return PanePictures::PanesShowVideo(hMain, 4) && PanesPainted(hMain); })) << "full screen";
     EndStep(run, hMain, "full-screen");
     ::PostMessageA(hMain, WM_COMMAND, MAKEWPARAM(kLeaveFullScreen, 0), 0);
     EXPECT_TRUE(WaitFor(run, [&] {
         const RECT rc = PaneBounds(hMain);
         return ::EqualRect(&windowed, &rc) != FALSE && FindControl(hMain, ID_VIEW_LAYOUT_16) != NULL &&
-               PanesShowVideo(hMain, 4) && PanesPainted(hMain);
+               PanePictures::PanesShowVideo(hMain, 4) && PanesPainted(hMain);
     }))
         << "back to the windowed mosaic";
     EndStep(run, hMain, "windowed-again");
@@ -258,10 +223,8 @@ TEST_F(NewUserWalkthroughTest, StartOpenSwitchLayoutsFullScreenPauseAndClose)
     const std::vector<RECT> panes = PanePictures::VisiblePanes(hMain);
     ASSERT_GE(panes.size(), 2u);
     ClickAt(CenterOf(panes[1]));
-    EXPECT_TRUE(WaitFor(run, [&] {
-        HWND hPause = FindControl(hMain, IDC_VIEW_PAUSE);
-        return hPause != NULL && ::IsWindowEnabled(hPause);
-    })) << "a live pane, selected, can be paused";
+    EXPECT_TRUE(WaitFor(run, [&] { return ButtonEnabled(hMain, IDC_VIEW_PAUSE); }))
+        << "a live pane, selected, can be paused";
     ASSERT_NO_FATAL_FAILURE(PressButton(hMain, IDC_VIEW_PAUSE));
     EXPECT_TRUE(WaitFor(run, [&] { return m_recorder.Streamer().IsPaused(); })) << "the pause reaches the recorder";
     EndStep(run, hMain, "paused");
@@ -270,7 +233,7 @@ TEST_F(NewUserWalkthroughTest, StartOpenSwitchLayoutsFullScreenPauseAndClose)
     const size_t nSentBefore = m_recorder.Streamer().UnitsSent();
     EXPECT_TRUE(WaitFor(run, [&] { return m_recorder.Streamer().UnitsSent() > nSentBefore + 25; }))
         << "the stream runs again";
-    EXPECT_TRUE(WaitFor(run, [&] { return PanesShowVideo(hMain, 4); })) << "the four panes play on";
+    EXPECT_TRUE(WaitFor(run, [&] { return PanePictures::PanesShowVideo(hMain, 4); })) << "the four panes play on";
     EndStep(run, hMain, "resumed");
 
     // A recorded file: an empty pane selected, its OPEN button, the file page, the path typed
@@ -284,10 +247,8 @@ TEST_F(NewUserWalkthroughTest, StartOpenSwitchLayoutsFullScreenPauseAndClose)
     ASSERT_EQ(16u, panesNow.size());
     ASSERT_FALSE(PanePictures::ReadPane(panesNow[4]).ShowsVideo()) << "pane 5 has no session";
     ClickAt(CenterOf(panesNow[4]));
-    EXPECT_TRUE(WaitFor(run, [&] {
-        HWND hOpen = FindControl(hMain, ID_VIEW_FILE_OPEN_BUTTON);
-        return hOpen != NULL && ::IsWindowEnabled(hOpen);
-    })) << "an empty pane, selected, can be opened";
+    EXPECT_TRUE(WaitFor(run, [&] { return ButtonEnabled(hMain, ID_VIEW_FILE_OPEN_BUTTON); }))
+        << "an empty pane, selected, can be opened";
     ASSERT_NO_FATAL_FAILURE(PressButton(hMain, ID_VIEW_FILE_OPEN_BUTTON));
     hSheet = run.WaitForDialog("Open");
     ASSERT_NE(static_cast<HWND>(NULL), hSheet) << "File>Open shows the Open sheet again";

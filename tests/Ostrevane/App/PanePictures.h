@@ -89,4 +89,16 @@ inline PanePixels ReadPane(const RECT& pane)
     return result;
 }
 
+// The first nPanes panes on screen show the clip.
+inline bool PanesShowVideo(HWND hMain, std::size_t nPanes)
+{
+    const std::vector<RECT> panes = VisiblePanes(hMain);
+    if (panes.size() < nPanes)
+        return false;
+    for (std::size_t i = 0; i < nPanes; ++i)
+        if (!ReadPane(panes[i]).ShowsVideo())
+            return false;
+    return true;
+}
+
 } // namespace PanePictures

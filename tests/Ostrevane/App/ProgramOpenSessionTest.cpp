@@ -170,12 +170,8 @@ protected:
     {
         DeleteKeys();
         ASSERT_TRUE(m_programDir.IsValid() && m_startDir.IsValid());
-        m_program = m_programDir.PathOf(std::string(kName) + ".exe");
-        ASSERT_TRUE(::CopyFileA(TestSupport::BesideThisProgram("Ostrevane.exe").c_str(), m_program.c_str(), FALSE))
-            << "Ostrevane.exe beside the test";
-        ::CreateDirectoryA(m_startDir.PathOf("ResDll").c_str(), NULL);
-        ASSERT_TRUE(::CopyFileA(TestSupport::ResourceLibraryPath().c_str(),
-                                m_startDir.PathOf("ResDll\\TarqPellisarEng.dll").c_str(), FALSE));
+        m_program = InstallProgramCopy(m_programDir.Path(), m_startDir.Path(), kName);
+        ASSERT_FALSE(m_program.empty());
     }
     void TearDown() override { DeleteKeys(); }
 
@@ -194,26 +190,13 @@ protected:
     // passed or the program ended.
     static bool WaitFor(ProgramRun& run, const std::function<bool()>& done, DWORD dwBoundMs = kBoundMs)
     {
-        const ULONGLONG deadline = ::GetTickCount64() + dwBoundMs;
-        while (!done()) {
-            if (::GetTickCount64() > deadline || run.HasEnded(100))
-                return done();
-        }
-        return true;
+        return run.WaitUntil(done, dwBoundMs);
     }
 
     // Waits until the first nPanes panes on screen show the clip.
     static bool WaitForVideo(ProgramRun& run, HWND hMain, std::size_t nPanes, std::string& strReport)
     {
-        const bool bShown = WaitFor(run, [&] {
-            const std::vector<RECT> panes = VisiblePanes(hMain);
-            if (panes.size() < nPanes)
-                return false;
-            for (std::size_t i = 0; i < nPanes; ++i)
-                if (!ReadPane(panes[i]).ShowsVideo())
-                    return false;
-            return true;
-        });
+        const bool bShown = WaitFor(run, [&] { return PanesShowVideo(hMain, nPanes); });
         const std::vector<RECT> panes = VisiblePanes(hMain);
         strReport = std::to_string(panes.size()) + " panes:";
         for (const RECT& pane : panes) {

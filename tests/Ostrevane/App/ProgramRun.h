@@ -4,8 +4,10 @@
 // Its dialogs are driven from the test with messages (texts, posted commands), as a user's
 // typing and clicks would reach them.
 
+#include "ChildProcess.h"
 #include "DialogInput.h"
 #include "ResourceIds.h"
+#include "ResourceLibrary.h"
 
 #include <windows.h>
 
@@ -88,6 +90,23 @@ inline std::vector<std::string> MessageBoxTexts(DWORD dwProcessId)
         },
         reinterpret_cast<LPARAM>(&scan));
     return scan.texts;
+}
+
+// A copy of Ostrevane.exe under a name of its own (so its registry keys are its own) in
+// programDir, and the language library in startDir's "ResDll" (the program loads it from the
+// folder it is started in); the copy's path, or an empty text after a failure of the test.
+inline std::string InstallProgramCopy(const std::string& programDir, const std::string& startDir,
+                                      const std::string& name)
+{
+    const std::string program = programDir + "\\" + name + ".exe";
+    const std::string library = startDir + "\\ResDll";
+    ::CreateDirectoryA(library.c_str(), NULL);
+    if (!::CopyFileA(TestSupport::BesideThisProgram("Ostrevane.exe").c_str(), program.c_str(), FALSE) ||
+        !::CopyFileA(TestSupport::ResourceLibraryPath().c_str(), (library + "\\TarqPellisarEng.dll").c_str(), FALSE)) {
+        ADD_FAILURE() << "cannot copy Ostrevane.exe and its language library beside the test";
+        return std::string();
+    }
+    return program;
 }
 
 // One run of the program: started with the given current folder; the windows it showed
@@ -190,6 +209,18 @@ public:
     bool HasEnded(DWORD dwMs) const
     {
         return m_pi.hProcess == NULL || ::WaitForSingleObject(m_pi.hProcess, dwMs) == WAIT_OBJECT_0;
+    }
+
+    // Waits (bounded) until done() holds, looking again every 100 ms; false when the bound
+    // passed or the program ended.
+    bool WaitUntil(const std::function<bool()>& done, DWORD dwBoundMs) const
+    {
+        const ULONGLONG deadline = ::GetTickCount64() + dwBoundMs;
+        while (!done()) {
+            if (::GetTickCount64() > deadline || HasEnded(100))
+                return done();
+        }
+        return true;
     }
 
     const std::set<HWND>& SeenWindows() const { return m_seen; }

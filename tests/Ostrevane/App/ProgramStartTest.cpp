@@ -80,12 +80,8 @@ protected:
     {
         DeleteKeys();
         ASSERT_TRUE(m_programDir.IsValid() && m_startDir.IsValid());
-        m_program = m_programDir.PathOf(std::string(kName) + ".exe");
-        ASSERT_TRUE(::CopyFileA(TestSupport::BesideThisProgram("Ostrevane.exe").c_str(), m_program.c_str(), FALSE))
-            << "Ostrevane.exe beside the test";
-        ::CreateDirectoryA(m_startDir.PathOf("ResDll").c_str(), NULL);
-        ASSERT_TRUE(::CopyFileA(TestSupport::ResourceLibraryPath().c_str(),
-                                m_startDir.PathOf("ResDll\\TarqPellisarEng.dll").c_str(), FALSE));
+        m_program = InstallProgramCopy(m_programDir.Path(), m_startDir.Path(), kName);
+        ASSERT_FALSE(m_program.empty());
     }
     void TearDown() override { DeleteKeys(); }
 
