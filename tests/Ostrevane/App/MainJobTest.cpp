@@ -72,7 +72,7 @@ protected:
 
 TEST_F(MainJobTest, FourSessionsShowTheirPicturesInTheFourPaneLayout)
 {
-    ProgramRun run(m_program, m_programDir.Path(), SessionArguments(kSessions));
+    ProgramRun run(m_program, m_folders.startDir.Path(), SessionArguments(kSessions));
     ASSERT_TRUE(run.Started());
     ASSERT_NE(static_cast<HWND>(NULL), run.LogOn(kId, kPassword));
     HWND hMain = run.WaitForWindow(IsMainWindow);

@@ -161,7 +161,7 @@ protected:
 TEST_F(NewUserWalkthroughTest, StartOpenSwitchLayoutsFullScreenPauseAndClose)
 {
     // Start and log on: the first run asks for the administrator's password twice.
-    ProgramRun run(m_program, m_programDir.Path());
+    ProgramRun run(m_program, m_folders.startDir.Path());
     ASSERT_TRUE(run.Started());
     ASSERT_NE(static_cast<HWND>(NULL), run.LogOnFirstRun(kPassword));
     bool bViewMissing = false;

@@ -44,9 +44,9 @@ protected:
 
     void SetUp() override
     {
+        KeepChildrenOffTheOutput();
         DemoProfile::Remove(m_pszName);
-        ASSERT_TRUE(m_programDir.IsValid());
-        m_program = InstallProgramCopy(m_programDir.Path(), m_programDir.Path(), m_pszName);
+        m_program = m_folders.LayOut(m_pszName);
         ASSERT_FALSE(m_program.empty());
         ASSERT_NO_FATAL_FAILURE(RegisterComServers());
         ASSERT_NO_FATAL_FAILURE(StartSixteenChannelRecorder(m_recorder, m_pszAddress));
@@ -59,7 +59,7 @@ protected:
 
     const char* const m_pszName;
     const char* const m_pszAddress;
-    FileTestSupport::TempFolder m_programDir;
+    ProgramFolders m_folders;
     std::string m_program;
     RecorderSim::RecorderSimulator m_recorder;
 };

@@ -8,6 +8,7 @@
 #include "DialogInput.h"
 #include "ResourceIds.h"
 #include "ResourceLibrary.h"
+#include "TempFolder.h"
 
 #include <windows.h>
 
@@ -90,23 +91,6 @@ inline std::vector<std::string> MessageBoxTexts(DWORD dwProcessId)
         },
         reinterpret_cast<LPARAM>(&scan));
     return scan.texts;
-}
-
-// A copy of Ostrevane.exe under a name of its own (so its registry keys are its own) in
-// programDir, and the language library in startDir's "ResDll" (the program loads it from the
-// folder it is started in); the copy's path, or an empty text after a failure of the test.
-inline std::string InstallProgramCopy(const std::string& programDir, const std::string& startDir,
-                                      const std::string& name)
-{
-    const std::string program = programDir + "\\" + name + ".exe";
-    const std::string library = startDir + "\\ResDll";
-    ::CreateDirectoryA(library.c_str(), NULL);
-    if (!::CopyFileA(TestSupport::BesideThisProgram("Ostrevane.exe").c_str(), program.c_str(), FALSE) ||
-        !::CopyFileA(TestSupport::ResourceLibraryPath().c_str(), (library + "\\TarqPellisarEng.dll").c_str(), FALSE)) {
-        ADD_FAILURE() << "cannot copy Ostrevane.exe and its language library beside the test";
-        return std::string();
-    }
-    return program;
 }
 
 // One run of the program: started with the given current folder; the windows it showed
@@ -288,5 +272,61 @@ private:
     int m_nExitWaits = 0;
 };
 
+
+// Gives the process's standard handles (what child processes, and the desktop process Wine
+// starts on a first window, inherit) the NUL device; the test's own output keeps its
+// stream. Under ctest a long-lived Wine process that inherited the test's output pipe keeps
+// ctest waiting for the pipe's end until the test times out.
+inline void KeepChildrenOffTheOutput()
+{
+    SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
+    const struct
+    {
+        DWORD dwStd;
+        DWORD dwAccess;
+    } handles[] = {{STD_INPUT_HANDLE, GENERIC_READ}, {STD_OUTPUT_HANDLE, GENERIC_WRITE},
+                   {STD_ERROR_HANDLE, GENERIC_WRITE}};
+    for (const auto& handle : handles) {
+        HANDLE hNul = ::CreateFileA("NUL", handle.dwAccess, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
+                                    OPEN_EXISTING, 0, nullptr);
+        if (hNul != INVALID_HANDLE_VALUE)
+            ::SetStdHandle(handle.dwStd, hNul);   // kept for the process's life
+    }
+}
+
+// Where a test runs the program: a copy of Ostrevane.exe under a name of its own (so its
+// registry keys are its own) in one folder, and a start folder that holds the language
+// library (libraries come from the start folder).
+struct ProgramFolders
+{
+    // Lays both folders out for the program name; the path of the copy, or an empty string
+    // after a failure of the test.
+    std::string LayOut(const std::string& name)
+    {
+        EXPECT_TRUE(programDir.IsValid() && startDir.IsValid());
+        const std::string program = programDir.PathOf(name + ".exe");
+        if (!::CopyFileA(TestSupport::BesideThisProgram("Ostrevane.exe").c_str(), program.c_str(), FALSE)) {
+            ADD_FAILURE() << "Ostrevane.exe beside the test";
+            return {};
+        }
+        ::CreateDirectoryA(startDir.PathOf("ResDll").c_str(), NULL);
+        if (!::CopyFileA(TestSupport::ResourceLibraryPath().c_str(),
+                         startDir.PathOf("ResDll\\TarqPellisarEng.dll").c_str(), FALSE)) {
+            ADD_FAILURE() << "the language library";
+            return {};
+        }
+        return program;
+    }
+
+    FileTestSupport::TempFolder programDir;
+    FileTestSupport::TempFolder startDir;
+};
+
+// Closes the main window as the view's exit does and waits for the end.
+inline void CloseMainWindow(ProgramRun& run, HWND hMain)
+{
+    ::PostMessageA(hMain, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0u, run.WaitForExit());
+}
 
 } // namespace ProgramTest

@@ -79,21 +79,14 @@ protected:
     void SetUp() override
     {
         DeleteKeys();
-        ASSERT_TRUE(m_programDir.IsValid() && m_startDir.IsValid());
-        m_program = InstallProgramCopy(m_programDir.Path(), m_startDir.Path(), kName);
+        m_program = m_folders.LayOut(kName);
         ASSERT_FALSE(m_program.empty());
     }
     void TearDown() override { DeleteKeys(); }
 
-    // Closes the main window as the view's exit does and waits for the end.
-    static void CloseMainWindow(ProgramRun& run, HWND hMain)
-    {
-        ::PostMessageA(hMain, WM_CLOSE, 0, 0);
-        EXPECT_EQ(0u, run.WaitForExit());
-    }
-
-    FileTestSupport::TempFolder m_programDir;
-    FileTestSupport::TempFolder m_startDir;
+    ProgramFolders m_folders;
+    FileTestSupport::TempFolder& m_programDir = m_folders.programDir;
+    FileTestSupport::TempFolder& m_startDir = m_folders.startDir;
     std::string m_program;
 };
 
