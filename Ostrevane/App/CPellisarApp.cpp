@@ -66,6 +66,7 @@ CPellisarApp::CPellisarApp(CRuntimeClass* pViewClass, ViewLinkMaker pfnMakeViewL
     , m_hMapping(NULL)
     , m_hResDll(NULL)
     , m_hWndSplash(NULL)
+    , m_OptionSheetHost(*this, m_Users, &CPellisarApp::PostToViewEventThread)
     , m_pViewClass(pViewClass)
     , m_pfnMakeViewLink(pfnMakeViewLink)
 {
@@ -73,6 +74,13 @@ CPellisarApp::CPellisarApp(CRuntimeClass* pViewClass, ViewLinkMaker pfnMakeViewL
     const DWORD nLength = ::GetCurrentDirectoryA(MAX_PATH, szDir);
     if (nLength > 0 && nLength < MAX_PATH)
         m_strStartDir = szDir;
+}
+
+BOOL CPellisarApp::PostToViewEventThread(UINT nMessage, WPARAM wParam, LPARAM lParam)
+{
+    CMainFrame* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    IMainFrameView* pView = pFrame != NULL ? pFrame->GetMainView() : NULL;
+    return pView != NULL && pView->PostToEventThread(nMessage, wParam, lParam);
 }
 
 CPellisarApp::~CPellisarApp()

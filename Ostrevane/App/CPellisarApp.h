@@ -25,6 +25,7 @@
 #include "CCriticalSection.h"
 #include "CLogFileHandler.h"
 #include "CProgramOpenSheetHost.h"
+#include "CProgramOptionSheetHost.h"
 #include "CSiteStore.h"
 #include "CUserManager.h"
 #include "CWinApp.h"
@@ -108,6 +109,8 @@ public:
     BOOL WriteProfileInt(LPCTSTR pszSection, LPCTSTR pszEntry, int nValue) override;
     CString GetTitle() const override { return m_pszAppName != NULL ? CString(m_pszAppName) : CString(); }
     IOpenSheetHost* GetOpenSheetHost() override { return &m_OpenSheetHost; }
+    IOptionSheetHost* GetOptionSheetHost() override { return &m_OptionSheetHost; }
+    CString GetExitProgram() const override { return m_cmdInfo.m_strExitProgram; }
 
     // ---- members ------------------------------------------------------------------------------
     CBitmap m_bmpPanelBack[3];  // 137 the view, 306 the pan/tilt panel, the overlay panel
@@ -124,6 +127,7 @@ public:
     HANDLE m_hMapping;
     HINSTANCE m_hResDll;
     HWND m_hWndSplash;          // the start-up splash while it shows
+    CProgramOptionSheetHost m_OptionSheetHost;  // Configure's sheet: this object, its users, the view
 
 protected:
     afx_msg void OnAppAbout();
@@ -133,6 +137,8 @@ protected:
 private:
     // Shows a start-up message (stop icon, the application's name as caption).
     static void StartupMessage(LPCTSTR pszText);
+    // Posts to the event thread of the main frame's view; FALSE without a frame, view or thread.
+    static BOOL PostToViewEventThread(UINT nMessage, WPARAM wParam, LPARAM lParam);
 
     CRuntimeClass* m_pViewClass;
     ViewLinkMaker m_pfnMakeViewLink;

@@ -4,6 +4,7 @@
 #include "CPellisarView.h"
 #include "CVideoWnd.h"
 #include "IViewPanes.h"
+#include "IViewWorker.h"
 
 CPellisarViewLink::CPellisarViewLink(CPellisarView* pView)
     : m_pView(pView)
@@ -59,4 +60,10 @@ BOOL CPellisarViewLink::GetPaneMenuState(PaneMenuState& state)
         state.nPictureHeight = pPane->GetPictureHeight();
     }
     return TRUE;
+}
+
+BOOL CPellisarViewLink::PostToEventThread(UINT nMessage, WPARAM wParam, LPARAM lParam)
+{
+    IViewWorker* pThread = m_pView->GetEventThread();
+    return pThread != NULL && pThread->Post(nMessage, wParam, lParam);
 }

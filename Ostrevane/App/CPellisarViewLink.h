@@ -1,7 +1,7 @@
 #pragma once
 // CPellisarViewLink: the main view as the main frame asks for it (IMainFrameView), over
 // CPellisarView's own interface: stopping, the move notice, full screen and what the
-// context menu reads of the selected pane.
+// context menu reads of the selected pane, and the view's event thread.
 //
 // The program gives CPellisarApp the maker (Make); the frame makes one link per view.
 
@@ -23,6 +23,7 @@ public:
     CClientSite* GetSelectedSite() override;
     BOOL IsFullScreen() const override;
     BOOL GetPaneMenuState(PaneMenuState& state) override;
+    BOOL PostToEventThread(UINT nMessage, WPARAM wParam, LPARAM lParam) override;
 
 private:
     CPellisarView* m_pView;

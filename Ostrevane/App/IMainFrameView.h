@@ -27,4 +27,7 @@ public:
     // What the context menu reads of the selected pane's site and of the view; FALSE when
     // the selected pane has no site.
     virtual BOOL GetPaneMenuState(PaneMenuState& state) = 0;
+    // Posts a thread message to the view's event thread; FALSE (nothing posted) when the view
+    // has none.
+    virtual BOOL PostToEventThread(UINT, WPARAM, LPARAM) { return FALSE; }
 };

@@ -62,6 +62,7 @@ CClientSite::CClientSite()
       m_byOption(0),
       m_byChannel(0),
       m_dwPreviousOpenKind(OPEN_KIND_PLAIN),
+      m_dwPreviousMode(0),
       m_nGeneration(0),
       m_bPromptOpen(FALSE),
       m_dwSiteClock(0),
@@ -229,9 +230,7 @@ BOOL CClientSite::OpenSession(const SessionRecord& record, LPCTSTR pszPhoneNumbe
         if (m_hWnd)
             KillTimer(SITE_TIMER_RECONNECT);
     }
-    m_dwPreviousOpenKind = m_flags.dwOpenKind;
-    m_flags.dwOpenKind = dwOpenKind;
-    m_flags.bCameraControl = dwOpenKind != OPEN_KIND_ALL_PANES_QUIET;
+    SetOpenKind(dwOpenKind);
     m_flags.bCommandErrorHold = FALSE;
     ::InterlockedExchange(&m_flags.bClosing, 0);
     ::InterlockedIncrement(&m_nGeneration);
@@ -819,6 +818,38 @@ UINT CClientSite::GetSkipNumber() const
     return m_commands.GetSkipNumber();
 }
 
+void CClientSite::SetOpenKind(DWORD dwKind)
+{
+    m_dwPreviousOpenKind = m_flags.dwOpenKind;
+    m_flags.dwOpenKind = dwKind;
+    m_flags.bCameraControl = dwKind != OPEN_KIND_ALL_PANES_QUIET;
+}
+
+void CClientSite::ResetToLive()
+{
+    m_dwPreviousMode = m_record.mode;
+    m_record.mode = SESSION_LIVE;
+    SetOpenKind(OPEN_KIND_PLAIN);
+}
+
+DWORD CClientSite::GetStreamLength() const
+{
+    if (m_flags.dwMode != SESSION_LOCAL_FILE)
+        return 0;
+    const CYRBFileSource* pFile = dynamic_cast<const CYRBFileSource*>(m_pSource);
+    return pFile != nullptr ? pFile->GetStreamLength() : 0;
+}
+
+void CClientSite::CopyChannelValues(DWORD dwValues[3])
+{
+    const int nChannel = GetCurrentChannel();
+    CSingleLock lock(&m_recorderLock, TRUE);
+    const DWORD* pPair = m_recorderInfo.GetChannelValues(nChannel);
+    dwValues[0] = pPair != nullptr ? pPair[0] : 0;
+    dwValues[1] = pPair != nullptr ? pPair[1] : 0;
+    dwValues[2] = nChannel < 32 ? (m_recorderInfo.GetStateMask() >> nChannel) & 1 : 0;
+}
+
 // ---- Recorder record ----
 
 void CClientSite::CopyRecorderState(CRecorderInfo::ChannelWords* pWords, DWORD* pdwStateMask)
@@ -1175,6 +1206,12 @@ void CClientSite::PlayAlarmSound(BOOL bLoop, BOOL bPlay)
 void CClientSite::SetAudio(int nValue)
 {
     m_timers.SetAudio(nValue);
+}
+
+void CClientSite::ClearRealTimeFlags()
+{
+    m_timers.ClearRealTime();
+    ::InterlockedExchange(&m_bRealTime, 0);
 }
 
 void CClientSite::ToggleRealTime()

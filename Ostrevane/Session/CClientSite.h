@@ -109,6 +109,7 @@ public:
     const SessionRecord& GetSessionRecord() const { return m_record; }
     int GetPaneIndex() const { return m_nPane; }
     DWORD GetOpenKind() const { return m_flags.dwOpenKind; }
+    DWORD GetPreviousOpenKind() const { return m_dwPreviousOpenKind; }
     BOOL IsConnected() const { return m_flags.bConnected != 0; }
     BOOL IsSitePaused() const { return m_flags.bPaused != 0; }
     BOOL IsAlarmActive() const { return m_timers.IsAlarmActive(); }
@@ -142,7 +143,22 @@ public:
     CFileListManager& GetFileListManager() { return m_fileList; }
     DWORD GetSiteClock() const { return m_dwSiteClock; }
 
+    // The playback length of a local file (ms, as the position); 0 for every other session.
+    DWORD GetStreamLength() const;
+    // The current channel's value pair and its bit of the recorder's state mask, under the
+    // record's lock (the overlay panel's mode, value and flag); zeros before the recorder
+    // sent them.
+    void CopyChannelValues(DWORD dwValues[3]);
+
     // ---- Small operations of the view ----
+    // The open kind becomes dwKind, the current one kept as the previous open kind.
+    void SetOpenKind(DWORD dwKind);
+    // Leaving the all-panes display: the record's mode becomes live and the open kind plain
+    // (each keeping its previous value).
+    void ResetToLive();
+    // The real-time display flag and the pacing flag that mirrors it, cleared without
+    // touching the stream (a dial-up sensor session).
+    void ClearRealTimeFlags();
     void PrintPicture();
     void ZoomAt(BOOL bZoomIn, CPoint ptScreen);
     void ShowStatistics();
@@ -352,6 +368,7 @@ private:
     CString m_strServerAddress;      // where the source connects (the dial-up link's address, or the record's)
     CString m_strConnectionAddress;  // the address the source settled on at log-on
     DWORD m_dwPreviousOpenKind;
+    DWORD m_dwPreviousMode;             // the record's mode before ResetToLive
     // Each open and close starts a new session generation; a question to the operator acts
     // on its answer only while the generation it was asked in is current.
     volatile LONG m_nGeneration;

@@ -93,6 +93,8 @@ public:
     // CClientSite::ToggleRealTime: only in pump mode 13.
     void ToggleRealTime();
     BOOL IsRealTime() const { return m_bRealTime; }
+    // The flag alone back to off, whatever the pump mode; the stream is left as it is.
+    void ClearRealTime() { m_bRealTime = FALSE; }
 
     // WM_STATDLG_CLOSED.
     void OnStatDlgClosed();

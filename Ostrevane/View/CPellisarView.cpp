@@ -196,6 +196,7 @@ int CPellisarView::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_pTimeSync->OnViewCreate(*m_pApp);
     m_pHandlers = std::make_unique<CViewHandlerSet>(*this, *m_pBarHost, *m_pPanes, *m_pApp, m_Options, *m_pTimeSync);
     m_pHandlers->Attach(m_hWnd);
+    m_pHandlers->UseOptionSheet(m_pApp->GetOptionSheetHost());
     if (m_pSiteStore == nullptr)
         m_pSiteStore = dynamic_cast<CSiteStore*>(AfxGetApp());
     if (m_pSiteStore != nullptr)
@@ -439,14 +440,16 @@ void CPellisarView::StopWorker(IViewWorker*& rpWorker, BOOL bPostQuit)
 
 void CPellisarView::OnDestroy()
 {
+    // Once the view ran: its handlers' shut-down, which also saves the layout and starts the
+    // exit program. A view that never had its first update only stops and closes.
+    if (m_pHandlers != nullptr && m_pApp != nullptr && !m_bFirstUpdate)
+    {
+        m_pHandlers->ShutDown(m_pApp->GetExitProgram());
+        return;
+    }
     StopAll();
     CFormView::OnDestroy();
     FreeVideoSwitchLibrary();
-    if (m_pApp != nullptr && !m_bFirstUpdate)
-    {
-        m_pApp->WriteProfileInt(OptionSettings::kSection, "ScreenMode", m_nScreenMode);
-        m_pApp->WriteProfileInt(OptionSettings::kSection, "RealTime", m_Options.bRealTime ? 1 : 0);
-    }
 }
 
 // ---- timers -----------------------------------------------------------------------------------

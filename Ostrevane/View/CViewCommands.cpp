@@ -174,7 +174,7 @@ void CViewCommands::OnVScroll(UINT nSliderId, UINT nCode, int nPos)
     const DWORD dwMode = static_cast<DWORD>(m_sites.GetMode(nPane));
     const BOOL bPlayback = dwMode == SESSION_PLAYBACK || dwMode == SESSION_PLAYBACK_RECORD || dwMode == SESSION_LOCAL_FILE;
     if (dwMode == SESSION_LIVE || (bPlayback && m_sites.GetPumpMode(nPane) != PUMP_PLAY))
-        m_sites.SetSkip(nPane, nPos);
+        m_sites.SetSkipNumber(nPane, static_cast<UINT>(nPos < 0 ? 0 : nPos));
 }
 
 void CViewCommands::OnHScroll(UINT nSliderId, UINT nCode, int nPos)

@@ -20,7 +20,8 @@ CViewHandlerSet::CViewHandlerSet(CPellisarView& view, CViewBarHost& barHost, IVi
       m_commandState(*this, sites, options),
       m_configure(*this, sites, app, options, *this, timeSync, m_panorama, m_groupButtons),
       m_twoWayAudio(*this, sites, app, m_starter),
-      m_commands(*this, sites, app, *this, {m_layout, m_groupButtons, m_configure, m_panorama, m_twoWayAudio})
+      m_commands(*this, sites, app, *this, {m_layout, m_groupButtons, m_configure, m_panorama, m_twoWayAudio}),
+      m_shutDown(*this, *this, app, options, m_starter)
 {
 }
 
@@ -28,6 +29,27 @@ void CViewHandlerSet::Attach(HWND hView)
 {
     m_sessions.SetWindow(hView);
     PlacePopupMenu();
+}
+
+void CViewHandlerSet::UseOptionSheet(IOptionSheetHost* pHost, COptionDialogs* pDialogs)
+{
+    m_pOptionSheet = pHost != nullptr ? std::make_unique<COptionSheetRunner>(pHost, pDialogs) : nullptr;
+    m_commands.SetOptionSheet(m_pOptionSheet.get());
+}
+
+void CViewHandlerSet::StopAll()
+{
+    m_view.StopAll();
+}
+
+void CViewHandlerSet::DefaultDestroy()
+{
+    m_view.CFormView::OnDestroy();
+}
+
+void CViewHandlerSet::CloseVideoSwitch()
+{
+    m_view.FreeVideoSwitchLibrary();
 }
 
 void CViewHandlerSet::PlacePopupMenu()

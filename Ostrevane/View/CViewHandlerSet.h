@@ -13,10 +13,12 @@
 //   WM_SITE_FILELIST                                       -> CViewSessionHandlers
 //   WM_SITE_NOTIFY                                         -> CViewSiteNotify
 //
-// The monitoring groups are CNoViewGroups until they come; Configure runs no sheet until
-// the view is given one (SetOptionSheet). The workers are the view's (IViewWorkerControl).
+// The monitoring groups are CNoViewGroups until they come; Configure runs the real Option
+// sheet once the view hands the program's sheet host in (UseOptionSheet), and none before.
+// The workers are the view's (IViewWorkerControl).
 // Main thread only.
 
+#include "COptionSheetRunner.h"
 #include "CProgramStarter.h"
 #include "CTwoWayAudioStarter.h"
 #include "CViewCommandState.h"
@@ -26,10 +28,13 @@
 #include "CViewLayoutCommands.h"
 #include "CViewPanorama.h"
 #include "CViewSessionHandlers.h"
+#include "CViewShutDown.h"
 #include "CViewSiteNotify.h"
 #include "IViewCommandHost.h"
 #include "IViewGroups.h"
 #include "IViewWorkerControl.h"
+
+#include <memory>
 
 class CCmdUI;
 class CPellisarView;
@@ -39,7 +44,7 @@ class IViewApplication;
 class IViewSiteControl;
 struct OptionSettings;
 
-class CViewHandlerSet : public IViewCommandHost, public IViewWorkerControl
+class CViewHandlerSet : public IViewCommandHost, public IViewWorkerControl, private IViewShutDownHost
 {
 public:
     CViewHandlerSet(CPellisarView& view, CViewBarHost& barHost, IViewSiteControl& sites, IViewApplication& app,
@@ -49,6 +54,12 @@ public:
 
     // The view's window exists (where its handlers post).
     void Attach(HWND hView);
+    // The view's WM_DESTROY after its first update (CViewShutDown): stopped, destroyed, the
+    // video switch closed, the layout saved, then the exit program (empty: none) started.
+    void ShutDown(const CString& strExitProgram) { m_shutDown.OnDestroy(strExitProgram); }
+    // Configure runs the real Option sheet with the program's host (pDialogs null: the real
+    // choosers and dialogs).
+    void UseOptionSheet(IOptionSheetHost* pHost, COptionDialogs* pDialogs = nullptr);
 
     // A WM_COMMAND id: TRUE when one of the handlers took it.
     BOOL OnCommand(UINT nId);
@@ -117,6 +128,11 @@ public:
 private:
     void PlacePopupMenu();
 
+    // ---- IViewShutDownHost (the view's own parts of the shut-down) ------------------------------
+    void StopAll() override;
+    void DefaultDestroy() override;
+    void CloseVideoSwitch() override;
+
     CPellisarView& m_view;
     CViewBarHost& m_barHost;
     IViewApplication& m_app;
@@ -131,5 +147,7 @@ private:
     CProgramStarter m_starter;
     CTwoWayAudioStarter m_twoWayAudio;
     CViewCommands m_commands;
+    CViewShutDown m_shutDown;
+    std::unique_ptr<COptionSheetRunner> m_pOptionSheet;
     BOOL m_bEventServerRunning = FALSE;
 };

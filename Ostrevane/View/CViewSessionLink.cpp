@@ -68,9 +68,9 @@ void CViewSessionLink::DeselectSite(int nPane)
         m_sites.DrawSelectFrame(nPane, FALSE);
 }
 
-void CViewSessionLink::ResetToLive(int)
+void CViewSessionLink::ResetToLive(int nPane)
 {
-    // The site keeps its record mode and open kind to itself (see the header).
+    m_sites.ResetToLive(nPane);
 }
 
 BOOL CViewSessionLink::IsRealTime(int nPane) const
@@ -83,12 +83,14 @@ void CViewSessionLink::ToggleRealTime(int nPane)
     m_sites.ToggleRealTime(nPane);
 }
 
-void CViewSessionLink::ClearRealTimeFlags(int)
+void CViewSessionLink::ClearRealTimeFlags(int nPane)
 {
+    m_sites.ClearRealTimeFlags(nPane);
 }
 
-void CViewSessionLink::RaiseAlarm(int, DWORD)
+void CViewSessionLink::RaiseAlarm(int nPane, DWORD dwEventValue)
 {
+    m_sites.RaiseAlarm(nPane, dwEventValue);
 }
 
 void CViewSessionLink::EndActiveAlarms()

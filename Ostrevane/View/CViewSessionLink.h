@@ -4,10 +4,8 @@
 // command handlers; the view hands it File>Open, its keyboard filter, the hot-key and
 // command-line messages, the sensor-event message and the alarm codes of WM_SITE_NOTIFY.
 //
-// The site does not yet expose its record mode, its real-time companion flag or its alarm
-// indication to the view: ResetToLive, ClearRealTimeFlags and RaiseAlarm do nothing until it
-// does (the sensor path's pane choice and opens run as they are). The Open sheet runs only
-// when the view is given one (SetOpenSheetRunner); until then File>Open opens nothing.
+// The Open sheet runs only when the view is given one (SetOpenSheetRunner); until then
+// File>Open opens nothing.
 //
 // Main thread only, except IsStopping and PostToView (any thread).
 

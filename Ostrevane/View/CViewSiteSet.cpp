@@ -171,25 +171,39 @@ DWORD CViewSiteSet::GetOpenKind(int nPane) const
     return m_sites[nPane].GetOpenKind();
 }
 
-void CViewSiteSet::SetOpenKind(int, DWORD)
+void CViewSiteSet::SetOpenKind(int nPane, DWORD dwKind)
 {
-    // The site takes its open kind with OpenSession only.
+    m_sites[nPane].SetOpenKind(dwKind);
 }
 
 DWORD CViewSiteSet::GetPumpMode(int nPane) const
 {
-    return const_cast<CClientSite&>(m_sites[nPane]).GetPumpMode();
+    return m_sites[nPane].GetPlayMode();
 }
 
-BOOL CViewSiteSet::IsRealTime(int) const
+BOOL CViewSiteSet::IsRealTime(int nPane) const
 {
-    // The site does not tell its real-time display flag yet.
-    return FALSE;
+    return m_sites[nPane].IsRealTime();
 }
 
 void CViewSiteSet::ToggleRealTime(int nPane)
 {
     m_sites[nPane].ToggleRealTime();
+}
+
+void CViewSiteSet::ClearRealTimeFlags(int nPane)
+{
+    m_sites[nPane].ClearRealTimeFlags();
+}
+
+void CViewSiteSet::ResetToLive(int nPane)
+{
+    m_sites[nPane].ResetToLive();
+}
+
+void CViewSiteSet::RaiseAlarm(int nPane, DWORD dwSeconds)
+{
+    m_sites[nPane].SetAlarmIndication(TRUE, dwSeconds, nullptr);
 }
 
 BOOL CViewSiteSet::HasPicture(int nPane) const
@@ -272,33 +286,30 @@ void CViewSiteSet::ClearFrameSkip(int nPane)
     m_sites[nPane].SetSkipNumber(0);
 }
 
-void CViewSiteSet::SetSkip(int nPane, int nSkip)
-{
-    m_sites[nPane].SetSkipNumber(static_cast<UINT>(nSkip < 0 ? 0 : nSkip));
-}
-
 int CViewSiteSet::GetAudioLevel(int nPane) const
 {
     return const_cast<CClientSite&>(m_sites[nPane]).GetVolume();
 }
 
-int CViewSiteSet::GetLength(int) const
+int CViewSiteSet::GetLength(int nPane) const
 {
-    // The site does not tell its playback length yet.
-    return 0;
+    return static_cast<int>(m_sites[nPane].GetStreamLength());
 }
 
-int CViewSiteSet::GetPosition(int) const
+int CViewSiteSet::GetPosition(int nPane) const
 {
-    return 0;
+    return static_cast<int>(m_sites[nPane].GetPlaybackPosition());
 }
 
-int CViewSiteSet::GetSpeed(int) const
+int CViewSiteSet::GetSpeed(int nPane) const
 {
-    return 0;
+    return static_cast<int>(m_sites[nPane].GetSkipNumber());
 }
 
-void CViewSiteSet::GetOverlayValues(int, int values[3]) const
+void CViewSiteSet::GetOverlayValues(int nPane, int values[3]) const
 {
-    values[0] = values[1] = values[2] = 0;
+    DWORD dwValues[3] = {};
+    const_cast<CClientSite&>(m_sites[nPane]).CopyChannelValues(dwValues);
+    for (int i = 0; i < 3; ++i)
+        values[i] = static_cast<int>(dwValues[i]);
 }

@@ -50,6 +50,9 @@ public:
     DWORD GetPumpMode(int nPane) const override;
     BOOL IsRealTime(int nPane) const override;
     void ToggleRealTime(int nPane) override;
+    void ClearRealTimeFlags(int nPane) override;
+    void ResetToLive(int nPane) override;
+    void RaiseAlarm(int nPane, DWORD dwSeconds) override;
     BOOL HasPicture(int nPane) const override;
     BOOL IsAlarmActive(int nPane) const override;
     int GetAlarmCount() const override;
@@ -62,7 +65,6 @@ public:
     void SaveSnapshot(int nPane) override;
     void PrintPicture(int nPane) override;
     void ClearFrameSkip(int nPane) override;
-    void SetSkip(int nPane, int nSkip) override;
     int GetAudioLevel(int nPane) const override;
     int GetLength(int nPane) const override;
     int GetPosition(int nPane) const override;

@@ -9,6 +9,7 @@
 class CCriticalSection;
 class CLogFileHandler;
 class IOpenSheetHost;
+class IOptionSheetHost;
 struct AppImageSet;
 struct SessionRecord;
 
@@ -50,4 +51,11 @@ public:
     // What File>Open's sheet reads of the application (sites, rights, the page to reopen on);
     // null when the application has no Open sheet (File>Open then opens nothing).
     virtual IOpenSheetHost* GetOpenSheetHost() { return nullptr; }
+
+    // The program the command line's /F names, started when the view goes; empty for none.
+    virtual CString GetExitProgram() const { return CString(); }
+
+    // ---- the Option sheet ----------------------------------------------------------------------
+    // What the sheet's pages need of the program; null: Configure runs no sheet.
+    virtual IOptionSheetHost* GetOptionSheetHost() { return nullptr; }
 };

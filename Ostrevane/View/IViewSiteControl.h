@@ -32,6 +32,13 @@ public:
     virtual DWORD GetPumpMode(int nPane) const = 0;
     virtual BOOL IsRealTime(int nPane) const = 0;
     virtual void ToggleRealTime(int nPane) = 0;
+    // The real-time display flag and its companion cleared, the stream untouched.
+    virtual void ClearRealTimeFlags(int nPane) = 0;
+    // The record's mode becomes live and the open kind plain, each keeping its previous
+    // value (leaving the all-panes display).
+    virtual void ResetToLive(int nPane) = 0;
+    // The pane's alarm indication raised for a sensor event (dwSeconds from the event).
+    virtual void RaiseAlarm(int nPane, DWORD dwSeconds) = 0;
     // The pane shows a picture.
     virtual BOOL HasPicture(int nPane) const = 0;
     // The site's alarm is active.
@@ -55,11 +62,9 @@ public:
     virtual void PrintPicture(int nPane) = 0;
     // The live frame-skip counter back to 0.
     virtual void ClearFrameSkip(int nPane) = 0;
-    // Skip number and drop counter.
-    virtual void SetSkip(int nPane, int nSkip) = 0;
     // The audio level (0..10000); IViewPanes sets it.
     virtual int GetAudioLevel(int nPane) const = 0;
-    // Playback length and current position / speed for the sliders.
+    // Playback length and position (ms) and the skip number, for the sliders.
     virtual int GetLength(int nPane) const = 0;
     virtual int GetPosition(int nPane) const = 0;
     virtual int GetSpeed(int nPane) const = 0;

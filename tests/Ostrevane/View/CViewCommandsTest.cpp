@@ -208,7 +208,7 @@ TEST_F(ViewCommands, SkipSliderSetsLiveAlwaysAndPlaybackUnlessPlaying)
         m_commands.OnVScroll(ID_VIEW_SPEED_SLIDER, TB_THUMBTRACK, 4);
         EXPECT_TRUE(m_sites.m_log.empty());
         m_commands.OnVScroll(ID_VIEW_SPEED_SLIDER, TB_ENDTRACK, 4);
-        const std::vector<std::string> expected = c.bSet ? std::vector<std::string>{"Skip 3 4"} : std::vector<std::string>{};
+        const std::vector<std::string> expected = c.bSet ? std::vector<std::string>{"SkipNumber 3 4"} : std::vector<std::string>{};
         EXPECT_EQ(expected, m_sites.m_log) << c.dwMode << " " << c.dwPump;
     }
 }

@@ -168,7 +168,9 @@ public:
     void SaveSnapshot(int) override {}
     void PrintPicture(int) override {}
     void ClearFrameSkip(int) override {}
-    void SetSkip(int, int) override {}
+    void ClearRealTimeFlags(int) override {}
+    void ResetToLive(int) override {}
+    void RaiseAlarm(int, DWORD) override {}
     int GetAudioLevel(int nPane) const override { return m_panes.at(nPane).nAudioLevel; }
     int GetLength(int) const override { return 0; }
     int GetPosition(int) const override { return 0; }

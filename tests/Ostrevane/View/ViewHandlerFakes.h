@@ -215,6 +215,12 @@ public:
         ++m_nRealTimeToggles;
         m_sites[nPane].bRealTime = !m_sites[nPane].bRealTime;
     }
+    void ClearRealTimeFlags(int nPane) override { m_log.push_back("ClearRealTime " + std::to_string(nPane)); }
+    void ResetToLive(int nPane) override { m_log.push_back("ResetToLive " + std::to_string(nPane)); }
+    void RaiseAlarm(int nPane, DWORD dwSeconds) override
+    {
+        m_log.push_back("Alarm " + std::to_string(nPane) + " " + std::to_string(dwSeconds));
+    }
     BOOL HasPicture(int nPane) const override { return m_sites[nPane].bPicture; }
     BOOL IsAlarmActive(int nPane) const override { return m_sites[nPane].bAlarm; }
     int GetAlarmCount() const override
@@ -257,10 +263,6 @@ public:
     void SaveSnapshot(int nPane) override { m_log.push_back("Snapshot " + std::to_string(nPane)); }
     void PrintPicture(int nPane) override { m_log.push_back("Print " + std::to_string(nPane)); }
     void ClearFrameSkip(int nPane) override { m_log.push_back("ClearSkip " + std::to_string(nPane)); }
-    void SetSkip(int nPane, int nSkip) override
-    {
-        m_log.push_back("Skip " + std::to_string(nPane) + " " + std::to_string(nSkip));
-    }
     void SetAudioLevel(int nPane, int nLevel) override { m_sites[nPane].nAudioLevel = nLevel; }
     SelectedSiteState GetSiteState(int) override { return SelectedSiteState(); }
     CString GetChannelName(int, int) override { return CString(); }

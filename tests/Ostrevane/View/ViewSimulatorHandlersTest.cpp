@@ -1,0 +1,330 @@
+// The main view's session and command handlers over its own sites and the recorder
+// simulator on 127.0.0.2: a record opened by WM_OPEN_SESSION goes live in its pane (and in
+// pane 0 over all panes with Panorama), the joystick's camera command reaches the recorder,
+// Panorama closes what is open and is stored, and destroying the frame after a 4-pane
+// layout saves the layout, closes the video switch after the stop and starts the exit program.
+
+// The view's command ids come before the resource ids, whose macros share some names.
+#include "ViewCommandIds.h"
+
+#include "AppImageSet.h"
+#include "CClientSite.h"
+#include "CPellisarView.h"
+#include "CViewHandlerSet.h"
+#include "CViewSiteSet.h"
+#include "ChildProcess.h"
+#include "ControlCodes.h"
+#include "OptionSettings.h"
+#include "PaneTestSupport.h"
+#include "RecorderSimulator.h"
+#include "ResourceIds.h"
+#include "ResourceLibrary.h"
+#include "Screenshot.h"
+#include "ScriptedMessageBoxes.h"
+#include "SessionRecord.h"
+#include "SiteFakes.h"
+#include "SiteFlags.h"
+#include "SiteMessages.h"
+#include "StartRecorder.h"
+#include "TempFolder.h"
+#include "TestData.h"
+#include "TestViewApplication.h"
+#include "ViewFakes.h"
+#include "ViewMessages.h"
+#include "ViewTestFrame.h"
+#include "WinSockSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace ViewTests;
+
+namespace
+{
+const char kRecorderAddress[] = "127.0.0.2";
+
+// The test application with an exit program (the command line's /F).
+class ExitingApplication : public TestViewApplication
+{
+public:
+    using TestViewApplication::TestViewApplication;
+    CString GetExitProgram() const override { return m_strExitProgram; }
+    CString m_strExitProgram;
+};
+
+// regsvr32 of the decoder beside this program; its exit code.
+DWORD RegisterDecoder(bool bUnregister)
+{
+    return TestSupport::RunAndWait(std::string("regsvr32.exe /s ") + (bUnregister ? "/u " : "") + "\"" +
+                                       TestSupport::BesideThisProgram("Drummaveltz.dll") + "\"",
+                                   true);
+}
+
+class ViewSimulatorHandlers : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { ASSERT_EQ(0u, RegisterDecoder(false)) << "regsvr32 Drummaveltz.dll"; }
+    static void TearDownTestSuite() { RegisterDecoder(true); }
+
+    void SetUp() override
+    {
+        DeleteRegistryKey();
+        ASSERT_TRUE(InitWinSock());
+        ASSERT_TRUE(m_folder.IsValid());
+        m_strVaskmoreLog = m_folder.PathOf("vaskmore.log");
+        ::SetEnvironmentVariableA("VASKMORE_LOG", m_strVaskmoreLog.c_str());
+        ::SetEnvironmentVariableA("VASKMORE_REFUSE_OPEN", NULL);
+        RecorderSim::SimScenario scenario = *RecorderSim::FindScenario("live");
+        scenario.stream.file = TestSupport::DataPath("Ostrevane/DEMUX/live-320x240.m1v");
+        scenario.stream.loops = 0;
+        ASSERT_TRUE(m_recorder.Start(kRecorderAddress, scenario)) << m_recorder.ErrorText();
+        m_app.m_pImages = &m_images;
+        ASSERT_TRUE(m_frame.Create());
+        m_siteOptions.nBufferTime = 1;
+        m_siteOptions.nReconnectInterval = 0;
+        for (int nPane = 0; nPane < 16; ++nPane)
+        {
+            Site(nPane).SetOperatorPrompts(&m_prompts);
+            Site(nPane).SetOptions(&m_siteOptions);
+        }
+        m_record.mode = SESSION_LIVE;
+        m_record.server = kRecorderAddress;
+        m_record.user = "admin";
+        m_record.password = "secret";
+        m_record.siteName = "Simulated";
+        m_record.channel = 1;
+    }
+    void TearDown() override
+    {
+        m_frame.Destroy();
+        m_recorder.Stop();
+        m_app.m_pImages = NULL;
+        ::SetEnvironmentVariableA("VASKMORE_LOG", NULL);
+        DeleteRegistryKey();
+    }
+
+    CPellisarView& View() { return *m_frame.View(); }
+    CClientSite& Site(int nPane) { return dynamic_cast<CViewSiteSet&>(View().GetPanes()).Site(nPane); }
+    std::string Status(int nPane) { return static_cast<LPCTSTR>(Site(nPane).GetVideoPane()->GetStatusText()); }
+    BOOL Enabled(int nId) { return View().GetDlgItem(nId)->IsWindowEnabled(); }
+
+    // WM_OPEN_SESSION for nPane with the simulator's record; the handler's answer.
+    LRESULT OpenByMessage(int nPane)
+    {
+        return View().SendMessage(WM_OPEN_SESSION, static_cast<WPARAM>(nPane), reinterpret_cast<LPARAM>(&m_record));
+    }
+    bool WaitLive(int nPane)
+    {
+        return PaneTest::PumpUntil([&] { return Status(nPane) == "Live"; }, 60000);
+    }
+    std::string BoxTexts() const
+    {
+        std::string texts;
+        for (const auto& box : m_boxes.Boxes())
+            texts += "[" + box.text + "]";
+        return texts;
+    }
+    std::vector<RecorderSim::SimRequest> RequestsWithCode(std::uint32_t dwCode)
+    {
+        std::vector<RecorderSim::SimRequest> found;
+        for (const RecorderSim::SimRequest& request : m_recorder.Requests())
+            if (request.code == dwCode)
+                found.push_back(request);
+        return found;
+    }
+
+    TestSupport::ResourceLibrary m_resources;
+    TestSupport::ScriptedMessageBoxes m_boxes;
+    FileTestSupport::TempFolder m_folder;
+    std::string m_strVaskmoreLog;
+    RecorderSim::RecorderSimulator m_recorder;
+    AppImageSet m_images = {};
+    ExitingApplication m_app{"ViewSimulatorHandlers"};
+    FakeWorkerFactory m_workers;
+    FakeGroupSocket m_socket;
+    ViewTestFrame m_frame{m_app, nullptr, m_workers, m_socket};
+    SessionTest::ScriptedPrompts m_prompts;
+    OptionSettings m_siteOptions;
+    SessionRecord m_record;
+};
+
+TEST_F(ViewSimulatorHandlers, OpenSessionMessageShowsTheRecordLiveInItsPaneOrOverAllPanesWithPanorama)
+{
+    View().SetScreenMode(16, 0, TRUE);
+    View().SelectPane(0, 5);
+    ASSERT_EQ(1, OpenByMessage(5));
+    ASSERT_TRUE(WaitLive(5)) << Status(5);
+    EXPECT_TRUE(Site(5).IsConnected());
+    EXPECT_EQ(5u, Site(5).GetSessionRecord().pane);
+    EXPECT_EQ(OPEN_KIND_PLAIN, Site(5).GetOpenKind());
+    EXPECT_FALSE(Site(4).IsConnected());
+    // The selected pane opened: Open off, close and close-all on.
+    EXPECT_FALSE(Enabled(IDC_VIEW_OPEN));
+    EXPECT_TRUE(Enabled(IDC_VIEW_CLOSE_PANE));
+    EXPECT_TRUE(Enabled(IDC_VIEW_CLOSE_ALL));
+    TestSupport::SaveScreenshot(m_frame.Frame()->GetSafeHwnd(), "view-open-session-pane-5");
+
+    // With Panorama the same message lands in pane 0 over all panes, zoom mode off.
+    View().GetOptions().bPanorama = 1;
+    View().GetHandlers().SetZoomMode(TRUE);
+    ASSERT_EQ(1, OpenByMessage(5));
+    EXPECT_FALSE(Site(5).IsConnected()) << "every session closed first";
+    EXPECT_TRUE(Site(0).HasSource()) << Status(0);
+    EXPECT_EQ(OPEN_KIND_ALL_PANES, Site(0).GetOpenKind());
+    EXPECT_EQ(0, View().GetSelectedPane());
+    EXPECT_FALSE(View().GetHandlers().IsZoomMode());
+    ASSERT_TRUE(WaitLive(0)) << Status(0);
+    EXPECT_TRUE(Site(0).IsConnected());
+    EXPECT_FALSE(Site(5).IsConnected());
+    TestSupport::SaveScreenshot(m_frame.Frame()->GetSafeHwnd(), "view-open-session-panorama");
+    // The stream's audio codec is not registered here: that is the only thing reported.
+    for (const auto& box : m_boxes.Boxes())
+        EXPECT_EQ("Audio Decoder Loading Failure", box.text);
+}
+
+TEST_F(ViewSimulatorHandlers, JoystickCameraCommandReachesTheRecorderOnlyFromALivePane)
+{
+    View().SelectPane(0, 5);
+    ASSERT_EQ(1, OpenByMessage(5));
+    ASSERT_TRUE(WaitLive(5)) << Status(5);
+
+    // A throttle code is not a camera command: the pane is not paused.
+    EXPECT_EQ(1, View().SendMessage(WM_JOYSTICK_PTZ, 10, 1));
+    EXPECT_FALSE(Site(5).IsSitePaused());
+    EXPECT_EQ(1, View().SendMessage(WM_JOYSTICK_PTZ, 30, 3));
+    ASSERT_TRUE(PaneTest::PumpUntil([&] { return !RequestsWithCode(ControlRequestCamera1).empty(); }, 20000));
+    const std::vector<RecorderSim::SimRequest> camera = RequestsWithCode(ControlRequestCamera1);
+    ASSERT_EQ(1u, camera.size());
+    ASSERT_GE(camera[0].payload.size(), 2u);
+    EXPECT_EQ(0, camera[0].payload[0]) << "channel 1";
+    EXPECT_EQ(3, camera[0].payload[1]);
+    EXPECT_FALSE(Site(5).IsSitePaused());
+
+    // An idle selected pane answers 0 and sends nothing.
+    View().SelectPane(0, 6);
+    EXPECT_EQ(0, View().SendMessage(WM_JOYSTICK_PTZ, 30, 4));
+    EXPECT_EQ(1u, RequestsWithCode(ControlRequestCamera1).size());
+}
+
+TEST_F(ViewSimulatorHandlers, WithoutGroupButtonsTheChannelButtonsSwitchTheSelectedPanesChannel)
+{
+    // An 8-channel recorder that watches and protects none of them (its notifications left out).
+    RecorderSim::SimScenario scenario = *RecorderSim::FindScenario("recorder");
+    scenario.recorder.notifications.clear();
+    scenario.recorder.tableMasks[1] = 0;
+    scenario.recorder.tableMasks[2] = 0;
+    RecorderSim::RecorderSimulator recorder;
+    ASSERT_TRUE(recorder.Start("127.0.0.4", scenario)) << recorder.ErrorText();
+    ASSERT_EQ(0, View().GetOptions().bUsingGroupButtons);
+    View().SelectPane(0, 5);
+    m_record.server = "127.0.0.4";
+    ASSERT_EQ(1, OpenByMessage(5));
+    ASSERT_TRUE(PaneTest::PumpUntil([&] { return Site(5).IsConnected() != FALSE; }, 60000)) << Status(5);
+
+    auto switches = [&] {
+        std::vector<RecorderSim::SimRequest> found;
+        for (const RecorderSim::SimRequest& request : recorder.Requests())
+            if (request.code == ControlRequestChannelByte)
+                found.push_back(request);
+        return found;
+    };
+    View().SendMessage(WM_COMMAND, MAKEWPARAM(1302, BN_CLICKED), 0);
+    View().SendMessage(WM_COMMAND, MAKEWPARAM(801, BN_CLICKED), 0);
+    ASSERT_TRUE(PaneTest::PumpUntil([&] { return switches().size() >= 2; }, 20000))
+        << switches().size() << " channel requests " << BoxTexts();
+    const std::vector<RecorderSim::SimRequest> sent = switches();
+    ASSERT_EQ(2u, sent.size());
+    ASSERT_FALSE(sent[0].payload.empty());
+    ASSERT_FALSE(sent[1].payload.empty());
+    EXPECT_EQ(2, sent[0].payload[0]);
+    EXPECT_EQ(1, sent[1].payload[0]);
+    EXPECT_EQ(1, Site(5).GetCurrentChannel());
+    View().StopAll();
+    recorder.Stop();
+}
+
+TEST_F(ViewSimulatorHandlers, ARecorderAlarmInLayoutSixteenShowsItsPaneAlone)
+{
+    // A recorder whose only notification is the text alarm 0x50003 (channels 2, 17 and 32).
+    RecorderSim::SimScenario scenario = *RecorderSim::FindScenario("recorder");
+    std::vector<RecorderSim::SimNotification> alarms;
+    for (const RecorderSim::SimNotification& note : scenario.recorder.notifications)
+        if (note.code == 0x50003)
+            alarms.push_back(note);
+    ASSERT_EQ(1u, alarms.size());
+    scenario.recorder.notifications = alarms;
+    RecorderSim::RecorderSimulator alarming;
+    ASSERT_TRUE(alarming.Start("127.0.0.3", scenario)) << alarming.ErrorText();
+    m_siteOptions.bRemoteEvent = 1;
+    m_siteOptions.bSensorEvent = 1;
+    m_siteOptions.nSensorMode = 1002;   // the alarm lasts until the session stops
+
+    View().SetScreenMode(16, 0, TRUE);
+    View().SelectPane(0, 0);
+    m_record.server = "127.0.0.3";
+    m_record.channel = 2;
+    ASSERT_EQ(1, OpenByMessage(7));
+    ASSERT_TRUE(PaneTest::PumpUntil([&] { return View().GetScreenMode() == 1; }, 60000))
+        << "screen mode " << View().GetScreenMode() << ", " << Status(7);
+    EXPECT_TRUE(Site(7).IsAlarmActive());
+    for (int nPane = 0; nPane < 16; ++nPane)
+        EXPECT_EQ(nPane == 7, Site(nPane).GetVideoWnd()->IsWindowVisible() != FALSE) << nPane;
+    TestSupport::SaveScreenshot(m_frame.Frame()->GetSafeHwnd(), "view-recorder-alarm-pane-7-alone");
+    View().StopAll();
+    alarming.Stop();
+}
+
+TEST_F(ViewSimulatorHandlers, PanoramaClosesTheOpenPaneAndIsStored)
+{
+    View().SelectPane(0, 2);
+    ASSERT_EQ(1, OpenByMessage(2));
+    ASSERT_TRUE(PaneTest::PumpUntil([&] { return Site(2).IsConnected() != FALSE; }, 60000)) << Status(2);
+    View().SendMessage(WM_COMMAND, MAKEWPARAM(ID_VIEW_PANORAMA, BN_CLICKED), 0);
+    EXPECT_FALSE(Site(2).IsConnected());
+    EXPECT_EQ(1, View().GetOptions().bPanorama);
+    std::string strOutput;
+    ASSERT_EQ(0u, TestSupport::RunAndCapture("reg.exe query \"" + m_app.OptionsKey() + "\" /v Panorama", &strOutput))
+        << strOutput;
+    EXPECT_NE(std::string::npos, strOutput.find("REG_DWORD")) << strOutput;
+    EXPECT_NE(std::string::npos, strOutput.find("0x1")) << strOutput;
+}
+
+TEST_F(ViewSimulatorHandlers, ClosingTheFrameSavesTheLayoutClosesTheSwitchAfterTheStopAndRunsTheExitProgram)
+{
+    const std::string strFolder = m_folder.PathOf("exit tools");
+    ASSERT_TRUE(::CreateDirectoryA(strFolder.c_str(), NULL));
+    const std::string strProgram = strFolder + "\\after.exe";
+    ASSERT_TRUE(StartRecorder::PlaceAt(strProgram));
+    m_app.m_strExitProgram = strProgram.c_str();
+    StartRecorder started;
+
+    View().SelectPane(0, 1);
+    ASSERT_EQ(1, OpenByMessage(1));
+    ASSERT_TRUE(PaneTest::PumpUntil([&] { return Site(1).IsConnected() != FALSE; }, 60000)) << Status(1);
+    View().SendMessage(WM_COMMAND, MAKEWPARAM(1334, BN_CLICKED), 0);
+    ASSERT_EQ(4, View().GetScreenMode());
+    View().GetOptions().bRealTime = 1;
+
+    // The frame goes as the program's does once its close handling stopped the view.
+    m_frame.Destroy();
+
+    EXPECT_EQ(4u, m_app.GetProfileInt(OptionSettings::kSection, "ScreenMode", 0));
+    EXPECT_EQ(1u, m_app.GetProfileInt(OptionSettings::kSection, "RealTime", 0));
+    std::ifstream log(m_strVaskmoreLog);
+    std::vector<std::string> calls;
+    for (std::string line; std::getline(log, line);)
+        calls.push_back(line);
+    ASSERT_EQ(2u, calls.size());
+    EXPECT_EQ(0u, calls[0].rfind("OpenPort", 0)) << calls[0];
+    EXPECT_EQ("ClosePort", calls[1]);
+
+    ASSERT_TRUE(started.WaitForStart());
+    std::string strLine, strRan;
+    ASSERT_TRUE(StartRecorder::ReadRecord(strProgram, strLine, strRan));
+    EXPECT_EQ("\"" + strProgram + "\"", strLine);
+    EXPECT_EQ(strFolder, strRan);
+}
+}
