@@ -2,8 +2,8 @@
 // a screenshot (walkthrough-NN-*.png), and no step showing a message box: the first start
 // with its log-on, one stored site opened in the Open sheet (four channels of the simulator's
 // 16-channel recorder), the layouts 1, 4, 9 and 16, full screen and back, the selected pane
-// paused and resumed, a recorded stream file (.yrb) opened on the Open sheet's file page, and
-// the program closed.
+// paused and resumed, a recorded stream file (.yrb) opened on the Open sheet's file page, an
+// option changed in the Option sheet, and the program closed.
 
 #include "ChildProcess.h"
 #include "DemoProfile.h"
@@ -40,6 +40,7 @@ const UINT kEnterFullScreen = 1244;
 const UINT kLeaveFullScreen = 32783;
 const int ID_VIEW_LAYOUT_16 = 1339;
 const int ID_VIEW_FILE_OPEN_BUTTON = 1106;
+const int ID_VIEW_CONFIGURE_BUTTON = 1108;
 
 // The smallest rectangle around the visible panes.
 RECT PaneBounds(HWND hMain)
@@ -146,9 +147,23 @@ protected:
         return true;
     }
 
+    // A number of the program's profile section "Options"; 0xFFFFFFFF when it is missing.
+    DWORD OptionNumber(const char* pszName) const
+    {
+        const std::string key = std::string("Software\\Brellvik\\") + kName + "\\Options";
+        DWORD dwValue = 0xFFFFFFFF;
+        DWORD dwSize = sizeof dwValue;
+        if (::RegGetValueA(HKEY_CURRENT_USER, key.c_str(), pszName, RRF_RT_REG_DWORD, NULL, &dwValue, &dwSize) !=
+            ERROR_SUCCESS)
+            return 0xFFFFFFFF;
+        return dwValue;
+    }
+
     // A step's end: its screenshot, and no message box.
     void EndStep(ProgramRun& run, HWND hWnd, const std::string& name)
     {
+        // Painted through before the picture (the program paints on its own thread).
+        ::RedrawWindow(hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         TestSupport::SaveScreenshot(hWnd, "walkthrough-" + std::to_string(++m_nStep) + "-" + name);
         for (const std::string& text : MessageBoxTexts(run.ProcessId()))
             ADD_FAILURE() << "a message box after \"" << name << "\": " << text;
@@ -268,6 +283,21 @@ TEST_F(NewUserWalkthroughTest, StartOpenSwitchLayoutsFullScreenPauseAndClose)
     EXPECT_TRUE(WaitFor(run, [&] { return PanePictures::ReadPane(panesNow[4]).ShowsVideo(); }))
         << "the recording plays in the selected pane";
     EndStep(run, hMain, "recorded-file");
+
+    // An option: SETUP, the network page's receive time-out from 5 to 7, OK: the program's
+    // profile holds 7.
+    ASSERT_NO_FATAL_FAILURE(PressButton(hMain, ID_VIEW_CONFIGURE_BUTTON));
+    HWND hOptions = run.WaitForDialog("Options");
+    ASSERT_NE(static_cast<HWND>(NULL), hOptions) << "SETUP shows the Option sheet";
+    HWND hNetwork = PageWith(hOptions, IDC_NETWORK_RECEIVE_TIMEOUT);
+    ASSERT_NE(static_cast<HWND>(NULL), hNetwork);
+    EXPECT_EQ("5", ControlText(hNetwork, IDC_NETWORK_RECEIVE_TIMEOUT)) << "the default";
+    DialogInput::Type(::GetDlgItem(hNetwork, IDC_NETWORK_RECEIVE_TIMEOUT), "7");
+    EndStep(run, hOptions, "option-sheet");
+    ASSERT_NO_FATAL_FAILURE(Click(hOptions, IDOK));
+    ASSERT_TRUE(WaitFor(run, [&] { return !::IsWindow(hOptions); })) << "the sheet closes on OK";
+    EXPECT_EQ(7u, OptionNumber("Receive TimeOut"));
+    EndStep(run, hMain, "option-changed");
 
     // Close: the program ends by itself.
     ::PostMessageA(hMain, WM_CLOSE, 0, 0);
