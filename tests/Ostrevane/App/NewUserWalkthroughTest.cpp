@@ -162,8 +162,10 @@ protected:
     // A step's end: its screenshot, and no message box.
     void EndStep(ProgramRun& run, HWND hWnd, const std::string& name)
     {
-        // Painted through before the picture (the program paints on its own thread).
-        ::RedrawWindow(hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        // Painted through before the picture: the program paints on its own thread, once its
+        // queue is idle.
+        ::RedrawWindow(hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        run.WaitForIdle(5000);
         TestSupport::SaveScreenshot(hWnd, "walkthrough-" + std::to_string(++m_nStep) + "-" + name);
         for (const std::string& text : MessageBoxTexts(run.ProcessId()))
             ADD_FAILURE() << "a message box after \"" << name << "\": " << text;

@@ -45,6 +45,7 @@ protected:
     void SetUp() override
     {
         KeepChildrenOffTheOutput();
+        ASSERT_TRUE(WaitUntilNoInstanceRuns(60000)) << "another instance of the program still runs";
         DemoProfile::Remove(m_pszName);
         m_program = m_folders.LayOut(m_pszName);
         ASSERT_FALSE(m_program.empty());

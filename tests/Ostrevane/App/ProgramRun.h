@@ -207,6 +207,14 @@ public:
         return true;
     }
 
+    // Waits (bounded) until the program's thread waits for input with none pending (what it
+    // was asked to paint is painted by then).
+    void WaitForIdle(DWORD dwBoundMs) const
+    {
+        if (m_pi.hProcess != NULL)
+            ::WaitForInputIdle(m_pi.hProcess, dwBoundMs);
+    }
+
     const std::set<HWND>& SeenWindows() const { return m_seen; }
 
     // The first run's log-on: the password typed twice.
@@ -291,6 +299,23 @@ inline void KeepChildrenOffTheOutput()
                                     OPEN_EXISTING, 0, nullptr);
         if (hNul != INVALID_HANDLE_VALUE)
             ::SetStdHandle(handle.dwStd, hNul);   // kept for the process's life
+    }
+}
+
+// Waits (bounded) until no instance of the program runs in the prefix (its single-instance
+// mapping is gone): a copy that an earlier test ended may take a moment to go, and a new
+// start meanwhile would end at once as a second instance. False when one still runs.
+inline bool WaitUntilNoInstanceRuns(DWORD dwBoundMs)
+{
+    const ULONGLONG deadline = ::GetTickCount64() + dwBoundMs;
+    for (;;) {
+        HANDLE hMapping = ::OpenFileMappingA(FILE_MAP_READ, FALSE, "OstrevaneMap");
+        if (hMapping == NULL)
+            return true;
+        ::CloseHandle(hMapping);
+        if (::GetTickCount64() > deadline)
+            return false;
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
     }
 }
 
