@@ -4,8 +4,9 @@
 #
 # Then it shows a program at work:
 #   run-main.sh                      (or OSTR_DEMO=main)
-#       the main program against the recorder simulator, logged on by a driver that types
-#       the demo account, with a screenshot of the main window (scripts/main-demo.sh);
+#       the main job: the main program with sixteen live cameras of the recorder simulator,
+#       logged on by a driver that types the demo account, a screenshot of the main window
+#       after ten seconds, then running until Ctrl+C (scripts/main-demo.sh);
 #   run-main.sh --skellandrio-demo   (or OSTR_DEMO=skellandrio)
 #       the two-way audio program against the recorder simulator (scripts/skellandrio-demo.sh);
 #   run-main.sh --no-demo            (or OSTR_DEMO=none)

@@ -16,6 +16,8 @@ apt_packages=(
     librsvg2-bin fonts-dejavu-core fonts-wine
     libswscale-dev pkgconf
     iproute2
+    # the main job: its clip, and a look at its private screen over VNC
+    ffmpeg x11vnc
 )
 
 missing=()

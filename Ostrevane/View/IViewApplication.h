@@ -51,6 +51,7 @@ public:
     // What File>Open's sheet reads of the application (sites, rights, the page to reopen on);
     // null when the application has no Open sheet (File>Open then opens nothing).
     virtual IOpenSheetHost* GetOpenSheetHost() { return nullptr; }
+
     // The program the command line's /F names, started when the view goes; empty for none.
     virtual CString GetExitProgram() const { return CString(); }
 

@@ -27,6 +27,21 @@ SimScenario Row(const char* name, const char* description)
     return row;
 }
 
+// The main job's recorder: 16 channels, every camera connected, none watched or protected,
+// each session streaming the file live with its audio.
+SimScenario LiveSixteenRow()
+{
+    SimScenario row = Row("live-16", "stream live with audio from a 16-channel recorder, every camera connected");
+    row.dataPlan = DataPlan::LiveStream;
+    row.recorder = DefaultRecorderProfile(16);
+    row.recorder.notifications.clear();
+    row.recorder.tableMasks[1] = 0; // watched
+    row.recorder.tableMasks[2] = 0; // protected
+    row.recorder.tableMasks[4] = row.recorder.tableMasks[0];
+    row.stream.audio = true;
+    return row;
+}
+
 std::vector<SimScenario> BuildTable()
 {
     std::vector<SimScenario> table;
@@ -177,6 +192,7 @@ std::vector<SimScenario> BuildTable()
     AddRemoteCopyScenarios(table);
     AddSiteScenarios(table);
     AddLiveEventScenarios(table);
+    table.push_back(LiveSixteenRow());
     return table;
 }
 } // namespace

@@ -11,6 +11,7 @@
 #include "CSiteTable.h"
 #include "ChildProcess.h"
 #include "DialogInput.h"
+#include "PanePictures.h"
 #include "ProgramRun.h"
 #include "RecorderSimulator.h"
 #include "ResourceIds.h"
@@ -29,6 +30,7 @@
 #include <string>
 #include <vector>
 
+using namespace PanePictures;
 using namespace ProgramTest;
 
 namespace {
@@ -128,111 +130,6 @@ std::string Describe(const std::vector<LogOn>& logOns)
     return text.empty() ? "none" : text;
 }
 
-// The program's video panes on screen, in reading order (top row first).
-std::vector<RECT> VisiblePanes(HWND hMain)
-{
-    struct Scan
-    {
-        std::vector<RECT> panes;
-    } scan;
-    ::EnumChildWindows(
-        hMain,
-        [](HWND hWnd, LPARAM lParam) -> BOOL {
-            RECT rc;
-            if (::IsWindowVisible(hWnd) && DialogInput::Text(hWnd) == "Video Window" && ::GetWindowRect(hWnd, &rc) &&
-                rc.right - rc.left > 16 && rc.bottom - rc.top > 16)
-                reinterpret_cast<Scan*>(lParam)->panes.push_back(rc);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&scan));
-    std::sort(scan.panes.begin(), scan.panes.end(), [](const RECT& a, const RECT& b) {
-        return a.top != b.top ? a.top < b.top : a.left < b.left;
-    });
-    return scan.panes;
-}
-
-// What the screen shows inside a pane: its distinct colours and the share of strongly
-// coloured pixels. The test clip (colour bars over a gradient) gives hundreds of colours,
-// most of them saturated; an empty pane is one colour, a caption on it a few greys.
-struct PanePixels
-{
-    std::size_t nColours = 0;
-    double dSaturatedShare = 0;
-    bool ShowsVideo() const { return nColours >= 64 && dSaturatedShare >= 0.2; }
-};
-
-PanePixels ReadPane(const RECT& pane)
-{
-    const int width = pane.right - pane.left;
-    const int height = pane.bottom - pane.top;
-    PanePixels result;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    HDC hScreen = ::GetDC(NULL);
-    HDC hMemory = ::CreateCompatibleDC(hScreen);
-    void* pBits = nullptr;
-    HBITMAP hBitmap = ::CreateDIBSection(hScreen, &info, DIB_RGB_COLORS, &pBits, NULL, 0);
-    if (hBitmap != NULL && pBits != nullptr) {
-        HGDIOBJ hOld = ::SelectObject(hMemory, hBitmap);
-        ::BitBlt(hMemory, 0, 0, width, height, hScreen, pane.left, pane.top, SRCCOPY);
-        ::GdiFlush();
-        std::set<std::uint32_t> colours;
-        std::size_t nSaturated = 0;
-        const auto* pPixels = static_cast<const std::uint32_t*>(pBits);
-        for (int i = 0; i < width * height; ++i) {
-            const std::uint32_t pixel = pPixels[i] & 0xFFFFFF;
-            colours.insert(pixel);
-            const int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
-            if (std::max({r, g, b}) - std::min({r, g, b}) > 100)
-                ++nSaturated;
-        }
-        result.nColours = colours.size();
-        result.dSaturatedShare = static_cast<double>(nSaturated) / (width * height);
-        ::SelectObject(hMemory, hOld);
-    }
-    if (hBitmap != NULL)
-        ::DeleteObject(hBitmap);
-    ::DeleteDC(hMemory);
-    ::ReleaseDC(NULL, hScreen);
-    return result;
-}
-
-// A child dialog of the sheet that holds control nId (the page that owns it).
-HWND PageWith(HWND hSheet, int nId)
-{
-    struct Scan
-    {
-        int nId;
-        HWND hFound;
-    } scan{nId, NULL};
-    ::EnumChildWindows(
-        hSheet,
-        [](HWND hWnd, LPARAM lParam) -> BOOL {
-            Scan* pScan = reinterpret_cast<Scan*>(lParam);
-            if (ClassOf(hWnd) == "#32770" && ::GetDlgItem(hWnd, pScan->nId) != NULL) {
-                pScan->hFound = hWnd;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&scan));
-    return scan.hFound;
-}
-
-// Clicks a button as the mouse does (posted, so that what it opens runs after we return).
-void Click(HWND hDialog, int nId)
-{
-    HWND hButton = ::GetDlgItem(hDialog, nId);
-    ASSERT_NE(static_cast<HWND>(NULL), hButton) << "control " << nId;
-    ASSERT_TRUE(::IsWindowEnabled(hButton)) << "control " << nId << " is disabled";
-    ::PostMessageA(hButton, BM_CLICK, 0, 0);
-}
-
 // Stores the site list the program reads at start-up ("MUser_Live", values "1", "2", ...).
 void StoreSites(const std::vector<CString>& entries)
 {
@@ -306,26 +203,13 @@ protected:
     // passed or the program ended.
     static bool WaitFor(ProgramRun& run, const std::function<bool()>& done, DWORD dwBoundMs = kBoundMs)
     {
-        const ULONGLONG deadline = ::GetTickCount64() + dwBoundMs;
-        while (!done()) {
-            if (::GetTickCount64() > deadline || run.HasEnded(100))
-                return done();
-        }
-        return true;
+        return run.WaitUntil(done, dwBoundMs);
     }
 
     // Waits until the first nPanes panes on screen show the clip.
     static bool WaitForVideo(ProgramRun& run, HWND hMain, std::size_t nPanes, std::string& strReport)
     {
-        const bool bShown = WaitFor(run, [&] {
-            const std::vector<RECT> panes = VisiblePanes(hMain);
-            if (panes.size() < nPanes)
-                return false;
-            for (std::size_t i = 0; i < nPanes; ++i)
-                if (!ReadPane(panes[i]).ShowsVideo())
-                    return false;
-            return true;
-        });
+        const bool bShown = WaitFor(run, [&] { return PanesShowVideo(hMain, nPanes); });
         const std::vector<RECT> panes = VisiblePanes(hMain);
         strReport = std::to_string(panes.size()) + " panes:";
         for (const RECT& pane : panes) {

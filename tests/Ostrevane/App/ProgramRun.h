@@ -39,6 +39,60 @@ inline std::string ClassOf(HWND hWnd)
     return name;
 }
 
+// A child dialog of the sheet that holds control nId (the page that owns it).
+inline HWND PageWith(HWND hSheet, int nId)
+{
+    struct Scan
+    {
+        int nId;
+        HWND hFound;
+    } scan{nId, NULL};
+    ::EnumChildWindows(
+        hSheet,
+        [](HWND hWnd, LPARAM lParam) -> BOOL {
+            Scan* pScan = reinterpret_cast<Scan*>(lParam);
+            if (ClassOf(hWnd) == "#32770" && ::GetDlgItem(hWnd, pScan->nId) != NULL) {
+                pScan->hFound = hWnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&scan));
+    return scan.hFound;
+}
+
+// Clicks a button as the mouse does (posted, so that what it opens runs after we return).
+inline void Click(HWND hDialog, int nId)
+{
+    HWND hButton = ::GetDlgItem(hDialog, nId);
+    ASSERT_NE(static_cast<HWND>(NULL), hButton) << "control " << nId;
+    ASSERT_TRUE(::IsWindowEnabled(hButton)) << "control " << nId << " is disabled";
+    ::PostMessageA(hButton, BM_CLICK, 0, 0);
+}
+
+// The texts of the message boxes the process shows (a box is a dialog with the static
+// control 0xFFFF).
+inline std::vector<std::string> MessageBoxTexts(DWORD dwProcessId)
+{
+    struct Scan
+    {
+        DWORD dwProcessId;
+        std::vector<std::string> texts;
+    } scan{dwProcessId, {}};
+    ::EnumWindows(
+        [](HWND hWnd, LPARAM lParam) -> BOOL {
+            Scan* pScan = reinterpret_cast<Scan*>(lParam);
+            DWORD dwOwner = 0;
+            ::GetWindowThreadProcessId(hWnd, &dwOwner);
+            if (dwOwner == pScan->dwProcessId && ::IsWindowVisible(hWnd) &&
+                ClassOf(hWnd) == "#32770" && ::GetDlgItem(hWnd, 0xFFFF) != NULL)
+                pScan->texts.push_back(ControlText(hWnd, 0xFFFF));
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&scan));
+    return scan.texts;
+}
+
 // One run of the program: started with the given current folder; the windows it showed
 // are looked for while it runs, and it is ended when the object goes.
 class ProgramRun
@@ -141,6 +195,26 @@ public:
         return m_pi.hProcess == NULL || ::WaitForSingleObject(m_pi.hProcess, dwMs) == WAIT_OBJECT_0;
     }
 
+    // Waits (bounded) until done() holds, looking again every 100 ms; false when the bound
+    // passed or the program ended.
+    bool WaitUntil(const std::function<bool()>& done, DWORD dwBoundMs) const
+    {
+        const ULONGLONG deadline = ::GetTickCount64() + dwBoundMs;
+        while (!done()) {
+            if (::GetTickCount64() > deadline || HasEnded(100))
+                return done();
+        }
+        return true;
+    }
+
+    // Waits (bounded) until the program's thread waits for input with none pending (what it
+    // was asked to paint is painted by then).
+    void WaitForIdle(DWORD dwBoundMs) const
+    {
+        if (m_pi.hProcess != NULL)
+            ::WaitForInputIdle(m_pi.hProcess, dwBoundMs);
+    }
+
     const std::set<HWND>& SeenWindows() const { return m_seen; }
 
     // The first run's log-on: the password typed twice.
@@ -160,6 +234,20 @@ public:
             return NULL;
         ::SendMessageA(::GetDlgItem(hConfirm, IDC_PASSWORD_CONFIRM), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(password));
         DialogInput::PostCommand(hConfirm, IDOK);
+        return hLogOn;
+    }
+
+    // The log-on of a stored account: ID and password typed, OK pressed; the dialog, or NULL
+    // when it did not come.
+    HWND LogOn(const char* id, const char* password)
+    {
+        HWND hLogOn = WaitForDialog("Log On");
+        EXPECT_NE(static_cast<HWND>(NULL), hLogOn);
+        if (hLogOn == NULL)
+            return NULL;
+        ::SendMessageA(::GetDlgItem(hLogOn, IDC_LOGON_ID), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(id));
+        ::SendMessageA(::GetDlgItem(hLogOn, IDC_LOGON_PASSWORD), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(password));
+        DialogInput::PostCommand(hLogOn, IDOK);
         return hLogOn;
     }
 
@@ -211,6 +299,23 @@ inline void KeepChildrenOffTheOutput()
                                     OPEN_EXISTING, 0, nullptr);
         if (hNul != INVALID_HANDLE_VALUE)
             ::SetStdHandle(handle.dwStd, hNul);   // kept for the process's life
+    }
+}
+
+// Waits (bounded) until no instance of the program runs in the prefix (its single-instance
+// mapping is gone): a copy that an earlier test ended may take a moment to go, and a new
+// start meanwhile would end at once as a second instance. False when one still runs.
+inline bool WaitUntilNoInstanceRuns(DWORD dwBoundMs)
+{
+    const ULONGLONG deadline = ::GetTickCount64() + dwBoundMs;
+    for (;;) {
+        HANDLE hMapping = ::OpenFileMappingA(FILE_MAP_READ, FALSE, "OstrevaneMap");
+        if (hMapping == NULL)
+            return true;
+        ::CloseHandle(hMapping);
+        if (::GetTickCount64() > deadline)
+            return false;
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
     }
 }
 
