@@ -19,6 +19,7 @@
 #include "CRect.h"
 #include "CWnd.h"
 #include "CPaneCaptions.h"
+#include "CPaneStageCounters.h"
 #include "CaptionLayout.h"
 #include "ISnapshotSource.h"
 #include "IVideoPane.h"
@@ -148,6 +149,8 @@ public:
     // Times pacing has held an early picture back (10 ms each).
     LONG GetPaceWaitCount() const { return m_nPaceWaits.load(); }
     int GetLastClockAdjustment() const { return m_nLastAdjustment; }
+    // Where the decode thread's time went (any thread).
+    PaneStageTotals GetStageTotals() const { return m_stageCounters.Snapshot(); }
 
 protected:
     afx_msg void OnPaint();
@@ -166,6 +169,8 @@ private:
     static unsigned __stdcall DecodeThreadProc(void* pPane);
     DWORD RunDecodeThread();
     static void __cdecl OnDecodedFrame(YuvPlanes* pPlanes, int nFrameNumber, DWORD_PTR dwPane);
+    // The read callback the decoder gets: the site's, timed out of the decoder's share.
+    static int __cdecl OnDecoderRead(BYTE* pBuffer, int nCapacity, DWORD* pdwExtra, DWORD_PTR dwPane);
     void HandleDecodedFrame(YuvPlanes* pPlanes, int nFrameNumber);
     BOOL PaceFrame();
     // Joins a decode thread given up on or ended (bWait: without limit; else only when it
@@ -243,6 +248,7 @@ private:
     BOOL m_bFirstPicture;
     BOOL m_bPictureReset;
     std::atomic<LONG> m_nPaceWaits;
+    CPaneStageCounters m_stageCounters;
     // Guards the thread handle alone (joined outside it).
     std::mutex m_threadMutex;
     // The decoder pointer and its release share this lock with ClearDecoderBuffer.
