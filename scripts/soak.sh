@@ -49,7 +49,11 @@ rig_cleanups+=("'$rig_wine' taskkill /im Ostrevane.exe </dev/null >/dev/null 2>&
 echo "[soak] watching for $minutes minutes (log: build/x64/soak/series.txt)"
 : >"$out/series.txt"
 status=0
-"$rig_wine" "$bin/SoakProbe.exe" --program Ostrevane.exe --minutes "$minutes" --log "Z:$out/series.txt" </dev/null ||
+# Under Wine the handle count is taken by duplicating handle values out of the program, and
+# private bytes are its Unix process's resident anonymous memory.
+unix_pid=$(pgrep -x -n Ostrevane.exe || echo 0)
+"$rig_wine" "$bin/SoakProbe.exe" --program Ostrevane.exe --minutes "$minutes" --log "Z:$out/series.txt" \
+    --unix-pid "$unix_pid" </dev/null ||
     status=$?
 import -display "$DISPLAY" -window root -crop 1024x768+0+0 "$top/build/x64/screenshots/soak-end.png" ||
     echo "[soak] no screenshot"

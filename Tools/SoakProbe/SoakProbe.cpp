@@ -1,12 +1,14 @@
 // SoakProbe.exe: watches a running program of the same Wine prefix (or Windows session)
 // for a soak run:
 //
-//   SoakProbe.exe --program Ostrevane.exe [--minutes 30] [--log FILE]
+//   SoakProbe.exe --program Ostrevane.exe [--minutes 30] [--log FILE] [--unix-pid PID]
 //
 // Every 10 s it sends the program's main window a message (WM_NULL through
 // SendMessageTimeout, 5 s limit) and notes whether and how fast it was answered; every
 // minute it prints the process's handle count, thread count and private bytes with the
-// answers of that minute. At the end it prints whether, after the first five minutes, any of
+// answers of that minute (where the system cannot tell, as under Wine: handles counted by
+// duplicating handle values out of it, private bytes the resident anonymous memory of the
+// Unix process PID). At the end it prints whether, after the first five minutes, any of
 // the three kept growing, and how many checks went unanswered. Exit code 0 when the program
 // answered every check and ran to the end, 1 otherwise, 2 for a usage error.
 
@@ -53,6 +55,46 @@ DWORD CountThreads(DWORD dwProcess)
     return nThreads;
 }
 
+// Where the system has no handle count for another process (Wine answers 0): the handle
+// values that can be duplicated out of it, scanned up to a limit well past the highest
+// a program of this size uses.
+DWORD CountHandlesByDuplication(HANDLE hProcess)
+{
+    const DWORD_PTR kLimit = 0x40000;
+    DWORD nHandles = 0;
+    for (DWORD_PTR value = 4; value < kLimit; value += 4)
+    {
+        HANDLE hCopy = NULL;
+        if (::DuplicateHandle(hProcess, reinterpret_cast<HANDLE>(value), ::GetCurrentProcess(), &hCopy, 0, FALSE,
+                              DUPLICATE_SAME_ACCESS))
+        {
+            ++nHandles;
+            ::CloseHandle(hCopy);
+        }
+    }
+    return nHandles;
+}
+
+// Where the system has no memory counters for another process (Wine): the resident private
+// (anonymous) memory of its Unix process, from Z:\proc\PID\status, in bytes.
+unsigned long long UnixPrivateBytes(int nUnixPid)
+{
+    if (nUnixPid <= 0)
+        return 0;
+    char szPath[64];
+    std::snprintf(szPath, sizeof szPath, "Z:\\proc\\%d\\status", nUnixPid);
+    FILE* pFile = std::fopen(szPath, "rb");
+    if (pFile == nullptr)
+        return 0;
+    unsigned long long nKiB = 0;
+    char szLine[256];
+    while (std::fgets(szLine, sizeof szLine, pFile) != nullptr)
+        if (std::sscanf(szLine, "RssAnon: %llu kB", &nKiB) == 1)
+            break;
+    std::fclose(pFile);
+    return nKiB * 1024;
+}
+
 struct WindowSearch
 {
     DWORD dwProcess;
@@ -95,9 +137,12 @@ int main(int argc, char** argv)
     std::string strProgram;
     int nMinutes = 30;
     std::string strLog;
+    int nUnixPid = 0;
     for (int i = 1; i + 1 < argc; i += 2)
     {
-        if (std::strcmp(argv[i], "--program") == 0)
+        if (std::strcmp(argv[i], "--unix-pid") == 0)
+            nUnixPid = std::atoi(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--program") == 0)
             strProgram = argv[i + 1];
         else if (std::strcmp(argv[i], "--minutes") == 0)
             nMinutes = std::atoi(argv[i + 1]);
@@ -113,7 +158,8 @@ int main(int argc, char** argv)
 
     const DWORD dwProcess = FindProcess(strProgram.c_str());
     HANDLE hProcess = dwProcess != 0
-                          ? ::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ | SYNCHRONIZE, FALSE, dwProcess)
+                          ? ::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ | PROCESS_DUP_HANDLE | SYNCHRONIZE,
+                                          FALSE, dwProcess)
                           : NULL;
     if (hProcess == NULL)
     {
@@ -154,13 +200,16 @@ int main(int argc, char** argv)
             }
         }
         DWORD nHandles = 0;
-        ::GetProcessHandleCount(hProcess, &nHandles);
+        if (!::GetProcessHandleCount(hProcess, &nHandles) || nHandles == 0)
+            nHandles = CountHandlesByDuplication(hProcess);
         minute.nHandles = nHandles;
         minute.nThreads = CountThreads(dwProcess);
         PROCESS_MEMORY_COUNTERS_EX memory = {};
         memory.cb = sizeof(memory);
         if (::GetProcessMemoryInfo(hProcess, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof(memory)))
             minute.nPrivateBytes = memory.PrivateUsage;
+        if (minute.nPrivateBytes == 0)
+            minute.nPrivateBytes = UnixPrivateBytes(nUnixPid);
         series.Add(minute);
         Print(pLog, SoakSeries::Line(minute));
     }
