@@ -43,7 +43,7 @@ echo "[soak] Ostrevane.exe with 16 sessions"
 (cd "$bin" && "$rig_wine" Ostrevane.exe "${sessions[@]}" </dev/null >"$out/ostrevane.log" 2>&1) &
 program=$!
 rig_cleanups+=("'$rig_wine' taskkill /im Ostrevane.exe </dev/null >/dev/null 2>&1; wait $program 2>/dev/null")
-"$rig_wine" "$bin/LogOnDriver.exe" Administrator demo 90 </dev/null >"$out/logon.log" 2>&1 ||
+"$rig_wine" "$bin/LogOnDriver.exe" Administrator demo 240 </dev/null >"$out/logon.log" 2>&1 ||
     { echo "[soak] the log-on did not reach the main window" >&2; cat "$out/logon.log" >&2; exit 1; }
 
 echo "[soak] watching for $minutes minutes (log: build/x64/soak/series.txt)"

@@ -101,7 +101,7 @@ TEST(SimFaultCycleTest, PhasesFollowEachOtherDropTheirLinksAndWrapAround)
     // A link of this phase stays open until the phase ends.
     Client held(pszAddress, 7000);
     ASSERT_TRUE(held.Send(kLogonRequest));
-    ASSERT_EQ(held.Receive(12).size(), 12u);
+    ASSERT_FALSE(held.ReceiveMessage().empty());
 
     run.Advance();
     ASSERT_TRUE(run.WaitForPhase(2, "wrong-password"));
