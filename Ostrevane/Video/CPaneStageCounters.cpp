@@ -27,6 +27,7 @@ PaneStageTotals CPaneStageCounters::Snapshot() const
     totals.decodeTicks = m_decodeTicks.load(std::memory_order_relaxed);
     totals.convertTicks = m_convertTicks.load(std::memory_order_relaxed);
     totals.drawTicks = m_drawTicks.load(std::memory_order_relaxed);
+    totals.captionTicks = m_captionTicks.load(std::memory_order_relaxed);
     totals.tickFrequency = m_tickFrequency;
     totals.picturesDecoded = m_picturesDecoded.load(std::memory_order_relaxed);
     totals.picturesShown = m_picturesShown.load(std::memory_order_relaxed);
@@ -37,5 +38,8 @@ PaneStageTotals CPaneStageCounters::Snapshot() const
 CPaneStageCounters::Stage::~Stage()
 {
     const LONGLONG ticks = Now() - m_start;
-    (m_kind == Draw ? m_counters.m_drawTicks : m_counters.m_convertTicks).fetch_add(ticks, std::memory_order_relaxed);
+    std::atomic<LONGLONG>& sum = m_kind == Draw       ? m_counters.m_drawTicks
+                                 : m_kind == Captions ? m_counters.m_captionTicks
+                                                      : m_counters.m_convertTicks;
+    sum.fetch_add(ticks, std::memory_order_relaxed);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // CPaneStageCounters: where a pane's decode thread spends its time, summed for benchmarks
 // and soak runs. The decode thread adds the performance-counter ticks spent inside the
-// decoder (between its calls back into the pane), converting each picture and drawing it
-// (captions included), and counts the pictures the decoder handed over, showed and dropped.
+// decoder (between its calls back into the pane), converting each picture, drawing it and
+// drawing its captions, and counts the pictures the decoder handed over, showed and dropped.
 // Any thread may take a snapshot; the counters are only ever added to.
 
 #include <windows.h>
@@ -13,7 +13,8 @@ struct PaneStageTotals
 {
     LONGLONG decodeTicks = 0;      // performance-counter ticks spent inside the decoder
     LONGLONG convertTicks = 0;     // ticks spent converting pictures
-    LONGLONG drawTicks = 0;        // ticks spent drawing pictures and their captions
+    LONGLONG drawTicks = 0;        // ticks spent drawing pictures
+    LONGLONG captionTicks = 0;     // ticks spent drawing the captions over them
     LONGLONG tickFrequency = 0;    // performance-counter ticks per second
     LONG picturesDecoded = 0;      // pictures the decoder handed to the pane
     LONG picturesShown = 0;        // pictures drawn (here, or by the pane a hook handed them to)
@@ -38,14 +39,15 @@ public:
 
     static LONGLONG Now();
 
-    // Times a stage (converting or drawing) from construction to destruction.
+    // Times a stage (converting, drawing or captions) from construction to destruction.
     class Stage
     {
     public:
         enum Kind
         {
             Convert,
-            Draw
+            Draw,
+            Captions
         };
         Stage(CPaneStageCounters& counters, Kind kind) : m_counters(counters), m_kind(kind), m_start(Now()) {}
         ~Stage();
@@ -62,6 +64,7 @@ private:
     std::atomic<LONGLONG> m_decodeTicks{0};
     std::atomic<LONGLONG> m_convertTicks{0};
     std::atomic<LONGLONG> m_drawTicks{0};
+    std::atomic<LONGLONG> m_captionTicks{0};
     std::atomic<LONG> m_picturesDecoded{0};
     std::atomic<LONG> m_picturesShown{0};
     std::atomic<LONG> m_picturesDropped{0};

@@ -608,6 +608,9 @@ void CVideoWnd::HandleDecodedFrame(YuvPlanes* pPlanes, int nFrameNumber)
                 {
                     CPaneStageCounters::Stage draw(m_stageCounters, CPaneStageCounters::Stage::Draw);
                     DrawCurrent(nullptr, TRUE);
+                }
+                {
+                    CPaneStageCounters::Stage captions(m_stageCounters, CPaneStageCounters::Stage::Captions);
                     DrawCaptionsHooked(FALSE);
                 }
                 m_stageCounters.NoteShown();

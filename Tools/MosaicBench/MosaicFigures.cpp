@@ -10,7 +10,7 @@ MosaicFigures MosaicFigures::Between(const MosaicReading& first, const MosaicRea
     if (figures.wallSeconds <= 0)
         return figures;
     figures.processCores = (last.processCpuSeconds - first.processCpuSeconds) / figures.wallSeconds;
-    double decodeSeconds = 0, convertSeconds = 0, drawSeconds = 0;
+    double decodeSeconds = 0, convertSeconds = 0, drawSeconds = 0, captionSeconds = 0;
     const std::size_t nPanes = std::min(first.panes.size(), last.panes.size());
     for (std::size_t p = 0; p < nPanes; ++p)
     {
@@ -20,6 +20,7 @@ MosaicFigures MosaicFigures::Between(const MosaicReading& first, const MosaicRea
         decodeSeconds += double(b.decodeTicks - a.decodeTicks) / frequency;
         convertSeconds += double(b.convertTicks - a.convertTicks) / frequency;
         drawSeconds += double(b.drawTicks - a.drawTicks) / frequency;
+        captionSeconds += double(b.captionTicks - a.captionTicks) / frequency;
         const long nShown = long(b.picturesShown) - long(a.picturesShown);
         figures.shownPerSecond.push_back(double(nShown) / figures.wallSeconds);
         figures.picturesShown += nShown;
@@ -28,6 +29,7 @@ MosaicFigures MosaicFigures::Between(const MosaicReading& first, const MosaicRea
     }
     figures.convertCores = convertSeconds / figures.wallSeconds;
     figures.drawCores = drawSeconds / figures.wallSeconds;
+    figures.captionCores = captionSeconds / figures.wallSeconds;
     figures.decodeCores = decodeSeconds / figures.wallSeconds;
     return figures;
 }
@@ -55,13 +57,15 @@ std::string MosaicFigures::Report() const
     add();
     std::snprintf(line, sizeof line, "program CPU         %.3f s per s\n", processCores);
     add();
-    const double other = std::max(0.0, processCores - decodeCores - convertCores - drawCores);
+    const double other = std::max(0.0, processCores - decodeCores - convertCores - drawCores - captionCores);
     const double whole = processCores > 0 ? processCores : 1.0;
     std::snprintf(line, sizeof line, "  decode            %.3f s per s (%.0f %%)\n", decodeCores, 100 * decodeCores / whole);
     add();
     std::snprintf(line, sizeof line, "  convert           %.3f s per s (%.0f %%)\n", convertCores, 100 * convertCores / whole);
     add();
     std::snprintf(line, sizeof line, "  draw              %.3f s per s (%.0f %%)\n", drawCores, 100 * drawCores / whole);
+    add();
+    std::snprintf(line, sizeof line, "  captions          %.3f s per s (%.0f %%)\n", captionCores, 100 * captionCores / whole);
     add();
     std::snprintf(line, sizeof line, "  everything else   %.3f s per s (%.0f %%)\n", other, 100 * other / whole);
     add();

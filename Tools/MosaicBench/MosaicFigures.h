@@ -21,6 +21,7 @@ struct MosaicFigures
     double decodeCores = 0;           // time inside the decoders
     double convertCores = 0;
     double drawCores = 0;
+    double captionCores = 0;
     std::vector<double> shownPerSecond;   // per pane
     long picturesShown = 0;
     long picturesDropped = 0;

@@ -34,6 +34,7 @@ TEST_F(PaneStageCountersTest, EveryPictureOfAPlayedClipIsCountedAsShownWithItsSt
     EXPECT_GT(after.decodeTicks, 0);
     EXPECT_GT(after.convertTicks, 0);
     EXPECT_GT(after.drawTicks, 0);
+    EXPECT_GT(after.captionTicks, 0);
 }
 
 TEST_F(PaneStageCountersTest, LatePicturesCountAsDroppedAndStreamsAddUp)

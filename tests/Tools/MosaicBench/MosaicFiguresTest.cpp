@@ -15,6 +15,7 @@ PaneStageTotals Totals(LONGLONG convertTicks, LONGLONG drawTicks, LONGLONG decod
     totals.drawTicks = drawTicks;
     totals.tickFrequency = 1000;   // one tick a millisecond
     totals.decodeTicks = decodeTicks;
+    totals.captionTicks = drawTicks / 2;
     totals.picturesDecoded = decoded;
     totals.picturesShown = shown;
     totals.picturesDropped = dropped;
@@ -38,6 +39,7 @@ TEST(MosaicFiguresTest, FiguresAreTheDifferencesPerWallSecond)
     EXPECT_DOUBLE_EQ(figures.processCores, 0.8);
     EXPECT_DOUBLE_EQ(figures.convertCores, 0.15);
     EXPECT_DOUBLE_EQ(figures.drawCores, 0.25);
+    EXPECT_DOUBLE_EQ(figures.captionCores, 0.125);
     EXPECT_DOUBLE_EQ(figures.decodeCores, 0.7);
     ASSERT_EQ(figures.shownPerSecond.size(), 2u);
     EXPECT_DOUBLE_EQ(figures.shownPerSecond[0], 25);
@@ -50,6 +52,9 @@ TEST(MosaicFiguresTest, FiguresAreTheDifferencesPerWallSecond)
     EXPECT_NE(report.find("pictures/s per pane 25.0 25.0"), std::string::npos) << report;
     EXPECT_NE(report.find("510 decoded, 500 shown, 10 dropped"), std::string::npos) << report;
     EXPECT_NE(report.find("program CPU         0.800 s per s"), std::string::npos) << report;
+    // The stages took more time than the process had (a thread waiting for a core counts
+    // too): nothing is left for the rest.
+    EXPECT_NE(report.find("everything else   0.000 s per s"), std::string::npos) << report;
 }
 
 TEST(MosaicFiguresTest, ReadingsWithoutTimeBetweenThemGiveNoFigures)
