@@ -195,6 +195,11 @@ BOOL CVideoWnd::Create(DWORD dwStyle, CWnd* pParent, UINT nPaneIndex)
         return FALSE;
     }
     m_hOwnDC = ::GetDC(m_hWnd);
+    // The pane's own DC keeps this for its whole life: a picture larger than the pane is
+    // shrunk by dropping rows and columns, not by combining every source pixel (the default
+    // mode), which costs a D1 picture's worth of work per small pane and darkens thin lines.
+    if (m_hOwnDC != NULL)
+        ::SetStretchBltMode(m_hOwnDC, COLORONCOLOR);
 
     CVideoPaneShared* pShared = Shared();
     CSingleLock lock(&g_VideoPaneLock, TRUE);
@@ -308,8 +313,11 @@ DWORD CVideoWnd::RunDecodeThread()
     const PICTUREINFO previous = m_pictureInfo;
     m_bFirstPicture = TRUE;
     PICTUREINFO info = m_pictureInfo;
+    // The site's read callback is reached through the pane, which times the decoder between
+    // its callbacks (none stays none: the decoder refuses to start without one).
+    const DecoderReadCallback pfnRead = m_pfnRead != nullptr ? &CVideoWnd::OnDecoderRead : nullptr;
     const HRESULT hr = pDecoder->Initialize(m_bIsStandard, m_bBFrameExist, m_startBytes, &info,
-                                            reinterpret_cast<ULONG_PTR>(m_pfnRead), m_dwReadUser,
+                                            reinterpret_cast<ULONG_PTR>(pfnRead), reinterpret_cast<ULONG_PTR>(this),
                                             reinterpret_cast<ULONG_PTR>(&CVideoWnd::OnDecodedFrame),
                                             reinterpret_cast<ULONG_PTR>(this));
     if (FAILED(hr) || info.wWidth == 0 || info.wHeight == 0)
@@ -339,7 +347,11 @@ DWORD CVideoWnd::RunDecodeThread()
     g_VideoPaneLock.Unlock();
 
     if (!m_bStop)
+    {
+        m_stageCounters.DecoderResumed();
         pDecoder->BeginDecode();
+        m_stageCounters.DecoderSuspended();
+    }
     ReleaseDecoder();
     if (SUCCEEDED(hrCom))
         ::CoUninitialize();
@@ -492,7 +504,19 @@ void CVideoWnd::ResetPicture()
 
 void __cdecl CVideoWnd::OnDecodedFrame(YuvPlanes* pPlanes, int nFrameNumber, DWORD_PTR dwPane)
 {
-    reinterpret_cast<CVideoWnd*>(dwPane)->HandleDecodedFrame(pPlanes, nFrameNumber);
+    CVideoWnd* pPane = reinterpret_cast<CVideoWnd*>(dwPane);
+    pPane->m_stageCounters.DecoderSuspended();
+    pPane->HandleDecodedFrame(pPlanes, nFrameNumber);
+    pPane->m_stageCounters.DecoderResumed();
+}
+
+int __cdecl CVideoWnd::OnDecoderRead(BYTE* pBuffer, int nCapacity, DWORD* pdwExtra, DWORD_PTR dwPane)
+{
+    CVideoWnd* pPane = reinterpret_cast<CVideoWnd*>(dwPane);
+    pPane->m_stageCounters.DecoderSuspended();
+    const int nRead = pPane->m_pfnRead(pBuffer, nCapacity, pdwExtra, pPane->m_dwReadUser);
+    pPane->m_stageCounters.DecoderResumed();
+    return nRead;
 }
 
 BOOL CVideoWnd::PaceFrame()
@@ -527,10 +551,13 @@ BOOL CVideoWnd::PaceFrame()
 
 void CVideoWnd::HandleDecodedFrame(YuvPlanes* pPlanes, int nFrameNumber)
 {
-    if (m_pWatchState != nullptr && *m_pWatchState != 0 && !m_captions.IsAlarmOn())
+    m_stageCounters.NoteDecoded();
+    if ((m_pWatchState != nullptr && *m_pWatchState != 0 && !m_captions.IsAlarmOn()) ||
+        m_nDecodeState.load() == DECODE_IDLE)
+    {
+        m_stageCounters.NoteDropped();
         return;
-    if (m_nDecodeState.load() == DECODE_IDLE)
-        return;
+    }
     if (m_nDecodeState.load() == DECODE_PAUSED)
         ::WaitForSingleObject(m_hPauseEvent, INFINITE);
 
@@ -542,7 +569,10 @@ void CVideoWnd::HandleDecodedFrame(YuvPlanes* pPlanes, int nFrameNumber)
         ::InterlockedExchangeAdd(m_pacing.pPlaybackClock, m_nLastAdjustment);
     }
     if (!PaceFrame())
+    {
+        m_stageCounters.NoteDropped();
         return;
+    }
 
     {
         CSingleLock lock(&g_VideoPaneLock, TRUE);
@@ -561,21 +591,37 @@ void CVideoWnd::HandleDecodedFrame(YuvPlanes* pPlanes, int nFrameNumber)
                 {
                     const CString strTime = m_captions.GetDisplayedTime();
                     m_pfnDisplayHook(pPlanes, &m_pictureInfo, strTime, static_cast<DWORD>(nFrameNumber), m_dwReadUser);
+                    m_stageCounters.NoteShown();   // by the pane the hook handed it to
                 }
                 else if (bHooked && !m_handOver.IsHeld())
                 {
                     ConvertLastPlanes(ChooseYuy2Output());
                     DrawCurrent(nullptr, TRUE);
                     DrawCaptionsHooked(FALSE);
+                    m_stageCounters.NoteShown();
                 }
+                else
+                    m_stageCounters.NoteDropped();
             }
             else
             {
-                ConvertLastPlanes(ChooseYuy2Output());
-                DrawCurrent(nullptr, TRUE);
-                DrawCaptionsHooked(FALSE);
+                {
+                    CPaneStageCounters::Stage convert(m_stageCounters, CPaneStageCounters::Stage::Convert);
+                    ConvertLastPlanes(ChooseYuy2Output());
+                }
+                {
+                    CPaneStageCounters::Stage draw(m_stageCounters, CPaneStageCounters::Stage::Draw);
+                    DrawCurrent(nullptr, TRUE);
+                }
+                {
+                    CPaneStageCounters::Stage captions(m_stageCounters, CPaneStageCounters::Stage::Captions);
+                    DrawCaptionsHooked(FALSE);
+                }
+                m_stageCounters.NoteShown();
             }
         }
+        else
+            m_stageCounters.NoteDropped();
     }
     if (m_pFrameCounter != nullptr)
         ::InterlockedIncrement(m_pFrameCounter);

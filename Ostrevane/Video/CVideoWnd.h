@@ -19,6 +19,7 @@
 #include "CRect.h"
 #include "CWnd.h"
 #include "CPaneCaptions.h"
+#include "CPaneStageCounters.h"
 #include "CaptionLayout.h"
 #include "ISnapshotSource.h"
 #include "IVideoPane.h"
@@ -153,6 +154,8 @@ public:
     LONG GetPacedPresentCount() const { return m_nPacedPresents.load(); }
     LONG GetLateDropCount() const { return m_nLateDrops.load(); }
     int GetLastClockAdjustment() const { return m_nLastAdjustment; }
+    // Where the decode thread's time went (any thread).
+    PaneStageTotals GetStageTotals() const { return m_stageCounters.Snapshot(); }
 
 protected:
     afx_msg void OnPaint();
@@ -171,6 +174,8 @@ private:
     static unsigned __stdcall DecodeThreadProc(void* pPane);
     DWORD RunDecodeThread();
     static void __cdecl OnDecodedFrame(YuvPlanes* pPlanes, int nFrameNumber, DWORD_PTR dwPane);
+    // The read callback the decoder gets: the site's, timed out of the decoder's share.
+    static int __cdecl OnDecoderRead(BYTE* pBuffer, int nCapacity, DWORD* pdwExtra, DWORD_PTR dwPane);
     void HandleDecodedFrame(YuvPlanes* pPlanes, int nFrameNumber);
     BOOL PaceFrame();
     // Joins a decode thread given up on or ended (bWait: without limit; else only when it
@@ -250,6 +255,7 @@ private:
     std::atomic<LONG> m_nPaceWaits;
     std::atomic<LONG> m_nPacedPresents;
     std::atomic<LONG> m_nLateDrops;
+    CPaneStageCounters m_stageCounters;
     // Guards the thread handle alone (joined outside it).
     std::mutex m_threadMutex;
     // The decoder pointer and its release share this lock with ClearDecoderBuffer.

@@ -3,6 +3,7 @@
 // stream the MPEG video elementary stream FILE (--loop: over and over).
 
 #include "RecorderSimulator.h"
+#include "SimFaultCycle.h"
 #include "SimTwoWayConsole.h"
 
 #include <cstdio>
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
             for (const RecorderSim::SimScenario& row : RecorderSim::Scenarios())
                 std::printf("%-20s %s\n", row.name.c_str(), row.description.c_str());
             std::printf("%-20s %s\n", RecorderSim::kTwoWayScenarioName, RecorderSim::kTwoWayScenarioDescription);
+            std::printf("%-20s %s\n", RecorderSim::kFaultCycleScenarioName, RecorderSim::kFaultCycleScenarioDescription);
             return 0;
         }
         else
@@ -45,6 +47,8 @@ int main(int argc, char** argv)
     }
     if (scenarioName == RecorderSim::kTwoWayScenarioName)
         return RecorderSim::RunTwoWayConsole(address, streamFile);
+    if (scenarioName == RecorderSim::kFaultCycleScenarioName)
+        return RecorderSim::RunFaultCycleConsole(address, streamFile);
     const RecorderSim::SimScenario* scenario = RecorderSim::FindScenario(scenarioName);
     if (scenario == nullptr)
     {

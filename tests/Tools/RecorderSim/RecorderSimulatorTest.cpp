@@ -18,20 +18,8 @@ using namespace RecorderSim;
 using SimTest::Client;
 using SimTest::kBoundMs;
 using SimTest::WinSockScope;
-
-
-std::vector<std::uint8_t> Hex(std::initializer_list<int> values)
-{
-    std::vector<std::uint8_t> bytes;
-    for (int value : values)
-        bytes.push_back(std::uint8_t(value));
-    return bytes;
-}
-
-// Request 1 with user "u", password "p", options "", words all ones, 15.
-const std::vector<std::uint8_t> kLogonRequest =
-    Hex({0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 22, 0, 2, 'u', 0, 0, 2, 'p', 0, 0, 0, 1, 0,
-         0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 15});
+using SimTest::Hex;
+using SimTest::kLogonRequest;
 
 TEST(RecorderSimScenarioTest, TableNamesAreUniqueAndFound)
 {

@@ -8,11 +8,25 @@
 #include <winsock2.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 namespace SimTest
 {
 const unsigned kBoundMs = 5000;
+
+inline std::vector<std::uint8_t> Hex(std::initializer_list<int> values)
+{
+    std::vector<std::uint8_t> bytes;
+    for (int value : values)
+        bytes.push_back(std::uint8_t(value));
+    return bytes;
+}
+
+// Request 1 with user "u", password "p", options "", words all ones, 15.
+const std::vector<std::uint8_t> kLogonRequest =
+    Hex({0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 22, 0, 2, 'u', 0, 0, 2, 'p', 0, 0, 0, 1, 0,
+         0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 15});
 
 class WinSockScope
 {
