@@ -26,7 +26,7 @@ int main(int argc, char** argv)
     {
         CString strName;
         strName.Format("Soak recorder %d", i - 3);
-        bDone = DemoProfile::SeedSite(strProgram, i - 4, strName, argv[i], "operator", "demo") && bDone;
+        bDone = DemoProfile::SeedSite(strProgram, i - 4, strName, argv[i], "1-16", "operator", "demo") && bDone;
     }
     bDone = DemoProfile::SetOption(strProgram, "ScreenMode", 16) && bDone;
     bDone = DemoProfile::SetOption(strProgram, "Eternity", 1) && bDone;
