@@ -83,6 +83,9 @@ start() {
     fi
     # Start the prefix's services now, detached, so no test process ever inherits them.
     setsid "$WINELOADER" cmd /c exit 0 </dev/null >/dev/null 2>&1 || true
+    # The desktop process too: the first window of a test would otherwise start it, and it
+    # would inherit that test's output pipe and keep ctest waiting for the pipe's end.
+    setsid "$WINELOADER" rundll32.exe user32.dll,GetDesktopWindow </dev/null >/dev/null 2>&1 || true
     echo "wine environment up (DISPLAY=:$num, WINEPREFIX=$prefix)"
 }
 
