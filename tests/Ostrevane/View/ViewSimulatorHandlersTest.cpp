@@ -42,6 +42,7 @@
 
 #include <gtest/gtest.h>
 
+#include <shlobj.h>
 #include <tlhelp32.h>
 
 #include <cstring>
@@ -419,8 +420,7 @@ TEST_F(ViewSimulatorHandlers, AShellDropOfARecordedFileOnPaneThreePlaysItThere)
     EXPECT_EQ(static_cast<int>(SESSION_LOCAL_FILE), static_cast<int>(Site(3).GetSessionRecord().mode));
     EXPECT_EQ(strClip, std::string(static_cast<LPCTSTR>(Site(3).GetSessionRecord().server)));
     for (int nPane = 0; nPane < 16; ++nPane)
-        if (nPane != 3)
-            EXPECT_FALSE(Site(nPane).HasSource()) << nPane;
+        EXPECT_EQ(nPane == 3, Site(nPane).HasSource() != FALSE) << nPane;
 
     // The screen shows the clip's picture in pane 3 (colour bars over a gradient), not a
     // plain face with a caption.
