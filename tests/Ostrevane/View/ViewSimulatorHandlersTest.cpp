@@ -429,7 +429,7 @@ TEST_F(ViewSimulatorHandlers, AShellDropOfARecordedFileOnPaneThreePlaysItThere)
         [&] {
             pPane->GetWindowRect(&pane);
             shown = PanePictures::ReadPane(pane);
-            return shown.nColours >= 64;
+            return shown.ShowsVideo();
         },
         60000))
         << shown.nColours << " colours, " << shown.dSaturatedShare << " saturated";
