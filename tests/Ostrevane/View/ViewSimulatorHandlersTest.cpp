@@ -3,10 +3,13 @@
 // pane 0 over all panes with Panorama), the joystick's camera command reaches the recorder,
 // Panorama closes what is open and is stored, and destroying the frame after a 4-pane
 // layout saves the layout, closes the video switch after the stop and starts the exit program.
+// A recorded file dropped on a pane by the shell plays there, and the two-way audio button
+// starts Skellandrio.exe beside us, which says its hello to the simulator's two-way peer.
 
 // The view's command ids come before the resource ids, whose macros share some names.
 #include "ViewCommandIds.h"
 
+#include "App/PanePictures.h"
 #include "AppImageSet.h"
 #include "CClientSite.h"
 #include "CPellisarView.h"
@@ -18,12 +21,14 @@
 #include "PaneTestSupport.h"
 #include "RecorderSimulator.h"
 #include "ResourceIds.h"
+#include "RecordedClip.h"
 #include "ResourceLibrary.h"
 #include "Screenshot.h"
 #include "ScriptedMessageBoxes.h"
 #include "SessionRecord.h"
 #include "SiteFakes.h"
 #include "SiteFlags.h"
+#include "SimTwoWayPeer.h"
 #include "SiteMessages.h"
 #include "StartRecorder.h"
 #include "TempFolder.h"
@@ -33,9 +38,14 @@
 #include "ViewMessages.h"
 #include "ViewTestFrame.h"
 #include "WinSockSupport.h"
+#include "audio/CodecRegistration.h"
 
 #include <gtest/gtest.h>
 
+#include <shlobj.h>
+#include <tlhelp32.h>
+
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -61,6 +71,54 @@ DWORD RegisterDecoder(bool bUnregister)
     return TestSupport::RunAndWait(std::string("regsvr32.exe /s ") + (bUnregister ? "/u " : "") + "\"" +
                                        TestSupport::BesideThisProgram("Drummaveltz.dll") + "\"",
                                    true);
+}
+
+// A drop of one file as the shell hands it to a window: DROPFILES and the path list (the
+// path, then an empty one), in moveable global memory the receiver frees with DragFinish.
+HDROP MakeShellDrop(const std::string& strPath)
+{
+    const std::size_t nBytes = sizeof(DROPFILES) + strPath.size() + 2;
+    HGLOBAL hDrop = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, nBytes);
+    if (hDrop == NULL)
+        return NULL;
+    auto* pDrop = static_cast<DROPFILES*>(::GlobalLock(hDrop));
+    pDrop->pFiles = sizeof(DROPFILES);
+    pDrop->pt.x = 20;
+    pDrop->pt.y = 20;
+    pDrop->fNC = FALSE;
+    pDrop->fWide = FALSE;
+    std::memcpy(reinterpret_cast<BYTE*>(pDrop) + sizeof(DROPFILES), strPath.c_str(), strPath.size());
+    ::GlobalUnlock(hDrop);
+    return static_cast<HDROP>(hDrop);
+}
+
+// The ids of this process's children running the named program.
+std::vector<DWORD> ChildProcessesNamed(const char* pszExe)
+{
+    std::vector<DWORD> found;
+    HANDLE hSnapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (hSnapshot == INVALID_HANDLE_VALUE)
+        return found;
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL bMore = ::Process32First(hSnapshot, &entry); bMore; bMore = ::Process32Next(hSnapshot, &entry))
+        if (entry.th32ParentProcessID == ::GetCurrentProcessId() && ::lstrcmpiA(entry.szExeFile, pszExe) == 0)
+            found.push_back(entry.th32ProcessID);
+    ::CloseHandle(hSnapshot);
+    return found;
+}
+
+// Ends a program this test started, by its id; true once it is gone.
+bool EndProcess(DWORD dwProcessId)
+{
+    HANDLE hProcess = ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, dwProcessId);
+    if (hProcess == NULL)
+        return false;
+    if (::WaitForSingleObject(hProcess, 0) == WAIT_TIMEOUT)
+        ::TerminateProcess(hProcess, 0);
+    const bool bEnded = ::WaitForSingleObject(hProcess, 30000) == WAIT_OBJECT_0;
+    ::CloseHandle(hProcess);
+    return bEnded;
 }
 
 class ViewSimulatorHandlers : public ::testing::Test
@@ -326,5 +384,104 @@ TEST_F(ViewSimulatorHandlers, ClosingTheFrameSavesTheLayoutClosesTheSwitchAfterT
     ASSERT_TRUE(StartRecorder::ReadRecord(strProgram, strLine, strRan));
     EXPECT_EQ("\"" + strProgram + "\"", strLine);
     EXPECT_EQ(strFolder, strRan);
+}
+
+TEST_F(ViewSimulatorHandlers, AShellDropOfARecordedFileOnPaneThreePlaysItThere)
+{
+    TestSupport::RecordedClipOptions clip;
+    clip.pszAddress = "127.0.32.3";
+    clip.pszClip = PaneTest::kClip320x240;
+    const std::string strFolder = m_folder.PathOf("recordings");
+    ASSERT_TRUE(::CreateDirectoryA(strFolder.c_str(), NULL));
+    std::wstring widePath;
+    std::string error;
+    ASSERT_TRUE(TestSupport::RecordSimulatorClip(std::wstring(strFolder.begin(), strFolder.end()), clip, widePath,
+                                                 nullptr, &error))
+        << error;
+    const std::string strClip(widePath.begin(), widePath.end());
+
+    View().SetScreenMode(4, 0, TRUE);
+    m_frame.Settle();
+    CWnd* pPane = Site(3).GetVideoWnd();
+    ASSERT_NE(nullptr, pPane);
+    ASSERT_TRUE(pPane->IsWindowVisible());
+    ASSERT_NE(0, pPane->GetExStyle() & WS_EX_ACCEPTFILES) << "the pane takes files from the shell";
+    RECT pane = {};
+    pPane->GetWindowRect(&pane);
+    const PanePictures::PanePixels before = PanePictures::ReadPane(pane);
+    EXPECT_LT(before.nColours, 64u) << "an idle pane shows no picture";
+
+    const HDROP hDrop = MakeShellDrop(strClip);
+    ASSERT_NE(static_cast<HDROP>(NULL), hDrop);
+    pPane->SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(hDrop), 0);
+    EXPECT_EQ(static_cast<UINT>(GMEM_INVALID_HANDLE), ::GlobalFlags(hDrop)) << "the pane freed the drop";
+
+    ASSERT_TRUE(PaneTest::PumpUntil([&] { return View().GetPanes().IsPlaying(3) != FALSE; }, 60000)) << Status(3);
+    EXPECT_EQ(static_cast<int>(SESSION_LOCAL_FILE), static_cast<int>(Site(3).GetSessionRecord().mode));
+    EXPECT_EQ(strClip, std::string(static_cast<LPCTSTR>(Site(3).GetSessionRecord().server)));
+    for (int nPane = 0; nPane < 16; ++nPane)
+        EXPECT_EQ(nPane == 3, Site(nPane).HasSource() != FALSE) << nPane;
+
+    // The screen shows the clip's picture in pane 3 (colour bars over a gradient), not a
+    // plain face with a caption.
+    PanePictures::PanePixels shown;
+    EXPECT_TRUE(PaneTest::PumpUntil(
+        [&] {
+            pPane->GetWindowRect(&pane);
+            shown = PanePictures::ReadPane(pane);
+            return shown.ShowsVideo();
+        },
+        60000))
+        << shown.nColours << " colours, " << shown.dSaturatedShare << " saturated";
+    TestSupport::SaveScreenshot(m_frame.Frame()->GetSafeHwnd(), "view-dropped-clip-pane-3");
+    View().StopAll();
+}
+
+TEST_F(ViewSimulatorHandlers, TwoWayAudioButtonStartsTheProgramWhichGreetsTheRecordersPeer)
+{
+    ASSERT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(TestSupport::BesideThisProgram("Skellandrio.exe").c_str()))
+        << "Skellandrio.exe beside the test program";
+    // The program's capture needs the audio codec, as an installed one has it.
+    struct CodecRegistered
+    {
+        bool bRegistered = CodecRegistration::Register();
+        ~CodecRegistered()
+        {
+            if (bRegistered)
+                CodecRegistration::Unregister();
+        }
+    } codec;
+    ASSERT_TRUE(codec.bRegistered) << "regsvr32 AudioCodec.dll";
+    RecorderSim::SimTwoWayPeer peer;
+    ASSERT_TRUE(peer.Start(kRecorderAddress, RecorderSim::TwoWayConfig{})) << peer.ErrorText();
+    ASSERT_TRUE(ChildProcessesNamed("Skellandrio.exe").empty());
+
+    View().SelectPane(0, 4);
+    ASSERT_EQ(1, OpenByMessage(4));
+    ASSERT_TRUE(WaitLive(4)) << Status(4);
+    View().SendMessage(WM_COMMAND, MAKEWPARAM(1297, BN_CLICKED), 0);
+
+    std::vector<DWORD> started;
+    EXPECT_TRUE(PaneTest::PumpUntil(
+        [&] {
+            started = ChildProcessesNamed("Skellandrio.exe");
+            return !started.empty();
+        },
+        30000))
+        << "Skellandrio.exe not started; " << BoxTexts();
+    const bool bGreeted = peer.WaitUntil(
+        [](const RecorderSim::TwoWayLog& log) { return !log.served.empty() && log.served[0].hello.size() == 12; },
+        60000);
+    const RecorderSim::TwoWayLog log = peer.Log();
+    for (DWORD dwProcessId : ChildProcessesNamed("Skellandrio.exe"))
+        EXPECT_TRUE(EndProcess(dwProcessId)) << dwProcessId;
+    peer.Stop();
+
+    ASSERT_TRUE(bGreeted) << log.served.size() << " connection(s) to the peer; " << BoxTexts();
+    EXPECT_EQ(1u, started.size());
+    EXPECT_EQ(0u, log.served[0].peerAddress.rfind("127.", 0)) << log.served[0].peerAddress;
+    for (const auto& box : m_boxes.Boxes())
+        EXPECT_NE("Two-way Audio not found", box.text);
+    View().StopAll();
 }
 }
