@@ -1,5 +1,7 @@
 #include "SimCopyScenarios.h"
 
+#include "SimRecorderScenarios.h"
+
 namespace RecorderSim
 {
 namespace
@@ -8,12 +10,7 @@ const std::uint32_t kCopyDay = 20240601;
 
 SimScenario CopyRow(const char* name, const char* description, const std::vector<SimFile>& files)
 {
-    SimScenario row;
-    row.name = name;
-    row.description = description;
-    row.dataPlan = DataPlan::RemoteCopy;
-    row.recorder = DefaultRecorderProfile(8);
-    row.recorder.notifications.clear();
+    SimScenario row = QuietRecorderRow(name, description, DataPlan::RemoteCopy);
     row.recorder.files = files;
     return row;
 }

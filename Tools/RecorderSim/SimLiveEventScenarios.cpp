@@ -1,5 +1,7 @@
 #include "SimLiveEventScenarios.h"
 
+#include "SimRecorderScenarios.h"
+
 namespace RecorderSim
 {
 const char kLiveAlarmText[] = "Door 1 opened";
@@ -8,13 +10,7 @@ namespace
 {
 SimScenario LiveRow(const char* name, const char* description)
 {
-    SimScenario row;
-    row.name = name;
-    row.description = description;
-    row.dataPlan = DataPlan::LiveStream;
-    row.recorder = DefaultRecorderProfile(8);
-    row.recorder.notifications.clear();
-    return row;
+    return QuietRecorderRow(name, description, DataPlan::LiveStream);
 }
 } // namespace
 

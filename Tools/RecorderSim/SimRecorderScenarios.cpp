@@ -29,4 +29,14 @@ void AddRecorderScenarios(std::vector<SimScenario>& table)
         row.recorder.refusals[code] = 0xF0020003;
     table.push_back(row);
 }
+SimScenario QuietRecorderRow(const char* name, const char* description, DataPlan plan)
+{
+    SimScenario row;
+    row.name = name;
+    row.description = description;
+    row.dataPlan = plan;
+    row.recorder = DefaultRecorderProfile(8);
+    row.recorder.notifications.clear();
+    return row;
+}
 } // namespace RecorderSim

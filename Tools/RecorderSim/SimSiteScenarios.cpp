@@ -1,19 +1,14 @@
 #include "SimSiteScenarios.h"
 
+#include "SimRecorderScenarios.h"
+
 namespace RecorderSim
 {
 namespace
 {
 SimScenario PlaybackRow(const char* name, const char* description)
 {
-    SimScenario row;
-    row.name = name;
-    row.description = description;
-    row.dataPlan = DataPlan::LiveStream;
-    // The 8-channel recorder of the live rows: its description answers the control open;
-    // the data link carries the stream alone.
-    row.recorder = DefaultRecorderProfile(8);
-    row.recorder.notifications.clear();
+    SimScenario row = QuietRecorderRow(name, description, DataPlan::LiveStream);
     row.stream.playback = true;
     row.stream.loops = 0;
     return row;
