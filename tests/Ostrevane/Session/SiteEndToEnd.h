@@ -8,6 +8,7 @@
 #include "OptionSettings.h"
 #include "RecorderSimulator.h"
 #include "ScriptedMessageBoxes.h"
+#include "SimulatorSessionRecord.h"
 #include "TestData.h"
 #include "WinSockSupport.h"
 
@@ -144,14 +145,7 @@ protected:
     }
     static SessionRecord Record(DWORD dwMode, const char* pszServer, DWORD dwChannel)
     {
-        SessionRecord record;
-        record.mode = dwMode;
-        record.server = pszServer;
-        record.user = "admin";
-        record.password = "secret";
-        record.siteName = "Simulated";
-        record.channel = dwChannel;
-        return record;
+        return SessionTest::SimulatorSessionRecord(dwMode, pszServer, dwChannel);
     }
     CClientSite& Site() { return *m_pSite; }
     IVideoPane& Pane() { return *m_pSite->GetVideoPane(); }

@@ -21,6 +21,7 @@
 #include "WinSockSupport.h"
 #include "RecorderReplies.h"
 #include "SiteFakes.h"
+#include "SimulatorSessionRecord.h"
 #include "CViewControlBar.h"
 #include "CVideoWnd.h"
 #include "CViewSessionLink.h"
@@ -161,14 +162,7 @@ protected:
 
     static SessionRecord LiveRecord(const char* pszServer, DWORD dwChannel)
     {
-        SessionRecord record;
-        record.mode = SESSION_LIVE;
-        record.server = pszServer;
-        record.user = "admin";
-        record.password = "secret";
-        record.siteName = "Simulated";
-        record.channel = dwChannel;
-        return record;
+        return SessionTest::SimulatorSessionRecord(SESSION_LIVE, pszServer, dwChannel);
     }
 
     TestSupport::ResourceLibrary m_resources;
