@@ -75,6 +75,7 @@ void CMpeg2VDecoder::ReleaseStream()
         mpeg2_close(m_pDecoder);
         m_pDecoder = nullptr;
     }
+    m_bufferHold.ReleaseAll();
     m_packer.Close();
     m_bStop = TRUE;
 }
@@ -344,6 +345,10 @@ BOOL CMpeg2VDecoder::DeliverPicture(const mpeg2_fbuf_t* pFrame)
         return FALSE;
     // Numbered 0, 1, 2, ... in the order delivered; the counter keeps the last number.
     m_nFrameCount = m_nPicturesDelivered++;
+    // The caller may read these planes until the next picture: libmpeg2 must not free them
+    // before (it frees all its buffers when a sequence ends inside the stream).
+    m_bufferHold.Hold(pFrame->buf);
     m_fpFrameCallback(&planes, m_nFrameCount, m_dwFrameUserData);
+    m_bufferHold.FreeEarlier();
     return TRUE;
 }

@@ -20,6 +20,7 @@
 #include <span>
 
 #include "CDecoderErrorText.h"
+#include "CPictureBufferHold.h"
 #include "CPlanePacker.h"
 #include "ComKit.h"
 #include "VideoDecoder.h"
@@ -98,6 +99,7 @@ private:
 
     // What the decode loop keeps beyond that.
     CPlanePacker m_packer;
+    CPictureBufferHold m_bufferHold;  // the frame buffers of the picture handed over last
     BOOL m_bDecoding = FALSE;         // inside BeginDecode: Close only stops the loop
     BOOL m_bSizeMatches = FALSE;      // the last sequence header had Initialize's size
     int m_nOtherWidth = 0;            // the size of the last sequence header that had not

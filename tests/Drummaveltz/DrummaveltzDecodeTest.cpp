@@ -358,6 +358,71 @@ TEST_F(DecoderDecode, NewSequenceOfTheSameSizeGoesOn)
     EXPECT_EQ(m_pRecorder->checksums, expected);
 }
 
+// ---- how long the planes handed over stay readable ----------------------------------------------
+
+// The planes of the picture handed over last, kept by a frame callback.
+struct LastPlanes
+{
+    const BYTE* pY = nullptr;
+    const BYTE* pCb = nullptr;
+    const BYTE* pCr = nullptr;
+    int nPictures = 0;
+
+    static void __cdecl OnPicture(YuvPlanes* pPlanes, int /*nFrameNumber*/, DWORD_PTR dwUser)
+    {
+        LastPlanes* pThis = ObjectOfUserWord<LastPlanes>(dwUser);
+        pThis->pY = pPlanes->pY;
+        pThis->pCb = pPlanes->pCb;
+        pThis->pCr = pPlanes->pCr;
+        ++pThis->nPictures;
+    }
+};
+
+// nBytes from p can be read: committed, readable memory.
+bool Readable(const void* p, std::size_t nBytes)
+{
+    MEMORY_BASIC_INFORMATION info{};
+    if (::VirtualQuery(p, &info, sizeof info) != sizeof info || info.State != MEM_COMMIT)
+        return false;
+    const DWORD readable = PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READ |
+                           PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
+    const BYTE* pEnd = static_cast<const BYTE*>(info.BaseAddress) + info.RegionSize;
+    return (info.Protect & readable) != 0 && (info.Protect & PAGE_GUARD) == 0 &&
+           static_cast<const BYTE*>(p) + nBytes <= pEnd;
+}
+
+// libmpeg2 frees all its frame buffers when a sequence ends inside the stream and decodes on
+// into new ones. The caller may read the planes it was handed last until the next picture (a
+// video pane repaints by converting them again), so they stay readable until then: between
+// pictures, at every read. D1 frame buffers are large enough that a freed one is unmapped.
+TEST_F(DecoderDecode, PlanesHandedOverLastStayReadableWhenASequenceEndsInsideTheStream)
+{
+    const Bytes clip = LoadClip("mpeg2_720x576_ipb.m2v");
+    const Bytes stream = Concatenated(Concatenated(clip, clip), clip);
+    LastPlanes last;
+    StreamFeed feed(StreamUnits::Split(stream));
+    int nChecked = 0;
+    std::vector<int> unreadableAt;
+    feed.onRead = [&](int nCall) {
+        if (last.pY == nullptr)
+            return;
+        ++nChecked;
+        if (!Readable(last.pY, 720 * 576) || !Readable(last.pCb, 360 * 288) || !Readable(last.pCr, 360 * 288))
+            unreadableAt.push_back(nCall);
+    };
+    Bytes start(stream.begin(), stream.begin() + 16);
+    PICTUREINFO info{};
+    ASSERT_EQ(m_pDecoder->Initialize(0, 0, start.data(), &info, feed.Callback(), feed.UserWord(),
+                                     reinterpret_cast<ULONG_PTR>(&LastPlanes::OnPicture), UserWordOf(&last)),
+              S_OK);
+    EXPECT_EQ(m_pDecoder->BeginDecode(), S_OK);
+    EXPECT_EQ(last.nPictures % 3, 0);
+    EXPECT_GT(last.nPictures, 3);
+    EXPECT_GT(nChecked, last.nPictures / 2);
+    EXPECT_TRUE(unreadableAt.empty()) << unreadableAt.size() << " reads found the last planes freed, the first at read "
+                                      << unreadableAt.front();
+}
+
 // ---- damaged sequence headers ------------------------------------------------------------------
 
 // Where the clip's second sequence header starts, and how many pictures come before it.
