@@ -134,6 +134,7 @@ CVideoWnd::CVideoWnd(AppImageSet* pImages, BOOL bDirectDraw)
       m_pLastY(nullptr),
       m_pLastCb(nullptr),
       m_pLastCr(nullptr),
+      m_bFeedEnded(FALSE),
       m_nDirectDrawUnsuitable(0),
       m_nSnapshotWidth(0),
       m_nSnapshotHeight(0),
@@ -295,6 +296,7 @@ DWORD CVideoWnd::RunDecodeThread()
         return kExitNoDecoder;
     const HRESULT hrCom = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     g_VideoPaneLock.Lock();
+    m_bFeedEnded = FALSE;
     IVideoDecoder* pDecoder = nullptr;
     if (FAILED(::CoCreateInstance(m_clsidDecoder, nullptr, CLSCTX_INPROC_SERVER, IID_IVideoDecoder,
                                   reinterpret_cast<void**>(&pDecoder))) ||
@@ -515,6 +517,14 @@ int __cdecl CVideoWnd::OnDecoderRead(BYTE* pBuffer, int nCapacity, DWORD* pdwExt
     CVideoWnd* pPane = reinterpret_cast<CVideoWnd*>(dwPane);
     pPane->m_stageCounters.DecoderSuspended();
     const int nRead = pPane->m_pfnRead(pBuffer, nCapacity, pdwExtra, pPane->m_dwReadUser);
+    if (nRead <= 0)
+    {
+        // The stream ends here: the decoder closes and frees its picture buffers before it
+        // returns, while a paint on the main thread may still convert the last planes.
+        CSingleLock lock(&g_VideoPaneLock, TRUE);
+        pPane->m_bFeedEnded = TRUE;
+        pPane->m_pLastY = pPane->m_pLastCb = pPane->m_pLastCr = nullptr;
+    }
     pPane->m_stageCounters.DecoderResumed();
     return nRead;
 }
@@ -555,6 +565,7 @@ void CVideoWnd::HandleDecodedFrame(YuvPlanes* pPlanes, int nFrameNumber)
     if ((m_pWatchState != nullptr && *m_pWatchState != 0 && !m_captions.IsAlarmOn()) ||
         m_nDecodeState.load() == DECODE_IDLE)
     {
+        KeepDecodedPlanes(pPlanes);
         m_stageCounters.NoteDropped();
         return;
     }
@@ -570,6 +581,7 @@ void CVideoWnd::HandleDecodedFrame(YuvPlanes* pPlanes, int nFrameNumber)
     }
     if (!PaceFrame())
     {
+        KeepDecodedPlanes(pPlanes);
         m_stageCounters.NoteDropped();
         return;
     }
@@ -622,9 +634,27 @@ void CVideoWnd::HandleDecodedFrame(YuvPlanes* pPlanes, int nFrameNumber)
         }
         else
             m_stageCounters.NoteDropped();
+        // A picture the decoder hands over while it closes the stream is drawn, not kept.
+        if (m_bFeedEnded)
+            m_pLastY = m_pLastCb = m_pLastCr = nullptr;
     }
     if (m_pFrameCounter != nullptr)
         ::InterlockedIncrement(m_pFrameCounter);
+}
+
+void CVideoWnd::KeepDecodedPlanes(const YuvPlanes* pPlanes)
+{
+    // The decoder keeps only the last picture's buffers for the pane: planes of an older
+    // picture may be freed under a repaint.
+    CSingleLock lock(&g_VideoPaneLock, TRUE);
+    if (m_bFeedEnded)
+        m_pLastY = m_pLastCb = m_pLastCr = nullptr;
+    else
+    {
+        m_pLastY = pPlanes->pY;
+        m_pLastCb = pPlanes->pCb;
+        m_pLastCr = pPlanes->pCr;
+    }
 }
 
 BOOL CVideoWnd::ChooseYuy2Output() const

@@ -134,6 +134,8 @@ public:
     BOOL IsDirectDrawUnsuitable() const { return m_nDirectDrawUnsuitable != 0; }
     BOOL IsSelected() const;
     BOOL HasConvertedPicture() const { return m_pConverted != nullptr; }
+    // TRUE while the pane keeps the decoder's planes of its last picture (under g_VideoPaneLock).
+    BOOL HasLastPlanes() const { return m_pLastY != nullptr; }
     BOOL ShowsHookedPicture() const { return m_bHooked; }
     CVideoDraw* GetPresenter() const { return m_pPresenter; }
     int GetPictureAreaHeight() const { return m_nAreaHeight; }
@@ -185,6 +187,8 @@ private:
 
     // Picture state (under g_VideoPaneLock).
     void ApplyPictureSize(int nWidth, int nHeight);
+    // Records a decoded picture's planes as the last ones without showing it (takes the lock).
+    void KeepDecodedPlanes(const YuvPlanes* pPlanes);
     BOOL ChooseYuy2Output() const;
     // Converts the last planes for the current output; the picture (or NULL) and its kind.
     BYTE* ConvertLastPlanes(BOOL bYuy2);
@@ -287,6 +291,9 @@ private:
     BYTE* m_pLastY;
     BYTE* m_pLastCb;
     BYTE* m_pLastCr;
+    // Set once the feed has ended this stream: the decoder frees its buffers before
+    // BeginDecode returns, so from then on no planes are kept.
+    BOOL m_bFeedEnded;
 
     int m_nDirectDrawUnsuitable;
 

@@ -4,6 +4,11 @@
 #include "PaneTestSupport.h"
 
 #include "AllocationCounter.h"
+#include "CSingleLock.h"
+#include "VideoPaneLock.h"
+
+#include <algorithm>
+#include <iterator>
 
 #include <thread>
 
@@ -127,6 +132,46 @@ TEST_F(PaneDecodeTest, StepFrameReleasesOnePicturePerCallAndStopRunsToTheEnd)
     pPane->WaitDecodeEnd(FALSE);
     EXPECT_EQ(m_nFrames, nPictures) << "every picture of the feed was shown";
     EXPECT_EQ(pPane->GetDecodeState(), DECODE_IDLE);
+}
+
+// The decoder frees its picture buffers before BeginDecode returns, so the pane forgets the
+// planes of its last picture as the feed ends: a repaint on the main thread in that moment
+// (a layout change re-converts them) would read freed memory. The clip has no sequence end
+// code of its own, so its last picture comes out after the feed's end, as a live stream's
+// does; the test takes the pane lock the moment that picture is counted, which holds the
+// decode thread between the decoder's close and its own clean-up.
+TEST_F(PaneDecodeTest, PlanesOfTheLastPictureAreForgottenBeforeTheDecoderFreesThem)
+{
+    Bytes clip = LoadClip(kClip720x576);
+    const BYTE kSequenceEnd[] = {0x00, 0x00, 0x01, 0xB7};
+    ASSERT_GT(clip.size(), sizeof kSequenceEnd);
+    ASSERT_TRUE(std::equal(std::end(kSequenceEnd) - 4, std::end(kSequenceEnd), clip.end() - 4));
+    clip.resize(clip.size() - 4);
+    const int nPictures = CountPictures(clip);
+    ASSERT_GT(nPictures, 2);
+    auto pPane = MakePane(0, 10, 10, 360, 288);
+    for (int nRun = 0; nRun < 5; ++nRun)
+    {
+        m_nFrames = 0;
+        ClipFeeder feeder(clip);
+        ASSERT_TRUE(Start(*pPane, feeder)) << "run " << nRun;
+        const DWORD dwStart = ::GetTickCount();
+        while (::InterlockedCompareExchange(&m_nFrames, 0, 0) < nPictures && ::GetTickCount() - dwStart < 20000)
+            ::SwitchToThread();
+        {
+            CSingleLock lock(&g_VideoPaneLock, TRUE);
+            ASSERT_EQ(m_nFrames, nPictures) << "run " << nRun;
+            EXPECT_FALSE(pPane->HasLastPlanes()) << "run " << nRun << ": planes kept past the feed's end";
+            EXPECT_TRUE(pPane->HasConvertedPicture()) << "run " << nRun;
+        }
+        ASSERT_TRUE(WaitForDecodeEnd(*pPane));
+        pPane->StopDecode(TRUE);
+        pPane->WaitDecodeEnd(TRUE);
+        // The next layout repaints from the picture the pane converted itself.
+        pPane->MoveVideo(10, 10, nRun % 2 == 0 ? 180 : 360, nRun % 2 == 0 ? 144 : 288, TRUE);
+        PumpPaint(pPane->GetSafeHwnd());
+        EXPECT_TRUE(pPane->HasConvertedPicture()) << "run " << nRun << ": the last picture stays";
+    }
 }
 
 TEST_F(PaneDecodeTest, StartStopCyclesRaceTheBufferClearsAndLeaveNothing)
