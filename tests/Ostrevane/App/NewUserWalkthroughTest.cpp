@@ -33,6 +33,8 @@ const char kName[] = "OstrevaneWalk";
 const char kAddress[] = "127.0.0.37";
 const char kPassword[] = "first light";
 const DWORD kBoundMs = 40000;
+// Wine copies a window's surface to the X server at least this often.
+const DWORD kSurfaceFlushMs = 150;
 
 // The view's commands, as its buttons and menus send them.
 const UINT kLayoutCommands[][2] = {{1332, 1}, {1334, 4}, {1336, 9}, {1339, 16}}; // command, panes
@@ -162,10 +164,12 @@ protected:
     // A step's end: its screenshot, and no message box.
     void EndStep(ProgramRun& run, HWND hWnd, const std::string& name)
     {
-        // Painted through before the picture: the program paints on its own thread, once its
-        // queue is idle.
-        ::RedrawWindow(hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        // Painted through before the picture: RDW_UPDATENOW sends every window that needs it
+        // its WM_PAINT and waits for it, child windows of the program included; Wine then
+        // hands the window surfaces to the X server within its flush period.
+        ::RedrawWindow(hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         run.WaitForIdle(5000);
+        ::Sleep(kSurfaceFlushMs);
         TestSupport::SaveScreenshot(hWnd, "walkthrough-" + std::to_string(++m_nStep) + "-" + name);
         for (const std::string& text : MessageBoxTexts(run.ProcessId()))
             ADD_FAILURE() << "a message box after \"" << name << "\": " << text;
@@ -175,12 +179,7 @@ protected:
     int m_nStep = 0;
 };
 
-// Disabled until the program's hang it found is mended: now and then (more often right
-// after OstrevaneMainJobTest in the same prefix) the main thread keeps the video panes'
-// lock after some step, every decode thread then waits on it, and the next local file's
-// StartDecode waits for ever for a decode thread that needs that lock. Run it by hand
-// with --gtest_also_run_disabled_tests.
-TEST_F(NewUserWalkthroughTest, DISABLED_StartOpenSwitchLayoutsFullScreenPauseAndClose)
+TEST_F(NewUserWalkthroughTest, StartOpenSwitchLayoutsFullScreenPauseAndClose)
 {
     // Start and log on: the first run asks for the administrator's password twice.
     ProgramRun run(m_program, m_folders.startDir.Path());
