@@ -102,8 +102,19 @@ BOOL CVideoDraw::DrawPicture(HDC hDC, const RECT& rcDestination, const RECT& rcS
         return m_DDraw.DDrawDraw(&rcDest, &rcSrc, pBits, pHeader);
     if (m_hDrawDib == nullptr)
         return FALSE;
-    return ::DrawDibDraw(m_hDrawDib, hDC, rcDest.left, rcDest.top, rcDest.right - rcDest.left,
-                         rcDest.bottom - rcDest.top, const_cast<BITMAPINFOHEADER*>(pHeader),
-                         const_cast<BYTE*>(pBits), rcSrc.left, rcSrc.top, rcSrc.right - rcSrc.left,
-                         rcSrc.bottom - rcSrc.top, 0);
+    if (::DrawDibDraw(m_hDrawDib, hDC, rcDest.left, rcDest.top, rcDest.right - rcDest.left,
+                      rcDest.bottom - rcDest.top, const_cast<BITMAPINFOHEADER*>(pHeader), const_cast<BYTE*>(pBits),
+                      rcSrc.left, rcSrc.top, rcSrc.right - rcSrc.left, rcSrc.bottom - rcSrc.top, 0))
+        return TRUE;
+    // DrawDib keeps a buffer DC and section per handle and makes them again for each new
+    // format; when that fails (Wine refuses a compatible DC of a window DC that another
+    // thread is using) the handle draws nothing, frame after frame. GDI draws the picture
+    // straight from the caller's rows then (bottom-up: the source rectangle counts from the
+    // last row).
+    const int nSourceHeight = rcSrc.bottom - rcSrc.top;
+    const int nRows = pHeader->biHeight < 0 ? -pHeader->biHeight : pHeader->biHeight;
+    const int nSourceY = pHeader->biHeight < 0 ? rcSrc.top : nRows - rcSrc.top - nSourceHeight;
+    return ::StretchDIBits(hDC, rcDest.left, rcDest.top, rcDest.right - rcDest.left, rcDest.bottom - rcDest.top,
+                           rcSrc.left, nSourceY, rcSrc.right - rcSrc.left, nSourceHeight, pBits,
+                           reinterpret_cast<const BITMAPINFO*>(pHeader), DIB_RGB_COLORS, SRCCOPY) != 0;
 }

@@ -67,6 +67,42 @@ TEST_F(CVideoDrawTest, DrawDibShowsTheBarPattern)
     ExpectBars(pane, w, h, 0);
 }
 
+// A DrawDib handle that cannot draw any more (its buffer DC or section could not be made
+// again for a new format, or the handle is gone) does not leave the pane on its last picture:
+// GDI draws the picture from the same rows, the right way up, part of it included.
+TEST_F(CVideoDrawTest, PictureStillShowsWhenDrawDibFails)
+{
+    const int w = 352, h = 240;
+    PaneWindow pane(80, 80, w, h);
+    CVideoDraw draw;
+    EXPECT_FALSE(draw.Open(pane.Handle(), 0));
+    ASSERT_NE(nullptr, draw.m_hDrawDib);
+    ASSERT_TRUE(::DrawDibClose(draw.m_hDrawDib));   // the handle goes bad behind the presenter
+    ASSERT_TRUE(DrawRgbBars(draw, pane, w, h));
+    ExpectBars(pane, w, h, 0);
+
+    // The lower half of a picture whose top half is red and lower half blue, drawn over the
+    // whole pane: blue everywhere (the rows are bottom-up, the rectangle top-down).
+    TestPicture halves = MakeRgbBars(w, h, {RGB(0xFF, 0, 0)});
+    const int nStride = (w * 3 + 3) & ~3;
+    for (int row = 0; row < h / 2; ++row)   // the first rows in memory are the picture's bottom
+        for (int x = 0; x < w; ++x)
+        {
+            BYTE* pPixel = &halves.bits[static_cast<std::size_t>(row) * nStride + x * 3];
+            pPixel[0] = 0xFF;   // blue, green, red
+            pPixel[1] = 0;
+            pPixel[2] = 0;
+        }
+    HDC hDC = ::GetDC(pane.Handle());
+    ASSERT_TRUE(draw.DrawPicture(hDC, RECT{0, 0, w, h}, RECT{0, h / 2, w, h}, halves.bits.data(), &halves.header,
+                                 FALSE));
+    ::ReleaseDC(pane.Handle(), hDC);
+    const COLORREF blue = RGB(0, 0, 0xFF);
+    EXPECT_TRUE(Near(blue, pane.AwaitPixelAt(w / 2, h / 8, blue, 0), 0)) << "top of the pane";
+    EXPECT_TRUE(Near(blue, pane.AwaitPixelAt(w / 2, h - h / 8, blue, 0), 0)) << "bottom of the pane";
+    draw.m_hDrawDib = nullptr;   // closed above
+}
+
 TEST_F(CVideoDrawTest, OrdinaryPaneWithoutOverlayFallsBackToWorkingDrawDib)
 {
     const int w = 320, h = 240;
