@@ -9,18 +9,18 @@ extern "C" {
 #include <mpeg2.h>
 }
 
-namespace {
-
 // Which hold keeps which buffer: libmpeg2's hook knows only the buffer.
-struct HeldTable
+struct CPictureBufferHold::HeldTable
 {
     std::mutex lock;
     std::unordered_map<void*, CPictureBufferHold*> owners;
 };
 
-HeldTable& Table()
+namespace {
+
+CPictureBufferHold::HeldTable& Table()
 {
-    static HeldTable table;
+    static CPictureBufferHold::HeldTable table;
     return table;
 }
 
@@ -46,11 +46,7 @@ void CPictureBufferHold::Hold(uint8_t* const ppBuffers[3])
 {
     HeldTable& table = Table();
     std::lock_guard<std::mutex> guard(table.lock);
-    for (void*& pHeld : m_held) {
-        if (pHeld != nullptr)
-            table.owners.erase(pHeld);
-        pHeld = nullptr;
-    }
+    HoldNothing(table);
     for (int i = 0; i < 3; ++i) {
         m_held[i] = ppBuffers[i];
         if (ppBuffers[i] != nullptr)
@@ -78,17 +74,22 @@ void CPictureBufferHold::ReleaseAll()
     {
         HeldTable& table = Table();
         std::lock_guard<std::mutex> guard(table.lock);
-        for (void*& pHeld : m_held) {
-            if (pHeld != nullptr)
-                table.owners.erase(pHeld);
-            pHeld = nullptr;
-        }
+        HoldNothing(table);
         toFree.swap(m_earlier);
         toFree.insert(toFree.end(), m_putOff.begin(), m_putOff.end());
         m_putOff.clear();
     }
     for (void* pBuffer : toFree)
         mpeg2_free(pBuffer);
+}
+
+void CPictureBufferHold::HoldNothing(HeldTable& table)
+{
+    for (void*& pHeld : m_held) {
+        if (pHeld != nullptr)
+            table.owners.erase(pHeld);
+        pHeld = nullptr;
+    }
 }
 
 int CPictureBufferHold::OnLibraryFree(void* pBuffer)

@@ -30,8 +30,13 @@ public:
     // Holds nothing more and frees everything put off (the stream has closed).
     void ReleaseAll();
 
+    // Which hold keeps which buffer, for all decoders of the process.
+    struct HeldTable;
+
 private:
     static int OnLibraryFree(void* pBuffer);
+    // Under the table's lock: the buffers held so far are held no more.
+    void HoldNothing(HeldTable& table);
 
     void* m_held[3] = {nullptr, nullptr, nullptr};
     std::vector<void*> m_putOff;      // freed by libmpeg2 while held for the current picture
