@@ -1,6 +1,8 @@
 #include "CVideoDraw.h"
 
-CVideoDraw::CVideoDraw() : m_hWnd(nullptr), m_nDrawMode(DrawModeDrawDib), m_hDrawDib(nullptr), m_pnUnsuitable(nullptr)
+CVideoDraw::CVideoDraw()
+    : m_hWnd(nullptr), m_nDrawMode(DrawModeDrawDib), m_hDrawDib(nullptr), m_bDrawDibFailed(FALSE),
+      m_pnUnsuitable(nullptr)
 {
 }
 
@@ -29,6 +31,7 @@ BOOL CVideoDraw::Open(HWND hWnd, int nWantDirectDraw)
         m_hDrawDib = nullptr;
     }
     m_hDrawDib = ::DrawDibOpen();
+    m_bDrawDibFailed = FALSE;
     return m_nDrawMode == DrawModeWindowed ? TRUE : FALSE;
 }
 
@@ -102,15 +105,22 @@ BOOL CVideoDraw::DrawPicture(HDC hDC, const RECT& rcDestination, const RECT& rcS
         return m_DDraw.DDrawDraw(&rcDest, &rcSrc, pBits, pHeader);
     if (m_hDrawDib == nullptr)
         return FALSE;
-    if (::DrawDibDraw(m_hDrawDib, hDC, rcDest.left, rcDest.top, rcDest.right - rcDest.left,
-                      rcDest.bottom - rcDest.top, const_cast<BITMAPINFOHEADER*>(pHeader), const_cast<BYTE*>(pBits),
-                      rcSrc.left, rcSrc.top, rcSrc.right - rcSrc.left, rcSrc.bottom - rcSrc.top, 0))
-        return TRUE;
-    // DrawDib keeps a buffer DC and section per handle and makes them again for each new
-    // format; when that fails (Wine refuses a compatible DC of a window DC that another
-    // thread is using) the handle draws nothing, frame after frame. GDI draws the picture
-    // straight from the caller's rows then (bottom-up: the source rectangle counts from the
-    // last row).
+    if (!m_bDrawDibFailed)
+    {
+        if (::DrawDibDraw(m_hDrawDib, hDC, rcDest.left, rcDest.top, rcDest.right - rcDest.left,
+                          rcDest.bottom - rcDest.top, const_cast<BITMAPINFOHEADER*>(pHeader),
+                          const_cast<BYTE*>(pBits), rcSrc.left, rcSrc.top, rcSrc.right - rcSrc.left,
+                          rcSrc.bottom - rcSrc.top, 0))
+            return TRUE;
+        // DrawDib keeps a buffer DC and section per handle and makes them again for each new
+        // format; when that fails (Wine refuses a compatible DC of a window DC that another
+        // thread is using) the handle draws nothing from then on, and each try may leave a
+        // buffer DC behind. End lets go of what the failed try made; GDI draws from now on,
+        // straight from the caller's rows (bottom-up: the source rectangle counts from the
+        // last row).
+        ::DrawDibEnd(m_hDrawDib);
+        m_bDrawDibFailed = TRUE;
+    }
     const int nSourceHeight = rcSrc.bottom - rcSrc.top;
     const int nRows = pHeader->biHeight < 0 ? -pHeader->biHeight : pHeader->biHeight;
     const int nSourceY = pHeader->biHeight < 0 ? rcSrc.top : nRows - rcSrc.top - nSourceHeight;

@@ -66,6 +66,7 @@ public:
     HWND m_hWnd;                // window drawn into (0 when closed)
     int m_nDrawMode;            // DrawMode
     HDRAWDIB m_hDrawDib;        // DrawDibOpen's handle, or NULL
+    BOOL m_bDrawDibFailed;      // the handle failed once: GDI draws until the next Open
     CDDraw m_DDraw;             // the DirectDraw presenter
     int* m_pnUnsuitable;        // the pane's DirectDraw-unsuitable flag, NULL until set
 };

@@ -80,6 +80,7 @@ TEST_F(CVideoDrawTest, PictureStillShowsWhenDrawDibFails)
     ASSERT_TRUE(::DrawDibClose(draw.m_hDrawDib));   // the handle goes bad behind the presenter
     ASSERT_TRUE(DrawRgbBars(draw, pane, w, h));
     ExpectBars(pane, w, h, 0);
+    EXPECT_TRUE(draw.m_bDrawDibFailed) << "GDI draws from now on";
 
     // The lower half of a picture whose top half is red and lower half blue, drawn over the
     // whole pane: blue everywhere (the rows are bottom-up, the rectangle top-down).
@@ -100,7 +101,14 @@ TEST_F(CVideoDrawTest, PictureStillShowsWhenDrawDibFails)
     const COLORREF blue = RGB(0, 0, 0xFF);
     EXPECT_TRUE(Near(blue, pane.AwaitPixelAt(w / 2, h / 8, blue, 0), 0)) << "top of the pane";
     EXPECT_TRUE(Near(blue, pane.AwaitPixelAt(w / 2, h - h / 8, blue, 0), 0)) << "bottom of the pane";
+
+    // The next Open gives DrawDib its chance again.
     draw.m_hDrawDib = nullptr;   // closed above
+    EXPECT_FALSE(draw.Open(pane.Handle(), 0));
+    EXPECT_FALSE(draw.m_bDrawDibFailed);
+    ASSERT_TRUE(DrawRgbBars(draw, pane, w, h));
+    ExpectBars(pane, w, h, 0);
+    EXPECT_FALSE(draw.m_bDrawDibFailed);
 }
 
 TEST_F(CVideoDrawTest, OrdinaryPaneWithoutOverlayFallsBackToWorkingDrawDib)
