@@ -592,6 +592,7 @@ void CVideoWnd::HandleDecodedFrame(YuvPlanes* pPlanes, int nFrameNumber)
         m_pLastY = pPlanes->pY;
         m_pLastCb = pPlanes->pCb;
         m_pLastCr = pPlanes->pCr;
+        m_bPlanesStale = FALSE;
         if (!m_dither.IsDirty())
         {
             if (m_pfnDisplayHook != nullptr || m_handOver.IsHeld() || m_bHooked)
@@ -645,8 +646,14 @@ void CVideoWnd::HandleDecodedFrame(YuvPlanes* pPlanes, int nFrameNumber)
 void CVideoWnd::KeepDecodedPlanes(const YuvPlanes* pPlanes)
 {
     // The decoder keeps only the last picture's buffers for the pane: planes of an older
-    // picture may be freed under a repaint.
-    CSingleLock lock(&g_VideoPaneLock, TRUE);
+    // picture may be freed under a repaint. A dropped picture does not wait for the lock
+    // that sixteen panes share (a late pane would only fall further behind): when another
+    // thread holds it, the planes kept are marked stale and no repaint converts them.
+    if (!::TryEnterCriticalSection(&g_VideoPaneLock.m_sect))
+    {
+        m_bPlanesStale = TRUE;
+        return;
+    }
     if (m_bFeedEnded)
         m_pLastY = m_pLastCb = m_pLastCr = nullptr;
     else
@@ -655,6 +662,8 @@ void CVideoWnd::KeepDecodedPlanes(const YuvPlanes* pPlanes)
         m_pLastCb = pPlanes->pCb;
         m_pLastCr = pPlanes->pCr;
     }
+    m_bPlanesStale = FALSE;
+    ::LeaveCriticalSection(&g_VideoPaneLock.m_sect);
 }
 
 BOOL CVideoWnd::ChooseYuy2Output() const
@@ -665,7 +674,7 @@ BOOL CVideoWnd::ChooseYuy2Output() const
 
 BYTE* CVideoWnd::ConvertLastPlanes(BOOL bYuy2)
 {
-    if (m_pLastY == nullptr || m_dither.IsDirty())
+    if (m_pLastY == nullptr || m_dither.IsDirty() || m_bPlanesStale)
         return m_pConverted;
     const int nWidth = m_pictureInfo.wWidth;
     const int nHeight = m_pictureInfo.wHeight;

@@ -187,7 +187,7 @@ private:
 
     // Picture state (under g_VideoPaneLock).
     void ApplyPictureSize(int nWidth, int nHeight);
-    // Records a decoded picture's planes as the last ones without showing it (takes the lock).
+    // Records a dropped picture's planes as the last ones, without waiting for the lock.
     void KeepDecodedPlanes(const YuvPlanes* pPlanes);
     BOOL ChooseYuy2Output() const;
     // Converts the last planes for the current output; the picture (or NULL) and its kind.
@@ -294,6 +294,9 @@ private:
     // Set once the feed has ended this stream: the decoder frees its buffers before
     // BeginDecode returns, so from then on no planes are kept.
     BOOL m_bFeedEnded;
+    // Set when a dropped picture could not record its planes: those kept are older than
+    // the decoder keeps alive and are not converted again.
+    std::atomic<BOOL> m_bPlanesStale{FALSE};
 
     int m_nDirectDrawUnsuitable;
 
