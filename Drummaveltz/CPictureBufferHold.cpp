@@ -1,7 +1,5 @@
 #include "CPictureBufferHold.h"
 
-#include <algorithm>
-#include <iterator>
 #include <mutex>
 #include <unordered_map>
 
@@ -30,7 +28,6 @@ CPictureBufferHold::CPictureBufferHold()
 {
     // Before any decoder of the process parses: every decoder makes its hold first.
     static const bool bHooked = [] {
-        Table();
         mpeg2_malloc_hooks(nullptr, &CPictureBufferHold::OnLibraryFree);
         return true;
     }();
