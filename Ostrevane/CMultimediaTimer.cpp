@@ -1,8 +1,7 @@
 #include "CMultimediaTimer.h"
 
+#include "PeriodicSystemTimer.h"
 #include "TimerTable.h"
-
-#include <mmsystem.h>
 
 CMultimediaTimer::CMultimediaTimer() : m_bRunning(FALSE), m_nTimerId(0)
 {
@@ -18,14 +17,14 @@ CMultimediaTimer::~CMultimediaTimer()
 BOOL CMultimediaTimer::Start(UINT nPeriod)
 {
     return StartTimer(this, m_bRunning, m_nTimerId, [nPeriod] {
-        return ::timeSetEvent(nPeriod, 0, &CMultimediaTimer::TimerCallback, 0, TIME_PERIODIC);
+        return StartPeriodicSystemTimer(nPeriod, 0, &CMultimediaTimer::TimerCallback);
     });
 }
 
 BOOL CMultimediaTimer::Stop()
 {
     return StopTimer(this, m_bRunning, m_nTimerId,
-                     [](UINT nTimerId) { return BOOL(::timeKillEvent(nTimerId) == TIMERR_NOERROR); });
+                     [](UINT nTimerId) { return KillPeriodicSystemTimer(nTimerId); });
 }
 
 BOOL CMultimediaTimer::IsRunning()

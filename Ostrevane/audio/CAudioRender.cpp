@@ -40,6 +40,7 @@ CAudioRender::CAudioRender()
       m_pRead(NULL),
       m_blocks("AudioRenderBuffer"),
       m_dwTimestamp(0),
+      m_qwQueuedBytes(0),
       m_dwBufferSize(0),
       m_dwWritePosition(0),
       m_nPeriod(kRefillPeriod),
@@ -174,8 +175,13 @@ BOOL CAudioRender::StartPlay()
     }
     if (FAILED(hr))
         return FALSE;
-    if (!m_refillTimer.IsRunning())
-        m_refillTimer.Start(m_nPeriod, 0, reinterpret_cast<DWORD_PTR>(this), &CAudioRender::OnRefillTimer);
+    if (!m_refillTimer.IsRunning() &&
+        !m_refillTimer.Start(m_nPeriod, 0, reinterpret_cast<DWORD_PTR>(this), &CAudioRender::OnRefillTimer))
+    {
+        // Without its refill the buffer would loop what it holds for ever: not playing.
+        m_pBuffer->Stop();
+        return FALSE;
+    }
     m_nState = StatePlaying;
     return TRUE;
 }
@@ -261,6 +267,8 @@ BOOL CAudioRender::QueueBlock(const BYTE* pData, DWORD dwLength, DWORD dwTimesta
     }
     CSingleLock queue(&m_csQueue, TRUE);
     m_blocks.AddTail(pBlock);
+    m_qwQueuedBytes += dwWhole;
+    DropOldestOverLimit();
     return TRUE;
 }
 
@@ -269,6 +277,7 @@ void CAudioRender::Flush()
     CSingleLock queue(&m_csQueue, TRUE);
     while (!m_blocks.IsEmpty())
         delete static_cast<PcmBlock*>(m_blocks.RemoveHead());
+    m_qwQueuedBytes = 0;
     m_pRead = NULL;
     m_dwBytesLeft = 0;
     m_dwTimestamp = 0;
@@ -311,6 +320,12 @@ int CAudioRender::GetQueuedBlockCount()
 {
     CSingleLock queue(&m_csQueue, TRUE);
     return m_blocks.GetCount();
+}
+
+ULONGLONG CAudioRender::GetQueuedBytes()
+{
+    CSingleLock queue(&m_csQueue, TRUE);
+    return m_qwQueuedBytes;
 }
 
 // One refill: what has been played since the last pass is filled again, from the queue
@@ -376,7 +391,7 @@ void CAudioRender::RefillPass()
             break;
         }
         UpdateClock();
-        delete static_cast<PcmBlock*>(m_blocks.RemoveHead());
+        RemoveHeadBlock();
         m_pRead = NULL;
         m_dwBytesLeft = 0;
         m_dwTimestamp = 0;
@@ -454,10 +469,43 @@ DWORD CAudioRender::Distance(DWORD dwFrom, DWORD dwTo) const
 void CAudioRender::DropCurrentBlock()
 {
     if (m_pRead != NULL)
-        delete static_cast<PcmBlock*>(m_blocks.RemoveHead());
+        RemoveHeadBlock();
     m_pRead = NULL;
     m_dwBytesLeft = 0;
     m_dwTimestamp = 0;
+}
+
+void CAudioRender::RemoveHeadBlock()
+{
+    PcmBlock* pBlock = static_cast<PcmBlock*>(m_blocks.RemoveHead());
+    if (pBlock == NULL)
+        return;
+    m_qwQueuedBytes -= pBlock->dwLength;
+    delete pBlock;
+}
+
+ULONGLONG CAudioRender::QueueLimitBytes() const
+{
+    // Before the format is known, what a minute of 48 kHz 16-bit stereo takes.
+    const ULONGLONG qwPerSecond = m_format.nAvgBytesPerSec != 0 ? m_format.nAvgBytesPerSec : 192000;
+    return qwPerSecond * kQueueLimitSeconds;
+}
+
+void CAudioRender::DropOldestOverLimit()
+{
+    const ULONGLONG qwLimit = QueueLimitBytes();
+    while (m_qwQueuedBytes > qwLimit && m_blocks.GetCount() > 1)
+    {
+        // The block being played is copied on from where it is; the oldest waiting one goes.
+        CKeList::Node* pOldest = m_blocks.GetHeadNode();
+        if (m_pRead != NULL)
+            pOldest = pOldest->pNext;
+        if (pOldest == m_blocks.GetTailNode())
+            break; // never the block just queued
+        PcmBlock* pBlock = static_cast<PcmBlock*>(m_blocks.RemoveAt(pOldest));
+        m_qwQueuedBytes -= pBlock->dwLength;
+        delete pBlock;
+    }
 }
 
 // The session's clock becomes the finished block's time less what is still buffered

@@ -53,6 +53,11 @@ public:
 
     // Milliseconds between two refills.
     static const UINT kRefillPeriod = 50;
+    // The most sound the queue holds, in seconds of the format: a session buffers at most
+    // ten seconds, and what its frame queue holds ahead comes on top. Beyond it the oldest
+    // waiting blocks are dropped, so a renderer that plays nothing (held, or its refill
+    // gone) never grows without end while the stream goes on.
+    static const DWORD kQueueLimitSeconds = 60;
     // The volume of a muted buffer (hundredths of a decibel).
     static const LONG kMutedVolume = DSBVOLUME_MIN;
 
@@ -80,8 +85,9 @@ public:
     // DSBCAPS_GLOBALFOCUS when asked, and fills its first stretch with silence. A buffer
     // made before is closed first. FALSE without DirectSound or when DirectSound refuses.
     BOOL CreateBuffer(DWORD dwDurationMs, BOOL bGlobalFocus);
-    // One refill, play looping, the refill timer started. FALSE without a buffer or when
-    // the buffer does not play.
+    // One refill, play looping, the refill timer started. FALSE without a buffer, when the
+    // buffer does not play, or when no refill timer can be started (the buffer is stopped
+    // again and the state stays as it was).
     BOOL StartPlay();
     // Stops the timer and the buffer, fills the buffer with silence, drops the block being
     // played (the waiting ones stay) and rewinds: state 1.
@@ -92,7 +98,8 @@ public:
     void Close();
 
     // Queues a copy of dwLength bytes of PCM (whole sample frames of it) with its stream
-    // time in milliseconds. FALSE only when memory runs out.
+    // time in milliseconds; when the queue then holds more than kQueueLimitSeconds of sound,
+    // the oldest waiting blocks are dropped. FALSE only when memory runs out.
     BOOL QueueBlock(const BYTE* pData, DWORD dwLength, DWORD dwTimestamp);
     // Drops every queued block, the one being played too.
     void Flush();
@@ -122,6 +129,8 @@ public:
     BOOL IsTimerRunning() const { return m_refillTimer.IsRunning(); }
     // Blocks in the queue, the one being played included.
     int GetQueuedBlockCount();
+    // Bytes of those blocks, the one being played counted whole.
+    ULONGLONG GetQueuedBytes();
 
 private:
     void RefillPass();
@@ -136,6 +145,10 @@ private:
     DWORD Distance(DWORD dwFrom, DWORD dwTo) const;
     // Drops the block being played; the caller holds the queue lock.
     void DropCurrentBlock();
+    // The next three: the caller holds the queue lock.
+    void RemoveHeadBlock();
+    ULONGLONG QueueLimitBytes() const;
+    void DropOldestOverLimit();
     void UpdateClock();
 
     LPDIRECTSOUND m_pDirectSound;
@@ -150,6 +163,7 @@ private:
     CKeList m_blocks;     // of PcmBlock*
     CCriticalSection m_csQueue;
     DWORD m_dwTimestamp;  // of the block being played
+    ULONGLONG m_qwQueuedBytes; // of the blocks in the queue
 
     DWORD m_dwBufferSize;
     DWORD m_dwWritePosition;

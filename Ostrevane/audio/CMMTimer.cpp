@@ -1,8 +1,7 @@
 #include "CMMTimer.h"
 
+#include "PeriodicSystemTimer.h"
 #include "TimerTable.h"
-
-#include <mmsystem.h>
 
 namespace
 {
@@ -52,7 +51,7 @@ BOOL CMMTimer::Start(UINT nPeriod, UINT nResolution, DWORD_PTR dwContext, Callba
     // a callback that comes before Add finds nothing and does nothing.
     BOOL bRunning = FALSE;
     return StartTimer(this, bRunning, m_nTimerId, [nPeriod, nResolution] {
-        return ::timeSetEvent(nPeriod, nResolution, &CMMTimer::TimerProc, 0, TIME_PERIODIC);
+        return StartPeriodicSystemTimer(nPeriod, nResolution, &CMMTimer::TimerProc);
     });
 }
 
@@ -61,7 +60,7 @@ void CMMTimer::Stop()
     // The timer counts as stopped whatever the system answers.
     BOOL bRunning = IsRunning();
     StopTimer(this, bRunning, m_nTimerId, [](UINT nTimerId) {
-        ::timeKillEvent(nTimerId);
+        KillPeriodicSystemTimer(nTimerId);
         return TRUE;
     });
 }

@@ -1,4 +1,5 @@
 #include "CMultimediaTimer.h"
+#include "PeriodicSystemTimer.h"
 #include "TimerTestSupport.h"
 
 #include "CEvent.h"
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 namespace
@@ -43,13 +45,36 @@ void LetTimersRun()
     ASSERT_TRUE(clock.WaitForTarget());
 }
 
-TEST(CMultimediaTimerTest, StartingTwiceStartsOneTimer)
+// Every test runs twice: on winmm's multimedia timers, and with all of them taken, on the
+// timer-queue timers that stand in for them.
+class CMultimediaTimerTest : public ::testing::TestWithParam<bool>
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam())
+        {
+            m_pHog = std::make_unique<TimerTestSupport::WinmmTimerHog>();
+            ASSERT_TRUE(m_pHog->TookAll()) << "winmm gave " << m_pHog->Count() << " timers and more";
+        }
+    }
+
+    std::unique_ptr<TimerTestSupport::WinmmTimerHog> m_pHog;
+};
+
+INSTANTIATE_TEST_SUITE_P(SystemTimers, CMultimediaTimerTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "TimerQueue" : "Winmm";
+                         });
+
+TEST_P(CMultimediaTimerTest, StartingTwiceStartsOneTimer)
 {
     CountingTimer timer(3);
     EXPECT_FALSE(timer.IsRunning());
     ASSERT_TRUE(timer.Start(5));
     const UINT nTimerId = timer.TimerId();
     EXPECT_NE(nTimerId, 0u);
+    EXPECT_EQ(IsTimerQueueTimer(nTimerId) != FALSE, GetParam());
     EXPECT_FALSE(timer.Start(5)) << "already running";
     EXPECT_EQ(timer.TimerId(), nTimerId);
     EXPECT_TRUE(timer.IsRunning());
@@ -64,14 +89,14 @@ TEST(CMultimediaTimerTest, StartingTwiceStartsOneTimer)
     EXPECT_TRUE(timer.Stop()) << "stopping a stopped timer succeeds";
 }
 
-TEST(CMultimediaTimerTest, StopWithoutStartSucceeds)
+TEST_P(CMultimediaTimerTest, StopWithoutStartSucceeds)
 {
     CMultimediaTimer timer;
     EXPECT_TRUE(timer.Stop());
     EXPECT_FALSE(timer.IsRunning());
 }
 
-TEST(CMultimediaTimerTest, ATimerCanBeStartedAgainAfterStop)
+TEST_P(CMultimediaTimerTest, ATimerCanBeStartedAgainAfterStop)
 {
     CountingTimer timer(2);
     ASSERT_TRUE(timer.Start(1));
@@ -102,7 +127,7 @@ public:
     CEvent m_stopped{FALSE, TRUE};
 };
 
-TEST(CMultimediaTimerTest, OnTimerCanStopItsOwnTimer)
+TEST_P(CMultimediaTimerTest, OnTimerCanStopItsOwnTimer)
 {
     SelfStoppingTimer timer;
     ASSERT_TRUE(timer.Start(1));
@@ -134,7 +159,7 @@ public:
     CEvent m_release{FALSE, TRUE};
 };
 
-TEST(CMultimediaTimerTest, StopWaitsForARunningCallbackOfItsObject)
+TEST_P(CMultimediaTimerTest, StopWaitsForARunningCallbackOfItsObject)
 {
     HoldingTimer timer;
     ASSERT_TRUE(timer.Start(1));
@@ -192,7 +217,7 @@ public:
     void OnTimer() override { ++g_nCallbacksIntoDeleted; }
 };
 
-TEST(CMultimediaTimerTest, NoCallbackReachesAnObjectAfterItsDeletion)
+TEST_P(CMultimediaTimerTest, NoCallbackReachesAnObjectAfterItsDeletion)
 {
     static TimerTestSupport::SlotStore<CycleTimer, DeletedTimer, 200> s_slots;
     g_nCallbacksIntoDeleted = 0;

@@ -1,13 +1,17 @@
 #pragma once
 // Helpers of the timer tests: a store of object slots that are never freed, so that a
 // callback reaching an object after its deletion lands in a "tombstone" object placed in
-// the same memory and is counted instead of corrupting memory.
+// the same memory and is counted instead of corrupting memory; and a holder of every
+// multimedia timer winmm will give, so that a test meets the timers that stand in for them.
 
 #include "FrameworkBase.h"
+
+#include <mmsystem.h>
 
 #include <atomic>
 #include <cstddef>
 #include <new>
+#include <vector>
 
 namespace TimerTestSupport
 {
@@ -38,5 +42,42 @@ private:
         unsigned char bytes[kSize];
     };
     Slot m_slots[COUNT];
+};
+
+// Takes winmm's multimedia timers (idle periodic ones) until winmm refuses, up to a limit,
+// and gives them back when destroyed.
+class WinmmTimerHog
+{
+public:
+    explicit WinmmTimerHog(int nLimit = 256)
+    {
+        for (int n = 0; n < nLimit; ++n)
+        {
+            const UINT nTimerId = ::timeSetEvent(60000, 0, &WinmmTimerHog::Idle, 0, TIME_PERIODIC);
+            if (nTimerId == 0)
+            {
+                m_bTookAll = true;
+                break;
+            }
+            m_timers.push_back(nTimerId);
+        }
+    }
+    ~WinmmTimerHog()
+    {
+        for (UINT nTimerId : m_timers)
+            ::timeKillEvent(nTimerId);
+    }
+    WinmmTimerHog(const WinmmTimerHog&) = delete;
+    WinmmTimerHog& operator=(const WinmmTimerHog&) = delete;
+
+    // TRUE when winmm refused a timer before the limit.
+    bool TookAll() const { return m_bTookAll; }
+    int Count() const { return static_cast<int>(m_timers.size()); }
+
+private:
+    static void CALLBACK Idle(UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) {}
+
+    std::vector<UINT> m_timers;
+    bool m_bTookAll = false;
 };
 } // namespace TimerTestSupport

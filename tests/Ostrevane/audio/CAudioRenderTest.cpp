@@ -582,6 +582,7 @@ TEST_F(CAudioRenderTest, StopPlayDropsThePartlyPlayedBlockButKeepsTheWaitingOnes
 
     m_render->StopPlay();
     EXPECT_EQ(m_render->GetQueuedBlockCount(), 2);
+    EXPECT_EQ(m_render->GetQueuedBytes(), 4000u);
     EXPECT_EQ(m_render->GetWritePosition(), 0u);
     EXPECT_EQ(m_render->GetState(), CAudioRender::StateReady);
 
@@ -591,6 +592,71 @@ TEST_F(CAudioRenderTest, StopPlayDropsThePartlyPlayedBlockButKeepsTheWaitingOnes
     EXPECT_EQ(Span(Buffer().Memory(), kLeadIn, 2000), second);
     EXPECT_EQ(Span(Buffer().Memory(), kLeadIn + 2000, 2000), Pcm(2000, 3));
     EXPECT_EQ(m_render->GetQueuedBlockCount(), 0);
+}
+
+// ---- the queue's bound -----------------------------------------------------------------------
+
+TEST_F(CAudioRenderTest, TheQueueKeepsAMinuteOfSoundDroppingTheOldestWaitingBlocks)
+{
+    // A renderer that plays nothing while its stream goes on (its refill gone, or held)
+    // keeps the newest minute: 60 x 16000 bytes here.
+    Open();
+    const DWORD kLimit = CAudioRender::kQueueLimitSeconds * 16000;
+    const DWORD kSecond = 16000;
+
+    // Block 1 is being played (partly copied) when the queue overflows: it stays, and the
+    // oldest waiting blocks go.
+    Queue(Pcm(40000, 1));
+    TickAt(0);
+    ASSERT_EQ(m_render->GetWritePosition(), kLeadIn + 28880) << "block 1 is partly copied";
+    for (int nBlock = 2; nBlock <= 61; ++nBlock)
+        Queue(Pcm(kSecond, nBlock));
+    // 40000 + 60 seconds is 40000 over: blocks 2, 3 and 4 go (48000).
+    EXPECT_EQ(m_render->GetQueuedBlockCount(), 1 + 57);
+    EXPECT_EQ(m_render->GetQueuedBytes(), 40000u + 57u * kSecond);
+    EXPECT_LE(m_render->GetQueuedBytes(), kLimit);
+
+    // Playing on: the rest of block 1, then block 5, then block 6.
+    std::vector<BYTE> played = Span(Buffer().Memory(), kLeadIn, 28880);
+    DWORD dwCursor = 0;
+    while (played.size() < 40000 + 2 * kSecond)
+    {
+        const DWORD dwFrom = m_render->GetWritePosition();
+        dwCursor = (dwCursor + 4000) % kSize;
+        TickAt(dwCursor);
+        const DWORD dwTo = m_render->GetWritePosition();
+        const std::vector<BYTE> more = Span(Buffer().Memory(), dwFrom, (dwTo + kSize - dwFrom) % kSize);
+        ASSERT_FALSE(more.empty());
+        played.insert(played.end(), more.begin(), more.end());
+    }
+    std::vector<BYTE> expected = Pcm(40000, 1);
+    for (int nBlock : {5, 6})
+    {
+        const std::vector<BYTE> block = Pcm(kSecond, nBlock);
+        expected.insert(expected.end(), block.begin(), block.end());
+    }
+    played.resize(expected.size());
+    EXPECT_EQ(played, expected);
+
+    // Within the bound nothing is dropped, and a flush leaves nothing counted.
+    const int nQueued = m_render->GetQueuedBlockCount();
+    Queue(Pcm(kSecond, 62));
+    EXPECT_EQ(m_render->GetQueuedBlockCount(), nQueued + 1);
+    m_render->Flush();
+    EXPECT_EQ(m_render->GetQueuedBlockCount(), 0);
+    EXPECT_EQ(m_render->GetQueuedBytes(), 0u);
+}
+
+TEST_F(CAudioRenderTest, ABlockLongerThanTheBoundIsStillPlayed)
+{
+    Open();
+    const DWORD kOverMinute = CAudioRender::kQueueLimitSeconds * 16000 + 2000;
+    Queue(Pcm(kOverMinute, 1));
+    EXPECT_EQ(m_render->GetQueuedBlockCount(), 1) << "the block just queued is never dropped";
+    Queue(Pcm(2000, 2));
+    EXPECT_EQ(m_render->GetQueuedBlockCount(), 1) << "the older one goes";
+    TickAt(0);
+    EXPECT_EQ(Span(Buffer().Memory(), kLeadIn, 2000), Pcm(2000, 2));
 }
 
 TEST_F(CAudioRenderTest, StartPlayPlaysLoopingAndRefillsOnTheTimer)

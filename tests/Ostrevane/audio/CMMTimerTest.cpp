@@ -1,11 +1,15 @@
 #include "CMMTimer.h"
+#include "PeriodicSystemTimer.h"
+#include "TimerTestSupport.h"
 
 #include "CEvent.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -40,7 +44,35 @@ void LetTimersRun()
 }
 } // namespace
 
-TEST(CMMTimerTest, CallsItsCallbackWithItsContextUntilStopped)
+// Every test runs twice: on winmm's multimedia timers, and with all of them taken, on the
+// timer-queue timers that stand in for them (sixteen panes with sound and the sites' clock
+// need more timers than Wine's winmm gives a process).
+class CMMTimerTest : public ::testing::TestWithParam<bool>
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam())
+        {
+            m_pHog = std::make_unique<TimerTestSupport::WinmmTimerHog>();
+            ASSERT_TRUE(m_pHog->TookAll()) << "winmm gave " << m_pHog->Count() << " timers and more";
+        }
+    }
+    // The kind of system timer a started timer runs on.
+    void ExpectTimerKind(const CMMTimer& timer)
+    {
+        EXPECT_EQ(IsTimerQueueTimer(timer.GetTimerId()) != FALSE, GetParam());
+    }
+
+    std::unique_ptr<TimerTestSupport::WinmmTimerHog> m_pHog;
+};
+
+INSTANTIATE_TEST_SUITE_P(SystemTimers, CMMTimerTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "TimerQueue" : "Winmm";
+                         });
+
+TEST_P(CMMTimerTest, CallsItsCallbackWithItsContextUntilStopped)
 {
     TickCounter counter(3);
     CMMTimer timer;
@@ -49,6 +81,7 @@ TEST(CMMTimerTest, CallsItsCallbackWithItsContextUntilStopped)
     ASSERT_TRUE(timer.Start(5, 1, reinterpret_cast<DWORD_PTR>(&counter), &TickCounter::Callback));
     EXPECT_TRUE(timer.IsRunning());
     EXPECT_NE(timer.GetTimerId(), 0u);
+    ExpectTimerKind(timer);
     EXPECT_EQ(timer.GetPeriod(), 5u);
     EXPECT_EQ(timer.GetResolution(), 1u);
     EXPECT_TRUE(counter.WaitForTarget());
@@ -62,7 +95,7 @@ TEST(CMMTimerTest, CallsItsCallbackWithItsContextUntilStopped)
     timer.Stop(); // stopping a stopped timer does nothing
 }
 
-TEST(CMMTimerTest, StartingARunningTimerChangesNothing)
+TEST_P(CMMTimerTest, StartingARunningTimerChangesNothing)
 {
     TickCounter first(2);
     TickCounter second;
@@ -77,7 +110,7 @@ TEST(CMMTimerTest, StartingARunningTimerChangesNothing)
     EXPECT_EQ(second.m_nTicks, 0) << "the second callback was never installed";
 }
 
-TEST(CMMTimerTest, DestructorStopsTheTimer)
+TEST_P(CMMTimerTest, DestructorStopsTheTimer)
 {
     TickCounter counter(2);
     {
@@ -112,7 +145,7 @@ struct HeldCallback
 };
 } // namespace
 
-TEST(CMMTimerTest, StopWaitsForACallbackInFlight)
+TEST_P(CMMTimerTest, StopWaitsForACallbackInFlight)
 {
     HeldCallback held;
     CMMTimer timer;
@@ -157,7 +190,7 @@ struct SelfStopping
 };
 } // namespace
 
-TEST(CMMTimerTest, ACallbackCanStopItsOwnTimer)
+TEST_P(CMMTimerTest, ACallbackCanStopItsOwnTimer)
 {
     SelfStopping self;
     CMMTimer timer;
@@ -197,7 +230,7 @@ struct LockProbe
 };
 } // namespace
 
-TEST(CMMTimerTest, CallbacksHoldTheProgramWideLockAndLeaveItFree)
+TEST_P(CMMTimerTest, CallbacksHoldTheProgramWideLockAndLeaveItFree)
 {
     // Callbacks of one system timer thread cannot overlap anyway; what the lock gives is
     // that code on other threads taking it never meets a callback, and that every callback
@@ -215,4 +248,31 @@ TEST(CMMTimerTest, CallbacksHoldTheProgramWideLockAndLeaveItFree)
         ASSERT_TRUE(::TryEnterCriticalSection(&CMMTimer::CallbackLock()));
         ::LeaveCriticalSection(&CMMTimer::CallbackLock());
     }
+}
+
+TEST(CMMTimerManyTest, EveryOneOfTwentyTimersRuns)
+{
+    // Sixteen audio renderers and the sites' clock run at once in a full mosaic; winmm under
+    // Wine gives a process sixteen timers.
+    const int kTimers = 20;
+    std::vector<std::unique_ptr<TickCounter>> counters;
+    std::vector<std::unique_ptr<CMMTimer>> timers;
+    for (int n = 0; n < kTimers; ++n)
+    {
+        counters.push_back(std::make_unique<TickCounter>(3));
+        timers.push_back(std::make_unique<CMMTimer>());
+        ASSERT_TRUE(timers.back()->Start(10, 0, reinterpret_cast<DWORD_PTR>(counters.back().get()),
+                                         &TickCounter::Callback))
+            << "timer " << n;
+    }
+    for (int n = 0; n < kTimers; ++n)
+        EXPECT_TRUE(counters[n]->WaitForTarget()) << "timer " << n << " never ran";
+    for (auto& pTimer : timers)
+        pTimer->Stop();
+    std::vector<int> ticks;
+    for (auto& pCounter : counters)
+        ticks.push_back(pCounter->m_nTicks);
+    LetTimersRun();
+    for (int n = 0; n < kTimers; ++n)
+        EXPECT_EQ(counters[n]->m_nTicks, ticks[n]) << "timer " << n << " called after Stop";
 }
