@@ -592,7 +592,7 @@ void CVideoWnd::HandleDecodedFrame(YuvPlanes* pPlanes, int nFrameNumber)
         m_pLastY = pPlanes->pY;
         m_pLastCb = pPlanes->pCb;
         m_pLastCr = pPlanes->pCr;
-        m_bPlanesStale = FALSE;
+        m_keptPlanes.MarkFresh();
         if (!m_dither.IsDirty())
         {
             if (m_pfnDisplayHook != nullptr || m_handOver.IsHeld() || m_bHooked)
@@ -651,7 +651,8 @@ void CVideoWnd::KeepDecodedPlanes(const YuvPlanes* pPlanes)
     // thread holds it, the planes kept are marked stale and no repaint converts them.
     if (!::TryEnterCriticalSection(&g_VideoPaneLock.m_sect))
     {
-        m_bPlanesStale = TRUE;
+        // A repaint converting the kept planes right now is waited for (that one only).
+        m_keptPlanes.MarkStale();
         return;
     }
     if (m_bFeedEnded)
@@ -662,7 +663,7 @@ void CVideoWnd::KeepDecodedPlanes(const YuvPlanes* pPlanes)
         m_pLastCb = pPlanes->pCb;
         m_pLastCr = pPlanes->pCr;
     }
-    m_bPlanesStale = FALSE;
+    m_keptPlanes.MarkFresh();
     ::LeaveCriticalSection(&g_VideoPaneLock.m_sect);
 }
 
@@ -674,7 +675,8 @@ BOOL CVideoWnd::ChooseYuy2Output() const
 
 BYTE* CVideoWnd::ConvertLastPlanes(BOOL bYuy2)
 {
-    if (m_pLastY == nullptr || m_dither.IsDirty() || m_bPlanesStale)
+    const CKeptPlanesGuard::Read read(m_keptPlanes);
+    if (m_pLastY == nullptr || m_dither.IsDirty() || !read.Allowed())
         return m_pConverted;
     const int nWidth = m_pictureInfo.wWidth;
     const int nHeight = m_pictureInfo.wHeight;

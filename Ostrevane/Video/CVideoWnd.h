@@ -19,6 +19,7 @@
 #include "CRect.h"
 #include "CWnd.h"
 #include "CPaneCaptions.h"
+#include "CKeptPlanesGuard.h"
 #include "CPaneStageCounters.h"
 #include "CaptionLayout.h"
 #include "ISnapshotSource.h"
@@ -187,7 +188,8 @@ private:
 
     // Picture state (under g_VideoPaneLock).
     void ApplyPictureSize(int nWidth, int nHeight);
-    // Records a dropped picture's planes as the last ones, without waiting for the lock.
+    // Records a dropped picture's planes as the last ones, without waiting for the lock; it
+    // waits only for a conversion of the kept planes under way on another thread.
     void KeepDecodedPlanes(const YuvPlanes* pPlanes);
     BOOL ChooseYuy2Output() const;
     // Converts the last planes for the current output; the picture (or NULL) and its kind.
@@ -294,9 +296,9 @@ private:
     // Set once the feed has ended this stream: the decoder frees its buffers before
     // BeginDecode returns, so from then on no planes are kept.
     BOOL m_bFeedEnded;
-    // Set when a dropped picture could not record its planes: those kept are older than
-    // the decoder keeps alive and are not converted again.
-    std::atomic<BOOL> m_bPlanesStale{FALSE};
+    // Marked stale when a dropped picture could not record its planes: those kept are older
+    // than the decoder keeps alive and are not converted again.
+    CKeptPlanesGuard m_keptPlanes;
 
     int m_nDirectDrawUnsuitable;
 
