@@ -1,6 +1,7 @@
 #include "PeriodicSystemTimer.h"
 
 #include <map>
+#include <mutex>
 
 namespace
 {
@@ -66,17 +67,7 @@ public:
     }
 
 private:
-    class Lock
-    {
-    public:
-        explicit Lock(SRWLOCK& lock) : m_lock(lock) { ::AcquireSRWLockExclusive(&m_lock); }
-        ~Lock() { ::ReleaseSRWLockExclusive(&m_lock); }
-        Lock(const Lock&) = delete;
-        Lock& operator=(const Lock&) = delete;
-
-    private:
-        SRWLOCK& m_lock;
-    };
+    typedef std::lock_guard<std::mutex> Lock;
 
     // The next id not in use; 0 when every one of them is (never in practice).
     UINT NextId()
@@ -106,7 +97,7 @@ private:
         pfnCallback(nTimerId, 0, 0, 0, 0);
     }
 
-    SRWLOCK m_lock = SRWLOCK_INIT;
+    std::mutex m_lock;
     std::map<UINT, QueueTimer> m_timers;
     UINT m_nNextId = kFirstQueueTimerId;
 };

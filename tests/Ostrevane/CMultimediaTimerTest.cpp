@@ -47,25 +47,11 @@ void LetTimersRun()
 
 // Every test runs twice: on winmm's multimedia timers, and with all of them taken, on the
 // timer-queue timers that stand in for them.
-class CMultimediaTimerTest : public ::testing::TestWithParam<bool>
+class CMultimediaTimerTest : public TimerTestSupport::SystemTimerKindTest
 {
-protected:
-    void SetUp() override
-    {
-        if (GetParam())
-        {
-            m_pHog = std::make_unique<TimerTestSupport::WinmmTimerHog>();
-            ASSERT_TRUE(m_pHog->TookAll()) << "winmm gave " << m_pHog->Count() << " timers and more";
-        }
-    }
-
-    std::unique_ptr<TimerTestSupport::WinmmTimerHog> m_pHog;
 };
 
-INSTANTIATE_TEST_SUITE_P(SystemTimers, CMultimediaTimerTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "TimerQueue" : "Winmm";
-                         });
+INSTANTIATE_TEST_SUITE_P(SystemTimers, CMultimediaTimerTest, ::testing::Values(false, true), CMultimediaTimerTest::KindName);
 
 TEST_P(CMultimediaTimerTest, StartingTwiceStartsOneTimer)
 {

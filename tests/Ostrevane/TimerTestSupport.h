@@ -8,9 +8,13 @@
 
 #include <mmsystem.h>
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <cstddef>
+#include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace TimerTestSupport
@@ -79,5 +83,29 @@ private:
 
     std::vector<UINT> m_timers;
     bool m_bTookAll = false;
+};
+
+// A test suite that runs every test twice: on winmm's multimedia timers (parameter false),
+// and with all of them taken (true), on the timer-queue timers that stand in for them.
+class SystemTimerKindTest : public ::testing::TestWithParam<bool>
+{
+public:
+    static std::string KindName(const ::testing::TestParamInfo<bool>& info)
+    {
+        return info.param ? "TimerQueue" : "Winmm";
+    }
+
+protected:
+    void SetUp() override
+    {
+        if (GetParam())
+        {
+            m_pHog = std::make_unique<WinmmTimerHog>();
+            ASSERT_TRUE(m_pHog->TookAll()) << "winmm gave " << m_pHog->Count() << " timers and more";
+        }
+    }
+
+private:
+    std::unique_ptr<WinmmTimerHog> m_pHog;
 };
 } // namespace TimerTestSupport

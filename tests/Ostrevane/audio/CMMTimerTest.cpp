@@ -47,30 +47,17 @@ void LetTimersRun()
 // Every test runs twice: on winmm's multimedia timers, and with all of them taken, on the
 // timer-queue timers that stand in for them (sixteen panes with sound and the sites' clock
 // need more timers than Wine's winmm gives a process).
-class CMMTimerTest : public ::testing::TestWithParam<bool>
+class CMMTimerTest : public TimerTestSupport::SystemTimerKindTest
 {
 protected:
-    void SetUp() override
-    {
-        if (GetParam())
-        {
-            m_pHog = std::make_unique<TimerTestSupport::WinmmTimerHog>();
-            ASSERT_TRUE(m_pHog->TookAll()) << "winmm gave " << m_pHog->Count() << " timers and more";
-        }
-    }
     // The kind of system timer a started timer runs on.
     void ExpectTimerKind(const CMMTimer& timer)
     {
         EXPECT_EQ(IsTimerQueueTimer(timer.GetTimerId()) != FALSE, GetParam());
     }
-
-    std::unique_ptr<TimerTestSupport::WinmmTimerHog> m_pHog;
 };
 
-INSTANTIATE_TEST_SUITE_P(SystemTimers, CMMTimerTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "TimerQueue" : "Winmm";
-                         });
+INSTANTIATE_TEST_SUITE_P(SystemTimers, CMMTimerTest, ::testing::Values(false, true), CMMTimerTest::KindName);
 
 TEST_P(CMMTimerTest, CallsItsCallbackWithItsContextUntilStopped)
 {
