@@ -70,7 +70,9 @@ TEST(CKeptPlanesGuardTest, NoAllowedReadEverMeetsPlanesFreedAfterTheMark)
     std::atomic<bool> bDone{false};
     std::atomic<long long> nAllowedReads{0};
     std::atomic<long long> nReadsOfFreed{0};
+    std::atomic<bool> bReaderRunning{false};
     std::thread reader([&] {
+        bReaderRunning = true;
         while (!bDone)
         {
             const CKeptPlanesGuard::Read read(guard);
@@ -84,7 +86,11 @@ TEST(CKeptPlanesGuardTest, NoAllowedReadEverMeetsPlanesFreedAfterTheMark)
             }
         }
     });
-    for (int nRound = 0; nRound < 100000; ++nRound)
+    while (!bReaderRunning)
+        std::this_thread::yield();
+    // At least 100,000 rounds, and on until the reader has had many allowed reads among
+    // them (a loaded machine may keep it off a core for a while).
+    for (int nRound = 0; nRound < 100000 || (nAllowedReads.load() < 10000 && nRound < 50000000); ++nRound)
     {
         guard.MarkStale();
         nPlanes = 0;
@@ -95,6 +101,6 @@ TEST(CKeptPlanesGuardTest, NoAllowedReadEverMeetsPlanesFreedAfterTheMark)
     }
     bDone = true;
     reader.join();
-    EXPECT_GT(nAllowedReads.load(), 0);
+    EXPECT_GE(nAllowedReads.load(), 10000);
     EXPECT_EQ(nReadsOfFreed.load(), 0);
 }
