@@ -1,5 +1,7 @@
 #include "CDDraw.h"
 
+#include "DibLayout.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -660,13 +662,10 @@ BOOL CDDraw::DrawWithGdi(IDirectDrawSurface2* pSurface, const RECT* pSource, con
         return FALSE;
     }
     ::SetStretchBltMode(m_hDC, COLORONCOLOR);
-    // A bottom-up DIB counts source rows from its last line: convert the top-down source
-    // rectangle so the picture comes out as the pane sees it.
-    const int nPictureRows = pHeader->biHeight < 0 ? -pHeader->biHeight : pHeader->biHeight;
-    const int nSourceHeight = pSource->bottom - pSource->top;
-    const int nSourceY = pHeader->biHeight > 0 ? nPictureRows - pSource->bottom : pSource->top;
-    ::StretchDIBits(m_hDC, 0, 0, nWidth, nHeight, pSource->left, nSourceY, pSource->right - pSource->left,
-                    nSourceHeight, pBits, reinterpret_cast<const BITMAPINFO*>(pHeader), DIB_RGB_COLORS, SRCCOPY);
+    // The source rectangle counts rows from the picture's top, as the pane sees it.
+    ::StretchDIBits(m_hDC, 0, 0, nWidth, nHeight, pSource->left,
+                    DibSourceRow(pHeader->biHeight, pSource->top, pSource->bottom), pSource->right - pSource->left,
+                    pSource->bottom - pSource->top, pBits, reinterpret_cast<const BITMAPINFO*>(pHeader), DIB_RGB_COLORS, SRCCOPY);
     pSurface->ReleaseDC(m_hDC);
     m_hDC = nullptr;
     return TRUE;

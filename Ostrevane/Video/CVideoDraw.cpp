@@ -1,5 +1,7 @@
 #include "CVideoDraw.h"
 
+#include "DibLayout.h"
+
 CVideoDraw::CVideoDraw()
     : m_hWnd(nullptr), m_nDrawMode(DrawModeDrawDib), m_hDrawDib(nullptr), m_bDrawDibFailed(FALSE),
       m_pnUnsuitable(nullptr)
@@ -121,10 +123,8 @@ BOOL CVideoDraw::DrawPicture(HDC hDC, const RECT& rcDestination, const RECT& rcS
         ::DrawDibEnd(m_hDrawDib);
         m_bDrawDibFailed = TRUE;
     }
-    const int nSourceHeight = rcSrc.bottom - rcSrc.top;
-    const int nRows = pHeader->biHeight < 0 ? -pHeader->biHeight : pHeader->biHeight;
-    const int nSourceY = pHeader->biHeight < 0 ? rcSrc.top : nRows - rcSrc.top - nSourceHeight;
     return ::StretchDIBits(hDC, rcDest.left, rcDest.top, rcDest.right - rcDest.left, rcDest.bottom - rcDest.top,
-                           rcSrc.left, nSourceY, rcSrc.right - rcSrc.left, nSourceHeight, pBits,
+                           rcSrc.left, DibSourceRow(pHeader->biHeight, rcSrc.top, rcSrc.bottom),
+                           rcSrc.right - rcSrc.left, rcSrc.bottom - rcSrc.top, pBits,
                            reinterpret_cast<const BITMAPINFO*>(pHeader), DIB_RGB_COLORS, SRCCOPY) != 0;
 }

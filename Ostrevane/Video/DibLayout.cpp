@@ -198,3 +198,8 @@ DibLayout ParseDibResource(const BYTE* pBytes, std::size_t length)
     layout.dibSize = wanted < length ? static_cast<std::size_t>(wanted) : length;
     return Finish(layout);
 }
+
+int DibSourceRow(LONG biHeight, int nTop, int nBottom)
+{
+    return biHeight < 0 ? nTop : static_cast<int>(biHeight) - nBottom;
+}

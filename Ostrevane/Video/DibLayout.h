@@ -65,3 +65,8 @@ DibLayout ParseDibFile(const BYTE* pBytes, std::size_t length);
 // header's, or rows rounded up to 4 bytes times the height when that is 0); at most
 // length bytes of it are taken.
 DibLayout ParseDibResource(const BYTE* pBytes, std::size_t length);
+
+// The row a source rectangle of rows [nTop, nBottom), counted from the picture's top line,
+// starts at as StretchDIBits counts DIB rows: from the last line up in a bottom-up DIB
+// (positive biHeight), from the top in a top-down one.
+int DibSourceRow(LONG biHeight, int nTop, int nBottom);

@@ -277,3 +277,23 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<DeclaredTable>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+TEST(DibLayout, SourceRowsCountFromTheLastLineOfABottomUpPicture)
+{
+    struct Case
+    {
+        LONG biHeight;
+        int nTop;
+        int nBottom;
+        int nRow;
+    };
+    const Case cases[] = {
+        {576, 0, 576, 0},     // the whole bottom-up picture
+        {576, 100, 300, 276}, // rows 100..299 from the top are rows 276..475 from the bottom
+        {576, 500, 576, 0},   // the picture's bottom band starts at its last line
+        {-576, 100, 300, 100}, // top-down: as given
+        {-576, 0, 576, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DibSourceRow(c.biHeight, c.nTop, c.nBottom), c.nRow) << c.biHeight << " " << c.nTop;
+}
