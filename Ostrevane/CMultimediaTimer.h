@@ -1,6 +1,7 @@
 #pragma once
-// CMultimediaTimer: a periodic callback on the system's multimedia timer, for objects
-// without a window. Derive from it and override OnTimer, which runs on the system's timer
+// CMultimediaTimer: a periodic callback on the system's multimedia timer (or the timer
+// queue's stand-in where winmm has none left: PeriodicSystemTimer.h), for objects without a
+// window. Derive from it and override OnTimer, which runs on the system's timer
 // thread (not the thread that called Start): take your own locks there.
 //
 // Stop removes the timer so that no new callback starts and then waits until a callback of

@@ -276,8 +276,7 @@ void CAudioRender::Flush()
 {
     CSingleLock queue(&m_csQueue, TRUE);
     while (!m_blocks.IsEmpty())
-        delete static_cast<PcmBlock*>(m_blocks.RemoveHead());
-    m_qwQueuedBytes = 0;
+        RemoveBlock(m_blocks.GetHeadNode());
     m_pRead = NULL;
     m_dwBytesLeft = 0;
     m_dwTimestamp = 0;
@@ -391,7 +390,7 @@ void CAudioRender::RefillPass()
             break;
         }
         UpdateClock();
-        RemoveHeadBlock();
+        RemoveBlock(m_blocks.GetHeadNode());
         m_pRead = NULL;
         m_dwBytesLeft = 0;
         m_dwTimestamp = 0;
@@ -469,15 +468,15 @@ DWORD CAudioRender::Distance(DWORD dwFrom, DWORD dwTo) const
 void CAudioRender::DropCurrentBlock()
 {
     if (m_pRead != NULL)
-        RemoveHeadBlock();
+        RemoveBlock(m_blocks.GetHeadNode());
     m_pRead = NULL;
     m_dwBytesLeft = 0;
     m_dwTimestamp = 0;
 }
 
-void CAudioRender::RemoveHeadBlock()
+void CAudioRender::RemoveBlock(CKeList::Node* pNode)
 {
-    PcmBlock* pBlock = static_cast<PcmBlock*>(m_blocks.RemoveHead());
+    PcmBlock* pBlock = static_cast<PcmBlock*>(m_blocks.RemoveAt(pNode));
     if (pBlock == NULL)
         return;
     m_qwQueuedBytes -= pBlock->dwLength;
@@ -502,9 +501,7 @@ void CAudioRender::DropOldestOverLimit()
             pOldest = pOldest->pNext;
         if (pOldest == m_blocks.GetTailNode())
             break; // never the block just queued
-        PcmBlock* pBlock = static_cast<PcmBlock*>(m_blocks.RemoveAt(pOldest));
-        m_qwQueuedBytes -= pBlock->dwLength;
-        delete pBlock;
+        RemoveBlock(pOldest);
     }
 }
 

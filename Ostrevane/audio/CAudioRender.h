@@ -146,7 +146,7 @@ private:
     // Drops the block being played; the caller holds the queue lock.
     void DropCurrentBlock();
     // The next three: the caller holds the queue lock.
-    void RemoveHeadBlock();
+    void RemoveBlock(CKeList::Node* pNode);
     ULONGLONG QueueLimitBytes() const;
     void DropOldestOverLimit();
     void UpdateClock();

@@ -3,7 +3,8 @@
 // (CMultimediaTimer is the base class a timed object derives from; this one is a member
 // that calls back into its owner.)
 //
-// The callback runs on the system's timer thread. Every callback of every CMMTimer runs
+// The callback runs on the system's timer thread (winmm's, or the timer queue's where winmm
+// has no timer left: PeriodicSystemTimer.h). Every callback of every CMMTimer runs
 // under one program-wide lock, so no two of them ever overlap. Stop removes the timer and
 // then waits until a callback of this timer that is running on another thread has
 // returned: after Stop, whatever the callback uses may be freed. Called from inside the
