@@ -785,6 +785,23 @@ BOOL CDDraw::DDrawText(HDC hDC, COLORREF crText, int x, int y, LPCTSTR pszText)
     return TRUE;
 }
 
+HDC CDDraw::DDrawGetTextDC(HDC hDC)
+{
+    if (m_pPrimary == nullptr)
+        return NULL;
+    if (!m_bFullScreen)
+        return hDC;
+    HDC hSurfaceDC = nullptr;
+    m_hResult = m_pPrimary->GetDC(&hSurfaceDC);
+    return SUCCEEDED(m_hResult) ? hSurfaceDC : NULL;
+}
+
+void CDDraw::DDrawReleaseTextDC(HDC hTextDC, HDC hDC)
+{
+    if (hTextDC != NULL && hTextDC != hDC && m_pPrimary != nullptr)
+        m_pPrimary->ReleaseDC(hTextDC);
+}
+
 DWORD CDDraw::DDrawColorMatch(IDirectDrawSurface2* pSurface, COLORREF crColor)
 {
     if (pSurface == nullptr)

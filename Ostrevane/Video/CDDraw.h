@@ -92,6 +92,11 @@ public:
     BOOL DDrawDrawYuv(const RECT* pDestination, const RECT* pSource, const BYTE* pBits,
                       const BITMAPINFOHEADER* pHeader);
     BOOL DDrawText(HDC hDC, COLORREF crText, int x, int y, LPCTSTR pszText);
+    // The DC that texts over the picture go on: hDC in a window; in full screen the primary
+    // surface's (NULL when there is none or it cannot be had), given back with
+    // DDrawReleaseTextDC.
+    HDC DDrawGetTextDC(HDC hDC);
+    void DDrawReleaseTextDC(HDC hTextDC, HDC hDC);
     // The surface's pixel value for a GDI colour; 0xFFFFFFFF when the lock fails.
     DWORD DDrawColorMatch(IDirectDrawSurface2* pSurface, COLORREF crColor);
 

@@ -4,7 +4,6 @@
 #include "CDC.h"
 #include "CDib.h"
 #include "CFont.h"
-#include "CPaneCaptionSink.h"
 #include "CPaneSnapshot.h"
 #include "CSnapshotPrinter.h"
 #include "CSingleLock.h"
@@ -171,6 +170,8 @@ CVideoWnd::~CVideoWnd()
         m_dither.FreeBuffer();
         m_pConverted = nullptr;
         m_handOver.Free();
+        m_captionOverlay.Free();
+        m_frameBuffer.Free();
     }
     if (m_hOwnDC != NULL && m_hWnd != NULL)
         ::ReleaseDC(m_hWnd, m_hOwnDC);
@@ -609,8 +610,9 @@ void CVideoWnd::HandleDecodedFrame(YuvPlanes* pPlanes, int nFrameNumber)
                 else if (bHooked && !m_handOver.IsHeld())
                 {
                     ConvertLastPlanes(ChooseYuy2Output());
-                    DrawCurrent(nullptr, TRUE);
-                    DrawCaptionsHooked(FALSE);
+                    HDC hComposed = BeginComposition(m_hOwnDC);
+                    DrawCurrent(hComposed);
+                    FinishComposition(hComposed, m_hOwnDC, FALSE);
                     m_stageCounters.NoteShown();
                 }
                 else
@@ -622,13 +624,16 @@ void CVideoWnd::HandleDecodedFrame(YuvPlanes* pPlanes, int nFrameNumber)
                     CPaneStageCounters::Stage convert(m_stageCounters, CPaneStageCounters::Stage::Convert);
                     ConvertLastPlanes(ChooseYuy2Output());
                 }
+                HDC hComposed = NULL;
                 {
                     CPaneStageCounters::Stage draw(m_stageCounters, CPaneStageCounters::Stage::Draw);
-                    DrawCurrent(nullptr, TRUE);
+                    hComposed = BeginComposition(m_hOwnDC);
+                    DrawCurrent(hComposed);
                 }
                 {
+                    // The captions, and the picture with them to the window.
                     CPaneStageCounters::Stage captions(m_stageCounters, CPaneStageCounters::Stage::Captions);
-                    DrawCaptionsHooked(FALSE);
+                    FinishComposition(hComposed, m_hOwnDC, FALSE);
                 }
                 m_stageCounters.NoteShown();
             }
@@ -718,15 +723,21 @@ void CVideoWnd::DrawLogo(HDC hDC)
     }
     const CDib* pLogo = pShared->m_pImages != nullptr ? pShared->m_pImages->pChannelLogo : nullptr;
     if (pLogo == nullptr || !pLogo->IsLoaded() || pLogo->GetBitmapInfo() == nullptr)
+    {
+        // No logo: the pane's black background, so that captions never land on older ones.
+        if (hDC != NULL)
+        {
+            const RECT rcArea{0, 0, m_nAreaWidth, m_nAreaHeight};
+            ::FillRect(hDC, &rcArea, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+        }
         return;
+    }
     const BITMAPINFOHEADER& header = pLogo->GetBitmapInfo()->bmiHeader;
     DrawPictureBits(hDC, pLogo->GetBits(), header, CRect(0, 0, pLogo->GetWidth(), pLogo->GetHeight()), FALSE);
 }
 
-void CVideoWnd::DrawCurrent(CDC* pDC, BOOL bOwnPicture)
+void CVideoWnd::DrawCurrent(HDC hDC)
 {
-    (void)bOwnPicture;
-    HDC hDC = pDC != nullptr && pDC->GetSafeHdc() != NULL ? pDC->GetSafeHdc() : m_hOwnDC;
     if (m_pConverted == nullptr)
     {
         DrawLogo(hDC);
@@ -766,18 +777,21 @@ void CVideoWnd::RepaintPicture(CDC* pDC)
             m_bPresentationChanged = FALSE;
             ConvertLastPlanes(bYuy2);
         }
-        DrawCurrent(pDC, TRUE);
-        DrawCaptionsHooked(FALSE);
+        HDC hComposed = BeginComposition(hDC);
+        DrawCurrent(hComposed);
+        FinishComposition(hComposed, hDC, FALSE);
         return;
     }
+    HDC hComposed = BeginComposition(hDC);
     if (m_handOver.IsHeld())
-        DrawPictureBits(hDC, m_handOver.GetBits(), m_handOver.GetHeader(m_outputHeader), CRect(), m_handOver.IsYuy2());
+        DrawPictureBits(hComposed, m_handOver.GetBits(), m_handOver.GetHeader(m_outputHeader), CRect(),
+                        m_handOver.IsYuy2());
     else
     {
-        DrawLogo(hDC);
+        DrawLogo(hComposed);
         m_nHookedFrameNumber = m_nFrameNumber;
     }
-    DrawCaptionsHooked(TRUE);
+    FinishComposition(hComposed, hDC, TRUE);
 }
 
 void CVideoWnd::PresentFrame(YuvPlanes* pPlanes, PICTUREINFO* pInfo, CString strTimeText, DWORD dwFrameNumber)
@@ -837,9 +851,10 @@ void CVideoWnd::PresentFrame(YuvPlanes* pPlanes, PICTUREINFO* pInfo, CString str
     // The copy kept for repainting: what was presented, in its format.
     m_handOver.Keep(pPicture, header, rcSource, bYuy2);
 
-    DrawPictureBits(m_hOwnDC, pPicture, header, rcSource, bYuy2);
     m_nFrameNumber = static_cast<int>(dwFrameNumber);
-    DrawCaptionsHooked(FALSE);
+    HDC hComposed = BeginComposition(m_hOwnDC);
+    DrawPictureBits(hComposed, pPicture, header, rcSource, bYuy2);
+    FinishComposition(hComposed, m_hOwnDC, FALSE);
 }
 
 // ---- captions -------------------------------------------------------------------------------
@@ -852,29 +867,72 @@ void CVideoWnd::LayoutPaneCaptions(ICaptionSink& sink)
 
 void CVideoWnd::DrawCaptions(CDC* /*pDC*/)
 {
-    if (m_hOwnDC == NULL)
+    DrawCaptionsOn(m_hOwnDC, m_hOwnDC, FALSE);
+}
+
+HDC CVideoWnd::BeginComposition(HDC hWindowDC)
+{
+    if (hWindowDC == NULL || m_pPresenter == nullptr || m_pPresenter->m_nDrawMode != CVideoDraw::DrawModeDrawDib)
+        return hWindowDC;
+    HDC hComposed = m_frameBuffer.Begin(m_nAreaWidth, m_nAreaHeight);
+    return hComposed != NULL ? hComposed : hWindowDC;
+}
+
+void CVideoWnd::FinishComposition(HDC hComposed, HDC hWindowDC, BOOL bHooked)
+{
+    DrawCaptionsOn(hComposed, hWindowDC, bHooked);
+}
+
+void CVideoWnd::DrawCaptionsOn(HDC hComposed, HDC hWindowDC, BOOL bHooked)
+{
+    if (hComposed == NULL || hWindowDC == NULL)
         return;
     CVideoPaneShared* pShared = Shared();
     AppImageSet* pImages = pShared->m_pImages;
-    HFONT hCaption = pImages != nullptr && pImages->pCaptionFont != nullptr ? HFONT(*pImages->pCaptionFont) : NULL;
-    HFONT hIndicator =
-        pImages != nullptr && pImages->pIndicatorFont != nullptr ? HFONT(*pImages->pIndicatorFont) : NULL;
-    CPaneCaptionSink sink(m_hOwnDC, m_pPresenter, hCaption, hIndicator, NoticeFontSize(), pShared->m_hAlarmBrush);
-    LayoutPaneCaptions(sink);
-}
-
-void CVideoWnd::DrawCaptionsHooked(BOOL bHooked)
-{
-    CSingleLock lock(&m_captions.Lock(), TRUE);
-    if (!bHooked)
+    CaptionState state;
     {
-        DrawCaptions(nullptr);
+        CSingleLock lock(&m_captions.Lock(), TRUE);
+        // A pane that shows another's picture (or its logo instead) numbers it as handed.
+        state = m_captions.Snapshot(m_nAreaWidth, m_nAreaHeight, bHooked ? m_nHookedFrameNumber : m_nFrameNumber);
+    }
+    CaptionFonts fonts{};
+    fonts.hCaption = pImages != nullptr && pImages->pCaptionFont != nullptr ? HFONT(*pImages->pCaptionFont) : NULL;
+    fonts.hIndicator =
+        pImages != nullptr && pImages->pIndicatorFont != nullptr ? HFONT(*pImages->pIndicatorFont) : NULL;
+    // The profile is read only while a notice is up.
+    fonts.nNoticeFontSize = state.strNotice.IsEmpty() ? 0 : NoticeFontSize();
+    m_captionOverlay.Update(state, fonts);
+
+    if (m_pPresenter != nullptr && m_pPresenter->m_nDrawMode != CVideoDraw::DrawModeDrawDib)
+    {
+        // The presenter took the picture to the screen; the captions follow it there (in full
+        // screen onto the primary surface).
+        HDC hTextDC = m_pPresenter->m_DDraw.DDrawGetTextDC(hWindowDC);
+        m_captionOverlay.DrawFrames(hTextDC, pShared->m_hAlarmBrush);
+        m_captionOverlay.DrawTexts(hTextDC);
+        m_pPresenter->m_DDraw.DDrawReleaseTextDC(hTextDC, hWindowDC);
         return;
     }
-    const int nOwn = m_nFrameNumber;
-    m_nFrameNumber = m_nHookedFrameNumber;
-    DrawCaptions(nullptr);
-    m_nFrameNumber = nOwn;
+    m_captionOverlay.DrawTexts(hComposed);
+    if (hComposed != hWindowDC)
+        m_frameBuffer.Present(hWindowDC);
+    m_captionOverlay.DrawFrames(hWindowDC, pShared->m_hAlarmBrush);
+}
+
+std::size_t CVideoWnd::GetCaptionBytes()
+{
+    CSingleLock lock(&g_VideoPaneLock, TRUE);
+    return m_captionOverlay.GetPatchBytes() + m_frameBuffer.GetBytes();
+}
+
+std::vector<HGDIOBJ> CVideoWnd::GetCaptionObjects()
+{
+    CSingleLock lock(&g_VideoPaneLock, TRUE);
+    std::vector<HGDIOBJ> objects = m_captionOverlay.GetObjects();
+    for (HGDIOBJ h : {static_cast<HGDIOBJ>(m_frameBuffer.GetDC()), static_cast<HGDIOBJ>(m_frameBuffer.GetBitmap())})
+        if (h != NULL)
+            objects.push_back(h);
+    return objects;
 }
 
 void CVideoWnd::InvalidateWindow()

@@ -14,11 +14,13 @@
 
 #include "AppImageSet.h"
 #include "CCriticalSection.h"
+#include "CCaptionOverlay.h"
 #include "CDither.h"
 #include "CHandOverCopy.h"
 #include "CRect.h"
 #include "CWnd.h"
 #include "CPaneCaptions.h"
+#include "CPaneFrameBuffer.h"
 #include "CKeptPlanesGuard.h"
 #include "CPaneStageCounters.h"
 #include "CaptionLayout.h"
@@ -124,9 +126,12 @@ public:
     int GetPictureAreaWidth() override;
 
     // Draws every caption and indicator of the pane into sink (DrawCaptions draws them on
-    // the pane).
+    // the pane, under g_VideoPaneLock).
     void LayoutPaneCaptions(ICaptionSink& sink);
     void DrawCaptions(CDC* pDC);
+    // What the caption overlay and the frame buffer hold now: bytes and GDI objects.
+    std::size_t GetCaptionBytes();
+    std::vector<HGDIOBJ> GetCaptionObjects();
 
     // Read-outs for the view and tests.
     const ZoomState& GetZoomState() const { return m_zoom; }
@@ -194,13 +199,20 @@ private:
     BOOL ChooseYuy2Output() const;
     // Converts the last planes for the current output; the picture (or NULL) and its kind.
     BYTE* ConvertLastPlanes(BOOL bYuy2);
-    void DrawCurrent(CDC* pDC, BOOL bOwnPicture);
+    void DrawCurrent(HDC hDC);
     void DrawLogo(HDC hDC);
     void DrawPictureBits(HDC hDC, const BYTE* pBits, const BITMAPINFOHEADER& header, const CRect& rcSource,
                          BOOL bYuy2);
     void RepaintPicture(CDC* pDC);
     void ChoosePresenter();
-    void DrawCaptionsHooked(BOOL bHooked);
+    // Where a picture and its captions are put together: on DrawDib the frame buffer, so
+    // that both reach the window in one copy; on DirectDraw the window's DC (the presenter
+    // takes the picture to the screen itself).
+    HDC BeginComposition(HDC hWindowDC);
+    // The captions over what was composed (bHooked: numbered with the hooked frame number),
+    // the composition to the window, and the alarm frames.
+    void FinishComposition(HDC hComposed, HDC hWindowDC, BOOL bHooked);
+    void DrawCaptionsOn(HDC hComposed, HDC hWindowDC, BOOL bHooked);
     void FrameBorder(HDC hDC, HBRUSH hBrush);
     void AfterClick();
     // A click on an unselected pane selects it (when it may), on a selected one zooms.
@@ -267,8 +279,11 @@ private:
     // The decoder pointer and its release share this lock with ClearDecoderBuffer.
     CCriticalSection m_csDecoder;
 
-    // Captions (their own lock).
+    // Captions (their own lock); what they look like, made once per change (under
+    // g_VideoPaneLock, like the picture they lie on).
     CPaneCaptions m_captions;
+    CCaptionOverlay m_captionOverlay;
+    CPaneFrameBuffer m_frameBuffer;
     HBRUSH m_hBorderBrush;
     HDC m_hOwnDC;
     int m_nFrameNumber;

@@ -2,22 +2,13 @@
 
 namespace {
 
-// A text and its shadow one pixel right and down.
-void DrawShadowed(ICaptionSink& sink, const CString& strText, int xShadow, int yShadow, int xText, int yText,
-                  COLORREF_VALUE colour, CaptionFont font)
-{
-    sink.DrawText(strText, xShadow, yShadow, kCaptionShadow, font);
-    sink.DrawText(strText, xText, yText, colour, font);
-}
-
 // Caption line 1, 2 or 3 (the third stands one pixel further right).
 void DrawLine(ICaptionSink& sink, int nLine, const CString& strText, COLORREF_VALUE colour)
 {
-    static const int kShadowX[3] = {4, 4, 5};
-    static const int kShadowY[3] = {4, 24, 44};
+    static const int kTextX[3] = {3, 3, 4};
+    static const int kTextY[3] = {3, 23, 43};
     const int i = nLine - 1;
-    DrawShadowed(sink, strText, kShadowX[i], kShadowY[i], kShadowX[i] - 1, kShadowY[i] - 1, colour,
-                 CaptionFont::Caption);
+    sink.DrawText(strText, kTextX[i], kTextY[i], colour, CaptionFont::Caption);
 }
 
 void DrawIndicators(const CaptionState& s, ICaptionSink& sink)
@@ -28,7 +19,7 @@ void DrawIndicators(const CaptionState& s, ICaptionSink& sink)
     {
         const CString strMode = s.nSessionMode == 2 ? "< V >" : "< V,s >";
         const COLORREF_VALUE colour = (s.bAlarm || s.bHideIndicator) ? s.colour : kModeIndicatorGreen;
-        DrawShadowed(sink, strMode, w - 60, 5, w - 61, 4, colour, CaptionFont::Caption);
+        sink.DrawText(strMode, w - 61, 4, colour, CaptionFont::Caption);
         return;
     }
     if (s.bAlarm)
@@ -36,16 +27,16 @@ void DrawIndicators(const CaptionState& s, ICaptionSink& sink)
         sink.DrawAlarmFrame(CRect(0, 0, w + 2, h + 2));
         sink.DrawAlarmFrame(CRect(1, 1, w + 1, h + 1));
         if (!s.bHideIndicator)
-            DrawShadowed(sink, "((S))", w - 60, 5, w - 61, 4, s.colour, CaptionFont::Indicator);
+            sink.DrawText("((S))", w - 61, 4, s.colour, CaptionFont::Indicator);
     }
     if (!s.strAlarm.IsEmpty())
-        DrawShadowed(sink, s.strAlarm, 6, h - 37, 5, h - 38, s.colour, CaptionFont::Caption);
+        sink.DrawText(s.strAlarm, 5, h - 38, s.colour, CaptionFont::Caption);
     if (!s.strNotice.IsEmpty())
     {
         const CSize extent = sink.GetTextExtent(s.strNotice, CaptionFont::Notice);
         const int x = w / 2 - extent.cx / 2;
         const int y = h / 2 - extent.cy / 2;
-        DrawShadowed(sink, s.strNotice, x, y, x - 1, y - 1, kNoticeColour, CaptionFont::Notice);
+        sink.DrawText(s.strNotice, x - 1, y - 1, kNoticeColour, CaptionFont::Notice);
     }
 }
 
@@ -94,7 +85,7 @@ void LayoutCaptions(const CaptionState& s, ICaptionSink& sink)
             strFrame.Format("  %04d", s.nFrameNumber);
             strStatus += strFrame;
         }
-        DrawShadowed(sink, strStatus, 6, s.nHeight - 17, 5, s.nHeight - 18, s.colour, CaptionFont::Caption);
+        sink.DrawText(strStatus, 5, s.nHeight - 18, s.colour, CaptionFont::Caption);
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// Where a video pane's captions and indicators go: every text twice (a black shadow, then
-// the text), by session mode, alarm state and caption level, into a sink that draws them
-// (TextOut or the DirectDraw presenter's text) or records them (tests). Portable.
+// Where a video pane's captions and indicators go: every text once, at the place of its
+// glyphs, by session mode, alarm state and caption level, into a sink that draws them (with
+// a dark outline all round, so that they stand out over any picture) or records them
+// (tests). Portable.
 
 #include "CRect.h"
 #include "CSize.h"
@@ -12,7 +13,7 @@ typedef DWORD COLORREF_VALUE;   // 0x00BBGGRR, as a COLORREF
 
 const COLORREF_VALUE kCaptionWhite = 0xFFFFFF;
 const COLORREF_VALUE kCaptionRed = 0x0000FF;
-const COLORREF_VALUE kCaptionShadow = 0x000000;
+const COLORREF_VALUE kCaptionOutline = 0x000000;   // all round every text
 const COLORREF_VALUE kModeIndicatorGreen = 0x7FFF00;
 const COLORREF_VALUE kNoticeColour = 0x40FFFF;
 
@@ -27,6 +28,7 @@ class ICaptionSink
 {
 public:
     virtual ~ICaptionSink() = default;
+    // The text with its glyphs' top left at (x, y), outlined in kCaptionOutline.
     virtual void DrawText(const CString& strText, int x, int y, COLORREF_VALUE colour, CaptionFont font) = 0;
     // The text's extent in the font (for centring the notice).
     virtual CSize GetTextExtent(const CString& strText, CaptionFont font) = 0;

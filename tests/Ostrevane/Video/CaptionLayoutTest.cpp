@@ -31,14 +31,8 @@ public:
     }
     void DrawAlarmFrame(const CRect& rect) override { frames.push_back(rect); }
 
-    // The texts drawn in a colour other than the shadow's, in order.
-    std::vector<DrawnText> Texts() const
-    {
-        std::vector<DrawnText> result;
-        for (std::size_t i = 0; i + 1 < texts.size(); i += 2)
-            result.push_back(texts[i + 1]);
-        return result;
-    }
+    // The texts in order.
+    std::vector<DrawnText> Texts() const { return texts; }
 
     std::vector<DrawnText> texts;
     std::vector<CRect> frames;
@@ -68,19 +62,15 @@ RecordingSink Layout(const CaptionState& s)
     return sink;
 }
 
-// Every text comes with its shadow first: black, one pixel right and down.
-void ExpectShadowed(const RecordingSink& sink)
+// Every text is handed over once, at its glyphs' place: its outline is the sink's, so no
+// text comes twice and none in the outline's colour (a shadow drawn by the layout).
+void ExpectOncePerText(const RecordingSink& sink)
 {
-    ASSERT_EQ(sink.texts.size() % 2, 0u);
-    for (std::size_t i = 0; i < sink.texts.size(); i += 2)
+    for (std::size_t i = 0; i < sink.texts.size(); ++i)
     {
-        const DrawnText& shadow = sink.texts[i];
-        const DrawnText& text = sink.texts[i + 1];
-        EXPECT_EQ(shadow.text, text.text);
-        EXPECT_EQ(shadow.colour, kCaptionShadow) << text.text;
-        EXPECT_EQ(shadow.x, text.x + 1) << text.text;
-        EXPECT_EQ(shadow.y, text.y + 1) << text.text;
-        EXPECT_EQ(shadow.font, text.font);
+        EXPECT_NE(sink.texts[i].colour, kCaptionOutline) << sink.texts[i].text;
+        for (std::size_t j = i + 1; j < sink.texts.size(); ++j)
+            EXPECT_NE(sink.texts[i].text, sink.texts[j].text) << "drawn twice";
     }
 }
 
@@ -99,7 +89,7 @@ TEST_P(CaptionLevels, DrawTheirLinesFromTheTop)
     CaptionState s = MakeState();
     s.nLevel = GetParam().nLevel;
     const RecordingSink sink = Layout(s);
-    ExpectShadowed(sink);
+    ExpectOncePerText(sink);
     const std::vector<DrawnText> texts = sink.Texts();
     ASSERT_EQ(texts.size(), GetParam().lines.size());
     const int kX[3] = {3, 3, 4};
@@ -178,7 +168,7 @@ TEST(CaptionLayout, AlarmDrawsTwoRedFramesTheIndicatorAndTheAlarmText)
     s.colour = kCaptionRed;
     s.strAlarm = "Door opened";
     const RecordingSink sink = Layout(s);
-    ExpectShadowed(sink);
+    ExpectOncePerText(sink);
     ASSERT_EQ(sink.frames.size(), 2u);
     EXPECT_EQ(sink.frames[0], CRect(0, 0, 354, 242));
     EXPECT_EQ(sink.frames[1], CRect(1, 1, 353, 241));
@@ -241,13 +231,11 @@ TEST(CaptionLayout, NoticeIsCentredOnThePictureArea)
     s.nLevel = 104;
     s.strNotice = "Watch Mode";  // 70 x 17 in the recording sink
     const RecordingSink sink = Layout(s);
-    ASSERT_EQ(sink.texts.size(), 2u);
-    EXPECT_EQ(sink.texts[0].x, 176 - 35);
-    EXPECT_EQ(sink.texts[0].y, 120 - 8);
-    EXPECT_EQ(sink.texts[1].x, 176 - 35 - 1);
-    EXPECT_EQ(sink.texts[1].y, 120 - 8 - 1);
-    EXPECT_EQ(sink.texts[1].colour, kNoticeColour);
-    EXPECT_EQ(sink.texts[1].font, CaptionFont::Notice);
+    ASSERT_EQ(sink.texts.size(), 1u);
+    EXPECT_EQ(sink.texts[0].x, 176 - 35 - 1);
+    EXPECT_EQ(sink.texts[0].y, 120 - 8 - 1);
+    EXPECT_EQ(sink.texts[0].colour, kNoticeColour);
+    EXPECT_EQ(sink.texts[0].font, CaptionFont::Notice);
 }
 
 TEST(CaptionLayout, ServerCaptionPrefixAndLeadingDot)
