@@ -39,6 +39,9 @@ void ComposeOutlinedCaption(const BYTE* pCoverage, std::ptrdiff_t nCoverageStrid
             for (int yy = yFirst; yy <= yLast && outline < 255; ++yy)
                 for (int xx = xFirst; xx <= xLast; ++xx)
                     outline = std::max(outline, CoverageAt(pCoverage, nCoverageStride, xx, yy));
+            // The outline is twice as opaque as the coverage it borders, so that glyphs drawn
+            // only partly over a pixel edge still border on a solid outline.
+            outline = std::min(255, 2 * outline);
             // The text over its outline (whose colour, black, adds nothing premultiplied).
             pOut[0] = static_cast<BYTE>(Scale(blue, text));
             pOut[1] = static_cast<BYTE>(Scale(green, text));

@@ -1,7 +1,9 @@
 #pragma once
 // The outlined caption: from the coverage of a text drawn once, white on black, the pixels of
 // a patch that shows the text in its colour over a dark outline one pixel wide all round (the
-// coverage widened by one pixel in every direction), as premultiplied 32-bit pixels that are
+// coverage widened by one pixel in every direction, twice as opaque as the coverage it
+// borders, so that anti-aliased glyph edges still lie on a solid outline), as premultiplied
+// 32-bit pixels that are
 // blended over the picture. Over any picture the glyphs then border only on the outline
 // colour. Portable.
 

@@ -112,6 +112,98 @@ TEST_F(PaneDrawTest, IdlePaneShowsTheLogoWithWhiteCaptionsOnBlackShadows)
     EXPECT_GT(CountColour(*pPane, status, RGB(0xFF, 0xFF, 0xFF)), 10) << "status line";
 }
 
+// Without a picture and without a logo the pane paints its black background under the
+// captions: a shorter status text leaves nothing of the longer one before it, and no text
+// reaches past the picture area onto or beside the frame.
+TEST_F(PaneDrawTest, PaneWithoutAPictureClearsItsStatusLineAndKeepsItInside)
+{
+    struct LogoAway
+    {
+        explicit LogoAway(AppImageSet& images) : images(images), pLogo(images.pChannelLogo)
+        {
+            images.pChannelLogo = nullptr;
+        }
+        ~LogoAway() { images.pChannelLogo = pLogo; }
+        AppImageSet& images;
+        CDib* pLogo;
+    } logoAway(*m_pImages->Get());
+    const int w = 200;
+    const int h = 150;
+    auto pPane = MakePane(1, 10, 10, w, h);
+    pPane->SetCaptionLevel(CAPTION_LEVEL_ALL);
+    pPane->SetStatusText("Connecting to Server... waiting for the recorder to answer", TRUE);
+    PumpPaint(pPane->GetSafeHwnd());
+    const RECT statusRow{1, h - 20, w, h};
+    ASSERT_GT(CountColour(*pPane, RECT{5, h - 20, 100, h}, RGB(0xFF, 0xFF, 0xFF)), 10) << "the long status";
+    EXPECT_EQ(CountColour(*pPane, RECT{w, 1, w + 1, h + 1}, RGB(0xFF, 0xFF, 0xFF)), 0) << "beside the frame";
+    EXPECT_EQ(CountColour(*pPane, RECT{w + 1, 1, w + 2, h + 1}, RGB(0x80, 0x00, 0x80)), h) << "the frame";
+    EXPECT_GT(CountColour(*pPane, statusRow, RGB(0, 0, 0)), 10) << "black background around the text";
+
+    pPane->SetStatusText("Live", TRUE);
+    PumpPaint(pPane->GetSafeHwnd());
+    EXPECT_GT(CountColour(*pPane, RECT{5, h - 20, 40, h}, RGB(0xFF, 0xFF, 0xFF)), 5) << "Live";
+    EXPECT_EQ(CountColour(*pPane, RECT{110, h - 20, w, h}, RGB(0xFF, 0xFF, 0xFF)), 0)
+        << "nothing of the longer text is left";
+    TestSupport::SaveScreenshot(m_pHost->GetSafeHwnd(), "VideoPane-no-picture-status");
+}
+
+// Two panes opened again and again: each one's first pictures come with its captions (its
+// name on line 1 in white on the dark outline, the status line with the frame number), read
+// back after the feed has stopped at a hold so nothing is drawn meanwhile, and with no paint
+// in between that could put them back.
+TEST_F(PaneDrawTest, TwoPanesOpenedAgainAndAgainShowCaptionsWithTheirFirstPictures)
+{
+    auto pA = MakePane(0, 10, 10, 320, 240);
+    auto pB = MakePane(1, 340, 10, 320, 240);
+    const Bytes clip = LoadClip(kClipFlat);
+    const COLORREF flat = FlatClipColour();
+    for (int nRound = 0; nRound < 6; ++nRound)
+    {
+        SCOPED_TRACE(nRound);
+        ClipFeeder feederA(clip, true);
+        ClipFeeder feederB(clip, true);
+        CVideoWnd* panes[2] = {pA.get(), pB.get()};
+        ClipFeeder* feeders[2] = {&feederA, &feederB};
+        LONG nShownBefore[2] = {};
+        for (int i = 0; i < 2; ++i)
+        {
+            // What the last round left goes: the pane starts dark, as a new one would.
+            HDC hDC = ::GetDC(panes[i]->GetSafeHwnd());
+            const RECT all{0, 0, 322, 242};
+            ::FillRect(hDC, &all, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+            ::ReleaseDC(panes[i]->GetSafeHwnd(), hDC);
+            panes[i]->SetServerCaption(i == 0 ? "Front gate" : "Yard");
+            panes[i]->SetStatusText("Live", FALSE);
+            nShownBefore[i] = panes[i]->GetStageTotals().picturesShown;
+        }
+        ASSERT_TRUE(Start(*pA, feederA));
+        ASSERT_TRUE(Start(*pB, feederB));
+        for (int i = 0; i < 2; ++i)
+        {
+            ASSERT_TRUE(PumpUntil([&] { return panes[i]->GetStageTotals().picturesShown > nShownBefore[i]; }))
+                << "pane " << i;
+            feeders[i]->Hold();
+            ASSERT_EQ(::WaitForSingleObject(feeders[i]->HeldEvent(), 20000), WAIT_OBJECT_0) << "pane " << i;
+        }
+        for (int i = 0; i < 2; ++i)
+        {
+            SCOPED_TRACE(i);
+            EXPECT_TRUE(ColourNear(PixelAt(*panes[i], 160, 120), flat, 6)) << "the picture";
+            EXPECT_GT(CountColour(*panes[i], RECT{3, 3, 120, 20}, RGB(0xFF, 0xFF, 0xFF)), 10) << "line 1";
+            EXPECT_GT(CountColour(*panes[i], RECT{3, 3, 120, 20}, RGB(0, 0, 0)), 10) << "its outline";
+            EXPECT_GT(CountColour(*panes[i], RECT{5, 240 - 20, 160, 240}, RGB(0xFF, 0xFF, 0xFF)), 10) << "status";
+        }
+        if (nRound == 0)
+            TestSupport::SaveScreenshot(m_pHost->GetSafeHwnd(), "VideoPanes-two-opened");
+        for (int i = 0; i < 2; ++i)
+        {
+            panes[i]->StopDecode(FALSE);
+            feeders[i]->Release();
+            panes[i]->WaitDecodeEnd(FALSE);
+        }
+    }
+}
+
 // A pane marked DirectDraw-unsuitable takes the shared presenter at 640 x 480 and gives it
 // 24-bit pictures (Wine's GDI work surface takes no YUY2), which go through that surface to
 // the pane's place on the primary surface; small again, it draws with its own presenter.

@@ -91,18 +91,22 @@ INSTANTIATE_TEST_SUITE_P(CaptionKinds, OutlineColours,
                          testing::Values(kCaptionWhite, kCaptionRed, kModeIndicatorGreen, kNoticeColour));
 
 // An anti-aliased edge beside a glyph pixel lies on the outline: opaque, the colour blended
-// with black by its coverage; one away from any full pixel, it is only as opaque as its
-// own outline.
+// with black by its coverage. The outline around a partly covered pixel is twice as opaque
+// as that pixel's coverage, and solid from half coverage on.
 TEST(CaptionOutline, PartlyCoveredPixelsBlendTheirColourIntoTheOutline)
 {
-    Coverage coverage(4, 1);
+    Coverage coverage(7, 1);
     coverage.Set(0, 0, 255);
-    coverage.Set(1, 0, 102);
+    coverage.Set(1, 0, 51);
+    coverage.Set(5, 0, 128);
     const std::vector<Pixel> patch = coverage.Compose(kCaptionWhite);
     EXPECT_EQ(patch[0], Solid(kCaptionWhite));
-    EXPECT_EQ(patch[1], (Pixel{102, 102, 102, 255}));
-    EXPECT_EQ(patch[2], (Pixel{0, 0, 0, 102})) << "the outline of the partly covered pixel";
+    EXPECT_EQ(patch[1], (Pixel{51, 51, 51, 255}));
+    EXPECT_EQ(patch[2], (Pixel{0, 0, 0, 102})) << "beside the pixel covered a fifth";
     EXPECT_EQ(patch[3], kClear);
+    EXPECT_EQ(patch[4], kOutline) << "beside the pixel covered half";
+    EXPECT_EQ(patch[5], (Pixel{128, 128, 128, 255}));
+    EXPECT_EQ(patch[6], kOutline);
 }
 
 // Sub-pixel rendering colours the fringes: a pixel's coverage is its brightest channel.
