@@ -51,7 +51,7 @@ public:
     CSize GetTextExtent(const CString& strText, CaptionFont) override { return CSize(strText.GetLength() * 7, 14); }
     void DrawAlarmFrame(const CRect&) override { ++nAlarmFrames; }
 
-    // The colour text was drawn in last (its shadow comes first), or -1 when not drawn.
+    // The colour text was drawn in last, or -1 when not drawn.
     long long ColourOf(const std::string& text) const
     {
         long long colour = -1;
