@@ -194,7 +194,8 @@
 #define IDC_USERS_PROPERTIES 1183
 #define IDC_USERS_IMPORT 1184
 #define IDC_USERS_EXPORT 1185
-#define IDS_USERS_COLUMN_ID 0xE81B // 59419; the description column is headed by 0xE810
+#define IDS_USERS_COLUMN_ID 0xE81B // 59419
+#define IDS_USERS_COLUMN_DESCRIPTION 104
 
 // Joystick page: one action list per button, filled from the five strings below.
 #define IDC_JOYSTICK_BUTTON1 1302
