@@ -111,6 +111,7 @@ private:
     // Writes the site dialog's result into the table row i (or a new row when i is -1)
     // and returns the stored entry text.
     CString StoreSite(const COpenLiveNew& dialog, int i);
+    void GiveSpareWidthToUserColumn();
     CString LoadText(UINT nId) const;
 
     IOpenSheetHost* m_pHost;

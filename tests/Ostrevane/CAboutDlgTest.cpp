@@ -164,6 +164,13 @@ TEST_F(AboutBoxTest, PaintsTheBandAndTheFace)
         const int middle = client.right / 2;
         EXPECT_EQ(CBandedDialog::kBandColour, ClientPixel(h, middle, 10)) << "the band";
         EXPECT_EQ(CBandedDialog::kBandColour, ClientPixel(h, middle, CBandedDialog::kBandHeight - 1));
+        // The title is written in white at the band's left, where a caption bar shows it.
+        int titlePixels = 0;
+        for (int y = 0; y < CBandedDialog::kBandHeight; ++y)
+            for (int x = 0; x < middle; ++x)
+                titlePixels += ClientPixel(h, x, y) == CBandedDialog::kTitleColour ? 1 : 0;
+        EXPECT_GT(titlePixels, 40) << "the band shows the title";
+        EXPECT_EQ(CBandedDialog::kBandColour, ClientPixel(h, CBandedDialog::kTitleIndent - 2, 11)) << "left of it";
         EXPECT_EQ(CBandedDialog::kFaceColour, ClientPixel(h, middle, CBandedDialog::kBandHeight + 2)) << "the face";
         EXPECT_EQ(CBandedDialog::kFaceColour, ClientPixel(h, 2 + CBandedDialog::kInset, client.bottom / 2 + 7));
         // A label's empty end shows the face, not the system's dialog colour.

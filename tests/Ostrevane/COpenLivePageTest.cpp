@@ -131,6 +131,42 @@ TEST_F(OpenLivePage, ListsSitesFilteredCaseSensitiveAndSortedByName)
     EXPECT_EQ(Run(page, driver), IDCANCEL);
 }
 
+// The columns keep their least widths and the spare room of the list goes to the user
+// names: a long user name is not cut, and no room is left over beside the last column.
+TEST_F(OpenLivePage, TheUserColumnTakesTheListsSpareWidth)
+{
+    const std::string user = "night-shift-op";
+    StoreSites({CSiteEntryWriter::Format(0, "Gate", "127.0.0.2", "1,3", user.c_str(), "pw", 0xFFFF, "Main gate", "")
+                    .GetString()});
+    COpenLivePage page(&m_host, &m_dialogs);
+    ModalDriver driver;
+    driver
+        .Do([&](HWND) {
+            CListCtrl& list = page.m_listSites;
+            char heading[16] = "";
+            LVCOLUMNA column = {};
+            column.mask = LVCF_TEXT;
+            column.pszText = heading;
+            column.cchTextMax = sizeof heading;
+            ASSERT_TRUE(ListView_GetColumn(list.GetSafeHwnd(), 0, &column));
+            EXPECT_STREQ(heading, "T");
+            const int least[] = {20, 100, 60, 50, 140};
+            int total = 0;
+            for (int i = 0; i < 5; ++i) {
+                total += list.GetColumnWidth(i);
+                if (i != 3) {
+                    EXPECT_EQ(list.GetColumnWidth(i), least[i]) << "column " << i;
+                }
+            }
+            EXPECT_GE(list.GetColumnWidth(3), list.GetStringWidth(user.c_str()) + 12) << "the whole user name shows";
+            RECT client;
+            list.GetClientRect(&client);
+            EXPECT_EQ(total, client.right - ::GetSystemMetrics(SM_CXVSCROLL)) << "the columns fill the list";
+        })
+        .Click(IDCANCEL);
+    EXPECT_EQ(Run(page, driver), IDCANCEL);
+}
+
 TEST_F(OpenLivePage, RightsDecideTheListAndTheStartingViewType)
 {
     StoreSites({Site(0, "Gate", "127.0.0.2", "1,3")});
