@@ -8,6 +8,7 @@
 #include "DialogInput.h"
 #include "ModalDriver.h"
 #include "ResourceLibrary.h"
+#include "Screenshot.h"
 #include "StoreTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +84,14 @@ TEST_F(AboutBoxTest, ListsMemoryAndTheDrivesWineHas)
     std::vector<std::string> lines;
     ModalDriver driver("About Ostrevane");
     driver.Do([&lines](HWND h) { lines = DialogInput::ListEntries(::GetDlgItem(h, IDC_ABOUT_INFO)); });
+    driver.Do([](HWND h) {
+        // No caption bar: the band is the title. The whole window goes to the pictures.
+        EXPECT_EQ(0, ::GetWindowLongA(h, GWL_STYLE) & WS_CAPTION);
+        EXPECT_EQ("About Ostrevane", DialogInput::Text(h));
+        RECT window;
+        ::GetWindowRect(h, &window);
+        EXPECT_TRUE(TestSupport::SaveScreenArea(window, TestSupport::ScreenshotPath("about-box-window")));
+    });
     driver.Screenshot("about-box").Click(IDOK);
     EXPECT_EQ(IDOK, dlg.DoModal());
     ASSERT_TRUE(driver.RanAllSteps());
