@@ -77,6 +77,7 @@
 #define IDS_SITE_DEFAULT_DESCRIPTION 0xE811 // 59409
 #define IDS_SITE_DELETE_QUESTION 59417
 #define IDS_SITE_COLUMN_USER 59418
+#define IDS_SITE_COLUMN_KIND_TIP 105 // the tip over the icon column's heading "T"
 
 // File page.
 #define IDC_FILE_LIST 1430

@@ -132,8 +132,9 @@ TEST_F(OpenLivePage, ListsSitesFilteredCaseSensitiveAndSortedByName)
 }
 
 // The columns keep their least widths and the spare room of the list goes to the user
-// names: a long user name is not cut, and no room is left over beside the last column.
-TEST_F(OpenLivePage, TheUserColumnTakesTheListsSpareWidth)
+// names: a long user name is not cut, and no room is left over beside the last column. The
+// icon column's heading "T" has a tip that tells what the icons mean.
+TEST_F(OpenLivePage, TheUserColumnTakesTheSpareWidthAndTheIconHeadingHasATip)
 {
     const std::string user = "night-shift-op";
     StoreSites({CSiteEntryWriter::Format(0, "Gate", "127.0.0.2", "1,3", user.c_str(), "pw", 0xFFFF, "Main gate", "")
@@ -162,6 +163,29 @@ TEST_F(OpenLivePage, TheUserColumnTakesTheListsSpareWidth)
             RECT client;
             list.GetClientRect(&client);
             EXPECT_EQ(total, client.right - ::GetSystemMetrics(SM_CXVSCROLL)) << "the columns fill the list";
+
+            HWND hHeader = ListView_GetHeader(list.GetSafeHwnd());
+            RECT rcIcon;
+            ASSERT_TRUE(Header_GetItemRect(hHeader, 0, &rcIcon));
+            TTHITTESTINFOA hit = {};
+            hit.hwnd = hHeader;
+            hit.pt = {(rcIcon.left + rcIcon.right) / 2, (rcIcon.top + rcIcon.bottom) / 2};
+            hit.ti.cbSize = sizeof hit.ti;
+            HWND hTip = page.m_tipKindColumn.GetSafeHwnd();
+            ASSERT_TRUE(::SendMessageA(hTip, TTM_HITTESTA, 0, reinterpret_cast<LPARAM>(&hit))) << "a tip over \"T\"";
+            char tip[128] = "";
+            TOOLINFOA info = {};
+            info.cbSize = sizeof info;
+            info.hwnd = hHeader;
+            info.uId = hit.ti.uId;
+            info.lpszText = tip;
+            ::SendMessageA(hTip, TTM_GETTEXTA, sizeof tip, reinterpret_cast<LPARAM>(&info));
+            CString expected;
+            expected.LoadString(IDS_SITE_COLUMN_KIND_TIP);
+            EXPECT_STREQ(tip, expected);
+            EXPECT_NE(std::string(tip).find("dial-up"), std::string::npos) << tip;
+            hit.pt.x = rcIcon.right + 30;
+            EXPECT_FALSE(::SendMessageA(hTip, TTM_HITTESTA, 0, reinterpret_cast<LPARAM>(&hit))) << "only over \"T\"";
         })
         .Click(IDCANCEL);
     EXPECT_EQ(Run(page, driver), IDCANCEL);
