@@ -8,11 +8,14 @@
 #include "IOpenSheetHost.h"
 #include "ResourceIds.h"
 
+#include <cstring>
 #include <vector>
 
 namespace {
 
 const int kRightLocalFile = 4;
+const int kColumnWidth = 360; // at least; the column takes the list's whole width
+const int kTextMargin = 4;    // between the column's edge and a row's text, as the list leaves it
 
 } // namespace
 
@@ -22,6 +25,7 @@ BEGIN_MESSAGE_MAP(COpenFilePage, CPropertyPage)
     ON_BN_CLICKED(IDC_FILE_DELETE, &COpenFilePage::OnDelete)
     ON_EN_CHANGE(IDC_FILE_NAME, &COpenFilePage::OnFileNameChange)
     ON_NOTIFY(LVN_ITEMCHANGED, IDC_FILE_LIST, &COpenFilePage::OnItemChanged)
+    ON_NOTIFY(NM_CUSTOMDRAW, IDC_FILE_LIST, &COpenFilePage::OnCustomDrawList)
 END_MESSAGE_MAP()
 
 COpenFilePage::COpenFilePage(IOpenSheetHost* pHost)
@@ -84,7 +88,13 @@ BOOL COpenFilePage::OnInitDialog()
     CPropertyPage::OnInitDialog();
     CString strHeading;
     strHeading.LoadString(IDS_FILE_TYPE_LABEL);
-    m_listFiles.InsertColumn(0, strHeading, LVCFMT_LEFT, 360);
+    // One column across the list (room kept for the scroll bar), so that no row needs the
+    // horizontal scroll bar; a path longer than the column is shortened in its middle.
+    CRect rcList;
+    m_listFiles.GetClientRect(&rcList);
+    const int nWidth = rcList.Width() - ::GetSystemMetrics(SM_CXVSCROLL);
+    m_listFiles.InsertColumn(0, strHeading, LVCFMT_LEFT, nWidth > kColumnWidth ? nWidth : kColumnWidth);
+    m_listFiles.SetExtendedStyle(m_listFiles.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     LoadFileList();
     if (m_pHost->HasRight(kRightLocalFile))
         FillList();
@@ -113,6 +123,80 @@ void COpenFilePage::OnItemChanged(NMHDR*, LRESULT* pResult)
 {
     CountSelected();
     *pResult = 0;
+}
+
+CRect COpenFilePage::TextRect(int nRow) const
+{
+    CRect rcLabel;
+    m_listFiles.GetItemRect(nRow, &rcLabel, LVIR_LABEL);
+    rcLabel.right = rcLabel.left + m_listFiles.GetColumnWidth(0);
+    rcLabel.DeflateRect(kTextMargin, 0);
+    return rcLabel;
+}
+
+CString COpenFilePage::ShortenPath(HDC hDC, const CString& strPath, int nWidth)
+{
+    // DT_MODIFYSTRING writes the shortened text back, which may add up to four characters.
+    std::vector<char> text(strPath.GetLength() + 5, '\0');
+    std::memcpy(text.data(), strPath.GetString(), strPath.GetLength());
+    RECT rc = {0, 0, nWidth > 0 ? nWidth : 1, 100};
+    ::DrawTextA(hDC, text.data(), -1, &rc,
+                DT_SINGLELINE | DT_NOPREFIX | DT_PATH_ELLIPSIS | DT_MODIFYSTRING | DT_CALCRECT);
+    return CString(text.data());
+}
+
+CString COpenFilePage::ShownPath(int nRow)
+{
+    HDC hDC = ::GetDC(m_listFiles.GetSafeHwnd());
+    HGDIOBJ hOldFont = ::SelectObject(hDC, reinterpret_cast<HFONT>(m_listFiles.SendMessage(WM_GETFONT)));
+    const CString strShown = ShortenPath(hDC, m_listFiles.GetItemText(nRow, 0), TextRect(nRow).Width());
+    ::SelectObject(hDC, hOldFont);
+    ::ReleaseDC(m_listFiles.GetSafeHwnd(), hDC);
+    return strShown;
+}
+
+// A row as the list draws it, but with the path shortened in its middle rather than at its
+// end, so that the file name stays in sight.
+void COpenFilePage::DrawRow(HDC hDC, int nRow)
+{
+    CRect rcRow;
+    m_listFiles.GetItemRect(nRow, &rcRow, LVIR_BOUNDS);
+    const BOOL bSelected = (m_listFiles.GetItemState(nRow, LVIS_SELECTED) & LVIS_SELECTED) != 0;
+    const BOOL bFocusHere = ::GetFocus() == m_listFiles.GetSafeHwnd();
+    int nBack = COLOR_WINDOW;
+    int nText = COLOR_WINDOWTEXT;
+    if (bSelected) {
+        nBack = bFocusHere ? COLOR_HIGHLIGHT : COLOR_3DFACE;
+        nText = bFocusHere ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT;
+    }
+    ::FillRect(hDC, &rcRow, ::GetSysColorBrush(nBack));
+    const CRect rcText = TextRect(nRow);
+    const CString strShown = ShortenPath(hDC, m_listFiles.GetItemText(nRow, 0), rcText.Width());
+    const int nOldMode = ::SetBkMode(hDC, TRANSPARENT);
+    const COLORREF crOldText = ::SetTextColor(hDC, ::GetSysColor(nText));
+    RECT rcDraw = rcText;
+    ::DrawTextA(hDC, strShown, -1, &rcDraw, DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER | DT_END_ELLIPSIS);
+    ::SetTextColor(hDC, crOldText);
+    ::SetBkMode(hDC, nOldMode);
+    if (bFocusHere && (m_listFiles.GetItemState(nRow, LVIS_FOCUSED) & LVIS_FOCUSED) != 0)
+        ::DrawFocusRect(hDC, &rcRow);
+}
+
+void COpenFilePage::OnCustomDrawList(NMHDR* pNMHDR, LRESULT* pResult)
+{
+    NMLVCUSTOMDRAW* pDraw = reinterpret_cast<NMLVCUSTOMDRAW*>(pNMHDR);
+    switch (pDraw->nmcd.dwDrawStage) {
+    case CDDS_PREPAINT:
+        *pResult = CDRF_NOTIFYITEMDRAW;
+        return;
+    case CDDS_ITEMPREPAINT:
+        DrawRow(pDraw->nmcd.hdc, static_cast<int>(pDraw->nmcd.dwItemSpec));
+        *pResult = CDRF_SKIPDEFAULT;
+        return;
+    default:
+        *pResult = CDRF_DODEFAULT;
+        return;
+    }
 }
 
 void COpenFilePage::OnFileNameChange()

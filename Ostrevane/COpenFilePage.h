@@ -32,6 +32,10 @@ public:
     void FillList();
     // m_nSelected = the number of picked rows; Delete follows it.
     int CountSelected();
+    // What a row shows of its path in the column's width: the whole path when it fits, else
+    // the drive and the start of the folders, "...", and the file name (the row's text stays
+    // the whole path).
+    CString ShownPath(int nRow);
 
     CListCtrl m_listFiles;     // 1430
     CString m_strFileName;     // 1411: one path, or several joined by ";"
@@ -51,6 +55,7 @@ protected:
     afx_msg void OnDelete();
     afx_msg void OnFileNameChange();
     afx_msg void OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnCustomDrawList(NMHDR* pNMHDR, LRESULT* pResult);
 
     DECLARE_MESSAGE_MAP()
 
@@ -58,6 +63,10 @@ private:
     CSiteStore& Store() const;
     void EnableItem(int nId, BOOL bEnable);
     void FocusFirstRow();
+    // The place of a row's text in the list's client area.
+    CRect TextRect(int nRow) const;
+    static CString ShortenPath(HDC hDC, const CString& strPath, int nWidth);
+    void DrawRow(HDC hDC, int nRow);
 
     IOpenSheetHost* m_pHost;
 };

@@ -32,6 +32,9 @@ enum Right
 const int kSliderMax = 60;
 const int kSliderStep = 10;
 const DWORD kNoHotKeyTemplate = 0xFFFF;
+const int kColumnCount = 5; // icon, name, channels, user, extra text
+const int kUserColumn = 3;
+const UINT_PTR kKindTipId = 1; // the icon column's heading, in the tip of the list's header
 
 // The date picker's range: 31 December 1970 to 31 December 2037, 23:59:59 local time.
 const CTime kFirstDate(1970, 12, 31, 23, 59, 59);
@@ -132,6 +135,36 @@ void COpenLivePage::DoDataExchange(CDataExchange* pDX)
     DDX_Check(pDX, IDC_OPEN_COPY, m_bCopy);
 }
 
+// The columns' widths are their least; what the list has beyond them (room kept for the
+// scroll bar) goes to the user names, which the narrow column would cut.
+void COpenLivePage::GiveSpareWidthToUserColumn()
+{
+    CRect rcList;
+    m_listSites.GetClientRect(&rcList);
+    int nSpare = rcList.Width() - ::GetSystemMetrics(SM_CXVSCROLL);
+    for (int nColumn = 0; nColumn < kColumnCount; ++nColumn)
+        nSpare -= m_listSites.GetColumnWidth(nColumn);
+    if (nSpare > 0)
+        m_listSites.SetColumnWidth(kUserColumn, m_listSites.GetColumnWidth(kUserColumn) + nSpare);
+}
+
+void COpenLivePage::AddKindColumnTip()
+{
+    HWND hHeader = ListView_GetHeader(m_listSites.GetSafeHwnd());
+    RECT rcKind;
+    if (hHeader == NULL || !Header_GetItemRect(hHeader, 0, &rcKind) || !m_tipKindColumn.Create(this))
+        return;
+    const CString strTip = LoadText(IDS_SITE_COLUMN_KIND_TIP);
+    TOOLINFOA info = {};
+    info.cbSize = sizeof info;
+    info.uFlags = TTF_SUBCLASS; // the tip watches the heading's mouse messages itself
+    info.hwnd = hHeader;
+    info.uId = kKindTipId;
+    info.rect = rcKind;
+    info.lpszText = const_cast<LPSTR>(strTip.GetString());
+    m_tipKindColumn.SendMessage(TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info));
+}
+
 BOOL COpenLivePage::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
@@ -151,6 +184,8 @@ BOOL COpenLivePage::OnInitDialog()
     m_listSites.InsertColumn(2, LoadText(IDS_SITE_COLUMN_CHANNELS), LVCFMT_LEFT, 60);
     m_listSites.InsertColumn(3, LoadText(IDS_SITE_COLUMN_USER), LVCFMT_LEFT, 50);
     m_listSites.InsertColumn(4, LoadText(IDS_SITE_COLUMN_EXTRA), LVCFMT_LEFT, 140);
+    GiveSpareWidthToUserColumn();
+    AddKindColumnTip();
     m_nSiteCount = sites.m_nCount;
     m_listSites.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_UNDERLINEHOT);
     m_pImageList->Create(16, 16, ILC_MASK, 2, 0);

@@ -19,6 +19,7 @@
 #include "CPropertyPage.h"
 #include "CSliderCtrl.h"
 #include "CTime.h"
+#include "CToolTipCtrl.h"
 
 class COpenLiveNew;
 class CSiteDialogFactory;
@@ -69,6 +70,8 @@ public:
     int m_bSortDescending;
     CString m_strSeparator;
     CImageList* m_pImageList;
+    // Over the icon column's heading "T": what the icons tell.
+    CToolTipCtrl m_tipKindColumn;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -111,6 +114,8 @@ private:
     // Writes the site dialog's result into the table row i (or a new row when i is -1)
     // and returns the stored entry text.
     CString StoreSite(const COpenLiveNew& dialog, int i);
+    void GiveSpareWidthToUserColumn();
+    void AddKindColumnTip();
     CString LoadText(UINT nId) const;
 
     IOpenSheetHost* m_pHost;

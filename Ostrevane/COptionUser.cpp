@@ -12,9 +12,8 @@
 
 namespace {
 
-// The description column's heading is the string that also heads the site list's extra
-// text (0xE810).
-const UINT kDescriptionHeading = IDS_SITE_COLUMN_EXTRA;
+const int kIdWidth = 90;
+const int kDescriptionWidth = 250; // at least
 
 } // namespace
 
@@ -70,9 +69,14 @@ BOOL COptionUser::OnInitDialog()
     CPropertyPage::OnInitDialog();
     CString strHeading;
     strHeading.LoadString(IDS_USERS_COLUMN_ID);
-    m_listUsers.InsertColumn(0, strHeading, LVCFMT_LEFT, 90);
-    strHeading.LoadString(kDescriptionHeading);
-    m_listUsers.InsertColumn(1, strHeading, LVCFMT_CENTER, 250);
+    m_listUsers.InsertColumn(0, strHeading, LVCFMT_LEFT, kIdWidth);
+    strHeading.LoadString(IDS_USERS_COLUMN_DESCRIPTION);
+    // The description takes what the list has beyond the ID (room kept for the scroll bar).
+    CRect rcList;
+    m_listUsers.GetClientRect(&rcList);
+    const int nDescriptionWidth = rcList.Width() - ::GetSystemMetrics(SM_CXVSCROLL) - kIdWidth;
+    m_listUsers.InsertColumn(1, strHeading, LVCFMT_LEFT,
+                             nDescriptionWidth > kDescriptionWidth ? nDescriptionWidth : kDescriptionWidth);
     m_listUsers.SetExtendedStyle(m_listUsers.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     m_strCurrentUser = Users().m_strLoggedOnId;
     FillUserList();

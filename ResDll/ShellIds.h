@@ -77,6 +77,7 @@
 #define IDS_SITE_DEFAULT_DESCRIPTION 0xE811 // 59409
 #define IDS_SITE_DELETE_QUESTION 59417
 #define IDS_SITE_COLUMN_USER 59418
+#define IDS_SITE_COLUMN_KIND_TIP 105 // the tip over the icon column's heading "T"
 
 // File page.
 #define IDC_FILE_LIST 1430
@@ -194,7 +195,8 @@
 #define IDC_USERS_PROPERTIES 1183
 #define IDC_USERS_IMPORT 1184
 #define IDC_USERS_EXPORT 1185
-#define IDS_USERS_COLUMN_ID 0xE81B // 59419; the description column is headed by 0xE810
+#define IDS_USERS_COLUMN_ID 0xE81B // 59419
+#define IDS_USERS_COLUMN_DESCRIPTION 104
 
 // Joystick page: one action list per button, filled from the five strings below.
 #define IDC_JOYSTICK_BUTTON1 1302

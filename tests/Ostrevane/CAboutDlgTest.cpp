@@ -8,6 +8,7 @@
 #include "DialogInput.h"
 #include "ModalDriver.h"
 #include "ResourceLibrary.h"
+#include "Screenshot.h"
 #include "StoreTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +84,14 @@ TEST_F(AboutBoxTest, ListsMemoryAndTheDrivesWineHas)
     std::vector<std::string> lines;
     ModalDriver driver("About Ostrevane");
     driver.Do([&lines](HWND h) { lines = DialogInput::ListEntries(::GetDlgItem(h, IDC_ABOUT_INFO)); });
+    driver.Do([](HWND h) {
+        // No caption bar: the band is the title. The whole window goes to the pictures.
+        EXPECT_EQ(0, ::GetWindowLongA(h, GWL_STYLE) & WS_CAPTION);
+        EXPECT_EQ("About Ostrevane", DialogInput::Text(h));
+        RECT window;
+        ::GetWindowRect(h, &window);
+        EXPECT_TRUE(TestSupport::SaveScreenArea(window, TestSupport::ScreenshotPath("about-box-window")));
+    });
     driver.Screenshot("about-box").Click(IDOK);
     EXPECT_EQ(IDOK, dlg.DoModal());
     ASSERT_TRUE(driver.RanAllSteps());
@@ -164,6 +173,13 @@ TEST_F(AboutBoxTest, PaintsTheBandAndTheFace)
         const int middle = client.right / 2;
         EXPECT_EQ(CBandedDialog::kBandColour, ClientPixel(h, middle, 10)) << "the band";
         EXPECT_EQ(CBandedDialog::kBandColour, ClientPixel(h, middle, CBandedDialog::kBandHeight - 1));
+        // The title is written in white at the band's left, where a caption bar shows it.
+        int titlePixels = 0;
+        for (int y = 0; y < CBandedDialog::kBandHeight; ++y)
+            for (int x = 0; x < middle; ++x)
+                titlePixels += ClientPixel(h, x, y) == CBandedDialog::kTitleColour ? 1 : 0;
+        EXPECT_GT(titlePixels, 40) << "the band shows the title";
+        EXPECT_EQ(CBandedDialog::kBandColour, ClientPixel(h, CBandedDialog::kTitleIndent - 2, 11)) << "left of it";
         EXPECT_EQ(CBandedDialog::kFaceColour, ClientPixel(h, middle, CBandedDialog::kBandHeight + 2)) << "the face";
         EXPECT_EQ(CBandedDialog::kFaceColour, ClientPixel(h, 2 + CBandedDialog::kInset, client.bottom / 2 + 7));
         // A label's empty end shows the face, not the system's dialog colour.

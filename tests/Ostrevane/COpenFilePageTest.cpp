@@ -70,6 +70,40 @@ TEST_F(OpenFilePage, AddsEveryPartOfTheEditInOrderAndClearsIt)
               (std::vector<std::string>{Path(0), "a", "c", "<missing>"}));
 }
 
+// A path wider than the list is shortened in its middle, so the row still shows the drive
+// and the file name; the row's text, which OK hands on, stays the whole path.
+TEST_F(OpenFilePage, LongPathsShowTheirFileName)
+{
+    const std::string longPath = "C:\\Recordings\\Building North\\Second floor\\Corridor by the goods lift\\"
+                                 "Camera 12 (ceiling, facing east)\\2024-03-17 night shift\\clip-0317-2359.yrb";
+    const std::string shortPath = "C:\\Clips\\gate.yrb";
+    for (const std::string& path : {longPath, shortPath})
+        ASSERT_TRUE(m_host.m_store.AppendRecent(CSiteStore::LIST_FILE, path.c_str()));
+    m_host.m_store.SaveRecentList(CSiteStore::LIST_FILE);
+    COpenFilePage page(&m_host);
+    ModalDriver driver;
+    driver
+        .Do([&](HWND) {
+            ASSERT_EQ(Rows(page), (std::vector<std::string>{longPath, shortPath}));
+            const std::string shown = page.ShownPath(0).GetString();
+            EXPECT_NE(shown, longPath) << "the long path does not fit";
+            EXPECT_EQ(shown.rfind("C:\\", 0), 0u) << shown;
+            EXPECT_NE(shown.find("..."), std::string::npos) << shown;
+            EXPECT_EQ(shown.substr(shown.size() - 18), "clip-0317-2359.yrb") << shown;
+            EXPECT_LE(page.m_listFiles.GetStringWidth(shown.c_str()), page.m_listFiles.GetColumnWidth(0));
+            EXPECT_EQ(std::string(page.ShownPath(1).GetString()), shortPath);
+            RECT client;
+            page.m_listFiles.GetClientRect(&client);
+            EXPECT_EQ(page.m_listFiles.GetColumnWidth(0), client.right - ::GetSystemMetrics(SM_CXVSCROLL))
+                << "one column across the list";
+        })
+        .Screenshot("open-file-page-long-path")
+        .Click(IDOK);
+    ASSERT_EQ(Run(page, driver), IDOK);
+    ASSERT_EQ(page.m_nSelected, 1);
+    EXPECT_EQ(std::string(page.m_Sessions[0].server.GetString()), longPath);
+}
+
 TEST_F(OpenFilePage, TwentyPickedFilesGiveSixteenRecordsInListOrder)
 {
     StoreFiles(20);

@@ -173,6 +173,7 @@ TEST_F(SiteDialog, WithoutUsedKeysOnlyNoneIsOfferedAndHiddenComboStaysHidden)
             EXPECT_FALSE(::IsWindowEnabled(ModalDriver::Control(h, IDC_SITE_KIND_LAN)));
             EXPECT_FALSE(::IsWindowEnabled(ModalDriver::Control(h, IDC_SITE_KIND_DIALUP)));
         })
+        .Screenshot("site-dialog-hot-key-hidden")
         .Click(IDCANCEL);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_TRUE(driver.RanAllSteps());

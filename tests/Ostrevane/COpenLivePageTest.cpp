@@ -131,6 +131,66 @@ TEST_F(OpenLivePage, ListsSitesFilteredCaseSensitiveAndSortedByName)
     EXPECT_EQ(Run(page, driver), IDCANCEL);
 }
 
+// The columns keep their least widths and the spare room of the list goes to the user
+// names: a long user name is not cut, and no room is left over beside the last column. The
+// icon column's heading "T" has a tip that tells what the icons mean.
+TEST_F(OpenLivePage, TheUserColumnTakesTheSpareWidthAndTheIconHeadingHasATip)
+{
+    const std::string user = "night-shift-op";
+    StoreSites({CSiteEntryWriter::Format(0, "Gate", "127.0.0.2", "1,3", user.c_str(), "pw", 0xFFFF, "Main gate", "")
+                    .GetString()});
+    COpenLivePage page(&m_host, &m_dialogs);
+    ModalDriver driver;
+    driver
+        .Do([&](HWND) {
+            CListCtrl& list = page.m_listSites;
+            char heading[16] = "";
+            LVCOLUMNA column = {};
+            column.mask = LVCF_TEXT;
+            column.pszText = heading;
+            column.cchTextMax = sizeof heading;
+            ASSERT_TRUE(ListView_GetColumn(list.GetSafeHwnd(), 0, &column));
+            EXPECT_STREQ(heading, "T");
+            const int least[] = {20, 100, 60, 50, 140};
+            int total = 0;
+            for (int i = 0; i < 5; ++i) {
+                total += list.GetColumnWidth(i);
+                if (i != 3) {
+                    EXPECT_EQ(list.GetColumnWidth(i), least[i]) << "column " << i;
+                }
+            }
+            EXPECT_GE(list.GetColumnWidth(3), list.GetStringWidth(user.c_str()) + 12) << "the whole user name shows";
+            RECT client;
+            list.GetClientRect(&client);
+            EXPECT_EQ(total, client.right - ::GetSystemMetrics(SM_CXVSCROLL)) << "the columns fill the list";
+
+            HWND hHeader = ListView_GetHeader(list.GetSafeHwnd());
+            RECT rcIcon;
+            ASSERT_TRUE(Header_GetItemRect(hHeader, 0, &rcIcon));
+            TTHITTESTINFOA hit = {};
+            hit.hwnd = hHeader;
+            hit.pt = {(rcIcon.left + rcIcon.right) / 2, (rcIcon.top + rcIcon.bottom) / 2};
+            hit.ti.cbSize = sizeof hit.ti;
+            HWND hTip = page.m_tipKindColumn.GetSafeHwnd();
+            ASSERT_TRUE(::SendMessageA(hTip, TTM_HITTESTA, 0, reinterpret_cast<LPARAM>(&hit))) << "a tip over \"T\"";
+            char tip[128] = "";
+            TOOLINFOA info = {};
+            info.cbSize = sizeof info;
+            info.hwnd = hHeader;
+            info.uId = hit.ti.uId;
+            info.lpszText = tip;
+            ::SendMessageA(hTip, TTM_GETTEXTA, sizeof tip, reinterpret_cast<LPARAM>(&info));
+            CString expected;
+            expected.LoadString(IDS_SITE_COLUMN_KIND_TIP);
+            EXPECT_STREQ(tip, expected);
+            EXPECT_NE(std::string(tip).find("dial-up"), std::string::npos) << tip;
+            hit.pt.x = rcIcon.right + 30;
+            EXPECT_FALSE(::SendMessageA(hTip, TTM_HITTESTA, 0, reinterpret_cast<LPARAM>(&hit))) << "only over \"T\"";
+        })
+        .Click(IDCANCEL);
+    EXPECT_EQ(Run(page, driver), IDCANCEL);
+}
+
 TEST_F(OpenLivePage, RightsDecideTheListAndTheStartingViewType)
 {
     StoreSites({Site(0, "Gate", "127.0.0.2", "1,3")});

@@ -89,6 +89,37 @@ TEST_F(OptionUser, ListShowsEveryAccountAndTheLoggedOnId)
             ::GetDlgItemTextA(sheet.m_pageUser.GetSafeHwnd(), IDC_USERS_CURRENT, current, sizeof current);
             EXPECT_STREQ(current, "Chief");
         })
+        .Do([&](HWND) {
+            // The headings say what each column holds, both read from the left.
+            CListCtrl& list = sheet.m_pageUser.m_listUsers;
+            const struct
+            {
+                UINT heading;
+                const char* text;
+            } columns[] = {{IDS_USERS_COLUMN_ID, "User ID"}, {IDS_USERS_COLUMN_DESCRIPTION, "Description"}};
+            for (int i = 0; i < 2; ++i) {
+                char text[64] = "";
+                LVCOLUMNA column = {};
+                column.mask = LVCF_FMT | LVCF_TEXT;
+                column.pszText = text;
+                column.cchTextMax = sizeof text;
+                ASSERT_TRUE(ListView_GetColumn(list.GetSafeHwnd(), i, &column));
+                CString expected;
+                expected.LoadString(columns[i].heading);
+                EXPECT_STREQ(text, expected);
+                EXPECT_STREQ(text, columns[i].text);
+                EXPECT_EQ(column.fmt & LVCFMT_JUSTIFYMASK, LVCFMT_LEFT) << text;
+            }
+            RECT client;
+            list.GetClientRect(&client);
+            EXPECT_EQ(list.GetColumnWidth(0), 90);
+            EXPECT_EQ(list.GetColumnWidth(0) + list.GetColumnWidth(1), client.right - ::GetSystemMetrics(SM_CXVSCROLL))
+                << "the description takes the rest of the list";
+            // The logged-on ID reads as text, not as a field to type in.
+            const LONG style = ::GetWindowLongA(::GetDlgItem(sheet.m_pageUser.GetSafeHwnd(), IDC_USERS_CURRENT), GWL_STYLE);
+            EXPECT_NE(style & ES_READONLY, 0);
+            EXPECT_EQ(style & (WS_BORDER | WS_TABSTOP), 0);
+        })
         .Click(IDCANCEL);
     EXPECT_EQ(RunSheet(sheet, driver), IDCANCEL);
 }
