@@ -140,7 +140,7 @@ TEST_F(BitmapSliderTest, DisabledItIsGreyedAndEnabledItIsItselfAgain)
         slider.EnableWindow(FALSE);
         PumpPending();
         const Look disabled = LookOf(slider.m_hWnd);
-        EXPECT_NE(enabled.pixels, disabled.pixels) << "disabling repaints the slider";
+        EXPECT_FALSE(enabled.pixels == disabled.pixels) << "disabling repaints the slider";
         EXPECT_LT(disabled.meanSaturation, enabled.meanSaturation / 2) << "greyed: far less colour";
         EXPECT_LT(disabled.lumaSpread, enabled.lumaSpread) << "greyed: less contrast";
         EXPECT_GT(disabled.lumaSpread, 0) << "still a picture, not a flat tile";
@@ -152,7 +152,7 @@ TEST_F(BitmapSliderTest, DisabledItIsGreyedAndEnabledItIsItselfAgain)
 
         slider.EnableWindow(TRUE);
         PumpPending();
-        EXPECT_EQ(enabled.pixels, LookOf(slider.m_hWnd).pixels) << "enabled again";
+        EXPECT_TRUE(enabled.pixels == LookOf(slider.m_hWnd).pixels) << "enabled again";
         slider.UnsubclassWindow();
     }
 }

@@ -136,13 +136,13 @@ TEST_F(TrackLookButtonTest, TheViewsDisabledFacesAreGreyed)
         button.EnableWindow(FALSE);
         PumpPending();
         const Look disabled = LookOf(button.m_hWnd);
-        EXPECT_NE(normal.pixels, disabled.pixels) << "disabling repaints the button";
+        EXPECT_FALSE(normal.pixels == disabled.pixels) << "disabling repaints the button";
         EXPECT_LT(disabled.meanSaturation, normal.meanSaturation / 2) << "greyed: far less colour";
         EXPECT_LT(disabled.lumaSpread * 2, normal.lumaSpread) << "greyed: less than half the contrast";
 
         button.EnableWindow(TRUE);
         PumpPending();
-        EXPECT_EQ(normal.pixels, LookOf(button.m_hWnd).pixels) << "enabled again";
+        EXPECT_TRUE(normal.pixels == LookOf(button.m_hWnd).pixels) << "enabled again";
         button.UnsubclassWindow();
     }
 }

@@ -76,6 +76,9 @@ TEST_F(SkinGalleryTest, TheViewsArtInEveryState)
     TestSupport::ResourceLibrary library;
     ASSERT_NE(static_cast<HINSTANCE>(NULL), library.Handle());
     m_dialog.SetWindowPos(NULL, 0, 0, 300, 150, SWP_NOMOVE | SWP_NOZORDER);
+    // The gradient buttons have no part here and would paint over the row of play buttons.
+    for (int nUnused : {IDC_SKIN_GRADIENT, IDC_SKIN_GRADIENT_CAPTION})
+        m_dialog.GetDlgItem(nUnused)->ShowWindow(SW_HIDE);
     const int ids[] = {IDC_SKIN_BELOW_CALLBACKS, IDC_SKIN_FIRST_CALLBACK, IDC_SKIN_LAST_CALLBACK,
                        IDC_SKIN_ABOVE_CALLBACKS, IDC_SKIN_USER_PROGRAM, IDC_SKIN_OUTPUT_TIMER};
     // normal, hover, disabled, latched faces of CLOSE; then the play glyph enabled and disabled.
