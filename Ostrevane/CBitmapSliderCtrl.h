@@ -23,9 +23,6 @@ public:
     // when both were given and both loaded. Needs the control's window.
     BOOL LoadBitmaps(UINT nChannelId, UINT nThumbId);
 
-    // What a disabled slider shows of a pixel of its picture (0x00RRGGBB in, the same out).
-    static DWORD DimmedPixel(DWORD rgb);
-
 protected:
     afx_msg void OnPaint();
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
@@ -49,6 +46,8 @@ protected:
     Layer m_thumb;
 
 private:
+    // What a disabled slider shows of a pixel of its picture (0x00RRGGBB in, the same out).
+    static DWORD DimmedPixel(DWORD rgb);
     // Selects the DC's own bitmap back, deletes the DC and the image.
     static void Release(Layer& layer);
     BOOL Load(Layer& layer, UINT nId, CDC* pClientDC);
