@@ -5,6 +5,7 @@
 BEGIN_MESSAGE_MAP(CBitmapSliderCtrl, CSliderCtrl)
     ON_WM_PAINT()
     ON_WM_ERASEBKGND()
+    ON_WM_ENABLE()
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
@@ -55,21 +56,75 @@ BOOL CBitmapSliderCtrl::LoadBitmaps(UINT nChannelId, UINT nThumbId)
     return bChannel && bThumb;
 }
 
+namespace
+{
+// The tone a disabled slider's picture is pulled towards: the dark of the view's panels.
+constexpr int kDimTone = 48;
+}
+
+DWORD CBitmapSliderCtrl::DimmedPixel(DWORD rgb)
+{
+    const int r = static_cast<int>((rgb >> 16) & 0xFF);
+    const int g = static_cast<int>((rgb >> 8) & 0xFF);
+    const int b = static_cast<int>(rgb & 0xFF);
+    const int grey = (r * 77 + g * 150 + b * 29 + 128) >> 8;
+    const DWORD dimmed = static_cast<DWORD>((grey + kDimTone + 1) / 2);
+    return (dimmed << 16) | (dimmed << 8) | dimmed;
+}
+
+void CBitmapSliderCtrl::DrawPicture(CDC* pDC, const CRect& client)
+{
+    if (m_channel.hOriginal != NULL)
+        pDC->StretchBlt(0, 0, client.Width(), client.Height(), m_channel.pDC, 0, 0, m_channel.size.bmWidth,
+                        m_channel.size.bmHeight, SRCCOPY);
+    CRect thumb;
+    GetThumbRect(&thumb);
+    if (m_thumb.hOriginal != NULL)
+        pDC->StretchBlt(thumb.left, thumb.top, thumb.Width(), thumb.Height(), m_thumb.pDC, 0, 0,
+                        m_thumb.size.bmWidth, m_thumb.size.bmHeight, SRCCOPY);
+    else
+        pDC->FillSolidRect(&client, RGB(255, 255, 255));
+}
+
 void CBitmapSliderCtrl::OnPaint()
 {
     CPaintDC dc(this);
     CRect client;
     GetClientRect(&client);
-    if (m_channel.hOriginal != NULL)
-        dc.StretchBlt(0, 0, client.Width(), client.Height(), m_channel.pDC, 0, 0, m_channel.size.bmWidth,
-                      m_channel.size.bmHeight, SRCCOPY);
-    CRect thumb;
-    GetThumbRect(&thumb);
-    if (m_thumb.hOriginal != NULL)
-        dc.StretchBlt(thumb.left, thumb.top, thumb.Width(), thumb.Height(), m_thumb.pDC, 0, 0, m_thumb.size.bmWidth,
-                      m_thumb.size.bmHeight, SRCCOPY);
-    else
-        dc.FillSolidRect(&client, RGB(255, 255, 255));
+    if (IsWindowEnabled() || client.IsRectEmpty()) {
+        DrawPicture(&dc, client);
+        return;
+    }
+    // Disabled: the picture is drawn into a 32-bit top-down DIB, greyed there, then shown.
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = client.Width();
+    info.bmiHeader.biHeight = -client.Height();
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* pBits = nullptr;
+    CBitmap picture;
+    CDC memDC;
+    if (!picture.Attach(::CreateDIBSection(dc.GetSafeHdc(), &info, DIB_RGB_COLORS, &pBits, NULL, 0)) ||
+        pBits == nullptr || !memDC.CreateCompatibleDC(&dc)) {
+        DrawPicture(&dc, client);
+        return;
+    }
+    const HGDIOBJ hOld = memDC.SelectObject(static_cast<HGDIOBJ>(picture.m_hObject));
+    DrawPicture(&memDC, client);
+    ::GdiFlush();
+    DWORD* pPixel = static_cast<DWORD*>(pBits);
+    for (int i = client.Width() * client.Height(); i > 0; --i, ++pPixel)
+        *pPixel = DimmedPixel(*pPixel & 0xFFFFFF);
+    dc.BitBlt(0, 0, client.Width(), client.Height(), &memDC, 0, 0, SRCCOPY);
+    memDC.SelectObject(hOld);
+}
+
+void CBitmapSliderCtrl::OnEnable(BOOL bEnable)
+{
+    CSliderCtrl::OnEnable(bEnable);
+    Invalidate(FALSE);
 }
 
 BOOL CBitmapSliderCtrl::OnEraseBkgnd(CDC*)

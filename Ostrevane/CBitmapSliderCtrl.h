@@ -3,6 +3,10 @@
 // image stretched over the whole control and the thumb image stretched into the thumb's
 // rectangle. Without a thumb image the control paints white. Range, position,
 // notifications and mouse and keyboard handling stay the trackbar's own.
+//
+// A disabled slider shows the same picture greyed: every pixel turned to its grey and half
+// way towards a dark panel tone, so that colour and contrast both drop. Enabling or
+// disabling repaints it.
 
 #include "CBitmap.h"
 #include "CSliderCtrl.h"
@@ -22,6 +26,7 @@ public:
 protected:
     afx_msg void OnPaint();
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg void OnEnable(BOOL bEnable);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
 
@@ -41,7 +46,11 @@ protected:
     Layer m_thumb;
 
 private:
+    // What a disabled slider shows of a pixel of its picture (0x00RRGGBB in, the same out).
+    static DWORD DimmedPixel(DWORD rgb);
     // Selects the DC's own bitmap back, deletes the DC and the image.
     static void Release(Layer& layer);
     BOOL Load(Layer& layer, UINT nId, CDC* pClientDC);
+    // Channel, then thumb (or white), into pDC at the client rectangle's size.
+    void DrawPicture(CDC* pDC, const CRect& client);
 };

@@ -5,8 +5,8 @@
 #define IDB_SKIN_BACK 137
 
 // (The view's date and time display takes the face of IDS_INDICATOR_FONT_FACE, 59403.)
-// The companion program's window title (also the tip of its button), which the view keeps
-// on top.
+// The remote configuration program's window title, which the view keeps on top (its
+// button's tip is IDS_VIEW_TIP_VINTOBRECK).
 #define IDS_COMPANION_WINDOW_TITLE 3022
 // The default alarm sound of a site in alarm (a WAVE resource, played looping).
 #define IDWAVE_ALARM 359
@@ -145,6 +145,7 @@
 #define IDS_VIEW_TIP_FULL_SCREEN 3009
 #define IDS_VIEW_TIP_OVERLAY_PANEL 3016
 #define IDS_VIEW_TIP_EXTRA_COMMAND 3021
+#define IDS_VIEW_TIP_VINTOBRECK 3023 // string 3022 is the companion window's title
 #define IDS_VIEW_TIP_VOLUME_SLIDER 0xE814 // 59412
 #define IDS_VIEW_TIP_CORROWENT 0xE815 // 59413
 #define IDS_VIEW_TIP_TWO_WAY_AUDIO 0xE817 // 59415

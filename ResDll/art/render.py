@@ -13,7 +13,7 @@ ImageMagick writes the Windows format: an uncompressed BMP of the given bit dept
 for a control's hover and pressed states), a multi-size icon, or a cursor whose hot spot is then set here.
 
 With STATE:GLYPH the row is a skin button's face: STATE is normal, hover, on (latched or
-pressed) or off (disabled); GLYPH names a symbol of the GLYPHS file ("@play"), or is a text
+pressed) or off (disabled: flat, in neutral greys); GLYPH names a symbol of the GLYPHS file ("@play"), or is a text
 label ("|" breaks the line, "_" is a space). "faces" renders many such faces at once,
 one per line of the ROWS file ("OUT.bmp WIDTH HEIGHT STATE:GLYPH", 24 bits): one sheet
 drawn by rsvg-convert and cut into the bitmaps here, so that a button set of hundreds of
@@ -77,9 +77,13 @@ def button_parts(width, height, facedef, suffix=""):
     w, h = width, height
     parts = [f'<rect class="bg1" x="0" y="0" width="{w}" height="{h}"/>',
              f'<rect class="{face}" x="1" y="1" width="{w - 2}" height="{h - 2}"/>']
-    lit, shade = ("edge-lo", "edge-hi") if state == "on" else ("edge-hi", "edge-lo")
-    parts.append(f'<path class="{lit}" d="M1.5 {h - 1.5} V1.5 H{w - 1.5}"/>')
-    parts.append(f'<path class="{shade}" d="M1.5 {h - 1.5} H{w - 1.5} V1.5"/>')
+    if state == "off":
+        # Disabled: flat and grey, no bevel, so it reads as out of use beside raised faces.
+        parts.append(f'<rect class="btn-edge-off" x="1.5" y="1.5" width="{w - 3}" height="{h - 3}"/>')
+    else:
+        lit, shade = ("edge-lo", "edge-hi") if state == "on" else ("edge-hi", "edge-lo")
+        parts.append(f'<path class="{lit}" d="M1.5 {h - 1.5} V1.5 H{w - 1.5}"/>')
+        parts.append(f'<path class="{shade}" d="M1.5 {h - 1.5} H{w - 1.5} V1.5"/>')
     if glyph.startswith("@"):
         size = min(24, w - 4, h - 4)
         x = (w - size) / 2 + shift

@@ -7,8 +7,17 @@
 // bitmap-137.png, icon-371.png, cursor-1445.png); strings.txt lists the string table. The
 // folder is emptied first, so resources that went away leave no picture behind. Exit code
 // 0 when every resource was shown and saved, 1 otherwise (each failure is printed).
+//
+// A library with the main view's art also gets pictures of it in use: the channel logo as
+// the video pane stretches it at every layout's pane size (pane-logo-WxH.png), the view's
+// button faces side by side in their four states (view-button-faces.png), and its sliders
+// enabled and disabled as the real skinned slider paints them (view-sliders.png).
 
+#include "CBitmapSliderCtrl.h"
+#include "ResourceIds.h"
 #include "Screenshot.h"
+
+#include "AfxGlobals.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -276,6 +285,164 @@ void ShowIconsAndCursors(HMODULE hLibrary, const std::string& folder)
     }
 }
 
+// ---- the view's art in use --------------------------------------------------------------
+
+bool HasBitmap(HMODULE hLibrary, unsigned id)
+{
+    return ::FindResourceA(hLibrary, MAKEINTRESOURCEA(id), RT_BITMAP) != NULL;
+}
+
+// The language library (and not, say, the two-way audio program, whose own ids overlap):
+// it holds the main view's form.
+bool HoldsTheMainView(HMODULE hLibrary)
+{
+    return ::FindResourceA(hLibrary, MAKEINTRESOURCEA(IDD_PELLISAR_VIEW), RT_DIALOG) != NULL;
+}
+
+// The channel logo as an idle pane shows it: stretched to the pane without smoothing
+// (COLORONCOLOR, as the pane's presenters draw), at the pane size of every windowed and
+// full-screen layout.
+void ShowPaneLogo(HMODULE hLibrary, const std::string& folder)
+{
+    if (!HasBitmap(hLibrary, IDB_CHANNEL_LOGO))
+        return;
+    HBITMAP hLogo = static_cast<HBITMAP>(
+        ::LoadImageA(hLibrary, MAKEINTRESOURCEA(IDB_CHANNEL_LOGO), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    DIBSECTION dib = {};
+    if (hLogo == NULL || ::GetObjectA(hLogo, sizeof(dib), &dib) != sizeof(dib) || dib.dsBm.bmBits == NULL)
+    {
+        Fail("the channel logo cannot be loaded as a DIB");
+        if (hLogo != NULL)
+            ::DeleteObject(hLogo);
+        return;
+    }
+    BITMAPINFO info = {};
+    info.bmiHeader = dib.dsBmih;
+    const SIZE sizes[] = {{640, 480}, {320, 240}, {211, 158}, {158, 118}, {1024, 768}, {480, 360}, {246, 184}};
+    for (const SIZE& size : sizes)
+    {
+        const std::string path = folder + "/pane-logo-" + std::to_string(size.cx) + "x" + std::to_string(size.cy) + ".png";
+        const bool saved = TestSupport::SaveDrawing(path, size.cx, size.cy, RGB(0, 0, 0), [&](HDC hDC) {
+            ::SetStretchBltMode(hDC, COLORONCOLOR);
+            ::StretchDIBits(hDC, 0, 0, size.cx, size.cy, 0, 0, dib.dsBm.bmWidth, dib.dsBm.bmHeight, dib.dsBm.bmBits,
+                            &info, DIB_RGB_COLORS, SRCCOPY);
+        });
+        if (!saved)
+            Fail("cannot save " + path);
+    }
+    ::DeleteObject(hLogo);
+}
+
+// Every skin button of the view (four faces from IDB_VIEW_STILL_NORMAL on: normal, hover,
+// disabled, pressed) as one row of its four faces, three buttons to a line.
+void ShowButtonFaces(HMODULE hLibrary, const std::string& folder)
+{
+    std::vector<std::vector<HBITMAP>> buttons;
+    for (unsigned id = IDB_VIEW_STILL_NORMAL; id <= IDB_VIEW_MENU_NORMAL; id += 4)
+    {
+        std::vector<HBITMAP> faces;
+        for (unsigned state = 0; state < 4 && HasBitmap(hLibrary, id + state); ++state)
+            faces.push_back(static_cast<HBITMAP>(::LoadImageA(hLibrary, MAKEINTRESOURCEA(id + state), IMAGE_BITMAP, 0, 0, 0)));
+        if (faces.size() == 4)
+            buttons.push_back(faces);
+        else
+            for (HBITMAP hFace : faces)
+                ::DeleteObject(hFace);
+    }
+    if (buttons.empty())
+        return;
+    const int kCell = 70;   // the widest face (62) and a gap
+    const int kRow = 48;    // the tallest face (42) and a gap
+    const int kPerLine = 3;
+    const int nLines = (static_cast<int>(buttons.size()) + kPerLine - 1) / kPerLine;
+    const std::string path = folder + "/view-button-faces.png";
+    const bool saved = TestSupport::SaveDrawing(path, kPerLine * (4 * kCell + 24), nLines * kRow + 8,
+                                                RGB(0x1B, 0x21, 0x29), [&](HDC hDC) {
+        HDC hSource = ::CreateCompatibleDC(hDC);
+        for (size_t i = 0; i < buttons.size(); ++i)
+        {
+            const int x0 = 8 + static_cast<int>(i % kPerLine) * (4 * kCell + 24);
+            const int y0 = 8 + static_cast<int>(i / kPerLine) * kRow;
+            for (int state = 0; state < 4; ++state)
+            {
+                BITMAP info = {};
+                ::GetObjectA(buttons[i][state], sizeof(info), &info);
+                HGDIOBJ hOld = ::SelectObject(hSource, buttons[i][state]);
+                ::BitBlt(hDC, x0 + state * kCell, y0, info.bmWidth, info.bmHeight, hSource, 0, 0, SRCCOPY);
+                ::SelectObject(hSource, hOld);
+            }
+        }
+        ::DeleteDC(hSource);
+    });
+    if (!saved)
+        Fail("cannot save " + path);
+    for (auto& faces : buttons)
+        for (HBITMAP hFace : faces)
+            ::DeleteObject(hFace);
+}
+
+// The view's sliders as the skinned slider paints them from the library's art: each enabled
+// and, beside it, disabled.
+void ShowSliders(HMODULE hLibrary, const std::string& folder)
+{
+    const struct
+    {
+        UINT channel;
+        UINT thumb;
+        bool upright;
+        int width;
+        int height;
+    } kSliders[] = {
+        {IDB_SLIDER_CHANNEL, IDB_SLIDER_THUMB, false, 160, 20},
+        {IDB_SLIDER_CHANNEL_VOLUME, IDB_SLIDER_THUMB_VOLUME, false, 100, 20},
+        {IDB_VIEW_SLIDER_V_CHANNEL, IDB_VIEW_SLIDER_V_THUMB, true, 20, 160},
+    };
+    bool any = false;
+    for (const auto& slider : kSliders)
+        any = any || (HasBitmap(hLibrary, slider.channel) && HasBitmap(hLibrary, slider.thumb));
+    if (!any)
+        return;
+    HWND hHost = ::CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE | SS_BLACKRECT, 40, 40, 440, 200, NULL,
+                                   NULL, ::GetModuleHandleA(NULL), NULL);
+    const HINSTANCE hPrevious = AfxGetResourceHandle();
+    AfxSetResourceHandle(hLibrary);
+    std::vector<CBitmapSliderCtrl*> controls;
+    int x = 10;
+    for (const auto& slider : kSliders)
+    {
+        if (!HasBitmap(hLibrary, slider.channel) || !HasBitmap(hLibrary, slider.thumb))
+            continue;
+        for (int enabled = 1; enabled >= 0; --enabled)
+        {
+            const DWORD style = WS_CHILD | WS_VISIBLE | TBS_NOTICKS | (slider.upright ? TBS_VERT : TBS_HORZ) |
+                                (enabled ? 0 : WS_DISABLED);
+            const int y = slider.upright ? 10 : 10 + (1 - enabled) * 30;
+            const int left = slider.upright ? x + (1 - enabled) * 30 : x;
+            HWND hSlider = ::CreateWindowExA(0, TRACKBAR_CLASSA, "", style, left, y, slider.width, slider.height,
+                                             hHost, NULL, ::GetModuleHandleA(NULL), NULL);
+            auto* pControl = new CBitmapSliderCtrl;
+            controls.push_back(pControl);
+            if (hSlider == NULL || !pControl->SubclassWindow(hSlider) || !pControl->LoadBitmaps(slider.channel, slider.thumb))
+            {
+                Fail("slider " + std::to_string(slider.channel) + " cannot be shown");
+                continue;
+            }
+            pControl->SetRange(0, 100);
+            pControl->SetPos(40);
+        }
+        x += slider.upright ? 70 : slider.width + 20;
+    }
+    SaveWindow(hHost, folder + "/view-sliders.png");
+    for (CBitmapSliderCtrl* pControl : controls)
+    {
+        if (pControl->GetSafeHwnd() != NULL)
+            pControl->UnsubclassWindow();
+        delete pControl;
+    }
+    ::DestroyWindow(hHost);
+    AfxSetResourceHandle(hPrevious);
+}
+
 // ---- strings ----------------------------------------------------------------------------
 
 void ListStrings(HMODULE hLibrary, const std::string& folder)
@@ -337,6 +504,12 @@ int main(int argc, char** argv)
     ShowMenus(hLibrary, folder);
     ShowBitmaps(hLibrary, folder);
     ShowIconsAndCursors(hLibrary, folder);
+    if (HoldsTheMainView(hLibrary))
+    {
+        ShowPaneLogo(hLibrary, folder);
+        ShowButtonFaces(hLibrary, folder);
+        ShowSliders(hLibrary, folder);
+    }
     ListStrings(hLibrary, folder);
     ::FreeLibrary(hLibrary);
     std::printf("ResGallery: %s, %d failure(s)\n", folder.c_str(), g_failures);

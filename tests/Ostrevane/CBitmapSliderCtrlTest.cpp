@@ -1,8 +1,10 @@
 // The bitmap slider: the channel image stretched over the whole control, the thumb image in
-// the trackbar's thumb rectangle, white without a thumb image, and reloading thousands of
-// times without running out of device contexts or bitmaps.
+// the trackbar's thumb rectangle, white without a thumb image, greyed while disabled, and
+// reloading thousands of times without running out of device contexts or bitmaps.
 
 #include "CBitmapSliderCtrl.h"
+#include "ResourceIds.h"
+#include "ResourceLibrary.h"
 #include "SkinTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +103,58 @@ TEST_F(BitmapSliderTest, WithoutAThumbImageEverythingIsWhite)
     CBitmapSliderCtrl slider;
     Bind(slider, IDC_SKIN_SLIDER_NO_THUMB);
     EXPECT_FALSE(slider.LoadBitmaps(IDB_SKIN_MISSING, IDB_SKIN_THUMB)) << "channel missing";
+}
+
+// Disabling repaints the slider greyed (no forced repaint: the disable alone), with less
+// colour and less contrast than enabled, the thumb still told apart from the channel;
+// enabling brings the same picture back. Both with the solid test images and with the
+// view's own art for its volume and speed sliders.
+TEST_F(BitmapSliderTest, DisabledItIsGreyedAndEnabledItIsItselfAgain)
+{
+    TestSupport::ResourceLibrary library;
+    ASSERT_NE(static_cast<HINSTANCE>(NULL), library.Handle());
+    const struct
+    {
+        const char* name;
+        HINSTANCE hModule;   // where the images are
+        UINT channel;
+        UINT thumb;
+    } cases[] = {
+        {"test images", ::GetModuleHandleA(NULL), IDB_SKIN_CHANNEL, IDB_SKIN_THUMB},
+        {"the view's upright slider art", library.Handle(), IDB_VIEW_SLIDER_V_CHANNEL, IDB_VIEW_SLIDER_V_THUMB},
+        {"the position slider art", library.Handle(), IDB_SLIDER_CHANNEL, IDB_SLIDER_THUMB},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AfxSetResourceHandle(c.hModule);
+        CBitmapSliderCtrl slider;
+        Bind(slider, IDC_SKIN_SLIDER);
+        ASSERT_TRUE(slider.LoadBitmaps(c.channel, c.thumb));
+        AfxSetResourceHandle(library.Handle());
+        Repaint(slider);
+        RECT thumb{};
+        slider.GetThumbRect(&thumb);
+        const POINT inThumb = {(thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2};
+        const Look enabled = LookOf(slider.m_hWnd);
+
+        slider.EnableWindow(FALSE);
+        PumpPending();
+        const Look disabled = LookOf(slider.m_hWnd);
+        EXPECT_FALSE(enabled.pixels == disabled.pixels) << "disabling repaints the slider";
+        EXPECT_LT(disabled.meanSaturation, enabled.meanSaturation / 2) << "greyed: far less colour";
+        EXPECT_LT(disabled.lumaSpread, enabled.lumaSpread) << "greyed: less contrast";
+        EXPECT_GT(disabled.lumaSpread, 0) << "still a picture, not a flat tile";
+        const COLORREF thumbShown = Pixel(slider.m_hWnd, inThumb.x, inThumb.y);
+        EXPECT_EQ(GetRValue(thumbShown), GetGValue(thumbShown)) << Hex(thumbShown);
+        EXPECT_EQ(GetGValue(thumbShown), GetBValue(thumbShown)) << Hex(thumbShown);
+        if (c.channel == IDB_SKIN_CHANNEL)
+            EXPECT_NE(Hex(thumbShown), Hex(Pixel(slider.m_hWnd, thumb.right + 4, 10))) << "thumb and channel differ";
+
+        slider.EnableWindow(TRUE);
+        PumpPending();
+        EXPECT_TRUE(enabled.pixels == LookOf(slider.m_hWnd).pixels) << "enabled again";
+        slider.UnsubclassWindow();
+    }
 }
 
 // Sees the handles a slider holds.

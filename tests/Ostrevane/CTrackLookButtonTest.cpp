@@ -6,6 +6,8 @@
 #include "ChildProcess.h"
 #include "ModalDriver.h"
 #include <dlgs.h>
+#include "ResourceIds.h"
+#include "ResourceLibrary.h"
 #include "TempFolder.h"
 #include "SkinTestSupport.h"
 
@@ -99,6 +101,50 @@ TEST_F(TrackLookButtonTest, ShowsTheImageOfItsState)
     EXPECT_EQ(Hex(kDisabled), Hex(Shown(button))) << "disabled";
     MoveTo(button, 10, 10);
     EXPECT_EQ(Hex(kDisabled), Hex(Shown(button))) << "disabled wins over hover";
+}
+
+// The view's own faces from the language library: disabling a button shows a face with
+// less colour and less contrast than the normal one, drawn by the disable alone (no forced
+// repaint), and enabling it brings the normal face back.
+TEST_F(TrackLookButtonTest, TheViewsDisabledFacesAreGreyed)
+{
+    TestSupport::ResourceLibrary library;
+    ASSERT_NE(static_cast<HINSTANCE>(NULL), library.Handle());
+    const struct
+    {
+        const char* name;
+        UINT nNormal;   // the first of the button's four faces: normal, hover, disabled, pressed
+    } cases[] = {
+        {"a glyph (play)", IDB_VIEW_PLAY_NORMAL},
+        {"a line glyph (9 panes)", IDB_VIEW_LAYOUT_9_NORMAL},
+        {"a text label (close)", IDB_VIEW_CLOSE_PANE_NORMAL},
+        {"two text lines (close all)", IDB_VIEW_CLOSE_ALL_NORMAL},
+        {"a channel number", IDB_VIEW_CHANNEL_12_NORMAL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTrackLookButton button;
+        ASSERT_TRUE(button.SubclassDlgItem(IDC_SKIN_ABOVE_CALLBACKS, &m_dialog));
+        ASSERT_TRUE(button.LoadBitmaps(c.nNormal, c.nNormal + 1, c.nNormal + 2, c.nNormal + 3, 0));
+        CBitmap face;
+        BITMAP size{};
+        ASSERT_TRUE(face.LoadBitmap(c.nNormal) && face.GetBitmap(&size));
+        button.MoveWindow(8, 8, size.bmWidth, size.bmHeight);
+        button.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+        const Look normal = LookOf(button.m_hWnd);
+
+        button.EnableWindow(FALSE);
+        PumpPending();
+        const Look disabled = LookOf(button.m_hWnd);
+        EXPECT_FALSE(normal.pixels == disabled.pixels) << "disabling repaints the button";
+        EXPECT_LT(disabled.meanSaturation, normal.meanSaturation / 2) << "greyed: far less colour";
+        EXPECT_LT(disabled.lumaSpread * 2, normal.lumaSpread) << "greyed: less than half the contrast";
+
+        button.EnableWindow(TRUE);
+        PumpPending();
+        EXPECT_TRUE(normal.pixels == LookOf(button.m_hWnd).pixels) << "enabled again";
+        button.UnsubclassWindow();
+    }
 }
 
 TEST_F(TrackLookButtonTest, LatchingADisabledButtonChangesNothingUntilItIsEnabledAndSetAgain)

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -33,6 +34,46 @@ inline COLORREF Pixel(HWND hWnd, int x, int y)
     const COLORREF colour = ::GetPixel(hDC, x, y);
     ::ReleaseDC(hWnd, hDC);
     return colour;
+}
+
+// How colourful and how contrasted what a window shows is, over its whole client area: the
+// mean saturation (0 grey .. 1 pure colour) and the spread of luminance (darkest to
+// brightest, 0..255). A greyed control shows less of both than the same control enabled.
+struct Look
+{
+    double meanSaturation = 0;
+    int lumaSpread = 0;
+    std::vector<COLORREF> pixels;
+};
+
+inline Look LookOf(HWND hWnd)
+{
+    RECT client{};
+    ::GetClientRect(hWnd, &client);
+    Look look;
+    int nDarkest = 255;
+    int nBrightest = 0;
+    double saturationSum = 0;
+    HDC hDC = ::GetDC(hWnd);
+    for (int y = 0; y < client.bottom; ++y) {
+        for (int x = 0; x < client.right; ++x) {
+            const COLORREF colour = ::GetPixel(hDC, x, y);
+            look.pixels.push_back(colour);
+            const int r = GetRValue(colour), g = GetGValue(colour), b = GetBValue(colour);
+            const int high = std::max(r, std::max(g, b));
+            const int low = std::min(r, std::min(g, b));
+            saturationSum += high == 0 ? 0.0 : static_cast<double>(high - low) / high;
+            const int luma = (r * 77 + g * 150 + b * 29) >> 8;
+            nDarkest = std::min(nDarkest, luma);
+            nBrightest = std::max(nBrightest, luma);
+        }
+    }
+    ::ReleaseDC(hWnd, hDC);
+    if (!look.pixels.empty()) {
+        look.meanSaturation = saturationSum / static_cast<double>(look.pixels.size());
+        look.lumaSpread = nBrightest - nDarkest;
+    }
+    return look;
 }
 
 inline std::string Hex(COLORREF colour)
