@@ -2,6 +2,7 @@
 
 #include "AfxGlobals.h"
 #include "CaptionOutline.h"
+#include "TopDownBitmap.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,21 +11,6 @@ namespace {
 
 // The face of the notice font: string 59395 of the language library.
 const UINT kNoticeFaceString = 59395;
-
-HBITMAP MakeTopDownBitmap(int nWidth, int nHeight, BYTE** ppBits)
-{
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = nWidth;
-    info.bmiHeader.biHeight = -nHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* pBits = nullptr;
-    HBITMAP hBitmap = ::CreateDIBSection(NULL, &info, DIB_RGB_COLORS, &pBits, NULL, 0);
-    *ppBits = hBitmap != NULL ? static_cast<BYTE*>(pBits) : nullptr;
-    return hBitmap;
-}
 
 } // namespace
 
@@ -224,7 +210,7 @@ BOOL CCaptionOverlay::EnsureScratch(int nWidth, int nHeight)
     const int nNewWidth = std::max(nWidth, m_nScratchWidth);
     const int nNewHeight = std::max(nHeight, m_nScratchHeight);
     BYTE* pBits = nullptr;
-    HBITMAP hBitmap = MakeTopDownBitmap(nNewWidth, nNewHeight, &pBits);
+    HBITMAP hBitmap = CreateTopDownBitmap(nNewWidth, nNewHeight, &pBits);
     if (hBitmap == NULL)
         return FALSE;
     ::SelectObject(m_hDC, hBitmap);
@@ -254,7 +240,7 @@ BOOL CCaptionOverlay::MakePatch(Patch& patch, HFONT hFont)
     if (patch.hBitmap == NULL || patch.nWidth > patch.nBitmapWidth || patch.nHeight > patch.nBitmapHeight)
     {
         FreeBitmap(patch);
-        patch.hBitmap = MakeTopDownBitmap(patch.nWidth, patch.nHeight, &patch.pBits);
+        patch.hBitmap = CreateTopDownBitmap(patch.nWidth, patch.nHeight, &patch.pBits);
         if (patch.hBitmap == NULL)
             return FALSE;
         patch.nBitmapWidth = patch.nWidth;

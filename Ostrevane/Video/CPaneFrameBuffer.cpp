@@ -1,5 +1,7 @@
 #include "CPaneFrameBuffer.h"
 
+#include "TopDownBitmap.h"
+
 CPaneFrameBuffer::CPaneFrameBuffer() : m_hDC(NULL), m_hBitmap(NULL), m_hInitialBitmap(NULL), m_nWidth(0), m_nHeight(0)
 {
 }
@@ -33,15 +35,8 @@ HDC CPaneFrameBuffer::Begin(int nWidth, int nHeight)
     m_hDC = ::CreateCompatibleDC(NULL);
     if (m_hDC == NULL)
         return NULL;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = nWidth;
-    info.bmiHeader.biHeight = -nHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* pBits = nullptr;
-    m_hBitmap = ::CreateDIBSection(NULL, &info, DIB_RGB_COLORS, &pBits, NULL, 0);
+    BYTE* pBits = nullptr;
+    m_hBitmap = CreateTopDownBitmap(nWidth, nHeight, &pBits);
     if (m_hBitmap == NULL)
     {
         Free();

@@ -7,6 +7,7 @@
 
 #include "CCaptionOverlay.h"
 #include "CFont.h"
+#include "TopDownBitmap.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,15 +43,8 @@ std::vector<COLORREF> RenderOver(CCaptionOverlay& overlay, COLORREF picture)
 {
     const int w = kWidth + 2;
     const int h = kHeight + 2;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* pBits = nullptr;
-    HBITMAP hBitmap = ::CreateDIBSection(NULL, &info, DIB_RGB_COLORS, &pBits, NULL, 0);
+    BYTE* pBits = nullptr;
+    HBITMAP hBitmap = CreateTopDownBitmap(w, h, &pBits);
     HDC hDC = ::CreateCompatibleDC(NULL);
     HGDIOBJ hOld = ::SelectObject(hDC, hBitmap);
     HBRUSH hBrush = ::CreateSolidBrush(picture);
@@ -60,7 +54,7 @@ std::vector<COLORREF> RenderOver(CCaptionOverlay& overlay, COLORREF picture)
     overlay.DrawTexts(hDC);
     ::GdiFlush();
     std::vector<COLORREF> pixels(static_cast<std::size_t>(w) * h);
-    const BYTE* p = static_cast<const BYTE*>(pBits);
+    const BYTE* p = pBits;
     for (std::size_t i = 0; i < pixels.size(); ++i)
         pixels[i] = RGB(p[i * 4 + 2], p[i * 4 + 1], p[i * 4]);
     ::SelectObject(hDC, hOld);
