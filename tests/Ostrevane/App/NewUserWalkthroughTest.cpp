@@ -23,7 +23,7 @@
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
-#include <shellapi.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <functional>

@@ -103,8 +103,13 @@ TEST_F(PellisarViewButtonsTest, WithGroupButtonsTheGroupHandlerDecidesAndNoGroup
         EXPECT_FALSE(Enabled(IDC_VIEW_CHANNEL_1 + n)) << "group button " << n;
         EXPECT_EQ("", Tip(IDC_VIEW_CHANNEL_1 + n)) << "group button " << n;
     }
-    EXPECT_TRUE(Enabled(IDC_VIEW_CHANNELS_LOW));
+    // The group handler enables both arrows; the first half shows, so only the arrow to the
+    // second does something.
+    EXPECT_FALSE(Enabled(IDC_VIEW_CHANNELS_LOW));
     EXPECT_TRUE(Enabled(IDC_VIEW_CHANNELS_HIGH));
+    View().SendMessage(WM_COMMAND, MAKEWPARAM(IDC_VIEW_CHANNELS_HIGH, BN_CLICKED), 0);
+    EXPECT_TRUE(Enabled(IDC_VIEW_CHANNELS_LOW));
+    EXPECT_FALSE(Enabled(IDC_VIEW_CHANNELS_HIGH));
 }
 
 // ---- every button: it acts or it is disabled ---------------------------------------------------

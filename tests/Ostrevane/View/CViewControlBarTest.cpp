@@ -569,13 +569,14 @@ TEST_F(ViewControlBarTest, GroupButtonsAreRefreshedByTheViewsGroupHandler)
     m_host.nGroups = 2;
     m_host.pBar = &m_bar;
     Select(ConnectedSite(1));
-    // The refresh enables the first two buttons and both halves, then hands the names and
-    // latches to the group handler once; no channel title is written over them.
+    // The refresh enables the first two buttons and the halves, then hands the names and
+    // latches to the group handler once; no channel title is written over them. The first
+    // half shows already: only the arrow to the second does something.
     EXPECT_EQ(1, m_host.nGroupRefreshes);
     EXPECT_TRUE(Enabled(IDC_VIEW_CHANNEL_1));
     EXPECT_TRUE(Enabled(IDC_VIEW_CHANNEL_2));
     EXPECT_FALSE(Enabled(IDC_VIEW_CHANNEL_3));
-    EXPECT_TRUE(Enabled(IDC_VIEW_CHANNELS_LOW));
+    EXPECT_FALSE(Enabled(IDC_VIEW_CHANNELS_LOW));
     EXPECT_TRUE(Enabled(IDC_VIEW_CHANNELS_HIGH));
     EXPECT_EQ("North gate", Tip(IDC_VIEW_CHANNEL_2));
     EXPECT_NE("Gate", Tip(IDC_VIEW_CHANNEL_1));   // the live site's channel name stays off
