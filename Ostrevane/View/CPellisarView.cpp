@@ -322,12 +322,17 @@ void CPellisarView::FreeVideoSwitchLibrary()
 
 void CPellisarView::CheckCompanionPrograms()
 {
+    // Through the bar once it holds the buttons: it leaves off a button with no action.
+    const auto enable = [this](int nId, BOOL bEnable) {
+        if (m_pControlBar->IsAttached())
+            m_pControlBar->EnableButton(nId, bEnable);
+        else if (CWnd* pButton = GetDlgItem(nId))
+            pButton->EnableWindow(bEnable);
+    };
     const CString strFolder = ProgramFolder();
-    if (CWnd* pCorrowent = GetDlgItem(IDC_VIEW_CORROWENT))
-        if (!FileExists(strFolder + "\\Corrowent.exe"))
-            pCorrowent->EnableWindow(FALSE);
-    if (CWnd* pVintobreck = GetDlgItem(IDC_VIEW_VINTOBRECK))
-        pVintobreck->EnableWindow(FileExists(strFolder + "\\Vintobreck.exe") && m_pApp->HasRight(7));
+    if (!FileExists(strFolder + "\\Corrowent.exe"))
+        enable(IDC_VIEW_CORROWENT, FALSE);
+    enable(IDC_VIEW_VINTOBRECK, FileExists(strFolder + "\\Vintobreck.exe") && m_pApp->HasRight(7));
 }
 
 void CPellisarView::LoadBackground()

@@ -27,6 +27,7 @@ constexpr int kCorrowent = 1298;
 constexpr int kVolumeSlider = 1299;
 constexpr int kChannelLast = kChannelFirst + kChannelCount - 1;
 constexpr int kCloseAll = 1346;
+constexpr int kVintobreck = 1342;
 constexpr int kShowPanTilt = 1104;
 constexpr int kHidePanels = 1105;
 constexpr int kGoToEnd = 1119;
@@ -284,6 +285,8 @@ Change ActingChange(int nId, const ControlBarState& state)
     case kSlowPlay:
     case kPositionBack:
     case kPositionForward:
+    case kCorrowent:
+    case kVintobreck:
         return Change::Off;
     case kGoToEnd:
         return (state.site.bConnected && state.site.dwEndPosition != 0) ? Change::Keep : Change::Off;

@@ -81,8 +81,9 @@ ButtonRefresh PlanButtonRefresh(const ControlBarState& state);
 ButtonPlan FinalPlan(const ButtonRefresh& refresh, BOOL bPanorama);
 
 // A pressed button never does nothing: what the bar's state makes of a control whatever the
-// other rules say. Off for a button that would do nothing now: the still button and the
-// position steps 1120 and 1121 (no action of their own), the two transport buttons that
+// other rules say. Off for a button that would do nothing now: the still button, the
+// position steps 1120 and 1121 and the companion-program buttons 1298 and 1342 (no action
+// of their own yet), the two transport buttons that
 // only latch themselves (1113, 1114), go-to-end while the recording's end is unknown, the
 // layouts that are not laid out (3, 6, 12, 15, 18, 24 panes), the 16-pane layout and the
 // next page while 16 panes show (nothing to page), the channel arrow of the half already

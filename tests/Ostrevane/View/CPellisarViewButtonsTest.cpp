@@ -393,10 +393,12 @@ TEST_F(EveryBarButton, ActsOrIsDisabledInEachState)
         SCOPED_TRACE(Name(state));
         std::vector<int> offered;
         PressEachOffered(state, TRUE, &offered);
-        // Never offered: buttons with no action of their own and layouts that are not laid out.
+        // Never offered: buttons with no action of their own (the companion programs' too) and
+        // layouts that are not laid out.
         for (int nId : {IDC_VIEW_STILL, IDC_VIEW_REVERSE_PLAY, IDC_VIEW_SLOW_PLAY, IDC_VIEW_POSITION_BACK,
                         IDC_VIEW_POSITION_FORWARD, IDC_VIEW_LAYOUT_3, IDC_VIEW_LAYOUT_6, IDC_VIEW_LAYOUT_12,
-                        IDC_VIEW_LAYOUT_15, IDC_VIEW_LAYOUT_18, IDC_VIEW_LAYOUT_24, IDC_VIEW_EXTRA_COMMAND})
+                        IDC_VIEW_LAYOUT_15, IDC_VIEW_LAYOUT_18, IDC_VIEW_LAYOUT_24, IDC_VIEW_EXTRA_COMMAND,
+                        IDC_VIEW_CORROWENT, IDC_VIEW_VINTOBRECK})
             EXPECT_EQ(offered.end(), std::find(offered.begin(), offered.end(), nId)) << nId;
         // What each state offers besides the buttons that always are.
         const bool bSession = state != BarState::NoSession;

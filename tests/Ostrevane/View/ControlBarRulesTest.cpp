@@ -416,7 +416,8 @@ TEST(ControlBarRules, AButtonThatWouldDoNothingIsOff)
         const ControlBarState& state;
         std::vector<std::pair<int, Change>> expect;
     } cases[] = {
-        {"no action of their own", facts, {{1100, Off}, {1113, Off}, {1114, Off}, {1120, Off}, {1121, Off}}},
+        {"no action of their own", facts,
+         {{1100, Off}, {1113, Off}, {1114, Off}, {1120, Off}, {1121, Off}, {1298, Off}, {1342, Off}}},
         {"layouts with nine panes", facts,
          {{1332, On}, {1333, Off}, {1334, On}, {1335, Off}, {1336, On}, {1337, Off}, {1338, Off}, {1339, On},
           {1340, Off}, {1341, Off}, {1130, On}}},
