@@ -99,6 +99,10 @@ BOOL COptionEvent::OnInitDialog()
     m_nMaxMonitorErrCnt = OptionProfile::ReadInt("MaxMonitorErrCnt", 1);
     EnableEventFilters(m_bRemoteEvent != 0);
     EnableWatchdog(m_bRemoteMonitor != 0);
+    // The event list button is offered only while there is an event list to show: a null
+    // message to its thread tells (nothing is posted without one).
+    if (CWnd* pShowList = GetDlgItem(IDC_EVENT_SHOW_LIST))
+        pShowList->EnableWindow(m_pHost != NULL && m_pHost->PostToEventThread(WM_NULL, 0, 0));
     UpdateData(FALSE);
     return TRUE;
 }

@@ -1,5 +1,12 @@
 #include "CPaneContextMenu.h"
 
+#include "ViewLayout.h"
+
+namespace {
+// The pane counts of the layout entries by position; the last one is "Other".
+const int kLayoutCounts[CPaneContextMenu::LAYOUT_POSITIONS] = {1, 4, 6, 9, 12, 16, 18, 0};
+} // namespace
+
 BOOL CPaneContextMenu::ShouldShow(const PaneMenuState& state, BOOL bZoomMode, POINT ptScreen)
 {
     if (state.bSiteOpen && bZoomMode)
@@ -34,9 +41,14 @@ void CPaneContextMenu::Prepare(HMENU hPopup, const PaneMenuState& state, const C
     if (state.bFullScreen) {
         ::EnableMenuItem(hPopup, POS_LAYOUTS, MF_BYPOSITION | MF_ENABLED);
         HMENU hLayouts = ::GetSubMenu(hPopup, POS_LAYOUTS);
-        if (hLayouts != NULL)
+        if (hLayouts != NULL) {
+            for (int i = 0; i < LAYOUT_POSITIONS; ++i) {
+                const UINT nEnable = ViewLayout::IsLaidOut(LayoutCount(i)) ? MF_ENABLED : MF_GRAYED;
+                ::EnableMenuItem(hLayouts, static_cast<UINT>(i), MF_BYPOSITION | nEnable);
+            }
             ::CheckMenuRadioItem(hLayouts, 0, LAYOUT_POSITIONS - 1, static_cast<UINT>(LayoutPosition(state.nFullScreenLayout)),
                                  MF_BYPOSITION);
+        }
     }
 }
 
@@ -63,12 +75,16 @@ void CPaneContextMenu::ListChannels(HMENU hChannels, const PaneMenuState& state,
 
 int CPaneContextMenu::LayoutPosition(int nPanes)
 {
-    static const int kLayouts[] = {1, 4, 6, 9, 12, 16, 18};
-    for (int i = 0; i < static_cast<int>(sizeof kLayouts / sizeof kLayouts[0]); ++i) {
-        if (kLayouts[i] == nPanes)
+    for (int i = 0; i < LAYOUT_POSITIONS - 1; ++i) {
+        if (kLayoutCounts[i] == nPanes)
             return i;
     }
     return LAYOUT_POSITIONS - 1;
+}
+
+int CPaneContextMenu::LayoutCount(int nPosition)
+{
+    return (nPosition >= 0 && nPosition < LAYOUT_POSITIONS) ? kLayoutCounts[nPosition] : 0;
 }
 
 CString CPaneContextMenu::VideoSizeText(int nWidth, int nHeight)

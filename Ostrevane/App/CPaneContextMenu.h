@@ -6,7 +6,8 @@
 // so it never moves the others.
 //
 // Which channels are listed, which is checked and which layout is checked follow the state
-// record alone, so the rules are tested without a view.
+// record alone, so the rules are tested without a view. A layout entry whose count is not
+// laid out (6, 12, 18 and other counts) stays greyed.
 
 #include "PaneMenuState.h"
 
@@ -35,11 +36,13 @@ public:
     // Prepares the loaded popup for the state: greys item 10, lists the live site's channels
     // (ids 800 + channel, texts from the format string 0xE821) with the current one as the
     // radio choice, inserts "Video: w * h" before the last item, and in full screen checks
-    // the layout. strChannelFormat is the format text ("%d" for the channel number).
+    // the layout and greys the entries that are not laid out. strChannelFormat is the format text ("%d" for the channel number).
     static void Prepare(HMENU hPopup, const PaneMenuState& state, const CString& strChannelFormat);
 
     // The position (0..7) of the layout entry for a full-screen layout of nPanes panes.
     static int LayoutPosition(int nPanes);
+    // The pane count of the layout entry at nPosition (0..7); 0 for "Other" and outside.
+    static int LayoutCount(int nPosition);
 
     // "Video: %d * %d" with the picture size.
     static CString VideoSizeText(int nWidth, int nHeight);

@@ -258,10 +258,15 @@ void CPellisarView::OnInitialUpdate()
 
     StartWorkers();
     m_pHandlers->Layout().SetEventThread(m_pEventThread);
+    // The event list's button follows its thread.
+    m_pControlBar->RefreshActingButtons();
 
     if (m_pApp->GetCommandLineSessionCount() > 0)
         PostMessage(kCommandLineSessionsMessage, 0, 0);
-    m_pControlBar->OnShowPanTilt();
+    // The pan/tilt panel shows from the start when there is one; without panels nothing is
+    // latched over the empty place and its art shows.
+    if (m_pPanTiltPanel != nullptr)
+        m_pControlBar->OnShowPanTilt();
     BuildContextMenu();
     if (m_pMainWnd != nullptr)
         m_pMainWnd->SetWindowText(m_pApp->GetTitle());
@@ -317,12 +322,17 @@ void CPellisarView::FreeVideoSwitchLibrary()
 
 void CPellisarView::CheckCompanionPrograms()
 {
+    // Through the bar once it holds the buttons: it leaves off a button with no action.
+    const auto enable = [this](int nId, BOOL bEnable) {
+        if (m_pControlBar->IsAttached())
+            m_pControlBar->EnableButton(nId, bEnable);
+        else if (CWnd* pButton = GetDlgItem(nId))
+            pButton->EnableWindow(bEnable);
+    };
     const CString strFolder = ProgramFolder();
-    if (CWnd* pCorrowent = GetDlgItem(IDC_VIEW_CORROWENT))
-        if (!FileExists(strFolder + "\\Corrowent.exe"))
-            pCorrowent->EnableWindow(FALSE);
-    if (CWnd* pVintobreck = GetDlgItem(IDC_VIEW_VINTOBRECK))
-        pVintobreck->EnableWindow(FileExists(strFolder + "\\Vintobreck.exe") && m_pApp->HasRight(7));
+    if (!FileExists(strFolder + "\\Corrowent.exe"))
+        enable(IDC_VIEW_CORROWENT, FALSE);
+    enable(IDC_VIEW_VINTOBRECK, FileExists(strFolder + "\\Vintobreck.exe") && m_pApp->HasRight(7));
 }
 
 void CPellisarView::LoadBackground()
@@ -642,6 +652,8 @@ void CPellisarView::SetScreenMode(int nMode, int nPane, BOOL bKeep)
     m_nScreenMode = nMode;
     if (!bKeep && bSameMode)
         OnNextPage();
+    if (m_pControlBar->IsAttached())
+        m_pControlBar->RefreshActingButtons();
     if (m_hWnd != NULL && ::IsWindowVisible(m_hWnd))
         SetFocus();
 }
@@ -958,6 +970,15 @@ void CPellisarView::ShowPanel(int nPanel)
     m_nPanelState = nPanel;
     if (m_hWnd != NULL)
         Invalidate();
+}
+
+BOOL CPellisarView::HasPanel(int nPanel) const
+{
+    if (nPanel == PANEL_PAN_TILT)
+        return m_pPanTiltPanel != nullptr;
+    if (nPanel == PANEL_OVERLAY)
+        return m_pOverlayPanel != nullptr;
+    return FALSE;
 }
 
 void CPellisarView::SwitchVideo(int nA, int nB)

@@ -136,6 +136,8 @@ public:
 
     // ---- panels, video switch, options --------------------------------------------------------
     void ShowPanel(int nPanel);
+    // Whether the panel (PANEL_PAN_TILT or PANEL_OVERLAY) exists.
+    BOOL HasPanel(int nPanel) const;
     // Calls the library's VideoSwitch(a, b, 1) when it is loaded.
     void SwitchVideo(int nA, int nB);
     // The options loader (both arguments ignored; 0).

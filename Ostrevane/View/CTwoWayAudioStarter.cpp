@@ -64,41 +64,54 @@ void CTwoWayAudioStarter::Report(const char* pszText) const
     AfxMessageBoxOwned(m_hOwner, pszText, m_app.GetTitle(), MB_OK | MB_ICONSTOP);
 }
 
-BOOL CTwoWayAudioStarter::OnTwoWayAudio()
+CTwoWayAudioStarter::Choice CTwoWayAudioStarter::Choose(CString& strProgram) const
 {
-    const int nPane = m_view.GetSelectedPane();
-    const BOOL bActive = m_sites.IsConnected(nPane);
+    const BOOL bActive = m_sites.IsConnected(m_view.GetSelectedPane());
+    strProgram = m_strFolder + "\\" + kProgramFile;
+    if (FileExists(strProgram))
+        return bActive ? Choice::Beside : Choice::None;
 
-    const CString strBeside = m_strFolder + "\\" + kProgramFile;
-    if (FileExists(strBeside))
-    {
-        if (!bActive)
-            return FALSE;
-        if (m_starter.Start(strBeside, AddressArgument(nPane), CString()))
-            return TRUE;
-        Report(kNotFoundText);
-        return FALSE;
-    }
-
-    const CString strProgram = m_app.GetProfileString(OptionSettings::kSection, kUserProgramEntry, "");
+    strProgram = m_app.GetProfileString(OptionSettings::kSection, kUserProgramEntry, "");
     if (strProgram.IsEmpty())
-        return FALSE;
-    const CString strFolder = CProgramStarter::FolderOf(strProgram);
+        return Choice::None;
     CString strLower = strProgram;
     strLower.MakeLower();
     CString strName = kProgramFile;
     strName.MakeLower();
     if (strLower.Find(strName) < 0)
+        return Choice::UserProgram;
+    return bActive ? Choice::UserTwoWay : Choice::None;
+}
+
+BOOL CTwoWayAudioStarter::WouldStart() const
+{
+    CString strProgram;
+    return Choose(strProgram) != Choice::None;
+}
+
+BOOL CTwoWayAudioStarter::OnTwoWayAudio()
+{
+    const int nPane = m_view.GetSelectedPane();
+    CString strProgram;
+    switch (Choose(strProgram))
     {
-        if (m_starter.Start(strProgram, CString(), strFolder))
+    case Choice::Beside:
+        if (m_starter.Start(strProgram, AddressArgument(nPane), CString()))
+            return TRUE;
+        Report(kNotFoundText);
+        return FALSE;
+    case Choice::UserProgram:
+        if (m_starter.Start(strProgram, CString(), CProgramStarter::FolderOf(strProgram)))
             return TRUE;
         Report(kUserProgramNotFoundText);
         return FALSE;
-    }
-    if (!bActive)
+    case Choice::UserTwoWay:
+        if (m_starter.Start(strProgram, AddressArgument(nPane), CProgramStarter::FolderOf(strProgram)))
+            return TRUE;
+        Report(kNotFoundText);
         return FALSE;
-    if (m_starter.Start(strProgram, AddressArgument(nPane), strFolder))
-        return TRUE;
-    Report(kNotFoundText);
-    return FALSE;
+    case Choice::None:
+    default:
+        return FALSE;
+    }
 }

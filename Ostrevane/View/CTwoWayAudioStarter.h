@@ -46,12 +46,25 @@ public:
 
     // The button. TRUE when a program was started.
     BOOL OnTwoWayAudio();
+    // Whether the button would start a program (or report its failure) now: the button is
+    // enabled only then.
+    BOOL WouldStart() const;
 
     // The default resolver: a dotted address as it is, else the first IPv4 address of the
     // name.
     static CString ResolveToDotted(const CString& strHost);
 
 private:
+    // What the button runs for the selected pane: nothing, the two-way program beside us, or
+    // the user's program (with the address when it is the two-way program).
+    enum class Choice
+    {
+        None,
+        Beside,
+        UserProgram,
+        UserTwoWay
+    };
+    Choice Choose(CString& strProgram) const;
     CString AddressArgument(int nPane) const;
     void Report(const char* pszText) const;
 

@@ -8,6 +8,11 @@
 #include "IViewPanes.h"
 #include "ViewMessages.h"
 
+namespace
+{
+const int kOverlayRight = 6;   // the overlay panel's user right
+}
+
 SelectedSiteState CViewBarHost::GetSelectedSite()
 {
     return m_view.GetPanes().GetSiteState(m_view.GetSelectedPane());
@@ -63,6 +68,30 @@ void CViewBarHost::RefreshGroupButtons()
 {
     if (CViewHandlerSet* pHandlers = m_view.FindHandlers())
         pHandlers->GroupButtons().Refresh();
+}
+
+int CViewBarHost::GetScreenMode()
+{
+    return m_view.GetScreenMode();
+}
+
+BOOL CViewBarHost::HasPanel(int nPanel)
+{
+    // The overlay panel is shown only for a user who holds its right.
+    if (nPanel == CPellisarView::PANEL_OVERLAY && !HasRight(kOverlayRight))
+        return FALSE;
+    return m_view.HasPanel(nPanel);
+}
+
+BOOL CViewBarHost::HasEventList()
+{
+    return m_view.GetEventThread() != nullptr;
+}
+
+BOOL CViewBarHost::CanStartTwoWayAudio()
+{
+    CViewHandlerSet* pHandlers = m_view.FindHandlers();
+    return pHandlers != nullptr && pHandlers->TwoWayAudio().WouldStart();
 }
 
 void CViewBarHost::ShowPanel(int nPanel)

@@ -24,6 +24,10 @@ public:
     BOOL IsAnyPaneInUse() override;
     int GetGroupCount() override;
     void RefreshGroupButtons() override;
+    int GetScreenMode() override;
+    BOOL HasPanel(int nPanel) override;
+    BOOL HasEventList() override;
+    BOOL CanStartTwoWayAudio() override;
 
     void ShowPanel(int nPanel) override;
     void FillPanels(BOOL bFill) override;

@@ -1,11 +1,13 @@
 #include "CViewCommandState.h"
 
 #include "CCmdUI.h"
+#include "CViewLayoutCommands.h"
 #include "IViewCommandHost.h"
 #include "IViewSiteControl.h"
 #include "OptionSettings.h"
 #include "SiteFlags.h"
 #include "ViewCommandIds.h"
+#include "ViewLayout.h"
 
 CViewCommandState::CViewCommandState(IViewCommandHost& view, IViewSiteControl& sites, const OptionSettings& options)
     : m_view(view), m_sites(sites), m_options(options)
@@ -23,7 +25,8 @@ BOOL CViewCommandState::Handles(UINT nId)
     case ID_VIEW_REAL_TIME:
         return TRUE;
     default:
-        return nId >= ID_VIEW_MENU_FIRST && nId <= ID_VIEW_MENU_LAST;
+        return (nId >= ID_VIEW_MENU_FIRST && nId <= ID_VIEW_MENU_LAST) ||
+               (nId > ID_VIEW_FULL_LAYOUT_FIRST && nId <= ID_VIEW_FULL_LAYOUT_LAST);
     }
 }
 
@@ -61,8 +64,12 @@ BOOL CViewCommandState::OnUpdate(CCmdUI* pCmdUI) const
     case ID_VIEW_MENU_SNAPSHOT:
         pCmdUI->Enable(!bPanorama && (m_sites.HasPicture(nPane) || m_sites.GetPumpMode(nPane) == PUMP_STEPPED));
         break;
-    default:   // 33000..33009
-        pCmdUI->Enable(TRUE);
+    default:
+        if (nId > ID_VIEW_FULL_LAYOUT_FIRST && nId <= ID_VIEW_FULL_LAYOUT_LAST)
+            // A count that is not laid out would change nothing.
+            pCmdUI->Enable(bFullScreen && ViewLayout::IsLaidOut(CViewLayoutCommands::FullScreenCount(nId)));
+        else   // 33000..33009
+            pCmdUI->Enable(TRUE);
         break;
     }
     return TRUE;

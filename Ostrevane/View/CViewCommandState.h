@@ -7,13 +7,13 @@
 //                       in full screen
 //   32798 video to top  enabled when the selected site is active, not in full screen
 //   32800 1-pane layout enabled with "DirectDraw" on and the selected site active
+//   32801-32809         the other full-screen layouts: enabled in full screen when their
+//                       count is laid out (4, 9 and 16 panes), greyed otherwise
 //   32811 real time     enabled with Panorama off and the selected site playing (pump mode
 //                       13); checked by the site's real-time flag
 //   33000-33009         always enabled
 //   33010, 33011        print and snapshot: enabled with Panorama off when the selected site
 //                       shows a picture (or stands on a single step, pump mode 17)
-//
-// 32801-32809 have none: the frame enables their sub-menu only in full screen.
 //
 // Main thread only.
 

@@ -152,6 +152,7 @@ CViewControlBar::CViewControlBar(IControlBarHost& host)
       m_sliders(new SliderSlot[kSliderCount]),
       m_nCaptionStyle(ControlBarRules::kCaptionStyleFirst),
       m_nTransportLatch(-1),
+      m_nChannelHalf(1),
       m_bExitPosted(FALSE),
       m_bVolumeDragging(FALSE),
       m_nPositionTrack(0)
@@ -316,13 +317,36 @@ void CViewControlBar::ShowControl(int nId, BOOL bShow)
         pControl->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
 }
 
+ControlBarState CViewControlBar::ReadState()
+{
+    const OptionSettings& options = m_host.GetOptions();
+    ControlBarState state;
+    state.site = m_host.GetSelectedSite();
+    state.bPanorama = options.bPanorama;
+    state.bUsingGroupButtons = options.bUsingGroupButtons;
+    state.nGroupCount = state.bUsingGroupButtons ? m_host.GetGroupCount() : 0;
+    state.bAnyPaneInUse = m_host.IsAnyPaneInUse();
+    state.nScreenMode = m_host.GetScreenMode();
+    state.nChannelHalf = m_nChannelHalf;
+    state.bPanTiltPanel = m_host.HasPanel(1);
+    state.bOverlayPanel = m_host.HasPanel(2);
+    state.bEventList = m_host.HasEventList();
+    state.bTwoWayAudio = m_host.CanStartTwoWayAudio();
+    return state;
+}
+
 void CViewControlBar::Apply(const ButtonPlan& plan)
+{
+    Apply(plan, ReadState());
+}
+
+void CViewControlBar::Apply(const ButtonPlan& plan, const ControlBarState& state)
 {
     for (int nId = ControlBarRules::kFirstControl; nId <= ControlBarRules::kLastControl; ++nId)
     {
         const Change enable = plan.EnableOf(nId);
         if (enable != Change::Keep)
-            EnableControl(nId, enable == Change::On);
+            EnableControl(nId, enable == Change::On && ControlBarRules::ActingChange(nId, state) != Change::Off);
         const Change show = plan.ShowOf(nId);
         if (show != Change::Keep)
             ShowControl(nId, show == Change::On);
@@ -346,23 +370,30 @@ void CViewControlBar::RelayToolTipEvent(MSG* pMsg)
 
 void CViewControlBar::UpdateButtons()
 {
-    const OptionSettings& options = m_host.GetOptions();
-    ControlBarState state;
-    state.site = m_host.GetSelectedSite();
-    state.bPanorama = options.bPanorama;
-    state.bUsingGroupButtons = options.bUsingGroupButtons;
-    state.nGroupCount = state.bUsingGroupButtons ? m_host.GetGroupCount() : 0;
-    state.bAnyPaneInUse = m_host.IsAnyPaneInUse();
-
+    const ControlBarState state = ReadState();
     const ControlBarRules::ButtonRefresh refresh = ControlBarRules::PlanButtonRefresh(state);
-    Apply(refresh.controls);
+    Apply(refresh.controls, state);
     if (refresh.nLatchIndex >= 0)
         SetTransportLatch(refresh.nLatchIndex);
-    Apply(refresh.channels);
+    Apply(refresh.channels, state);
     if (refresh.bGroupButtons)
         m_host.RefreshGroupButtons();
     else
         UpdateChannelButtons();
+    Apply(ControlBarRules::ActingPlan(state), state);
+}
+
+void CViewControlBar::RefreshActingButtons()
+{
+    const ControlBarState state = ReadState();
+    Apply(ControlBarRules::ActingPlan(state), state);
+}
+
+void CViewControlBar::EnableButton(int nId, BOOL bEnable)
+{
+    ButtonPlan plan;
+    plan.Enable(nId, bEnable != FALSE);
+    Apply(plan);
 }
 
 void CViewControlBar::SetTransportLatch(int nIndex)
@@ -398,12 +429,18 @@ void CViewControlBar::UpdateChannelButtons()
 void CViewControlBar::EnterFullScreenControls()
 {
     OnHidePanels();
-    Apply(ControlBarRules::EnterFullScreenPlan());
+    const ControlBarState state = ReadState();
+    Apply(ControlBarRules::EnterFullScreenPlan(), state);
+    Apply(ControlBarRules::ActingPlan(state), state);
 }
 
 void CViewControlBar::LeaveFullScreenControls(BOOL bCorrowentPresent)
 {
-    Apply(ControlBarRules::LeaveFullScreenPlan(bCorrowentPresent));
+    // Every channel button shows again.
+    m_nChannelHalf = 0;
+    const ControlBarState state = ReadState();
+    Apply(ControlBarRules::LeaveFullScreenPlan(bCorrowentPresent), state);
+    Apply(ControlBarRules::ActingPlan(state), state);
 }
 
 void CViewControlBar::ForceLatch(int nId, BOOL bLatched)
@@ -613,6 +650,7 @@ void CViewControlBar::OnNextPage()
 
 void CViewControlBar::OnChannelsLow()
 {
+    m_nChannelHalf = 1;
     ButtonPlan plan;
     plan.ShowRange(IDC_VIEW_CHANNEL_9, IDC_VIEW_CHANNEL_16, false);
     plan.ShowRange(IDC_VIEW_CHANNEL_1, IDC_VIEW_CHANNEL_8, true);
@@ -623,6 +661,7 @@ void CViewControlBar::OnChannelsLow()
 
 void CViewControlBar::OnChannelsHigh()
 {
+    m_nChannelHalf = 2;
     ButtonPlan plan;
     plan.ShowRange(IDC_VIEW_CHANNEL_1, IDC_VIEW_CHANNEL_8, false);
     plan.ShowRange(IDC_VIEW_CHANNEL_9, IDC_VIEW_CHANNEL_16, true);

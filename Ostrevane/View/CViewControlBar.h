@@ -63,8 +63,14 @@ public:
     BOOL IsAttached() const { return m_pForm != NULL; }
 
     // ---- refresh ------------------------------------------------------------------------------
-    // Enables, disables and latches the buttons for the selected site.
+    // Enables, disables and latches the buttons for the selected site. A button that would do
+    // nothing when pressed ends disabled (ControlBarRules::ActingPlan).
     void UpdateButtons();
+    // Only the buttons whose use follows the view's state (layouts, next page, panels, event
+    // list, two-way audio): after a layout change.
+    void RefreshActingButtons();
+    // Enables or disables one control; a button that would do nothing stays disabled.
+    void EnableButton(int nId, BOOL bEnable);
     // Latches the transport button of nIndex (0..6; 5 and anything outside change nothing)
     // and unlatches the other six; then the enables of ControlBarRules::TransportLatchPlan.
     void SetTransportLatch(int nIndex);
@@ -91,6 +97,9 @@ public:
     int GetCaptionStyle() const { return m_nCaptionStyle; }
     // The index the transport latch was last set to (-1 before the first).
     int GetTransportLatch() const { return m_nTransportLatch; }
+    // The channel buttons shown: 0 all sixteen, 1 the first eight (as the form starts), 2 the
+    // last eight.
+    int GetChannelHalf() const { return m_nChannelHalf; }
 
     // ---- handlers (also run by the view: OnShowPanTilt at start-up, OnCloseAll, ...) -------
     afx_msg void OnPlay();
@@ -122,7 +131,11 @@ private:
     struct ButtonSlot;
     struct SliderSlot;
 
+    // Everything the rules read: the selected site, the options and the view's facts.
+    ControlBarState ReadState();
+    // Applies a plan; an enable of a button that would do nothing in state is left off.
     void Apply(const ControlBarRules::ButtonPlan& plan);
+    void Apply(const ControlBarRules::ButtonPlan& plan, const ControlBarState& state);
     void EnableControl(int nId, BOOL bEnable);
     void ShowControl(int nId, BOOL bShow);
     CWnd* Control(int nId);
@@ -143,6 +156,7 @@ private:
     CToolTipCtrl m_toolTips;
     int m_nCaptionStyle;
     int m_nTransportLatch;
+    int m_nChannelHalf;
     BOOL m_bExitPosted;
     BOOL m_bVolumeDragging;
     int m_nPositionTrack;

@@ -172,7 +172,11 @@ void CViewHandlerSet::RaiseEventList()
 
 void CViewHandlerSet::EnableButton(UINT nId, BOOL bEnable)
 {
-    if (CWnd* pButton = m_view.GetDlgItem(static_cast<int>(nId)))
+    // The bar's buttons go through the bar, which leaves off a button that would do nothing.
+    CViewControlBar& bar = m_view.GetControlBar();
+    if (bar.IsAttached() && bar.GetButton(static_cast<int>(nId)) != nullptr)
+        bar.EnableButton(static_cast<int>(nId), bEnable);
+    else if (CWnd* pButton = m_view.GetDlgItem(static_cast<int>(nId)))
         pButton->EnableWindow(bEnable);
 }
 

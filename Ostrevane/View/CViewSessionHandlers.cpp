@@ -47,6 +47,9 @@ LRESULT CViewSessionHandlers::OnOpenSession(int nPane, const SessionRecord& reco
         m_view.EnableButton(ID_VIEW_CLOSE_PANE_BUTTON, TRUE);
         m_view.EnableButton(ID_VIEW_CLOSE_ALL_BUTTON, TRUE);
     }
+    // A session opened: the whole bar follows it (CLOSE ALL too when another pane opened).
+    if (bOpened)
+        m_view.UpdateButtons();
     if (m_options.bDisableAudio || (nPane != nSelected && !m_options.bAllAudio))
         m_sites.MuteAudio(nPane);
     return 1;
@@ -111,6 +114,9 @@ LRESULT CViewSessionHandlers::OnSiteButtons(WPARAM wParam, LPARAM lParam)
             m_view.ClearPanels();
         }
     }
+    // A site opened or stopped: the bar's buttons and latch follow the selected pane (and
+    // CLOSE ALL every pane), whichever way the session came or went.
+    m_view.UpdateButtons();
     m_groupButtons.Refresh();
     return 0;
 }

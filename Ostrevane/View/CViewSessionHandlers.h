@@ -3,10 +3,11 @@
 // post to it about sessions:
 //
 //   WM_OPEN_SESSION    opens a record in a pane (with Panorama: every session closed, zoom
-//                      off, pane 0 selected and used, open kind 7)
+//                      off, pane 0 selected and used, open kind 7); the bar follows
 //   WM_PANE_OPEN_FILE  a recording dropped on a pane: the view's own record (mode 4, the
 //                      path, channel 0, the pane), posted on as WM_OPEN_SESSION
-//   WM_SITE_BUTTONS    the selected pane's sliders and panels after a site opened or stopped
+//   WM_SITE_BUTTONS    after a site opened or stopped: the selected pane's sliders and panels,
+//                      and the control bar's buttons and latch
 //   WM_SITE_REFRESH    a playback site turned to remote playback: every button again
 //   WM_JOYSTICK_PTZ    pan/tilt codes 30..38 to a live selected site; 0 when it is idle
 //   WM_SITE_FILELIST   group touring stops (timers 104 and 105)

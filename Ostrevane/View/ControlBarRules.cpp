@@ -27,6 +27,18 @@ constexpr int kCorrowent = 1298;
 constexpr int kVolumeSlider = 1299;
 constexpr int kChannelLast = kChannelFirst + kChannelCount - 1;
 constexpr int kCloseAll = 1346;
+constexpr int kVintobreck = 1342;
+constexpr int kShowPanTilt = 1104;
+constexpr int kHidePanels = 1105;
+constexpr int kGoToEnd = 1119;
+constexpr int kNextPage = 1130;
+constexpr int kOverlayPanel = 1273;
+constexpr int kEventList = 1345;
+// The layout buttons 1332-1341 and the pane counts they ask for.
+constexpr int kLayoutFirst = 1332;
+constexpr int kLayoutCounts[] = {1, 3, 4, 6, 9, 12, 15, 16, 18, 24};
+constexpr int kLayoutLast = kLayoutFirst + static_cast<int>(sizeof(kLayoutCounts) / sizeof(kLayoutCounts[0])) - 1;
+constexpr int kMostPanes = 16;
 
 constexpr int kModeLive = 1;
 constexpr int kModePlayback = 2;
@@ -128,6 +140,8 @@ ButtonRefresh PlanButtonRefresh(const ControlBarState& state)
     {
         plan.Enable(kOpen, false);
         plan.Enable(kClosePane, true);
+        // The selected pane is in use: there is something to close.
+        plan.Enable(kCloseAll, true);
         plan.Enable(kFullScreen, true);
         if (IsStill(site) && !state.bPanorama)
             plan.EnableRange(kStill, kPrint, true);
@@ -248,6 +262,71 @@ ButtonPlan FinalPlan(const ButtonRefresh& refresh, BOOL bPanorama)
     ButtonPlan plan = refresh.controls;
     plan.Then(TransportLatchPlan(refresh.nLatchIndex, bPanorama));
     plan.Then(refresh.channels);
+    return plan;
+}
+
+Change ActingChange(int nId, const ControlBarState& state)
+{
+    const auto OnIf = [](BOOL bOn) { return bOn ? Change::On : Change::Off; };
+    if (nId >= kLayoutFirst && nId <= kLayoutLast)
+    {
+        const int nCount = kLayoutCounts[nId - kLayoutFirst];
+        if (nCount != 1 && nCount != 4 && nCount != 9 && nCount != kMostPanes)
+            return Change::Off;
+        // Choosing the layout shown pages on; sixteen panes have no other page.
+        if (nCount == kMostPanes && state.nScreenMode == 0)
+            return Change::Keep;
+        return OnIf(nCount != kMostPanes || state.nScreenMode != kMostPanes);
+    }
+    switch (nId)
+    {
+    case kStill:
+    case kReversePlay:
+    case kSlowPlay:
+    case kPositionBack:
+    case kPositionForward:
+    case kCorrowent:
+    case kVintobreck:
+        return Change::Off;
+    case kGoToEnd:
+        return (state.site.bConnected && state.site.dwEndPosition != 0) ? Change::Keep : Change::Off;
+    case kNextPage:
+        return state.nScreenMode == 0 ? Change::Keep : OnIf(state.nScreenMode != kMostPanes);
+    case kChannelsLow:
+        return state.nChannelHalf == 1 ? Change::Off : Change::Keep;
+    case kChannelsHigh:
+        return state.nChannelHalf == 2 ? Change::Off : Change::Keep;
+    case kShowPanTilt:
+        return OnIf(state.bPanTiltPanel);
+    case kHidePanels:
+        return OnIf(state.bPanTiltPanel || state.bOverlayPanel);
+    case kOverlayPanel:
+        return OnIf(state.bOverlayPanel);
+    case kEventList:
+        return OnIf(state.bEventList);
+    case kTwoWayAudio:
+        return OnIf(state.bTwoWayAudio);
+    default:
+        return Change::Keep;
+    }
+}
+
+ButtonPlan ActingPlan(const ControlBarState& state)
+{
+    ButtonPlan plan;
+    for (int nId = kFirstControl; nId <= kLastControl; ++nId)
+    {
+        const Change change = ActingChange(nId, state);
+        if (change != Change::Keep)
+            plan.Enable(nId, change == Change::On);
+    }
+    return plan;
+}
+
+ButtonPlan BarPlan(const ButtonRefresh& refresh, const ControlBarState& state)
+{
+    ButtonPlan plan = FinalPlan(refresh, state.bPanorama);
+    plan.Then(ActingPlan(state));
     return plan;
 }
 

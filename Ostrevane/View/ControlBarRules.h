@@ -80,6 +80,22 @@ ButtonRefresh PlanButtonRefresh(const ControlBarState& state);
 // The three phases of a refresh as one plan (what a control ends up as).
 ButtonPlan FinalPlan(const ButtonRefresh& refresh, BOOL bPanorama);
 
+// A pressed button never does nothing: what the bar's state makes of a control whatever the
+// other rules say. Off for a button that would do nothing now: the still button, the
+// position steps 1120 and 1121 and the companion-program buttons 1298 and 1342 (no action
+// of their own yet), the two transport buttons that
+// only latch themselves (1113, 1114), go-to-end while the recording's end is unknown, the
+// layouts that are not laid out (3, 6, 12, 15, 18, 24 panes), the 16-pane layout and the
+// next page while 16 panes show (nothing to page), the channel arrow of the half already
+// shown, and the buttons of a panel, the event list or the two-way program that is not
+// there. On for the buttons these facts alone decide (the laid-out layouts, the panels,
+// the event list, two-way audio). Keep for every other control.
+Change ActingChange(int nId, const ControlBarState& state);
+// ActingChange over every control of the form.
+ButtonPlan ActingPlan(const ControlBarState& state);
+// A refresh as the bar ends it: FinalPlan, then ActingPlan.
+ButtonPlan BarPlan(const ButtonRefresh& refresh, const ControlBarState& state);
+
 // The sliders of the view's one-second tick, for a connected selected site: the volume
 // slider on when the site receives audio, shows real time and Panorama is off, else off;
 // in modes 2 and 4, off again when the pump mode is not 13, and with pump mode 13 the speed

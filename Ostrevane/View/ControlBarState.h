@@ -39,4 +39,12 @@ struct ControlBarState
     BOOL bUsingGroupButtons = FALSE;  // option "UsingGroupBtn"
     int nGroupCount = 0;              // groups in the view's list
     BOOL bAnyPaneInUse = FALSE;       // some pane is connected, dialling or dial-up busy
+
+    // What decides whether a button would do anything when pressed.
+    int nScreenMode = 0;              // the windowed layout (1, 4, 9, 16); 0 not known yet
+    int nChannelHalf = 0;             // channel buttons shown: 0 all sixteen, 1 the first eight, 2 the last eight
+    BOOL bPanTiltPanel = FALSE;       // the pan/tilt panel exists
+    BOOL bOverlayPanel = FALSE;       // the overlay panel exists and this user may show it
+    BOOL bEventList = FALSE;          // the event list exists
+    BOOL bTwoWayAudio = FALSE;        // the two-way audio button would start a program now
 };

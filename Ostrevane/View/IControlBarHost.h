@@ -34,6 +34,15 @@ public:
     // (the view's group button handler owns it: names, latches and tips by group number).
     virtual int GetGroupCount() = 0;
     virtual void RefreshGroupButtons() = 0;
+    // The windowed layout shown (1, 4, 9 or 16 panes).
+    virtual int GetScreenMode() = 0;
+    // Whether a panel exists to be shown: 1 the pan/tilt panel, 2 the overlay panel (for a
+    // user who may show it).
+    virtual BOOL HasPanel(int nPanel) = 0;
+    // Whether the event list exists.
+    virtual BOOL HasEventList() = 0;
+    // Whether the two-way audio button would start a program for the selected pane now.
+    virtual BOOL CanStartTwoWayAudio() = 0;
 
     // ---- panels and panes ---------------------------------------------------------------------
     // 0 no panel, 1 the pan/tilt panel, 2 the overlay panel (the other one hidden).

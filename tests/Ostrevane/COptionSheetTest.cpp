@@ -352,13 +352,20 @@ TEST_F(OptionSheet, EventListButtonPostsShowToTheEventThreadAndTheSheetStaysOpen
         EXPECT_EQ(eventThread.m_wParam, 1u);
     }
 
-    // Without an event thread the button does nothing at all.
+    // Without an event thread there is no list to show: the button is not offered.
     m_host.m_dwEventThread = 0;
     COptionSheet alone("Options", &m_host, &m_dialogs);
     ModalDriver driverAlone;
-    driverAlone.SelectPage(3).Click(IDC_EVENT_SHOW_LIST).Do(Press(PSBTN_CANCEL));
+    bool bOffered = true;
+    driverAlone.SelectPage(3)
+        .Do([&](HWND hSheet) {
+            HWND hPage = reinterpret_cast<HWND>(::SendMessageA(hSheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+            bOffered = ::IsWindowEnabled(::GetDlgItem(hPage, IDC_EVENT_SHOW_LIST)) != FALSE;
+        })
+        .Do(Press(PSBTN_CANCEL));
     EXPECT_EQ(alone.DoModal(), IDCANCEL);
     EXPECT_TRUE(driverAlone.RanAllSteps());
+    EXPECT_FALSE(bOffered);
     EXPECT_EQ(m_boxes.Count(), 0u);
 }
 

@@ -3,7 +3,10 @@
 // with its log-on, one stored site opened in the Open sheet (four channels of the simulator's
 // 16-channel recorder), the layouts 1, 4, 9 and 16, full screen and back, the selected pane
 // paused and resumed, a recorded stream file (.yrb) opened on the Open sheet's file page, an
-// option changed in the Option sheet, and the program closed.
+// option changed in the Option sheet, the recording dropped on another pane, and the program
+// closed. Wherever a session opened or
+// paused the control bar follows the selected pane: its buttons read back enabled or not,
+// and latched or not by the face the screen shows.
 
 #include "ChildProcess.h"
 #include "DemoProfile.h"
@@ -20,7 +23,9 @@
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <shlobj.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -121,6 +126,35 @@ void ClickAt(POINT screen)
     ::PostMessageA(hWnd, WM_LBUTTONUP, 0, at);
 }
 
+// Drops a file on the window at a screen point as the shell does: WM_DROPFILES with a
+// drop block (DROPFILES and the path, twice NUL-ended) that lives in the window's process.
+// False when the block could not be placed there.
+bool DropFileAt(POINT screen, const std::string& path)
+{
+    HWND hWnd = ::WindowFromPoint(screen);
+    DWORD dwProcessId = 0;
+    if (hWnd == NULL || ::GetWindowThreadProcessId(hWnd, &dwProcessId) == 0)
+        return false;
+    std::vector<char> block(sizeof(DROPFILES) + path.size() + 2, '\0');
+    DROPFILES* pDrop = reinterpret_cast<DROPFILES*>(block.data());
+    pDrop->pFiles = sizeof(DROPFILES);
+    POINT client = screen;
+    ::ScreenToClient(hWnd, &client);
+    pDrop->pt = client;
+    pDrop->fWide = FALSE;
+    std::copy(path.begin(), path.end(), block.begin() + sizeof(DROPFILES));
+    HANDLE hProcess = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, dwProcessId);
+    if (hProcess == NULL)
+        return false;
+    void* pRemote = ::VirtualAllocEx(hProcess, NULL, block.size(), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    const bool bWritten = pRemote != nullptr &&
+                          ::WriteProcessMemory(hProcess, pRemote, block.data(), block.size(), NULL) != FALSE;
+    ::CloseHandle(hProcess);
+    // The pane's drop handler reads the block where it stands (a fixed block's handle is its
+    // address) and gives it back.
+    return bWritten && ::PostMessageA(hWnd, WM_DROPFILES, reinterpret_cast<WPARAM>(pRemote), 0) != FALSE;
+}
+
 class NewUserWalkthroughTest : public LiveProgramTest
 {
 protected:
@@ -175,6 +209,16 @@ protected:
             ADD_FAILURE() << "a message box after \"" << name << "\": " << text;
     }
 
+    // Waits (bounded) until the control bar shows what is expected; the buttons that still
+    // differ, described, when it does not.
+    std::string WaitForBar(ProgramRun& run, HWND hMain, const std::vector<PanePictures::BarExpect>& expects)
+    {
+        std::string mismatches;
+        WaitFor(run, [&] { return (mismatches = PanePictures::BarMismatches(hMain, m_library.Handle(), expects)).empty(); });
+        return mismatches;
+    }
+
+    TestSupport::ResourceLibrary m_library;   // the skin buttons' faces
     FileTestSupport::TempFolder m_recordings;
     int m_nStep = 0;
 };
@@ -207,6 +251,8 @@ TEST_F(NewUserWalkthroughTest, StartOpenSwitchLayoutsFullScreenPauseAndClose)
     ASSERT_NO_FATAL_FAILURE(Click(hSheet, IDOK));
     ASSERT_TRUE(WaitFor(run, [&] { return !::IsWindow(hSheet); })) << "the sheet closes on OK";
     EXPECT_TRUE(WaitFor(run, [&] { return PanePictures::PanesShowVideo(hMain, 4); })) << "the site's four channels play";
+    // The first pane, selected, is live: the bar is a live pane's.
+    EXPECT_EQ("", WaitForBar(run, hMain, PanePictures::LiveBar())) << "after the Open sheet";
     EndStep(run, hMain, "site-open");
 
     // The layouts: as many panes as the button says; the first keeps its picture.
@@ -248,6 +294,8 @@ TEST_F(NewUserWalkthroughTest, StartOpenSwitchLayoutsFullScreenPauseAndClose)
         << "a live pane, selected, can be paused";
     ASSERT_NO_FATAL_FAILURE(PressButton(hMain, IDC_VIEW_PAUSE));
     EXPECT_TRUE(WaitFor(run, [&] { return m_recorder.Streamer().IsPaused(); })) << "the pause reaches the recorder";
+    EXPECT_EQ("", WaitForBar(run, hMain, {{IDC_VIEW_PAUSE, true, 1}, {IDC_VIEW_PLAY, true, 0}}))
+        << "PAUSE latched while paused";
     EndStep(run, hMain, "paused");
     ASSERT_NO_FATAL_FAILURE(PressButton(hMain, IDC_VIEW_PLAY));
     EXPECT_TRUE(WaitFor(run, [&] { return !m_recorder.Streamer().IsPaused(); })) << "play resumes the stream";
@@ -288,6 +336,7 @@ TEST_F(NewUserWalkthroughTest, StartOpenSwitchLayoutsFullScreenPauseAndClose)
     ASSERT_TRUE(WaitFor(run, [&] { return !::IsWindow(hSheet); })) << "the sheet closes on OK";
     EXPECT_TRUE(WaitFor(run, [&] { return PanePictures::ReadPane(panesNow[4]).ShowsVideo(); }))
         << "the recording plays in the selected pane";
+    EXPECT_EQ("", WaitForBar(run, hMain, PanePictures::FilePlayingBar())) << "a recorded file playing";
     EndStep(run, hMain, "recorded-file");
 
     // An option: SETUP, the network page's receive time-out from 5 to 7, OK: the program's
@@ -304,6 +353,18 @@ TEST_F(NewUserWalkthroughTest, StartOpenSwitchLayoutsFullScreenPauseAndClose)
     ASSERT_TRUE(WaitFor(run, [&] { return !::IsWindow(hOptions); })) << "the sheet closes on OK";
     EXPECT_EQ(7u, OptionNumber("Receive TimeOut"));
     EndStep(run, hMain, "option-changed");
+
+    // The recording dropped on another empty pane, selected: it plays there and the bar is
+    // a recorded file's again.
+    ASSERT_FALSE(PanePictures::ReadPane(panesNow[5]).ShowsVideo()) << "pane 6 has no session";
+    ClickAt(CenterOf(panesNow[5]));
+    EXPECT_TRUE(WaitFor(run, [&] { return ButtonEnabled(hMain, ID_VIEW_FILE_OPEN_BUTTON); }))
+        << "the empty pane is selected";
+    ASSERT_TRUE(DropFileAt(CenterOf(panesNow[5]), Narrow(recording)));
+    EXPECT_TRUE(WaitFor(run, [&] { return PanePictures::ReadPane(panesNow[5]).ShowsVideo(); }))
+        << "the dropped recording plays in its pane";
+    EXPECT_EQ("", WaitForBar(run, hMain, PanePictures::FilePlayingBar())) << "a dropped recording playing";
+    EndStep(run, hMain, "file-dropped");
 
     // Close: the program ends by itself.
     ::PostMessageA(hMain, WM_CLOSE, 0, 0);

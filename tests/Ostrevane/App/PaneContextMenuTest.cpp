@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,71 @@ INSTANTIATE_TEST_SUITE_P(Layouts, FullScreenLayout,
                          ::testing::Values(LayoutCase{1, 0}, LayoutCase{4, 1}, LayoutCase{6, 2}, LayoutCase{9, 3},
                                            LayoutCase{12, 4}, LayoutCase{16, 5}, LayoutCase{18, 6},
                                            LayoutCase{7, 7}, LayoutCase{0, 7}));
+
+// The full-screen layout commands and the pane counts they ask for; 32804 and 32808 have no
+// count of their own and take 9, 32809 stands for any other count (24).
+int CommandCount(UINT nId)
+{
+    const int counts[] = {1, 4, 6, 9, 9, 12, 16, 18, 9, 24};
+    return (nId >= 32800 && nId <= 32809) ? counts[nId - 32800] : -1;
+}
+
+// The count a layout entry's label names ("1&2 Panes" 12), 24 for "Other", -1 for no count.
+int LabelCount(std::string label)
+{
+    label.erase(std::remove(label.begin(), label.end(), '&'), label.end());
+    if (label == "Other")
+        return 24;
+    const std::size_t digits = label.find_first_not_of("0123456789");
+    if (digits == 0 || digits == std::string::npos)
+        return -1;
+    return std::stoi(label.substr(0, digits));
+}
+
+bool LaidOut(int nCount)
+{
+    return nCount == 1 || nCount == 4 || nCount == 9 || nCount == 16;
+}
+
+TEST_F(PaneContextMenuTest, EachFullScreenLayoutEntryRunsTheCommandOfItsCountAndOnlyLaidOutOnesAreOffered)
+{
+    for (int nLayout : {1, 4, 9, 16}) {
+        SCOPED_TRACE("full screen with " + std::to_string(nLayout) + " panes");
+        CMenu menu;
+        ASSERT_TRUE(menu.LoadMenu(IDR_CONTEXT_MENU));
+        HMENU hPopup = ::GetSubMenu(menu.GetSafeHmenu(), 0);
+        PaneMenuState state;
+        state.bFullScreen = TRUE;
+        state.nFullScreenLayout = nLayout;
+        CPaneContextMenu::Prepare(hPopup, state, m_strFormat);
+
+        const std::vector<Item> layouts = Items(::GetSubMenu(hPopup, CPaneContextMenu::POS_LAYOUTS));
+        ASSERT_EQ(8u, layouts.size());
+        int nChecked = 0;
+        for (std::size_t i = 0; i < layouts.size(); ++i) {
+            const Item& item = layouts[i];
+            const int nCount = LabelCount(item.text);
+            ASSERT_NE(-1, nCount) << "\"" << item.text << "\" names no count";
+            EXPECT_EQ(nCount, CommandCount(item.id)) << "\"" << item.text << "\" runs " << item.id;
+            // The mark goes by position: the entry's place is its count's.
+            EXPECT_EQ(static_cast<int>(i), CPaneContextMenu::LayoutPosition(nCount)) << "\"" << item.text << "\"";
+            EXPECT_EQ(!LaidOut(nCount), (item.state & MFS_GRAYED) != 0) << "\"" << item.text << "\"";
+            if (item.state & MFS_CHECKED) {
+                ++nChecked;
+                EXPECT_EQ(nLayout, nCount) << "the mark sits on \"" << item.text << "\"";
+            }
+        }
+        EXPECT_EQ(1, nChecked);
+    }
+}
+
+TEST_F(PaneContextMenuTest, OutsideFullScreenTheLayoutsStayGreyedAsLoaded)
+{
+    CPaneContextMenu::Prepare(m_hPopup, LiveSite(0), m_strFormat);
+    EXPECT_TRUE(Greyed(m_hPopup, CPaneContextMenu::POS_LAYOUTS));
+    for (const Item& item : Items(::GetSubMenu(m_hPopup, CPaneContextMenu::POS_LAYOUTS)))
+        EXPECT_EQ(!LaidOut(LabelCount(item.text)), (item.state & MFS_GRAYED) != 0) << item.text;
+}
 
 // ---- when a menu is shown -------------------------------------------------------------------
 

@@ -1,7 +1,8 @@
 // The real program opening sessions as an operator does, against recorder simulators on
 // 127.0.0.x: File>Open with a site added in the sheet's maintenance, the command-line sessions
 // and a hot key, each checked where it lands: the panes' pixels, the simulators' request logs
-// (log-ons, open-live requests) and the stored site entry as "reg query" shows it.
+// (log-ons, open-live requests), the stored site entry as "reg query" shows it, and the control
+// bar of the selected live pane (its buttons enabled, PLAY latched on screen).
 //
 // The program is a copy of Ostrevane.exe under a name of its own (its registry keys are its
 // own), started from a folder with the language library; the decoder library is registered
@@ -242,12 +243,23 @@ protected:
         EXPECT_EQ("", scan.texts) << "message boxes on screen";
     }
 
+    // Waits (bounded) until the bar is that of a selected live pane; what still differs.
+    std::string WaitForLiveBar(ProgramRun& run, HWND hMain)
+    {
+        std::string mismatches;
+        WaitFor(run, [&] {
+            return (mismatches = BarMismatches(hMain, m_library.Handle(), LiveBar())).empty();
+        });
+        return mismatches;
+    }
+
     static void CloseWithoutMessages(ProgramRun& run, HWND hMain)
     {
         ExpectNoMessageBox(run.ProcessId());
         CloseMainWindow(run, hMain);
     }
 
+    TestSupport::ResourceLibrary m_library;   // the skin buttons' faces
     ProgramFolders m_folders;
     std::string m_program;
 };
@@ -308,6 +320,7 @@ TEST_F(ProgramOpenSessionTest, ASiteAddedInTheOpenSheetOpensItsTwoChannelsLive)
     // Both panes show the clip.
     std::string strReport;
     EXPECT_TRUE(WaitForVideo(run, hMain, 2, strReport)) << strReport;
+    EXPECT_EQ("", WaitForLiveBar(run, hMain)) << "after the Open sheet";
     TestSupport::SaveScreenshot(hMain, "program-open-two-live-panes");
 
     // The stored entry: address and password encoded, every field read back as typed.
@@ -359,6 +372,7 @@ TEST_F(ProgramOpenSessionTest, CommandLineSessionsThenAHotKeyOpenTheStoredSitesO
     const std::vector<RECT> panes = VisiblePanes(hMain);
     ASSERT_GE(panes.size(), 3u);
     EXPECT_FALSE(ReadPane(panes[2]).ShowsVideo()) << "the third pane stays empty";
+    EXPECT_EQ("", WaitForLiveBar(run, hMain)) << "after the command-line sessions";
     TestSupport::SaveScreenshot(hMain, "program-command-line-sessions");
 
     // Shift+F3: the selected pane and the next give up their sessions to Dock's channels 1
@@ -371,6 +385,7 @@ TEST_F(ProgramOpenSessionTest, CommandLineSessionsThenAHotKeyOpenTheStoredSitesO
     EXPECT_EQ((std::vector<LogOn>{{"dock", "pier"}, {"dock", "pier"}}), LogOns(*dock)) << Describe(LogOns(*dock));
     EXPECT_TRUE(gate->WaitForClosedConnections(RecorderSim::SimLink::Data, 1, kBoundMs)) << "Gate's pane was closed";
     EXPECT_TRUE(yard->WaitForClosedConnections(RecorderSim::SimLink::Data, 1, kBoundMs)) << "the second pane too";
+    EXPECT_EQ("", WaitForLiveBar(run, hMain)) << "after the hot key";
     // (The panes' pictures are not waited for here: once, on a heavily loaded machine, the
     // second pane's decode start failed and it showed "Stream is corrupted, or password is
     // incorrect." instead; that is the pane's start, not how the sessions were opened.)

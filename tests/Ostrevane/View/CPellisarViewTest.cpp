@@ -636,7 +636,9 @@ TEST_F(PellisarViewTest, TheBarFollowsTheSelectedSiteAndClosingTheLastPaneEndsZo
     EXPECT_TRUE(enabled(IDC_VIEW_PLAY));
     EXPECT_FALSE(enabled(IDC_VIEW_FAST_FORWARD));
     EXPECT_FALSE(enabled(IDC_VIEW_POSITION_SLIDER));
-    EXPECT_TRUE(enabled(IDC_VIEW_CHANNELS_LOW));
+    // Channels 1-8 show: the arrow to 9-16 is offered, the one to 1-8 would do nothing.
+    EXPECT_FALSE(enabled(IDC_VIEW_CHANNELS_LOW));
+    EXPECT_TRUE(enabled(IDC_VIEW_CHANNELS_HIGH));
 
     // Zoom mode on; closing one of two connected panes keeps it, closing the last ends it.
     images.nZoomMode = 1;
@@ -949,14 +951,15 @@ TEST_F(PellisarViewTest, ALiveSimulatorPaneSetsTheButtonsAndItsPauseReachesTheRe
     EXPECT_NE(0u, state.dwChannelMask & 1u) << "channel 1 is on the recorder and connected";
 
     // A live site: play and pause, the channel halves and closing; no transport, no position.
+    // Channels 1-8 show: only the arrow to 9-16 does something.
     view.SelectPane(0, 1);
     const struct
     {
         int nId;
         bool bEnabled;
     } matrix[] = {
-        {IDC_VIEW_PLAY, true},         {IDC_VIEW_PAUSE, true},           {IDC_VIEW_CLOSE_PANE, true},
-        {IDC_VIEW_CHANNELS_LOW, true}, {IDC_VIEW_CHANNELS_HIGH, true},  {IDC_VIEW_OPEN, false},
+        {IDC_VIEW_PLAY, true},          {IDC_VIEW_PAUSE, true},          {IDC_VIEW_CLOSE_PANE, true},
+        {IDC_VIEW_CHANNELS_LOW, false}, {IDC_VIEW_CHANNELS_HIGH, true},  {IDC_VIEW_OPEN, false},
         {IDC_VIEW_FAST_FORWARD, false}, {IDC_VIEW_STEP, false},         {IDC_VIEW_GO_TO_END, false},
         {IDC_VIEW_POSITION_SLIDER, false}, {IDC_VIEW_SPEED_SLIDER, false},
     };

@@ -104,17 +104,29 @@ TEST(ViewCommandState, EnabledAndCheckedOverTheSituations)
     }
 }
 
-TEST(ViewCommandState, LayoutItemsBeyondTheFirstHaveNoHandler)
+TEST(ViewCommandState, OtherFullScreenLayoutsAreOfferedInFullScreenOnlyWhenLaidOut)
 {
+    // id: the count it asks for; only 4, 9 and 16 panes are laid out.
+    const struct
+    {
+        UINT nId;
+        int nEnabledInFullScreen;
+    } cases[] = {{32801, 1}, {32802, 0}, {32803, 1}, {32804, 1}, {32805, 0},
+                 {32806, 1}, {32807, 0}, {32808, 1}, {32809, 0}};
     FakeViewHost view;
     FakeSites sites;
     OptionSettings options;
     CViewCommandState state(view, sites, options);
-    for (UINT nId = 32801; nId <= 32809; ++nId)
+    for (BOOL bFullScreen : {FALSE, TRUE})
     {
-        RecordingCmdUI ui(nId);
-        EXPECT_FALSE(state.OnUpdate(&ui)) << nId;
-        EXPECT_EQ(-1, ui.m_nEnabled) << nId;
+        view.m_bFullScreen = bFullScreen;
+        for (const auto& c : cases)
+        {
+            RecordingCmdUI ui(c.nId);
+            EXPECT_TRUE(state.OnUpdate(&ui)) << c.nId;
+            EXPECT_EQ(bFullScreen ? c.nEnabledInFullScreen : 0, ui.m_nEnabled)
+                << c.nId << (bFullScreen ? " in full screen" : " windowed");
+        }
     }
 }
 }

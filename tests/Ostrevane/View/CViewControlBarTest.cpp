@@ -49,6 +49,11 @@ public:
     int nHangUps = 0;
     int nMainCloses = 0;
     BOOL bRightPanTilt = TRUE;
+    // The view's facts: its layout, the panels, the event list and the two-way program there.
+    int nScreenMode = 9;
+    BOOL bPanels = TRUE;
+    BOOL bEventList = TRUE;
+    BOOL bTwoWayAudio = TRUE;
     // After CloseSelectedPane: whether some pane is still in use.
     BOOL bInUseAfterClose = FALSE;
 
@@ -81,6 +86,10 @@ public:
         if (pBar != nullptr)
             pBar->GetToolTips().UpdateTipText("North gate", pBar->GetButton(IDC_VIEW_CHANNEL_2));
     }
+    int GetScreenMode() override { return nScreenMode; }
+    BOOL HasPanel(int) override { return bPanels; }
+    BOOL HasEventList() override { return bEventList; }
+    BOOL CanStartTwoWayAudio() override { return bTwoWayAudio; }
     void ShowPanel(int nPanel) override { panels.push_back(nPanel); }
     void FillPanels(BOOL bFill) override { fills.push_back(bFill); }
     void ApplyCaptionStyle(int nStyle) override { captionStyles.push_back(nStyle); }
@@ -420,7 +429,7 @@ TEST_F(ViewControlBarTest, TransportOfALocalFileReachesTheSiteAndLatches)
         int nButton;
         Commands sent;
         int nLatched;
-        BOOL bPictureButtons;   // 1100-1102
+        BOOL bPictureButtons;   // 1101, 1102 (the still button 1100 has no action: always off)
         int nSpeedMax;
         BOOL bSpeedEnabled;
     } steps[] = {
@@ -444,8 +453,9 @@ TEST_F(ViewControlBarTest, TransportOfALocalFileReachesTheSiteAndLatches)
         Click(step.nButton);
         EXPECT_EQ(step.sent, TakeCommands());
         EXPECT_EQ(step.nLatched, LatchedTransport());
-        for (int nId = IDC_VIEW_STILL; nId <= IDC_VIEW_PRINT; ++nId)
+        for (int nId = IDC_VIEW_SNAPSHOT; nId <= IDC_VIEW_PRINT; ++nId)
             EXPECT_EQ(step.bPictureButtons, Enabled(nId)) << nId;
+        EXPECT_FALSE(Enabled(IDC_VIEW_STILL));
         EXPECT_EQ(step.nSpeedMax, m_bar.GetSlider(IDC_VIEW_SPEED_SLIDER)->GetRangeMax());
         EXPECT_EQ(step.bSpeedEnabled, Enabled(IDC_VIEW_SPEED_SLIDER));
         // Whatever the latch, the reverse buttons stay off.
@@ -453,7 +463,11 @@ TEST_F(ViewControlBarTest, TransportOfALocalFileReachesTheSiteAndLatches)
         EXPECT_FALSE(Enabled(IDC_VIEW_SLOW_PLAY));
     }
 
+    // Go to end is offered only while the recording's end is known.
+    EXPECT_FALSE(Enabled(IDC_VIEW_GO_TO_END));
     m_host.site.dwEndPosition = 987654;
+    m_bar.UpdateButtons();
+    EXPECT_TRUE(Enabled(IDC_VIEW_GO_TO_END));
     Click(IDC_VIEW_GO_TO_END);
     EXPECT_EQ((Commands{{12, 987654}}), TakeCommands());
     // An end not known sends no seek to the start.
@@ -536,6 +550,9 @@ TEST_F(ViewControlBarTest, LiveSiteTitlesItsChannelsAndHalvesSwitch)
     EXPECT_FALSE(Enabled(IDC_VIEW_CHANNEL_2));
     EXPECT_TRUE(Enabled(IDC_VIEW_CHANNEL_3));
     EXPECT_TRUE(Enabled(IDC_VIEW_CHANNEL_9));
+    // Channels 1-8 show: only the arrow to the others does something.
+    EXPECT_FALSE(Enabled(IDC_VIEW_CHANNELS_LOW));
+    EXPECT_TRUE(Enabled(IDC_VIEW_CHANNELS_HIGH));
     const struct
     {
         int nId;
@@ -563,13 +580,14 @@ TEST_F(ViewControlBarTest, GroupButtonsAreRefreshedByTheViewsGroupHandler)
     m_host.nGroups = 2;
     m_host.pBar = &m_bar;
     Select(ConnectedSite(1));
-    // The refresh enables the first two buttons and both halves, then hands the names and
-    // latches to the group handler once; no channel title is written over them.
+    // The refresh enables the first two buttons and the halves, then hands the names and
+    // latches to the group handler once; no channel title is written over them. The first
+    // half shows already: only the arrow to the second does something.
     EXPECT_EQ(1, m_host.nGroupRefreshes);
     EXPECT_TRUE(Enabled(IDC_VIEW_CHANNEL_1));
     EXPECT_TRUE(Enabled(IDC_VIEW_CHANNEL_2));
     EXPECT_FALSE(Enabled(IDC_VIEW_CHANNEL_3));
-    EXPECT_TRUE(Enabled(IDC_VIEW_CHANNELS_LOW));
+    EXPECT_FALSE(Enabled(IDC_VIEW_CHANNELS_LOW));
     EXPECT_TRUE(Enabled(IDC_VIEW_CHANNELS_HIGH));
     EXPECT_EQ("North gate", Tip(IDC_VIEW_CHANNEL_2));
     EXPECT_NE("Gate", Tip(IDC_VIEW_CHANNEL_1));   // the live site's channel name stays off

@@ -62,6 +62,8 @@ TEST_F(SessionHandlers, OpensTheRecordInItsPaneAndSetsTheOpenButtons)
     EXPECT_TRUE(m_view.m_buttons[ID_VIEW_CLOSE_ALL_BUTTON].bEnabled);
     EXPECT_FALSE(m_sites[5].bMuted);
     EXPECT_EQ(0, m_view.CountLog("CloseAll"));
+    // The whole bar follows the opened session.
+    EXPECT_EQ(1, m_view.CountLog("UpdateButtons"));
 }
 
 struct AudioCase
@@ -96,6 +98,7 @@ TEST_F(SessionHandlers, AFailedOpenLeavesTheOpenButtons)
     EXPECT_EQ(1, m_handlers.OnOpenSession(5, m_record));
     EXPECT_TRUE(m_view.m_buttons[ID_VIEW_FILE_OPEN].bEnabled);
     EXPECT_FALSE(m_view.m_buttons[ID_VIEW_CLOSE_ALL_BUTTON].bEnabled);
+    EXPECT_EQ(0, m_view.CountLog("UpdateButtons"));
 }
 
 TEST_F(SessionHandlers, PanoramaOpensInPaneZeroOverAllPanes)
@@ -168,8 +171,10 @@ TEST_F(SessionHandlers, SiteButtonsForTheSelectedPaneByMode)
     m_sites[5].nLength = 50;
     m_handlers.OnSiteButtons(1, reinterpret_cast<LPARAM>(&m_record));
     EXPECT_EQ(3600, m_view.GetSliderMax(ID_VIEW_POSITION_SLIDER));
-    // The buttons are refreshed each time.
+    // The buttons are refreshed each time, the whole bar included (CLOSE ALL follows every
+    // pane, not only the selected one).
     EXPECT_EQ(4, m_view.CountLog("RefreshChannelButtons"));
+    EXPECT_EQ(4, m_view.CountLog("UpdateButtons"));
 }
 
 TEST_F(SessionHandlers, StoppedSelectedPaneClearsItsSliders)
@@ -184,6 +189,8 @@ TEST_F(SessionHandlers, StoppedSelectedPaneClearsItsSliders)
     EXPECT_EQ(0, m_view.GetSliderPos(ID_VIEW_SPEED_SLIDER));
     EXPECT_EQ(0, m_view.GetSliderPos(ID_VIEW_VOLUME_SLIDER));
     EXPECT_EQ(1, m_view.CountLog("ClearPanels"));
+    // A stop of any pane refreshes the bar.
+    EXPECT_EQ(2, m_view.CountLog("UpdateButtons"));
 }
 
 TEST_F(SessionHandlers, SiteRefreshRefreshesEveryButton)

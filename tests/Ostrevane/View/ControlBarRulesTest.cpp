@@ -90,7 +90,7 @@ std::vector<RefreshCase> RefreshCases()
         RefreshCase c{"live", State(site), 1, {}};
         c.expect = {{1106, Off}, {1107, On}, {1244, On}, {1111, On}, {1112, On}, {1103, On}, {1142, Off},
                     {1141, Off}, {1120, Off}, {1121, Off}, {1299, Off}, {1296, Off}, {1139, On}, {1140, On},
-                    {1297, On}, {1300, On}, {1301, Off}, {1302, On}, {1346, Keep}};
+                    {1297, On}, {1300, On}, {1301, Off}, {1302, On}, {1346, On}};
         ExpectRange(c.expect, 1113, 1119, Off);
         ExpectRange(c.expect, 1100, 1102, Off);
         ExpectRange(c.expect, 1303, 1315, Off);
@@ -380,6 +380,86 @@ TEST(ControlBarRules, TickSlidersFollowAudioRealTimeAndPlayMode)
     SelectedSiteState idle;
     idle.bReceivesAudio = TRUE;
     EXPECT_EQ(Keep, TickSliderPlan(idle, FALSE).EnableOf(1299));
+}
+
+// What the bar's state makes of a control whatever the other rules say: Off where pressing
+// it would do nothing, On where the facts alone decide, Keep elsewhere.
+TEST(ControlBarRules, AButtonThatWouldDoNothingIsOff)
+{
+    ControlBarState facts;   // nine panes, channels 1-8 shown, panels, event list, two-way
+    facts.nScreenMode = 9;
+    facts.nChannelHalf = 1;
+    facts.bPanTiltPanel = TRUE;
+    facts.bOverlayPanel = TRUE;
+    facts.bEventList = TRUE;
+    facts.bTwoWayAudio = TRUE;
+    ControlBarState none = facts;   // no panels, no event list, no two-way program, 16 panes
+    none.nScreenMode = 16;
+    none.nChannelHalf = 2;
+    none.bPanTiltPanel = FALSE;
+    none.bOverlayPanel = FALSE;
+    none.bEventList = FALSE;
+    none.bTwoWayAudio = FALSE;
+    ControlBarState overlayOnly = none;
+    overlayOnly.bOverlayPanel = TRUE;
+    ControlBarState allChannels = facts;
+    allChannels.nChannelHalf = 0;
+    ControlBarState unknownLayout = facts;
+    unknownLayout.nScreenMode = 0;
+    ControlBarState endKnown = facts;
+    endKnown.site = Site(4);
+    endKnown.site.dwEndPosition = 5000;
+
+    const struct
+    {
+        const char* name;
+        const ControlBarState& state;
+        std::vector<std::pair<int, Change>> expect;
+    } cases[] = {
+        {"no action of their own", facts,
+         {{1100, Off}, {1113, Off}, {1114, Off}, {1120, Off}, {1121, Off}, {1298, Off}, {1342, Off}}},
+        {"layouts with nine panes", facts,
+         {{1332, On}, {1333, Off}, {1334, On}, {1335, Off}, {1336, On}, {1337, Off}, {1338, Off}, {1339, On},
+          {1340, Off}, {1341, Off}, {1130, On}}},
+        {"sixteen panes: nothing to page", none, {{1339, Off}, {1130, Off}, {1332, On}, {1336, On}}},
+        {"layout not known yet", unknownLayout, {{1339, Keep}, {1130, Keep}, {1334, On}, {1333, Off}}},
+        {"first half shown", facts, {{1139, Off}, {1140, Keep}}},
+        {"second half shown", none, {{1139, Keep}, {1140, Off}}},
+        {"all sixteen shown", allChannels, {{1139, Keep}, {1140, Keep}}},
+        {"what is there", facts, {{1104, On}, {1105, On}, {1273, On}, {1345, On}, {1297, On}}},
+        {"what is not there", none, {{1104, Off}, {1105, Off}, {1273, Off}, {1345, Off}, {1297, Off}}},
+        {"only the overlay panel", overlayOnly, {{1104, Off}, {1105, On}, {1273, On}}},
+        {"end not known", facts, {{1119, Off}}},
+        {"end known", endKnown, {{1119, Keep}}},
+        {"the rules decide the rest", none,
+         {{1101, Keep}, {1106, Keep}, {1111, Keep}, {1115, Keep}, {1300, Keep}, {1346, Keep}, {1349, Keep}, {1350, Keep}}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const ButtonPlan plan = ActingPlan(c.state);
+        for (const auto& [nId, change] : c.expect)
+        {
+            EXPECT_EQ(change, ActingChange(nId, c.state)) << "control " << nId;
+            EXPECT_EQ(change, plan.EnableOf(nId)) << "control " << nId;
+        }
+    }
+}
+
+// The bar's plan: the rules' refresh, then what would do nothing goes off: a paused local
+// file with its end known offers snapshot, print, go-to-end, but neither still nor steps.
+TEST(ControlBarRules, BarPlanEndsWithTheActingButtons)
+{
+    ControlBarState state = State(Site(4));
+    state.site.bPaused = TRUE;
+    state.site.dwEndPosition = 60000;
+    state.nScreenMode = 4;
+    state.nChannelHalf = 1;
+    const ButtonPlan plan = BarPlan(PlanButtonRefresh(state), state);
+    for (const auto& [nId, change] : Expect{{1100, Off}, {1101, On}, {1102, On}, {1113, Off}, {1114, Off}, {1115, On},
+                                            {1119, On}, {1120, Off}, {1121, Off}, {1141, On}, {1346, On}, {1297, Off},
+                                            {1104, Off}, {1334, On}, {1337, Off}})
+        EXPECT_EQ(change, plan.EnableOf(nId)) << "control " << nId;
 }
 
 TEST(ControlBarRules, PlansIgnoreIdsOutsideTheForm)

@@ -53,6 +53,8 @@ public:
         SessionRecord lastOpen;
         DWORD dwOpenKind = 0;
         BOOL bAlarm = FALSE;
+        int nSnapshots = 0;
+        int nPrints = 0;
     };
 
     FakeViewPanes() : m_panes(kPaneCount) {}
@@ -165,8 +167,8 @@ public:
     void Zoom(int, int, POINT) override {}
     void ToggleCaption(int, PaneCaption) override {}
     void BringVideoToTop(int) override {}
-    void SaveSnapshot(int) override {}
-    void PrintPicture(int) override {}
+    void SaveSnapshot(int nPane) override { ++m_panes.at(nPane).nSnapshots; }
+    void PrintPicture(int nPane) override { ++m_panes.at(nPane).nPrints; }
     void ClearFrameSkip(int) override {}
     void ClearRealTimeFlags(int) override {}
     void ResetToLive(int) override {}
@@ -351,7 +353,10 @@ private:
 class FakeWorkerFactory : public IViewWorkerFactory
 {
 public:
-    IViewWorker* CreateEventThread(CWnd* pView) override { return Make(pView, m_nEventThreads); }
+    IViewWorker* CreateEventThread(CWnd* pView) override
+    {
+        return m_bEventThread ? Make(pView, m_nEventThreads) : nullptr;
+    }
     IViewWorker* CreateEventServer(CWnd* pView, IViewWorker*) override { return Make(pView, m_nEventServers); }
     IViewWorker* CreateWatchdog(CWnd* pView, IViewWorker*) override { return Make(pView, m_nWatchdogs); }
     IViewWorker* CreateJoystickThread(CWnd* pView) override
@@ -360,6 +365,8 @@ public:
     }
     IViewPanel* CreatePanTiltPanel(CWnd*) override
     {
+        if (!m_bPanels)
+            return nullptr;
         ++m_nPanTiltPanels;
         m_pPanTilt = new FakePanel(m_nPanelDeletes);
         return m_pPanTilt;
@@ -373,6 +380,10 @@ public:
 
     WorkerLog m_log;
     BOOL m_bJoystickPresent = TRUE;
+    // Without them the factory makes no panels (as the program, until they come) or no event
+    // thread.
+    BOOL m_bPanels = TRUE;
+    BOOL m_bEventThread = TRUE;
     int m_nEventThreads = 0;
     int m_nEventServers = 0;
     int m_nWatchdogs = 0;
