@@ -83,8 +83,9 @@ start() {
     fi
     # Start the prefix's services now, detached, so no test process ever inherits them.
     setsid "$WINELOADER" cmd /c exit 0 </dev/null >/dev/null 2>&1 || true
-    # The desktop process too: the first window of a test would otherwise start it, and it
-    # would inherit that test's output pipe and keep ctest waiting for the pipe's end.
+    # The desktop process too. It ends again about a second after the last process that
+    # used it, so a later test's first window may start it anew; wine-run.sh keeps a test's
+    # output off ctest's pipe, so that desktop process cannot hold the pipe open.
     setsid "$WINELOADER" rundll32.exe user32.dll,GetDesktopWindow </dev/null >/dev/null 2>&1 || true
     echo "wine environment up (DISPLAY=:$num, WINEPREFIX=$prefix)"
 }
