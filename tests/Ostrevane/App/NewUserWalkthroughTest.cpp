@@ -61,23 +61,7 @@ RECT PaneBounds(HWND hMain)
 // A visible control of the main window (at any depth) with the id, or NULL.
 HWND FindControl(HWND hMain, int nId)
 {
-    struct Scan
-    {
-        int nId;
-        HWND hFound;
-    } scan{nId, NULL};
-    ::EnumChildWindows(
-        hMain,
-        [](HWND hWnd, LPARAM lParam) -> BOOL {
-            Scan* pScan = reinterpret_cast<Scan*>(lParam);
-            if (::GetDlgCtrlID(hWnd) == pScan->nId && ::IsWindowVisible(hWnd)) {
-                pScan->hFound = hWnd;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&scan));
-    return scan.hFound;
+    return PanePictures::BarControl(hMain, nId, true);
 }
 
 bool ButtonEnabled(HWND hMain, int nId)

@@ -50,74 +50,23 @@ struct PanePixels
     bool ShowsVideo() const { return nColours >= 64 && dSaturatedShare >= 0.2; }
 };
 
-inline PanePixels ReadPane(const RECT& pane)
-{
-    const int width = pane.right - pane.left;
-    const int height = pane.bottom - pane.top;
-    PanePixels result;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    HDC hScreen = ::GetDC(NULL);
-    HDC hMemory = ::CreateCompatibleDC(hScreen);
-    void* pBits = nullptr;
-    HBITMAP hBitmap = ::CreateDIBSection(hScreen, &info, DIB_RGB_COLORS, &pBits, NULL, 0);
-    if (hBitmap != NULL && pBits != nullptr) {
-        HGDIOBJ hOld = ::SelectObject(hMemory, hBitmap);
-        ::BitBlt(hMemory, 0, 0, width, height, hScreen, pane.left, pane.top, SRCCOPY);
-        ::GdiFlush();
-        std::set<std::uint32_t> colours;
-        std::size_t nSaturated = 0;
-        const auto* pPixels = static_cast<const std::uint32_t*>(pBits);
-        for (int i = 0; i < width * height; ++i) {
-            const std::uint32_t pixel = pPixels[i] & 0xFFFFFF;
-            colours.insert(pixel);
-            const int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
-            if (std::max({r, g, b}) - std::min({r, g, b}) > 100)
-                ++nSaturated;
-        }
-        result.nColours = colours.size();
-        result.dSaturatedShare = static_cast<double>(nSaturated) / (width * height);
-        ::SelectObject(hMemory, hOld);
-    }
-    if (hBitmap != NULL)
-        ::DeleteObject(hBitmap);
-    ::DeleteDC(hMemory);
-    ::ReleaseDC(NULL, hScreen);
-    return result;
-}
-
-// The first nPanes panes on screen show the clip.
-inline bool PanesShowVideo(HWND hMain, std::size_t nPanes)
-{
-    const std::vector<RECT> panes = VisiblePanes(hMain);
-    if (panes.size() < nPanes)
-        return false;
-    for (std::size_t i = 0; i < nPanes; ++i)
-        if (!ReadPane(panes[i]).ShowsVideo())
-            return false;
-    return true;
-}
-
 // ---- the control bar ------------------------------------------------------------------------------
 
-// A control of the main window (at any depth) with the id, shown or not; NULL when none.
-inline HWND BarControl(HWND hMain, int nId)
+// A control of the main window (at any depth) with the id, shown or not (or only a shown
+// one); NULL when none.
+inline HWND BarControl(HWND hMain, int nId, bool bShownOnly = false)
 {
     struct Scan
     {
         int nId;
+        bool bShownOnly;
         HWND hFound;
-    } scan{nId, NULL};
+    } scan{nId, bShownOnly, NULL};
     ::EnumChildWindows(
         hMain,
         [](HWND hWnd, LPARAM lParam) -> BOOL {
             Scan* pScan = reinterpret_cast<Scan*>(lParam);
-            if (::GetDlgCtrlID(hWnd) == pScan->nId) {
+            if (::GetDlgCtrlID(hWnd) == pScan->nId && (!pScan->bShownOnly || ::IsWindowVisible(hWnd))) {
                 pScan->hFound = hWnd;
                 return FALSE;
             }
@@ -155,6 +104,39 @@ inline std::vector<std::uint32_t> ScreenPixels(const RECT& rect)
     for (std::uint32_t& pixel : pixels)
         pixel &= 0xFFFFFF;
     return pixels;
+}
+
+// How many colours the pane shows on screen, and how much of it is saturated.
+inline PanePixels ReadPane(const RECT& pane)
+{
+    const std::vector<std::uint32_t> pixels = ScreenPixels(pane);
+    PanePixels result;
+    if (pixels.empty())
+        return result;
+    std::set<std::uint32_t> colours;
+    std::size_t nSaturated = 0;
+    for (const std::uint32_t pixel : pixels) {
+        colours.insert(pixel);
+        const int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+        if (std::max({r, g, b}) - std::min({r, g, b}) > 100)
+            ++nSaturated;
+    }
+    result.nColours = colours.size();
+    result.dSaturatedShare = static_cast<double>(nSaturated) / pixels.size();
+    return result;
+}
+
+
+// The first nPanes panes on screen show the clip.
+inline bool PanesShowVideo(HWND hMain, std::size_t nPanes)
+{
+    const std::vector<RECT> panes = VisiblePanes(hMain);
+    if (panes.size() < nPanes)
+        return false;
+    for (std::size_t i = 0; i < nPanes; ++i)
+        if (!ReadPane(panes[i]).ShowsVideo())
+            return false;
+    return true;
 }
 
 inline std::vector<std::uint32_t> BitmapPixels(HMODULE hLibrary, UINT nBitmap, int& width, int& height)
