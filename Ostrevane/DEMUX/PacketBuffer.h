@@ -11,11 +11,11 @@
 
 struct PacketBuffer
 {
-    DWORD nLength = 0;       // bytes at pData
-    BYTE* pData = nullptr;   // start of the bytes (owned unless pBlock is set)
-    DWORD dwTag = 0;         // unit time in ms; in the control queue the discard tag
-    DWORD dwKeyUnit = 0;     // 1 for a key video unit
-    BYTE* pBlock = nullptr;  // owned allocation that pData points into, or null
+    DWORD nLength = 0;      // bytes at pData
+    BYTE* pData = nullptr;  // start of the bytes (owned unless pBlock is set)
+    DWORD dwTag = 0;        // unit time in ms; in the control queue the discard tag
+    DWORD dwKeyUnit = 0;    // 1 for a key video unit
+    BYTE* pBlock = nullptr; // owned allocation that pData points into, or null
     DWORD dwReserved = 0;
 
     // A record owning a private copy of nLength bytes at pSource.

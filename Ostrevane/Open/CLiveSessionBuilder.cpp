@@ -6,8 +6,7 @@ CLiveSessionBuilder::CLiveSessionBuilder(const CSiteTable& sites)
     : m_nSessions(0)
     , m_bDialUp(FALSE)
     , m_sites(sites)
-{
-}
+{}
 
 int CLiveSessionBuilder::GetSingleChannel(LPCTSTR pszChannels)
 {
@@ -25,7 +24,8 @@ SYSTEMTIME CLiveSessionBuilder::StartTimeFor(DWORD dwMode, const CTime& timeDate
     st.wYear = static_cast<WORD>(timeDate.GetYear());
     st.wMonth = static_cast<WORD>(timeDate.GetMonth());
     st.wDay = static_cast<WORD>(timeDate.GetDay());
-    if (dwMode != SESSION_REMOTE_COPY) {
+    if (dwMode != SESSION_REMOTE_COPY)
+    {
         st.wHour = static_cast<WORD>(timeTime.GetHour());
         st.wMinute = static_cast<WORD>(timeTime.GetMinute());
         st.wSecond = static_cast<WORD>(timeTime.GetSecond());
@@ -50,7 +50,8 @@ int CLiveSessionBuilder::AddSessions(int i, DWORD dwMode, LPCTSTR pszChannels, c
     ParseChannelFlags(pszChannels, arrChannels);
     const BOOL bDialUp = m_sites.m_arrKind[i] != 0;
     int nAdded = 0;
-    for (INT_PTR k = 0; k < arrChannels.GetSize() && m_nSessions < MAX_SESSIONS; ++k) {
+    for (INT_PTR k = 0; k < arrChannels.GetSize() && m_nSessions < MAX_SESSIONS; ++k)
+    {
         SessionRecord& record = m_Sessions[m_nSessions++];
         record.mode = dwMode;
         record.siteName = m_sites.m_arrName[i];
@@ -70,13 +71,15 @@ void CLiveSessionBuilder::Build(const CArray<int>& arrRows, DWORD dwMode, LPCTST
                                 const SYSTEMTIME& stStart)
 {
     Reset();
-    for (INT_PTR r = 0; r < arrRows.GetSize(); ++r) {
+    for (INT_PTR r = 0; r < arrRows.GetSize(); ++r)
+    {
         const int i = arrRows[r];
         if (i < 0 || i >= m_sites.m_nCount)
             continue;
         AddSessions(i, dwMode, pszChosenChannels != NULL ? pszChosenChannels : m_sites.m_arrChannels[i].GetString(),
                     stStart);
-        if (m_sites.m_arrKind[i] != 0) {
+        if (m_sites.m_arrKind[i] != 0)
+        {
             m_bDialUp = TRUE;
             m_strPhoneNumber = m_sites.m_arrAddress[i];
             break;

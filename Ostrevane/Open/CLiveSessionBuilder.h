@@ -24,7 +24,10 @@
 class CLiveSessionBuilder
 {
 public:
-    enum { MAX_SESSIONS = 16 };
+    enum
+    {
+        MAX_SESSIONS = 16
+    };
 
     explicit CLiveSessionBuilder(const CSiteTable& sites);
 

@@ -61,7 +61,8 @@ int COpenFilePage::LoadFileList()
     CSiteStore& store = Store();
     const int nCapacity = store.GetRecentCapacity(CSiteStore::LIST_FILE);
     m_nFileCount = 0;
-    for (int i = 0; i < nCapacity && m_nFileCount < MAX_FILES; ++i) {
+    for (int i = 0; i < nCapacity && m_nFileCount < MAX_FILES; ++i)
+    {
         const CString strEntry = store.GetRecentEntry(CSiteStore::LIST_FILE, i);
         if (!strEntry.IsEmpty())
             m_arrFiles[m_nFileCount++] = strEntry;
@@ -102,7 +103,8 @@ BOOL COpenFilePage::OnInitDialog()
         EnableItem(IDC_FILE_BROWSE, FALSE);
     EnableItem(IDC_FILE_ADD, FALSE);
     EnableItem(IDC_FILE_DELETE, FALSE);
-    if (m_listFiles.GetItemCount() > 0) {
+    if (m_listFiles.GetItemCount() > 0)
+    {
         FocusFirstRow();
         return FALSE;
     }
@@ -165,7 +167,8 @@ void COpenFilePage::DrawRow(HDC hDC, int nRow)
     const BOOL bFocusHere = ::GetFocus() == m_listFiles.GetSafeHwnd();
     int nBack = COLOR_WINDOW;
     int nText = COLOR_WINDOWTEXT;
-    if (bSelected) {
+    if (bSelected)
+    {
         nBack = bFocusHere ? COLOR_HIGHLIGHT : COLOR_3DFACE;
         nText = bFocusHere ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT;
     }
@@ -185,17 +188,18 @@ void COpenFilePage::DrawRow(HDC hDC, int nRow)
 void COpenFilePage::OnCustomDrawList(NMHDR* pNMHDR, LRESULT* pResult)
 {
     NMLVCUSTOMDRAW* pDraw = reinterpret_cast<NMLVCUSTOMDRAW*>(pNMHDR);
-    switch (pDraw->nmcd.dwDrawStage) {
-    case CDDS_PREPAINT:
-        *pResult = CDRF_NOTIFYITEMDRAW;
-        return;
-    case CDDS_ITEMPREPAINT:
-        DrawRow(pDraw->nmcd.hdc, static_cast<int>(pDraw->nmcd.dwItemSpec));
-        *pResult = CDRF_SKIPDEFAULT;
-        return;
-    default:
-        *pResult = CDRF_DODEFAULT;
-        return;
+    switch (pDraw->nmcd.dwDrawStage)
+    {
+        case CDDS_PREPAINT:
+            *pResult = CDRF_NOTIFYITEMDRAW;
+            return;
+        case CDDS_ITEMPREPAINT:
+            DrawRow(pDraw->nmcd.hdc, static_cast<int>(pDraw->nmcd.dwItemSpec));
+            *pResult = CDRF_SKIPDEFAULT;
+            return;
+        default:
+            *pResult = CDRF_DODEFAULT;
+            return;
     }
 }
 
@@ -215,7 +219,8 @@ void COpenFilePage::OnBrowse()
     if (dialog.DoModal() != IDOK)
         return;
     CString strNames;
-    for (POSITION pos = dialog.GetStartPosition(); pos != NULL;) {
+    for (POSITION pos = dialog.GetStartPosition(); pos != NULL;)
+    {
         if (!strNames.IsEmpty())
             strNames += ";";
         strNames += dialog.GetNextPathName(pos);
@@ -237,8 +242,10 @@ void COpenFilePage::OnAdd()
         parts.push_back(m_strFileName);
     while (token.MoreTokens())
         parts.push_back(token.GetNextToken());
-    for (const CString& strPart : parts) {
-        if (++m_nFileCount >= MAX_FILES) {
+    for (const CString& strPart : parts)
+    {
+        if (++m_nFileCount >= MAX_FILES)
+        {
             AfxMessageBox("List Box is full", MB_ICONHAND);
             return;
         }
@@ -278,14 +285,17 @@ void COpenFilePage::OnOK()
 {
     m_nSelected = 0;
     UpdateData(TRUE);
-    if (m_pHost->HasRight(kRightLocalFile)) {
+    if (m_pHost->HasRight(kRightLocalFile))
+    {
         for (int nRow = m_listFiles.GetNextItem(-1, LVNI_SELECTED); nRow >= 0 && m_nSelected < MAX_SESSIONS;
-             nRow = m_listFiles.GetNextItem(nRow, LVNI_SELECTED)) {
+             nRow = m_listFiles.GetNextItem(nRow, LVNI_SELECTED))
+        {
             SessionRecord& record = m_Sessions[m_nSelected++];
             record.mode = SESSION_LOCAL_FILE;
             record.server = m_listFiles.GetItemText(nRow, 0);
         }
-        if (m_nSelected == 0) {
+        if (m_nSelected == 0)
+        {
             if (m_strFileName.IsEmpty())
                 return;
             m_Sessions[0].mode = SESSION_LOCAL_FILE;

@@ -37,8 +37,8 @@ public:
     // the whole path).
     CString ShownPath(int nRow);
 
-    CListCtrl m_listFiles;     // 1430
-    CString m_strFileName;     // 1411: one path, or several joined by ";"
+    CListCtrl m_listFiles; // 1430
+    CString m_strFileName; // 1411: one path, or several joined by ";"
     SessionRecord m_Sessions[MAX_SESSIONS];
     // While the page is up the number of picked rows; after OK the records filled.
     int m_nSelected;

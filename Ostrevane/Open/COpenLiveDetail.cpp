@@ -7,8 +7,7 @@ COpenLiveDetail::COpenLiveDetail()
     : CDialog(IDD_SITE_DETAIL)
     , m_bReadOnly(FALSE)
     , m_bModified(FALSE)
-{
-}
+{}
 
 void COpenLiveDetail::DoDataExchange(CDataExchange* pDX)
 {

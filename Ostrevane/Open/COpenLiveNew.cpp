@@ -11,8 +11,8 @@
 namespace {
 
 const int kMaxText = 64;
-const int kEdits[] = {IDC_SITE_NAME, IDC_SITE_ADDRESS, IDC_SITE_USER, IDC_SITE_PASSWORD, IDC_SITE_CHANNELS,
-                      IDC_SITE_EXTRA};
+const int kEdits[] = {IDC_SITE_NAME,     IDC_SITE_ADDRESS,  IDC_SITE_USER,
+                      IDC_SITE_PASSWORD, IDC_SITE_CHANNELS, IDC_SITE_EXTRA};
 
 } // namespace
 
@@ -36,8 +36,7 @@ COpenLiveNew::COpenLiveNew(CWnd* pParent, CSiteDialogFactory* pDialogs)
     , m_bNew(FALSE)
     , m_nPresetHotKey(CSiteTable::NO_HOT_KEY)
     , m_pDialogs(pDialogs != NULL ? pDialogs : &CSiteDialogFactory::Modal())
-{
-}
+{}
 
 void COpenLiveNew::SetSite(int nKind, const CString& strName, const CString& strAddress, const CString& strUser,
                            const CString& strPassword, const CString& strChannels, const CString& strExtra,
@@ -85,12 +84,14 @@ void COpenLiveNew::DoDataExchange(CDataExchange* pDX)
 BOOL COpenLiveNew::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    if (m_bNew) {
+    if (m_bNew)
+    {
         CString strTitle;
         GetWindowText(strTitle);
         SetWindowText(strTitle + " (New)");
     }
-    if (m_bFixKind) {
+    if (m_bFixKind)
+    {
         m_bKind0 = 1;
         m_bKind1 = 0;
         ShowKind();
@@ -102,8 +103,10 @@ BOOL COpenLiveNew::OnInitDialog()
 
     m_comboHotKey.ResetContent();
     m_comboHotKey.SetItemData(m_comboHotKey.AddString("<none>"), CSiteDialogRules::NO_HOT_KEY);
-    if (m_pUsedHotKeys != NULL) {
-        for (DWORD dwKey = CSiteDialogRules::FIRST_HOT_KEY; dwKey <= CSiteDialogRules::LAST_HOT_KEY; ++dwKey) {
+    if (m_pUsedHotKeys != NULL)
+    {
+        for (DWORD dwKey = CSiteDialogRules::FIRST_HOT_KEY; dwKey <= CSiteDialogRules::LAST_HOT_KEY; ++dwKey)
+        {
             BOOL bUsed = FALSE;
             for (INT_PTR i = 0; i < m_pUsedHotKeys->GetSize() && !bUsed; ++i)
                 bUsed = (*m_pUsedHotKeys)[i] == dwKey;
@@ -113,9 +116,12 @@ BOOL COpenLiveNew::OnInitDialog()
         }
     }
     int nSelect = 0;
-    if (!m_bNew) {
-        for (int i = 0; i < m_comboHotKey.GetCount(); ++i) {
-            if (m_comboHotKey.GetItemData(i) == m_nHotKey) {
+    if (!m_bNew)
+    {
+        for (int i = 0; i < m_comboHotKey.GetCount(); ++i)
+        {
+            if (m_comboHotKey.GetItemData(i) == m_nHotKey)
+            {
                 nSelect = i;
                 break;
             }
@@ -123,7 +129,8 @@ BOOL COpenLiveNew::OnInitDialog()
     }
     m_comboHotKey.SetCurSel(nSelect);
 
-    if (m_bHideHotKey) {
+    if (m_bHideHotKey)
+    {
         GetDlgItem(IDC_SITE_HOT_KEY)->ShowWindow(SW_HIDE);
         GetDlgItem(IDC_SITE_HOT_KEY_LABEL)->ShowWindow(SW_HIDE);
     }
@@ -158,7 +165,8 @@ void COpenLiveNew::OnDetail()
     GetDlgItemText(IDC_SITE_NAME, detail.m_strName);
     detail.m_strDescription = m_strDescription;
     detail.m_bReadOnly = FALSE;
-    if (m_pDialogs->RunDetailDialog(detail) == IDOK && detail.m_bModified) {
+    if (m_pDialogs->RunDetailDialog(detail) == IDOK && detail.m_bModified)
+    {
         m_strDescription = detail.m_strDescription;
         m_bModified = TRUE;
     }
@@ -170,15 +178,18 @@ void COpenLiveNew::OnOK()
         return;
     const CString strMessage =
         CSiteDialogRules::ValidationMessage(m_strName, m_strAddress, m_strUser, m_strPassword, m_strChannels);
-    if (!strMessage.IsEmpty()) {
+    if (!strMessage.IsEmpty())
+    {
         AfxMessageBox(strMessage, MB_ICONHAND);
         return;
     }
     const int nSelected = m_comboHotKey.GetCurSel();
     m_nHotKey = nSelected >= 0 ? static_cast<DWORD>(m_comboHotKey.GetItemData(nSelected))
                                : static_cast<DWORD>(CSiteDialogRules::NO_HOT_KEY);
-    if (!m_bNew) {
-        for (int nId : kEdits) {
+    if (!m_bNew)
+    {
+        for (int nId : kEdits)
+        {
             if (SendDlgItemMessage(nId, EM_GETMODIFY, 0, 0) != 0)
                 m_bModified = TRUE;
         }

@@ -29,22 +29,22 @@ public:
 
     int GetKind() const { return m_bKind0 ? 0 : 1; }
 
-    CString m_strChannels;   // edit 1208
-    CString m_strExtra;      // edit 1209
-    CString m_strPassword;   // edit 1207
-    CString m_strAddress;    // edit 1205
-    CString m_strName;       // edit 1204
-    CString m_strUser;       // edit 1206
-    int m_bKind0;            // button 1202: a site on the network
-    int m_bKind1;            // button 1203: a site over the dial-up link
+    CString m_strChannels; // edit 1208
+    CString m_strExtra;    // edit 1209
+    CString m_strPassword; // edit 1207
+    CString m_strAddress;  // edit 1205
+    CString m_strName;     // edit 1204
+    CString m_strUser;     // edit 1206
+    int m_bKind0;          // button 1202: a site on the network
+    int m_bKind1;          // button 1203: a site over the dial-up link
     CString m_strDescription;
-    BOOL m_bModified;        // out: an existing site was changed
+    BOOL m_bModified; // out: an existing site was changed
     const CStringArray* m_pNames;
     int m_bStartKind0;
     const CDWordArray* m_pUsedHotKeys;
     DWORD m_nHotKey;
-    BOOL m_bHideHotKey;      // hides the hot-key combo and its label
-    BOOL m_bFixKind;         // network site only: both kind buttons disabled
+    BOOL m_bHideHotKey; // hides the hot-key combo and its label
+    BOOL m_bFixKind;    // network site only: both kind buttons disabled
     BOOL m_bNew;
 
 protected:

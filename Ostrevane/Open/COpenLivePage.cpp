@@ -90,8 +90,7 @@ COpenLivePage::COpenLivePage(IOpenSheetHost* pHost, CSiteDialogFactory* pDialogs
     , m_pImageList(new CImageList)
     , m_pHost(pHost)
     , m_pDialogs(pDialogs != NULL ? pDialogs : &CSiteDialogFactory::Modal())
-{
-}
+{}
 
 COpenLivePage::~COpenLivePage()
 {
@@ -189,7 +188,8 @@ BOOL COpenLivePage::OnInitDialog()
     m_nSiteCount = sites.m_nCount;
     m_listSites.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_UNDERLINEHOT);
     m_pImageList->Create(16, 16, ILC_MASK, 2, 0);
-    for (UINT nIcon : {IDI_SITE_LAN, IDI_SITE_DIALUP}) {
+    for (UINT nIcon : {IDI_SITE_LAN, IDI_SITE_DIALUP})
+    {
         const LPCTSTR lpszName = MAKEINTRESOURCEA(nIcon);
         HICON hIcon = static_cast<HICON>(
             ::LoadImageA(AfxFindResourceHandle(lpszName, RT_GROUP_ICON), lpszName, IMAGE_ICON, 16, 16, 0));
@@ -203,17 +203,19 @@ BOOL COpenLivePage::OnInitDialog()
                           m_pHost->HasRight(RIGHT_PTZ) || m_pHost->HasRight(RIGHT_DETAIL);
     if (bMayList)
         FillList(m_nSiteCount);
-    if (!bMayList || (!m_pHost->HasRight(RIGHT_LIVE) && !m_pHost->HasRight(RIGHT_PLAYBACK))) {
+    if (!bMayList || (!m_pHost->HasRight(RIGHT_LIVE) && !m_pHost->HasRight(RIGHT_PLAYBACK)))
+    {
         m_bPlayback = m_bLive = 0;
         for (int nId : {IDC_OPEN_SAVE_PLAYBACK, IDC_OPEN_REAL_TIME, IDC_OPEN_MINUTES_SLIDER, IDC_OPEN_CHANNEL})
             EnableItem(nId, FALSE);
     }
 
     // Maintenance starts off; the first row is picked.
-    for (int nId : {IDC_OPEN_ADD_SITE, IDC_OPEN_IMPORT, IDC_OPEN_EXPORT, IDC_OPEN_SITE_PROPERTIES,
-                    IDC_OPEN_DELETE_SITE})
+    for (int nId :
+         {IDC_OPEN_ADD_SITE, IDC_OPEN_IMPORT, IDC_OPEN_EXPORT, IDC_OPEN_SITE_PROPERTIES, IDC_OPEN_DELETE_SITE})
         EnableItem(nId, FALSE);
-    if (m_listSites.GetItemCount() > 0) {
+    if (m_listSites.GetItemCount() > 0)
+    {
         m_listSites.SetFocus();
         SelectRow(0);
     }
@@ -236,7 +238,8 @@ BOOL COpenLivePage::OnInitDialog()
     else
         m_bLive = 0;
     UpdateData(FALSE);
-    if (!m_pHost->HasRight(RIGHT_PLAYBACK) && !m_pHost->HasRight(RIGHT_COPY)) {
+    if (!m_pHost->HasRight(RIGHT_PLAYBACK) && !m_pHost->HasRight(RIGHT_COPY))
+    {
         EnableItem(IDC_OPEN_DATE, FALSE);
         EnableItem(IDC_OPEN_TIME, FALSE);
     }
@@ -256,7 +259,8 @@ int COpenLivePage::FillList(int nCount)
     GetDlgItemText(IDC_OPEN_FILTER, strFilter);
     const CSiteTable& sites = Store().m_Sites;
     int nRow = 0;
-    for (int i = std::min(nCount, sites.m_nCount) - 1; i >= 0; --i) {
+    for (int i = std::min(nCount, sites.m_nCount) - 1; i >= 0; --i)
+    {
         if (sites.m_arrName[i].Find(strFilter) < 0)
             continue;
         // Column 0 shows the kind's icon only.
@@ -295,7 +299,8 @@ int CALLBACK COpenLivePage::CompareSiteNames(LPARAM lParam1, LPARAM lParam2, LPA
 void COpenLivePage::OnColumnClick(NMHDR* pNMHDR, LRESULT* pResult)
 {
     const NMLISTVIEW* pView = reinterpret_cast<const NMLISTVIEW*>(pNMHDR);
-    if (pView->iSubItem == 1) {
+    if (pView->iSubItem == 1)
+    {
         m_bSortDescending = m_bSortDescending == 0 ? 1 : 0;
         SortRows();
     }
@@ -333,13 +338,15 @@ void COpenLivePage::OnItemChanged(NMHDR*, LRESULT* pResult)
 void COpenLivePage::UpdateSelection()
 {
     UpdateData(TRUE);
-    if (m_listSites.GetNextItem(-1, LVNI_SELECTED) < 0) {
+    if (m_listSites.GetNextItem(-1, LVNI_SELECTED) < 0)
+    {
         EnableItem(IDC_OPEN_DELETE_SITE, FALSE);
         EnableItem(IDC_OPEN_SITE_PROPERTIES, FALSE);
         m_comboChannel.ResetContent();
         return;
     }
-    if (m_pHost->IsAdministrator() && m_bManage) {
+    if (m_pHost->IsAdministrator() && m_bManage)
+    {
         EnableItem(IDC_OPEN_DELETE_SITE, TRUE);
         EnableItem(IDC_OPEN_SITE_PROPERTIES, TRUE);
     }
@@ -353,7 +360,8 @@ void COpenLivePage::UpdateSelection()
     const CString& strChannels = Store().m_Sites.m_arrChannels[i];
     m_comboChannel.AddString(strChannels);
     const int nSingle = CLiveSessionBuilder::GetSingleChannel(strChannels);
-    for (int nChannel = 1; nChannel <= 16; ++nChannel) {
+    for (int nChannel = 1; nChannel <= 16; ++nChannel)
+    {
         if (nChannel == nSingle)
             continue;
         CString strItem;
@@ -367,7 +375,8 @@ void COpenLivePage::OnManage()
 {
     m_bManage = m_bManage ? 0 : 1;
     UpdateData(TRUE);
-    if (m_bManage) {
+    if (m_bManage)
+    {
         if (!m_pHost->IsAdministrator())
             return;
         for (int nId : {IDC_OPEN_ADD_SITE, IDC_OPEN_IMPORT, IDC_OPEN_EXPORT})
@@ -377,8 +386,8 @@ void COpenLivePage::OnManage()
         EnableItem(IDC_OPEN_SITE_PROPERTIES, bSelected);
         return;
     }
-    for (int nId : {IDC_OPEN_ADD_SITE, IDC_OPEN_IMPORT, IDC_OPEN_EXPORT, IDC_OPEN_SITE_PROPERTIES,
-                    IDC_OPEN_DELETE_SITE})
+    for (int nId :
+         {IDC_OPEN_ADD_SITE, IDC_OPEN_IMPORT, IDC_OPEN_EXPORT, IDC_OPEN_SITE_PROPERTIES, IDC_OPEN_DELETE_SITE})
         EnableItem(nId, FALSE);
 }
 
@@ -417,7 +426,8 @@ CString COpenLivePage::StoreSite(const COpenLiveNew& dialog, int i)
     CSiteStore& store = Store();
     CSiteTable& sites = store.m_Sites;
     CSingleLock lock(&store.m_csSites, TRUE);
-    if (i < 0) {
+    if (i < 0)
+    {
         sites.m_arrKind.Add(static_cast<BYTE>(nKind));
         m_nSiteCount = sites.m_nCount;
         sites.m_arrSerial.Add(static_cast<DWORD>(++sites.m_nLastSerial));
@@ -430,7 +440,9 @@ CString COpenLivePage::StoreSite(const COpenLiveNew& dialog, int i)
         sites.m_arrExtra.Add(strExtra);
         sites.m_arrDescription.Add(strDescription);
         ++sites.m_nCount;
-    } else {
+    }
+    else
+    {
         sites.m_arrKind[i] = static_cast<BYTE>(nKind);
         sites.m_arrName[i] = strName;
         sites.m_arrAddress[i] = strAddress;
@@ -453,18 +465,17 @@ BOOL COpenLivePage::AddSite()
     const int i = FirstSelectedSite();
     if (i >= 0)
         dialog.SetSite(sites.m_arrKind[i], sites.m_arrName[i], sites.m_arrAddress[i], sites.m_arrUser[i],
-                       sites.m_arrPassword[i], sites.m_arrChannels[i], sites.m_arrExtra[i],
-                       sites.m_arrDescription[i], &sites.m_arrHotKey, kNoHotKeyTemplate);
+                       sites.m_arrPassword[i], sites.m_arrChannels[i], sites.m_arrExtra[i], sites.m_arrDescription[i],
+                       &sites.m_arrHotKey, kNoHotKeyTemplate);
     else
         dialog.SetSite(0, "", "", "", "", "", "", "", &sites.m_arrHotKey, CSiteTable::NO_HOT_KEY);
     if (m_pDialogs->RunSiteDialog(dialog) != IDOK)
         return FALSE;
 
     // The stored list first, then the table row: row i stays the list's item i.
-    const CString strEntry =
-        CSiteEntryWriter::Format(dialog.GetKind(), dialog.m_strName, dialog.m_strAddress, dialog.m_strChannels,
-                                 dialog.m_strUser, dialog.m_strPassword, dialog.m_nHotKey, dialog.m_strExtra,
-                                 dialog.m_strDescription);
+    const CString strEntry = CSiteEntryWriter::Format(dialog.GetKind(), dialog.m_strName, dialog.m_strAddress,
+                                                      dialog.m_strChannels, dialog.m_strUser, dialog.m_strPassword,
+                                                      dialog.m_nHotKey, dialog.m_strExtra, dialog.m_strDescription);
     if (!store.AppendRecent(CSiteStore::LIST_LIVE, strEntry))
         return FALSE;
     store.SaveRecentList(CSiteStore::LIST_LIVE);
@@ -475,7 +486,8 @@ BOOL COpenLivePage::AddSite()
 void COpenLivePage::OnAdd()
 {
     UpdateData(TRUE);
-    if (m_nSiteCount >= CSiteTable::MAX_ENTRIES) {
+    if (m_nSiteCount >= CSiteTable::MAX_ENTRIES)
+    {
         AfxMessageBox("List Box is full", MB_ICONHAND);
         return;
     }
@@ -490,7 +502,8 @@ void COpenLivePage::OnAdd()
 
 void COpenLivePage::OnSiteProperties()
 {
-    if (!m_pHost->IsAdministrator()) {
+    if (!m_pHost->IsAdministrator())
+    {
         AfxMessageBox("Only Administrator can view site properties", MB_ICONHAND);
         return;
     }
@@ -534,7 +547,8 @@ void COpenLivePage::OnDelete()
     CSiteStore& store = Store();
     std::vector<int> rows;
     for (int nRow = m_listSites.GetNextItem(-1, LVNI_SELECTED); nRow >= 0;
-         nRow = m_listSites.GetNextItem(nRow, LVNI_SELECTED)) {
+         nRow = m_listSites.GetNextItem(nRow, LVNI_SELECTED))
+    {
         const int i = store.m_Sites.FindSiteBySerial(static_cast<DWORD>(m_listSites.GetItemData(nRow)));
         if (i >= 0)
             rows.push_back(i);
@@ -543,7 +557,8 @@ void COpenLivePage::OnDelete()
     // loses exactly the same items and every other entry stays as it was stored.
     std::sort(rows.begin(), rows.end(), [](int a, int b) { return a > b; });
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    for (int i : rows) {
+    for (int i : rows)
+    {
         {
             CSingleLock lock(&store.m_csSites, TRUE);
             store.m_Sites.RemoveAt(i);
@@ -632,7 +647,8 @@ void COpenLivePage::OnSaveCheck()
 
 void COpenLivePage::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
 {
-    if (pScrollBar != NULL && pScrollBar->GetDlgCtrlID() == IDC_OPEN_MINUTES_SLIDER) {
+    if (pScrollBar != NULL && pScrollBar->GetDlgCtrlID() == IDC_OPEN_MINUTES_SLIDER)
+    {
         m_strMinutes = MinutesText(m_sliderMinutes.GetPos());
         SetDlgItemText(IDC_OPEN_MINUTES_TEXT, m_strMinutes);
     }
@@ -645,18 +661,23 @@ void COpenLivePage::OnOK()
     UpdateData(TRUE);
     DWORD dwMode = SESSION_REMOTE_COPY;
     int nRight = RIGHT_COPY;
-    if (m_bLive) {
+    if (m_bLive)
+    {
         dwMode = SESSION_LIVE;
         nRight = RIGHT_LIVE;
-    } else if (m_bPlayback) {
+    }
+    else if (m_bPlayback)
+    {
         dwMode = SESSION_PLAYBACK;
         nRight = RIGHT_PLAYBACK;
-        if (m_bSavePlayback) {
+        if (m_bSavePlayback)
+        {
             dwMode = SESSION_PLAYBACK_RECORD;
             m_nMinutes = m_sliderMinutes.GetPos();
         }
     }
-    if (m_pHost->HasRight(nRight)) {
+    if (m_pHost->HasRight(nRight))
+    {
         const CSiteTable& sites = Store().m_Sites;
         CArray<int> arrRows;
         for (int nRow = m_listSites.GetNextItem(-1, LVNI_SELECTED); nRow >= 0;

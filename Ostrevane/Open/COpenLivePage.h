@@ -48,19 +48,19 @@ public:
     // Runs the site dialog for a new site and stores it; TRUE when one was added.
     BOOL AddSite();
 
-    CSliderCtrl m_sliderMinutes;   // 1294
-    CComboBox m_comboChannel;      // 1199
-    CListCtrl m_listSites;         // 1431
-    CTime m_timeDate;              // 1200
-    CTime m_timeTime;              // 1441
-    int m_bRealTime;               // 1402
-    int m_bSavePlayback;           // 1289
-    CString m_strMinutes;          // 1296
-    CString m_strFilter;           // 1345
-    int m_bManage;                 // 1347
-    int m_bLive;                   // 1196
-    int m_bPlayback;               // 1197
-    int m_bCopy;                   // 1198
+    CSliderCtrl m_sliderMinutes; // 1294
+    CComboBox m_comboChannel;    // 1199
+    CListCtrl m_listSites;       // 1431
+    CTime m_timeDate;            // 1200
+    CTime m_timeTime;            // 1441
+    int m_bRealTime;             // 1402
+    int m_bSavePlayback;         // 1289
+    CString m_strMinutes;        // 1296
+    CString m_strFilter;         // 1345
+    int m_bManage;               // 1347
+    int m_bLive;                 // 1196
+    int m_bPlayback;             // 1197
+    int m_bCopy;                 // 1198
     SessionRecord m_Sessions[CLiveSessionBuilder::MAX_SESSIONS];
     int m_nSessions;
     int m_bDialUp;

@@ -53,27 +53,29 @@ BOOL COpenSheet::OnInitDialog()
 
 int COpenSheet::CheckChoice(CString& strMessage)
 {
-    switch (m_nActivePage) {
-    case PAGE_LIVE:
-        if (m_pageLive.m_listSites.GetSelectedCount() == 0) {
-            strMessage = "No items are selected, retry !";
+    switch (m_nActivePage)
+    {
+        case PAGE_LIVE:
+            if (m_pageLive.m_listSites.GetSelectedCount() == 0)
+            {
+                strMessage = "No items are selected, retry !";
+                return 0;
+            }
+            if (m_pageLive.m_bLive)
+                return SESSION_LIVE;
+            if (m_pageLive.m_bPlayback)
+                return m_pageLive.m_bSavePlayback ? SESSION_PLAYBACK_RECORD : SESSION_PLAYBACK;
+            if (m_pageLive.m_bCopy)
+                return SESSION_REMOTE_COPY;
+            strMessage = "No view type is selected, retry !";
             return 0;
-        }
-        if (m_pageLive.m_bLive)
-            return SESSION_LIVE;
-        if (m_pageLive.m_bPlayback)
-            return m_pageLive.m_bSavePlayback ? SESSION_PLAYBACK_RECORD : SESSION_PLAYBACK;
-        if (m_pageLive.m_bCopy)
-            return SESSION_REMOTE_COPY;
-        strMessage = "No view type is selected, retry !";
-        return 0;
-    case PAGE_FILE:
-        if (m_pageFile.m_nSelected != 0)
-            return SESSION_LOCAL_FILE;
-        strMessage = "File name is empty, retry !";
-        return 0;
-    default:
-        return SESSION_GROUP;
+        case PAGE_FILE:
+            if (m_pageFile.m_nSelected != 0)
+                return SESSION_LOCAL_FILE;
+            strMessage = "File name is empty, retry !";
+            return 0;
+        default:
+            return SESSION_GROUP;
     }
 }
 
@@ -98,7 +100,8 @@ BOOL COpenSheet::OnCommand(WPARAM wParam, LPARAM lParam)
     m_nActivePage = GetActiveIndex();
     CString strMessage;
     const int nMode = CheckChoice(strMessage);
-    if (!strMessage.IsEmpty()) {
+    if (!strMessage.IsEmpty())
+    {
         AfxMessageBox(strMessage, MB_ICONHAND);
         return TRUE;
     }
@@ -116,7 +119,8 @@ void COpenSheet::OnPaint()
     CRect rectClient;
     GetClientRect(&rectClient);
     CRect rectStrip = rectClient;
-    if (CWnd* pOk = GetDlgItem(IDOK)) {
+    if (CWnd* pOk = GetDlgItem(IDOK))
+    {
         CRect rectOk;
         pOk->GetWindowRect(&rectOk);
         ScreenToClient(&rectOk);

@@ -12,9 +12,8 @@ CString CSiteDialogRules::HotKeyName(DWORD dwHotKey)
     return strName;
 }
 
-CString CSiteDialogRules::ValidationMessage(const CString& strName, const CString& strAddress,
-                                            const CString& strUser, const CString& strPassword,
-                                            const CString& strChannels)
+CString CSiteDialogRules::ValidationMessage(const CString& strName, const CString& strAddress, const CString& strUser,
+                                            const CString& strPassword, const CString& strChannels)
 {
     CString strMessage;
     if (strName.IsEmpty())
@@ -29,7 +28,7 @@ CString CSiteDialogRules::ValidationMessage(const CString& strName, const CStrin
     if (nResult == -1)
         strMessage = "Channel is invalid !. Retry";
     else if (nResult > MAX_CHANNELS)
-        strMessage.Format("A selected number of channel is %d.\n However a maximum allowed number of channel is 24. Retry",
-                          nResult);
+        strMessage.Format(
+            "A selected number of channel is %d.\n However a maximum allowed number of channel is 24. Retry", nResult);
     return strMessage;
 }

@@ -10,10 +10,10 @@ class CSiteDialogRules
 public:
     enum
     {
-        MAX_CHANNELS = 24,     // the most channel numbers a site's list may name
+        MAX_CHANNELS = 24, // the most channel numbers a site's list may name
         FIRST_HOT_KEY = 1,
         LAST_HOT_KEY = 24,
-        NO_HOT_KEY = 0xFFFF    // item data of "<none>"
+        NO_HOT_KEY = 0xFFFF // item data of "<none>"
     };
 
     // "F1".."F12" for 1..12, "SHIFT+F1".."SHIFT+F12" for 13..24; "" for any other number.

@@ -29,9 +29,8 @@ CString CSiteEntryWriter::Format(int nKind, const CString& strName, const CStrin
 }
 
 CString CSiteEntryWriter::FormatEscaped(int nKind, const CString& strName, const CString& strAddress,
-                                        const CString& strChannels, const CString& strUser,
-                                        const CString& strPassword, DWORD dwHotKey, const CString& strExtra,
-                                        const CString& strDescription)
+                                        const CString& strChannels, const CString& strUser, const CString& strPassword,
+                                        DWORD dwHotKey, const CString& strExtra, const CString& strDescription)
 {
     CEncryption encryption;
     CString strEntry = nKind == 0 ? "0" : "1";

@@ -39,12 +39,14 @@ INT_PTR CFolderDialog::DoModal()
     if (pidl == NULL)
         return nResult;
     char szPath[MAX_PATH] = "";
-    if (::SHGetPathFromIDListA(pidl, szPath)) {
+    if (::SHGetPathFromIDListA(pidl, szPath))
+    {
         m_strFolderPath = szPath;
         nResult = IDOK;
     }
     IMalloc* pMalloc = NULL;
-    if (SUCCEEDED(::SHGetMalloc(&pMalloc)) && pMalloc != NULL) {
+    if (SUCCEEDED(::SHGetMalloc(&pMalloc)) && pMalloc != NULL)
+    {
         pMalloc->Free(pidl);
         pMalloc->Release();
     }

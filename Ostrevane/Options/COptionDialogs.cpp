@@ -6,8 +6,8 @@
 
 #include <vector>
 
-BOOL COptionDialogs::ChooseFile(BOOL bOpen, LPCTSTR pszDefExt, LPCTSTR pszFileName, DWORD dwFlags,
-                                LPCTSTR pszFilter, CWnd* pParent, CString& strPath)
+BOOL COptionDialogs::ChooseFile(BOOL bOpen, LPCTSTR pszDefExt, LPCTSTR pszFileName, DWORD dwFlags, LPCTSTR pszFilter,
+                                CWnd* pParent, CString& strPath)
 {
     CFileDialog dialog(bOpen, pszDefExt, pszFileName, dwFlags, pszFilter, pParent);
     if (dialog.DoModal() != IDOK)
@@ -28,7 +28,8 @@ BOOL COptionDialogs::ChooseFolder(const CString& strInitialFolder, CWnd* pParent
 BOOL COptionDialogs::StartProgram(const CString& strCommandLine)
 {
     // CreateProcess may write into the command line: it gets a copy of its own.
-    std::vector<char> commandLine(strCommandLine.GetString(), strCommandLine.GetString() + strCommandLine.GetLength() + 1);
+    std::vector<char> commandLine(strCommandLine.GetString(),
+                                  strCommandLine.GetString() + strCommandLine.GetLength() + 1);
     STARTUPINFOA startup = {};
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESHOWWINDOW;

@@ -41,8 +41,7 @@ COptionEvent::COptionEvent(IOptionSheetHost* pHost)
     , m_nMaxMonitorErrCnt(1)
     , m_bShown(FALSE)
     , m_pHost(pHost)
-{
-}
+{}
 
 void COptionEvent::DoDataExchange(CDataExchange* pDX)
 {

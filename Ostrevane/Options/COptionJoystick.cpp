@@ -10,8 +10,7 @@ const char* const COptionJoystick::kKeys[kButtons] = {"JOYSTICK_BUTTON1", "JOYST
 
 COptionJoystick::COptionJoystick()
     : CPropertyPage(IDD_OPTION_JOYSTICK)
-{
-}
+{}
 
 BOOL COptionJoystick::OnInitDialog()
 {
@@ -29,20 +28,22 @@ BOOL COptionJoystick::OnInitDialog()
     for (int i = 4; i < kActions; ++i)
         strActions[i].Format(strPreset, i - 3);
 
-    for (int i = 0; i < kButtons; ++i) {
+    for (int i = 0; i < kButtons; ++i)
+    {
         const HWND hCombo = ::GetDlgItem(m_hWnd, kComboIds[i]);
         for (const CString& strAction : strActions)
             ::SendMessageA(hCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(strAction.GetString()));
         // CB_SETCURSEL with an index outside the list clears the selection.
-        ::SendMessageA(hCombo, CB_SETCURSEL, static_cast<WPARAM>(nStored[i] >= 0 && nStored[i] < kActions ? nStored[i] : -1),
-                       0);
+        ::SendMessageA(hCombo, CB_SETCURSEL,
+                       static_cast<WPARAM>(nStored[i] >= 0 && nStored[i] < kActions ? nStored[i] : -1), 0);
     }
     return TRUE;
 }
 
 void COptionJoystick::OnOK()
 {
-    for (int i = 0; i < kButtons; ++i) {
+    for (int i = 0; i < kButtons; ++i)
+    {
         const int nSelected = static_cast<int>(::SendDlgItemMessageA(m_hWnd, kComboIds[i], CB_GETCURSEL, 0, 0));
         OptionProfile::WriteInt(kKeys[i], nSelected);
     }

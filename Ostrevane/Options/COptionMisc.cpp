@@ -12,8 +12,7 @@ COptionMisc::COptionMisc()
     , m_bShowStatusCaption(1)
     , m_bShowChannelCaption(1)
     , m_bPanorama(0)
-{
-}
+{}
 
 void COptionMisc::DoDataExchange(CDataExchange* pDX)
 {

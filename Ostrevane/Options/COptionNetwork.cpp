@@ -30,8 +30,7 @@ COptionNetwork::COptionNetwork(IOptionSheetHost* pHost, COptionDialogs* pDialogs
     , m_bEternityShown(FALSE)
     , m_pHost(pHost)
     , m_pDialogs(pDialogs)
-{
-}
+{}
 
 void COptionNetwork::DoDataExchange(CDataExchange* pDX)
 {
@@ -71,22 +70,25 @@ void COptionNetwork::LoadModems()
     const HMODULE hLibrary = ::LoadLibraryA(ModemLibraryName());
     if (hLibrary == NULL)
         return;
-    const auto pfnCount = reinterpret_cast<PFN_GetModemCount>(
-        reinterpret_cast<void (*)()>(::GetProcAddress(hLibrary, "GetModemCount")));
-    const auto pfnName = reinterpret_cast<PFN_GetModemName>(
-        reinterpret_cast<void (*)()>(::GetProcAddress(hLibrary, "GetModemName")));
+    const auto pfnCount =
+        reinterpret_cast<PFN_GetModemCount>(reinterpret_cast<void (*)()>(::GetProcAddress(hLibrary, "GetModemCount")));
+    const auto pfnName =
+        reinterpret_cast<PFN_GetModemName>(reinterpret_cast<void (*)()>(::GetProcAddress(hLibrary, "GetModemName")));
     int nCount = 0;
     if (pfnCount != NULL && pfnName != NULL)
         pfnCount(&nCount);
-    if (nCount > 0 && nCount <= kMaxModems) {
+    if (nCount > 0 && nCount <= kMaxModems)
+    {
         // Zero-filled, so a name the library leaves unwritten reads as empty.
         std::vector<char> storage(static_cast<size_t>(nCount) * kModemNameBytes, '\0');
         std::vector<char*> names(static_cast<size_t>(nCount));
         for (int i = 0; i < nCount; ++i)
             names[static_cast<size_t>(i)] = &storage[static_cast<size_t>(i) * kModemNameBytes];
-        if (pfnName(names.data()) != 0) {
+        if (pfnName(names.data()) != 0)
+        {
             int nSelect = 0;
-            for (int i = 0; i < nCount; ++i) {
+            for (int i = 0; i < nCount; ++i)
+            {
                 char* pszName = names[static_cast<size_t>(i)];
                 pszName[kModemNameBytes - 1] = '\0';
                 if (pszName[0] == '\0')

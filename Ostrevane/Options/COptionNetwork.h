@@ -19,13 +19,13 @@ public:
 
     COptionNetwork(IOptionSheetHost* pHost, COptionDialogs* pDialogs);
 
-    CComboBox m_comboModem;     // 1245
-    UINT m_nReceiveTimeOut;     // "Receive TimeOut", edit 1435, minutes
-    UINT m_nReconnectInterval;  // "Reconnect Interval", edit 1224, seconds
-    int m_bEternity;            // "Eternity", check 1229
-    UINT m_nBufferTime;         // "BufTime", edit 1296, seconds
-    BOOL m_bEternityShown;      // check 1229 is visible
-    CString m_strModem;         // "Modem"
+    CComboBox m_comboModem;    // 1245
+    UINT m_nReceiveTimeOut;    // "Receive TimeOut", edit 1435, minutes
+    UINT m_nReconnectInterval; // "Reconnect Interval", edit 1224, seconds
+    int m_bEternity;           // "Eternity", check 1229
+    UINT m_nBufferTime;        // "BufTime", edit 1296, seconds
+    BOOL m_bEternityShown;     // check 1229 is visible
+    CString m_strModem;        // "Modem"
 
     // The library's file name for the host's platform.
     CString ModemLibraryName() const;

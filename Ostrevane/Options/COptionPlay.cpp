@@ -22,8 +22,7 @@ COptionPlay::COptionPlay(COptionDialogs* pDialogs)
     , m_bShowLastFrame(0)
     , m_bPrintHQ(0)
     , m_pDialogs(pDialogs)
-{
-}
+{}
 
 void COptionPlay::DoDataExchange(CDataExchange* pDX)
 {
@@ -46,10 +45,12 @@ void COptionPlay::FillFontSizes()
     ::SendMessageA(hCombo, CB_RESETCONTENT, 0, 0);
     const int nStored = std::atoi(m_strFontSize);
     bool bStoredListed = false;
-    for (int nSize : kFontSizes) {
+    for (int nSize : kFontSizes)
+    {
         CString strSize;
         strSize.Format("%d", nSize);
-        if (!bStoredListed && nStored < nSize) {
+        if (!bStoredListed && nStored < nSize)
+        {
             add(m_strFontSize);
             bStoredListed = true;
         }
@@ -103,7 +104,8 @@ void COptionPlay::OnBrowseFolder()
 void COptionPlay::OnDisableAudio()
 {
     m_bDisableAudio = IsDlgButtonChecked(IDC_PLAY_DISABLE_AUDIO) != 0;
-    if (m_bDisableAudio) {
+    if (m_bDisableAudio)
+    {
         m_bAllAudio = 0;
         CheckDlgButton(IDC_PLAY_ALL_AUDIO, BST_UNCHECKED);
     }

@@ -12,13 +12,13 @@ class COptionPlay : public CPropertyPage
 public:
     explicit COptionPlay(COptionDialogs* pDialogs);
 
-    int m_bDirectDraw;        // "DirectDraw", check 1443
-    int m_bAllAudio;          // "AllAudio", check 1300
-    int m_bDisableAudio;      // "DisableAudio", check 1301
-    CString m_strFontSize;    // "FontSize", combo 1212 (the entry's text), points
-    int m_bShowLastFrame;     // "ShowLastFrame", check 1429
-    CString m_strVodFolder;   // "VODFolder", edit 1290
-    int m_bPrintHQ;           // "PrintHQ", check 1296
+    int m_bDirectDraw;      // "DirectDraw", check 1443
+    int m_bAllAudio;        // "AllAudio", check 1300
+    int m_bDisableAudio;    // "DisableAudio", check 1301
+    CString m_strFontSize;  // "FontSize", combo 1212 (the entry's text), points
+    int m_bShowLastFrame;   // "ShowLastFrame", check 1429
+    CString m_strVodFolder; // "VODFolder", edit 1290
+    int m_bPrintHQ;         // "PrintHQ", check 1296
 
     // The sizes the combo offers; a stored size not among them is added.
     static const int kFontSizes[8];

@@ -27,8 +27,7 @@ COptionSensor::COptionSensor(COptionDialogs* pDialogs)
     , m_bMode1003(0)
     , m_bShown(FALSE)
     , m_pDialogs(pDialogs)
-{
-}
+{}
 
 void COptionSensor::DoDataExchange(CDataExchange* pDX)
 {
@@ -77,11 +76,14 @@ void COptionSensor::OnOK()
     UpdateData(TRUE);
     OptionProfile::WriteInt("SplashWnd", OptionProfile::AsFlag(m_bSplashWnd));
     OptionProfile::WriteInt("SoundEvent", m_nSoundEvent);
-    if (m_bUseWaveFile && !m_strWaveFile.IsEmpty()) {
+    if (m_bUseWaveFile && !m_strWaveFile.IsEmpty())
+    {
         if (m_strWaveFile.Right(3).MakeLower() != "wav")
             m_strWaveFile.Empty();
         OptionProfile::WriteText("WaveFile", m_strWaveFile);
-    } else {
+    }
+    else
+    {
         m_strWaveFile.Empty();
         OptionProfile::RemoveValue("WaveFile");
     }

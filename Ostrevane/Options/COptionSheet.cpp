@@ -26,23 +26,29 @@ COptionSheet::COptionSheet(LPCTSTR pszCaption, IOptionSheetHost* pHost, COptionD
 OptionSheetResult COptionSheet::GetResult() const
 {
     OptionSheetResult result;
-    if (m_pageEvent.m_bShown) {
+    if (m_pageEvent.m_bShown)
+    {
         result.nSaveLogFileInterval = static_cast<int>(m_pageEvent.m_nSaveLogFileInterval);
         result.bRemoteEvent = m_pageEvent.m_bRemoteEvent;
         result.bRemoteMonitor = m_pageEvent.m_bRemoteMonitor;
         result.nMonitorTime = static_cast<int>(m_pageEvent.m_nMonitorTime);
-    } else {
+    }
+    else
+    {
         result.nSaveLogFileInterval = OptionProfile::ReadInt("SaveLogFileInterval", result.nSaveLogFileInterval);
         result.bRemoteEvent = OptionProfile::ReadInt("RemoteEvent", result.bRemoteEvent);
         result.bRemoteMonitor = OptionProfile::ReadInt("RemoteMonitor", result.bRemoteMonitor);
         result.nMonitorTime = OptionProfile::ReadInt("MonitorTime", result.nMonitorTime);
     }
-    if (m_pageSensor.m_bShown) {
+    if (m_pageSensor.m_bShown)
+    {
         result.nSensorMode = m_pageSensor.m_nSensorMode;
         result.nSensorTime = static_cast<int>(m_pageSensor.m_nSensorTime);
         result.strWaveFile = m_pageSensor.m_strWaveFile;
         result.nSoundEvent = m_pageSensor.m_nSoundEvent;
-    } else {
+    }
+    else
+    {
         result.nSensorMode = OptionProfile::ReadInt("SensorMode", result.nSensorMode);
         result.nSensorTime = OptionProfile::ReadInt("SensorTime", result.nSensorTime);
         result.strWaveFile = OptionProfile::ReadText("WaveFile");

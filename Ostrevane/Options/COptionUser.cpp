@@ -32,8 +32,7 @@ COptionUser::COptionUser(IOptionSheetHost* pHost, COptionDialogs* pDialogs)
     : CPropertyPage(IDD_OPTION_USER)
     , m_pHost(pHost)
     , m_pDialogs(pDialogs)
-{
-}
+{}
 
 CUserManager& COptionUser::Users() const
 {
@@ -57,7 +56,8 @@ void COptionUser::FillUserList()
 {
     m_listUsers.DeleteAllItems();
     CUserManager& users = Users();
-    for (int i = 0; i < users.GetCount(); ++i) {
+    for (int i = 0; i < users.GetCount(); ++i)
+    {
         m_listUsers.InsertItem(i, users.m_arrIds[i]);
         m_listUsers.SetItemText(i, 1, users.m_arrDescriptions[i]);
     }
@@ -103,7 +103,8 @@ BOOL COptionUser::IsDeletable(const CString& strId) const
 void COptionUser::UpdateButtons()
 {
     const int nItem = SelectedItem();
-    if (nItem < 0 || !Users().IsAdministrator()) {
+    if (nItem < 0 || !Users().IsAdministrator())
+    {
         EnableItem(IDC_USERS_PROPERTIES, FALSE);
         EnableItem(IDC_USERS_DELETE, FALSE);
         return;
@@ -135,7 +136,8 @@ void COptionUser::OnAdd()
     CUserManager& users = Users();
     if (!users.IsAdministrator())
         return;
-    if (users.GetCount() >= CUserManager::MAX_ACCOUNTS) {
+    if (users.GetCount() >= CUserManager::MAX_ACCOUNTS)
+    {
         AfxMessageBox("Maximum user exceeded", MB_ICONHAND);
         return;
     }
@@ -152,7 +154,8 @@ void COptionUser::OnAdd()
 void COptionUser::OnProperties()
 {
     CUserManager& users = Users();
-    if (!users.IsAdministrator()) {
+    if (!users.IsAdministrator())
+    {
         AfxMessageBox("Only Administrator can view user properties", MB_ICONHAND);
         return;
     }
@@ -217,7 +220,7 @@ void COptionUser::OnExport()
     if (!users.IsAdministrator())
         return;
     CString strPath;
-    if (m_pDialogs->ChooseFile(FALSE, "xur", "Pellisar.xur", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, FileFilter(),
-                               this, strPath))
+    if (m_pDialogs->ChooseFile(FALSE, "xur", "Pellisar.xur", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, FileFilter(), this,
+                               strPath))
         users.ExportUsers(strPath);
 }

@@ -17,8 +17,8 @@ class COptionUser : public CPropertyPage
 public:
     COptionUser(IOptionSheetHost* pHost, COptionDialogs* pDialogs);
 
-    CListCtrl m_listUsers;     // 1180: ID, description
-    CString m_strCurrentUser;  // 1195: the logged-on ID
+    CListCtrl m_listUsers;    // 1180: ID, description
+    CString m_strCurrentUser; // 1195: the logged-on ID
 
     // Shows the store's accounts, item i for account i.
     void FillUserList();

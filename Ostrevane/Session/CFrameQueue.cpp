@@ -4,12 +4,15 @@
 #include <cstring>
 #include <vector>
 
-namespace
-{
+namespace {
 class QueueLock
 {
 public:
-    explicit QueueLock(CCriticalSection& lock) : m_lock(lock) { m_lock.Lock(); }
+    explicit QueueLock(CCriticalSection& lock)
+        : m_lock(lock)
+    {
+        m_lock.Lock();
+    }
     ~QueueLock() { m_lock.Unlock(); }
     QueueLock(const QueueLock&) = delete;
     QueueLock& operator=(const QueueLock&) = delete;
@@ -20,11 +23,19 @@ private:
 } // namespace
 
 CFrameQueue::CFrameQueue()
-    : m_pCurrent(nullptr), m_pRead(nullptr), m_nLeft(0), m_dwTag(0), m_dwKeyUnit(0), m_dwReserved(0),
-      m_eventFrameAvailable(FALSE, FALSE), m_eventStarted(FALSE, TRUE), m_eventResume(FALSE, FALSE), m_bReleased(0),
-      m_nFlowThreshold(kNetworkFlowThreshold), m_bHoldingBack(FALSE)
-{
-}
+    : m_pCurrent(nullptr)
+    , m_pRead(nullptr)
+    , m_nLeft(0)
+    , m_dwTag(0)
+    , m_dwKeyUnit(0)
+    , m_dwReserved(0)
+    , m_eventFrameAvailable(FALSE, FALSE)
+    , m_eventStarted(FALSE, TRUE)
+    , m_eventResume(FALSE, FALSE)
+    , m_bReleased(0)
+    , m_nFlowThreshold(kNetworkFlowThreshold)
+    , m_bHoldingBack(FALSE)
+{}
 
 CFrameQueue::~CFrameQueue()
 {

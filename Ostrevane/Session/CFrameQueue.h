@@ -29,17 +29,17 @@ public:
     enum FlowChange
     {
         FlowNone,
-        FlowHold,     // the queue passed the threshold: hold the stream
-        FlowRelease,  // the queue fell below half the threshold: let it run again
+        FlowHold,    // the queue passed the threshold: hold the stream
+        FlowRelease, // the queue fell below half the threshold: let it run again
     };
 
     // One read from the queue.
     struct ReadResult
     {
         UINT nCopied = 0;
-        BOOL bEndOfFrame = FALSE;   // the record was read to its end (and deleted)
-        BOOL bNewRecord = FALSE;    // the read started a record: its tag is new
-        DWORD dwTag = 0;            // the unit's time in ms
+        BOOL bEndOfFrame = FALSE; // the record was read to its end (and deleted)
+        BOOL bNewRecord = FALSE;  // the read started a record: its tag is new
+        DWORD dwTag = 0;          // the unit's time in ms
         DWORD dwKeyUnit = 0;
         DWORD dwReserved = 0;
     };
@@ -95,8 +95,8 @@ public:
 private:
     void ClearCurrent();
 
-    CPtrList m_list;                 // PacketBuffer*, oldest first
-    PacketBuffer* m_pCurrent;        // the record being read, or null
+    CPtrList m_list;          // PacketBuffer*, oldest first
+    PacketBuffer* m_pCurrent; // the record being read, or null
     const BYTE* m_pRead;
     UINT m_nLeft;
     DWORD m_dwTag;

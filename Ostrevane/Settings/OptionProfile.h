@@ -16,6 +16,9 @@ void WriteInt(LPCTSTR pszEntry, int nValue);
 void WriteText(LPCTSTR pszEntry, const CString& strValue);
 void RemoveValue(LPCTSTR pszEntry);
 // A check box's member as it is stored by the pages that keep 0 or 1: any non-zero is 1.
-inline int AsFlag(int nValue) { return nValue != 0 ? 1 : 0; }
+inline int AsFlag(int nValue)
+{
+    return nValue != 0 ? 1 : 0;
+}
 
 } // namespace OptionProfile

@@ -23,8 +23,7 @@ BOOL ReadRegisteredVersion(CString& strVersion)
     char buffer[260] = {};
     DWORD nType = 0;
     DWORD nSize = sizeof buffer - 1;
-    const LONG nResult =
-        ::RegQueryValueExA(hKey, kVersionValue, NULL, &nType, reinterpret_cast<BYTE*>(buffer), &nSize);
+    const LONG nResult = ::RegQueryValueExA(hKey, kVersionValue, NULL, &nType, reinterpret_cast<BYTE*>(buffer), &nSize);
     ::RegCloseKey(hKey);
     if (nResult != ERROR_SUCCESS || (nType != REG_SZ && nType != REG_EXPAND_SZ))
         return FALSE;
@@ -51,7 +50,8 @@ BEGIN_MESSAGE_MAP(CAboutDlg, CBandedDialog)
     ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
-CAboutDlg::CAboutDlg(CWnd* pParent) : CBandedDialog(IDD_ABOUTBOX, pParent)
+CAboutDlg::CAboutDlg(CWnd* pParent)
+    : CBandedDialog(IDD_ABOUTBOX, pParent)
 {
     m_btnOK.m_nCornerWidth = 12;
     m_btnOK.m_nCornerHeight = 12;
@@ -95,7 +95,8 @@ CString CAboutDlg::FormatUnavailableDriveLine(char chDrive)
 
 CString CAboutDlg::FormatVersionText(const CString& strTemplate, const CString* pVersion, WORD wMonth, WORD wDay)
 {
-    if (pVersion != NULL) {
+    if (pVersion != NULL)
+    {
         const int nKeep = strTemplate.GetLength() > 4 ? strTemplate.GetLength() - 4 : 0;
         return strTemplate.Left(nKeep) + " " + *pVersion;
     }
@@ -134,7 +135,8 @@ void CAboutDlg::AddDriveLines()
     // without changing the process's current drive.
     const UINT nOldMode = ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     const DWORD dwDrives = ::GetLogicalDrives();
-    for (int nDrive = kFirstDrive; nDrive <= kLastDrive; ++nDrive) {
+    for (int nDrive = kFirstDrive; nDrive <= kLastDrive; ++nDrive)
+    {
         if ((dwDrives & (1u << (nDrive - 1))) == 0)
             continue;
         const char chDrive = static_cast<char>('A' + nDrive - 1);
@@ -162,7 +164,8 @@ void CAboutDlg::SetVersionText()
     CString strText;
     pVersion->GetWindowText(strText);
     CString strRegistered;
-    if (ReadRegisteredVersion(strRegistered)) {
+    if (ReadRegisteredVersion(strRegistered))
+    {
         pVersion->SetWindowText(FormatVersionText(strText, &strRegistered, 0, 0));
         return;
     }

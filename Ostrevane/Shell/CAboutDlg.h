@@ -31,9 +31,9 @@ public:
     // the registered version; or, without one, strTemplate and ".MMDD".
     static CString FormatVersionText(const CString& strTemplate, const CString* pVersion, WORD wMonth, WORD wDay);
 
-    CRgnButton m_btnOK;   // IDOK
-    CListBox m_lstInfo;   // IDC_ABOUT_INFO
-    CBrush m_brush;       // the face colour
+    CRgnButton m_btnOK; // IDOK
+    CListBox m_lstInfo; // IDC_ABOUT_INFO
+    CBrush m_brush;     // the face colour
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -55,7 +55,8 @@ BOOL CAddUserDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
 
-    if (m_bNew) {
+    if (m_bNew)
+    {
         CString strTitle;
         GetWindowText(strTitle);
         SetWindowText(strTitle + " (New)");
@@ -67,7 +68,8 @@ BOOL CAddUserDlg::OnInitDialog()
 
     m_arrGranted.RemoveAll();
     m_arrAvailable.RemoveAll();
-    if (m_dwRights == ADMINISTRATOR_RIGHTS) {
+    if (m_dwRights == ADMINISTRATOR_RIGHTS)
+    {
         // Everything is granted and nothing can be changed.
         EnableControl(IDC_USER_ID, FALSE);
         EnableControl(IDC_USER_GRANT, FALSE);
@@ -76,7 +78,8 @@ BOOL CAddUserDlg::OnInitDialog()
             AddEntry(m_lstGranted, m_arrGranted, n);
         return TRUE;
     }
-    for (int n = 0; n < RIGHT_NAME_COUNT; ++n) {
+    for (int n = 0; n < RIGHT_NAME_COUNT; ++n)
+    {
         if ((m_dwRights & (1u << n)) != 0)
             AddEntry(m_lstGranted, m_arrGranted, n);
         else
@@ -143,7 +146,8 @@ BOOL CAddUserDlg::ConfirmOverwrite()
 {
     if (m_pUsers == NULL)
         return TRUE;
-    for (int i = 0; i < m_pUsers->GetCount(); ++i) {
+    for (int i = 0; i < m_pUsers->GetCount(); ++i)
+    {
         if (m_pUsers->m_arrIds[i].Compare(m_strId) != 0)
             continue;
         CString strQuestion;
@@ -160,14 +164,18 @@ void CAddUserDlg::OnOK()
         return;
     if (!ConfirmOverwrite())
         return;
-    if (m_strPassword.Compare(m_strConfirm) != 0) {
+    if (m_strPassword.Compare(m_strConfirm) != 0)
+    {
         MessageBox("Password is inconsistent. Retry", NULL, MB_ICONHAND);
         return;
     }
 
-    if (m_strId.Compare(CUserManager::BuiltInId()) == 0 || m_dwRights == ADMINISTRATOR_RIGHTS) {
+    if (m_strId.Compare(CUserManager::BuiltInId()) == 0 || m_dwRights == ADMINISTRATOR_RIGHTS)
+    {
         m_dwRights = ADMINISTRATOR_RIGHTS;
-    } else {
+    }
+    else
+    {
         m_dwRights = 0;
         for (INT_PTR i = 0; i < m_arrGranted.GetSize(); ++i)
             m_dwRights |= 1u << m_arrGranted[i];
@@ -175,7 +183,8 @@ void CAddUserDlg::OnOK()
 
     if (IsModified(IDC_USER_ID) || IsModified(IDC_USER_DESCRIPTION))
         m_bChanged = TRUE;
-    if (IsModified(IDC_USER_PASSWORD) || IsModified(IDC_USER_CONFIRM)) {
+    if (IsModified(IDC_USER_PASSWORD) || IsModified(IDC_USER_CONFIRM))
+    {
         m_bChanged = TRUE;
         m_bPasswordChanged = TRUE;
     }

@@ -5,8 +5,7 @@
 CAppCommandLineInfo::CAppCommandLineInfo()
     : m_nSessions(0)
     , m_nPendingSwitch(PENDING_NONE)
-{
-}
+{}
 
 CAppCommandLineInfo::~CAppCommandLineInfo() = default;
 
@@ -14,7 +13,8 @@ void CAppCommandLineInfo::ParseParam(const char* pszParam, BOOL bFlag, BOOL bLas
 {
     if (pszParam == NULL)
         return;
-    if (bFlag) {
+    if (bFlag)
+    {
         ParseSwitch(pszParam);
         // The class library's own flags (/Register, /Embedding, ...) still count.
         ParseParamFlag(pszParam);
@@ -23,51 +23,54 @@ void CAppCommandLineInfo::ParseParam(const char* pszParam, BOOL bFlag, BOOL bLas
     }
 
     const CString strParam(pszParam);
-    switch (m_nPendingSwitch) {
-    case PENDING_LIVE:
-        ParseLive(m_Sessions[m_nSessions - 1], strParam);
-        break;
-    case PENDING_PLAYBACK:
-        ParsePlayback(m_Sessions[m_nSessions - 1], strParam);
-        break;
-    case PENDING_EXIT_PROGRAM:
-        m_strExitProgram = strParam;
-        break;
-    case PENDING_CLOSE_WINDOW:
-        m_strCloseWindowTitle = strParam;
-        break;
-    default:
-        break; // a plain parameter before any switch
+    switch (m_nPendingSwitch)
+    {
+        case PENDING_LIVE:
+            ParseLive(m_Sessions[m_nSessions - 1], strParam);
+            break;
+        case PENDING_PLAYBACK:
+            ParsePlayback(m_Sessions[m_nSessions - 1], strParam);
+            break;
+        case PENDING_EXIT_PROGRAM:
+            m_strExitProgram = strParam;
+            break;
+        case PENDING_CLOSE_WINDOW:
+            m_strCloseWindowTitle = strParam;
+            break;
+        default:
+            break; // a plain parameter before any switch
     }
 }
 
 void CAppCommandLineInfo::ParseSwitch(const char* pszSwitch)
 {
-    switch (pszSwitch[0]) {
-    case 'L':
-    case 'l':
-        BeginSession(PENDING_LIVE);
-        break;
-    case 'V':
-    case 'v':
-        BeginSession(PENDING_PLAYBACK);
-        break;
-    case 'F':
-    case 'f':
-        m_nPendingSwitch = PENDING_EXIT_PROGRAM;
-        break;
-    case 'W':
-    case 'w':
-        m_nPendingSwitch = PENDING_CLOSE_WINDOW;
-        break;
-    default:
-        break; // the pending switch stays as it was
+    switch (pszSwitch[0])
+    {
+        case 'L':
+        case 'l':
+            BeginSession(PENDING_LIVE);
+            break;
+        case 'V':
+        case 'v':
+            BeginSession(PENDING_PLAYBACK);
+            break;
+        case 'F':
+        case 'f':
+            m_nPendingSwitch = PENDING_EXIT_PROGRAM;
+            break;
+        case 'W':
+        case 'w':
+            m_nPendingSwitch = PENDING_CLOSE_WINDOW;
+            break;
+        default:
+            break; // the pending switch stays as it was
     }
 }
 
 void CAppCommandLineInfo::BeginSession(int nPending)
 {
-    if (m_nSessions >= MAX_SESSIONS) {
+    if (m_nSessions >= MAX_SESSIONS)
+    {
         m_nPendingSwitch = PENDING_NONE;
         return;
     }
@@ -90,11 +93,12 @@ void CAppCommandLineInfo::ParsePlayback(SessionRecord& session, const CString& s
     session.mode = SESSION_PLAYBACK;
     // Address, channel, year, month, day, hour, minute, second: each part is taken only
     // when a colon follows it, so whatever follows the last colon is never used.
-    WORD* const timeParts[] = {&session.startTime.wYear, &session.startTime.wMonth, &session.startTime.wDay,
+    WORD* const timeParts[] = {&session.startTime.wYear, &session.startTime.wMonth,  &session.startTime.wDay,
                                &session.startTime.wHour, &session.startTime.wMinute, &session.startTime.wSecond};
     const int nParts = 2 + static_cast<int>(sizeof timeParts / sizeof timeParts[0]);
     int nStart = 0;
-    for (int nPart = 0; nPart < nParts; ++nPart) {
+    for (int nPart = 0; nPart < nParts; ++nPart)
+    {
         const int nColon = strParam.Find(':', nStart);
         if (nColon < 0)
             break;

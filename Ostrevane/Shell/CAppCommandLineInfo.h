@@ -41,11 +41,11 @@ public:
 
     void ParseParam(const char* pszParam, BOOL bFlag, BOOL bLast) override;
 
-    int m_nSessions;                       // sessions begun, 0..MAX_SESSIONS
+    int m_nSessions; // sessions begun, 0..MAX_SESSIONS
     SessionRecord m_Sessions[MAX_SESSIONS];
     CString m_strExitProgram;
     CString m_strCloseWindowTitle;
-    int m_nPendingSwitch;                  // a PendingSwitch
+    int m_nPendingSwitch; // a PendingSwitch
 
 private:
     void ParseSwitch(const char* pszSwitch);

@@ -7,16 +7,15 @@ CExportRecordReader::CExportRecordReader(const BYTE* pData, size_t nSize)
     , m_nSize(pData != NULL ? nSize : 0)
     , m_nPosition(0)
     , m_stop(STOP_NONE)
-{
-}
+{}
 
 BOOL CExportRecordReader::ReadSignature(DWORD dwSignature)
 {
     if (m_nSize - m_nPosition < SIGNATURE_SIZE)
         return FALSE;
     const BYTE* p = m_pData + m_nPosition;
-    const DWORD dwRead = static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) |
-                         (static_cast<DWORD>(p[2]) << 16) | (static_cast<DWORD>(p[3]) << 24);
+    const DWORD dwRead = static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
+                         (static_cast<DWORD>(p[3]) << 24);
     if (dwRead != dwSignature)
         return FALSE;
     m_nPosition += SIGNATURE_SIZE;
@@ -30,11 +29,13 @@ BOOL CExportRecordReader::Next(CString& strText)
         return FALSE;
 
     const size_t nLeft = m_nSize - m_nPosition;
-    if (nLeft == 0) {
+    if (nLeft == 0)
+    {
         m_stop = STOP_END;
         return FALSE;
     }
-    if (nLeft < LENGTH_DIGITS) {
+    if (nLeft < LENGTH_DIGITS)
+    {
         m_stop = STOP_SHORT_LENGTH;
         return FALSE;
     }
@@ -42,18 +43,22 @@ BOOL CExportRecordReader::Next(CString& strText)
     // Ten digits at most make 9,999,999,999: held without overflow in 64 bits.
     const BYTE* pField = m_pData + m_nPosition;
     unsigned long long nLength = 0;
-    for (int i = 0; i < LENGTH_DIGITS; ++i) {
-        if (pField[i] < '0' || pField[i] > '9') {
+    for (int i = 0; i < LENGTH_DIGITS; ++i)
+    {
+        if (pField[i] < '0' || pField[i] > '9')
+        {
             m_stop = STOP_BAD_LENGTH;
             return FALSE;
         }
         nLength = nLength * 10 + static_cast<unsigned long long>(pField[i] - '0');
     }
-    if (nLength < 1) {
+    if (nLength < 1)
+    {
         m_stop = STOP_BAD_LENGTH;
         return FALSE;
     }
-    if (nLength > nLeft - LENGTH_DIGITS) {
+    if (nLength > nLeft - LENGTH_DIGITS)
+    {
         m_stop = STOP_PAST_END;
         return FALSE;
     }

@@ -30,7 +30,8 @@ void Split(LPCTSTR pszText, LPCTSTR pszSeparator, int nMax, CStringArray& arrPie
 {
     arrPieces.RemoveAll();
     CToken token(pszText, pszSeparator);
-    if (!token.MoreTokens()) {
+    if (!token.MoreTokens())
+    {
         arrPieces.Add(CString(pszText));
         return;
     }
@@ -47,7 +48,8 @@ BOOL HoldsChannel(const CString& strChannels, int nChannel)
 {
     CByteArray arrChannels;
     ParseChannelFlags(strChannels, arrChannels);
-    for (INT_PTR i = 0; i < arrChannels.GetSize(); ++i) {
+    for (INT_PTR i = 0; i < arrChannels.GetSize(); ++i)
+    {
         if (arrChannels[i] == nChannel)
             return TRUE;
     }
@@ -58,7 +60,8 @@ BOOL HoldsFlaggedChannel(const CString& strChannels, const BYTE* pFlags)
 {
     CByteArray arrChannels;
     ParseChannelFlags(strChannels, arrChannels);
-    for (INT_PTR i = 0; i < arrChannels.GetSize(); ++i) {
+    for (INT_PTR i = 0; i < arrChannels.GetSize(); ++i)
+    {
         if (pFlags[arrChannels[i] - 1] != 0)
             return TRUE;
     }
@@ -71,7 +74,8 @@ void ParseChannelFlags(LPCTSTR pszChannels, CByteArray& arrChannels)
 {
     CStringArray arrItems;
     Split(pszChannels != NULL ? pszChannels : "", ",", kMaxItems, arrItems);
-    for (INT_PTR i = 0; i < arrItems.GetSize(); ++i) {
+    for (INT_PTR i = 0; i < arrItems.GetSize(); ++i)
+    {
         CStringArray arrParts;
         Split(arrItems[i], "-", kMaxItems, arrParts);
         const int nFirst = ReadNumber(arrParts[0]);
@@ -84,7 +88,8 @@ void ParseChannelFlags(LPCTSTR pszChannels, CByteArray& arrChannels)
         if (!IsChannel(nLast))
             return;
         const int nStep = nLast > nFirst ? 1 : -1;
-        for (int nChannel = nFirst; nChannel != nLast;) {
+        for (int nChannel = nFirst; nChannel != nLast;)
+        {
             nChannel += nStep;
             arrChannels.Add(static_cast<BYTE>(nChannel));
         }
@@ -97,8 +102,10 @@ int ParseChannelList(LPCTSTR pszChannels)
     CStringArray arrItems;
     Split(pszChannels != NULL ? pszChannels : "", ",", kMaxItems, arrItems);
     long long nCount = 0;
-    for (INT_PTR i = 0; i < arrItems.GetSize(); ++i) {
-        if (arrItems[i].Find('-') < 0) {
+    for (INT_PTR i = 0; i < arrItems.GetSize(); ++i)
+    {
+        if (arrItems[i].Find('-') < 0)
+        {
             const int nNumber = ReadNumber(arrItems[i]);
             if (nNumber < 1 || nNumber > nMaxSingle)
                 return -1;
@@ -171,7 +178,8 @@ int CSiteTable::Load(const CStringArray& arrEntries, int nCountBefore, BOOL bImp
 {
     const INT_PTR nMax = MAX_ENTRIES;
     const INT_PTR nItems = arrEntries.GetSize() < nMax ? arrEntries.GetSize() : nMax;
-    for (INT_PTR i = 0; i < nItems; ++i) {
+    for (INT_PTR i = 0; i < nItems; ++i)
+    {
         if (arrEntries[i].IsEmpty())
             continue;
         AddEntry(arrEntries[i], bImport && i < nCountBefore);
@@ -207,7 +215,8 @@ void CSiteTable::AddEntry(const CString& strEntry, BOOL bDropHotKey)
 
 void CSiteTable::FindSites(CStringArray& arrNames, LPCTSTR pszAddress, int nChannel) const
 {
-    for (int i = 0; i < m_nCount && i < MAX_ENTRIES; ++i) {
+    for (int i = 0; i < m_nCount && i < MAX_ENTRIES; ++i)
+    {
         if (m_arrAddress[i].Compare(pszAddress) != 0)
             continue;
         if (nChannel == -1 || HoldsChannel(m_arrChannels[i], nChannel))
@@ -217,7 +226,8 @@ void CSiteTable::FindSites(CStringArray& arrNames, LPCTSTR pszAddress, int nChan
 
 void CSiteTable::AppendName(CString& strNames, CStringArray& arrSeen, const CString& strName)
 {
-    for (INT_PTR i = 0; i < arrSeen.GetSize(); ++i) {
+    for (INT_PTR i = 0; i < arrSeen.GetSize(); ++i)
+    {
         if (arrSeen[i].Compare(strName) == 0)
             return;
     }
@@ -231,14 +241,18 @@ void CSiteTable::GetSiteNames(CString& strNames, LPCTSTR pszAddress, int nChanne
     strNames.Empty();
     CStringArray arrSeen;
     int nMatches = 0;
-    for (int i = 0; i < m_nCount && i < MAX_ENTRIES; ++i) {
+    for (int i = 0; i < m_nCount && i < MAX_ENTRIES; ++i)
+    {
         if (m_arrAddress[i].Compare(pszAddress) != 0)
             continue;
-        if (nChannel == -1) {
+        if (nChannel == -1)
+        {
             AppendName(strNames, arrSeen, m_arrName[i]);
             if (++nMatches > MAX_NAMED)
                 break;
-        } else if (HoldsChannel(m_arrChannels[i], nChannel)) {
+        }
+        else if (HoldsChannel(m_arrChannels[i], nChannel))
+        {
             AppendName(strNames, arrSeen, m_arrName[i]);
         }
     }
@@ -250,13 +264,15 @@ void CSiteTable::GetSiteNames(CString& strNames, LPCTSTR pszAddress, int nChanne
 
 void CSiteTable::GetSiteNamesForChannels(CString& strNames, LPCTSTR pszAddress, const BYTE* pFlags) const
 {
-    if (pFlags == NULL) {
+    if (pFlags == NULL)
+    {
         GetSiteNames(strNames, pszAddress, -1);
         return;
     }
     strNames.Empty();
     CStringArray arrSeen;
-    for (int i = 0; i < m_nCount && i < MAX_ENTRIES; ++i) {
+    for (int i = 0; i < m_nCount && i < MAX_ENTRIES; ++i)
+    {
         if (m_arrAddress[i].Compare(pszAddress) == 0 && HoldsFlaggedChannel(m_arrChannels[i], pFlags))
             AppendName(strNames, arrSeen, m_arrName[i]);
     }
@@ -266,7 +282,8 @@ void CSiteTable::GetSiteNamesForChannels(CString& strNames, LPCTSTR pszAddress, 
 
 int CSiteTable::FindSiteBySerial(DWORD dwSerial) const
 {
-    for (int i = 0; i < m_nCount; ++i) {
+    for (int i = 0; i < m_nCount; ++i)
+    {
         if (m_arrSerial[i] == dwSerial)
             return i;
     }

@@ -31,7 +31,7 @@ public:
     enum
     {
         MAX_ENTRIES = 3000,
-        MAX_NAMED = 16,          // an any-channel lookup names this many sites, then "..."
+        MAX_NAMED = 16, // an any-channel lookup names this many sites, then "..."
         NO_HOT_KEY = 0xFFFFF
     };
 
@@ -70,13 +70,13 @@ public:
 
     CByteArray m_arrKind;
     CStringArray m_arrName;
-    CStringArray m_arrAddress;  // decoded
+    CStringArray m_arrAddress; // decoded
     CStringArray m_arrUser;
     CStringArray m_arrPassword; // decoded
     CStringArray m_arrChannels;
     CStringArray m_arrExtra;
     CStringArray m_arrDescription;
-    CDWordArray m_arrHotKey;    // 1..24, or another number for none (NO_HOT_KEY)
+    CDWordArray m_arrHotKey; // 1..24, or another number for none (NO_HOT_KEY)
     CDWordArray m_arrSerial;
     int m_nCount;
     // The last serial number handed out: -1 at first, never reset, so serials stay unique

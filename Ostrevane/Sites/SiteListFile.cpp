@@ -11,7 +11,8 @@ BOOL Read(const BYTE* pData, size_t nSize, DWORD dwSignature, int nMaxRecords, i
     if (!reader.ReadSignature(dwSignature))
         return FALSE;
     CString strEntry;
-    for (int n = 0; n < nMaxRecords && arrEntries.GetSize() < nRoom && reader.Next(strEntry); ++n) {
+    for (int n = 0; n < nMaxRecords && arrEntries.GetSize() < nRoom && reader.Next(strEntry); ++n)
+    {
         if (!strEntry.IsEmpty())
             arrEntries.Add(strEntry);
     }

@@ -7,9 +7,9 @@ BEGIN_MESSAGE_MAP(CBandedDialog, CDialog)
     ON_WM_LBUTTONDOWN()
 END_MESSAGE_MAP()
 
-CBandedDialog::CBandedDialog(UINT nIDTemplate, CWnd* pParentWnd) : CDialog(nIDTemplate, pParentWnd)
-{
-}
+CBandedDialog::CBandedDialog(UINT nIDTemplate, CWnd* pParentWnd)
+    : CDialog(nIDTemplate, pParentWnd)
+{}
 
 BOOL CBandedDialog::OnEraseBkgnd(CDC* pDC)
 {
@@ -34,7 +34,8 @@ void CBandedDialog::DrawTitle(HDC hDC, const CRect& rcClient)
     HGDIOBJ hOldFont = ::SelectObject(hDC, reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)));
     const int nOldMode = ::SetBkMode(hDC, TRANSPARENT);
     const COLORREF crOldText = ::SetTextColor(hDC, kTitleColour);
-    RECT rcBand = {rcClient.left + kTitleIndent, rcClient.top, rcClient.right - kTitleIndent, rcClient.top + kBandHeight};
+    RECT rcBand = {rcClient.left + kTitleIndent, rcClient.top, rcClient.right - kTitleIndent,
+                   rcClient.top + kBandHeight};
     ::DrawTextA(hDC, strTitle, -1, &rcBand, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
     ::SetTextColor(hDC, crOldText);
     ::SetBkMode(hDC, nOldMode);
@@ -43,7 +44,8 @@ void CBandedDialog::DrawTitle(HDC hDC, const CRect& rcClient)
 
 void CBandedDialog::OnLButtonDown(UINT nFlags, CPoint point)
 {
-    if (point.y >= 0 && point.y < kBandHeight) {
+    if (point.y >= 0 && point.y < kBandHeight)
+    {
         // The system moves the window from where the cursor is, in screen coordinates.
         CPoint ptScreen = point;
         ClientToScreen(&ptScreen);

@@ -13,8 +13,7 @@ END_MESSAGE_MAP()
 CBitmapSliderCtrl::CBitmapSliderCtrl()
     : m_channel{new CDC, {}, {}, NULL}
     , m_thumb{new CDC, {}, {}, NULL}
-{
-}
+{}
 
 CBitmapSliderCtrl::~CBitmapSliderCtrl()
 {
@@ -26,7 +25,8 @@ CBitmapSliderCtrl::~CBitmapSliderCtrl()
 
 void CBitmapSliderCtrl::Release(Layer& layer)
 {
-    if (layer.hOriginal != NULL) {
+    if (layer.hOriginal != NULL)
+    {
         layer.pDC->SelectObject(layer.hOriginal);
         layer.hOriginal = NULL;
     }
@@ -56,11 +56,10 @@ BOOL CBitmapSliderCtrl::LoadBitmaps(UINT nChannelId, UINT nThumbId)
     return bChannel && bThumb;
 }
 
-namespace
-{
+namespace {
 // The tone a disabled slider's picture is pulled towards: the dark of the view's panels.
 constexpr int kDimTone = 48;
-}
+} // namespace
 
 DWORD CBitmapSliderCtrl::DimmedPixel(DWORD rgb)
 {
@@ -80,8 +79,8 @@ void CBitmapSliderCtrl::DrawPicture(CDC* pDC, const CRect& client)
     CRect thumb;
     GetThumbRect(&thumb);
     if (m_thumb.hOriginal != NULL)
-        pDC->StretchBlt(thumb.left, thumb.top, thumb.Width(), thumb.Height(), m_thumb.pDC, 0, 0,
-                        m_thumb.size.bmWidth, m_thumb.size.bmHeight, SRCCOPY);
+        pDC->StretchBlt(thumb.left, thumb.top, thumb.Width(), thumb.Height(), m_thumb.pDC, 0, 0, m_thumb.size.bmWidth,
+                        m_thumb.size.bmHeight, SRCCOPY);
     else
         pDC->FillSolidRect(&client, RGB(255, 255, 255));
 }
@@ -91,7 +90,8 @@ void CBitmapSliderCtrl::OnPaint()
     CPaintDC dc(this);
     CRect client;
     GetClientRect(&client);
-    if (IsWindowEnabled() || client.IsRectEmpty()) {
+    if (IsWindowEnabled() || client.IsRectEmpty())
+    {
         DrawPicture(&dc, client);
         return;
     }
@@ -107,7 +107,8 @@ void CBitmapSliderCtrl::OnPaint()
     CBitmap picture;
     CDC memDC;
     if (!picture.Attach(::CreateDIBSection(dc.GetSafeHdc(), &info, DIB_RGB_COLORS, &pBits, NULL, 0)) ||
-        pBits == nullptr || !memDC.CreateCompatibleDC(&dc)) {
+        pBits == nullptr || !memDC.CreateCompatibleDC(&dc))
+    {
         DrawPicture(&dc, client);
         return;
     }

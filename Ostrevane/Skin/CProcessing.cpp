@@ -2,9 +2,9 @@
 
 #include "DDX.h"
 
-CProcessing::CProcessing(CWnd* pParent) : CDialog(IDD_PROCESSING, pParent)
-{
-}
+CProcessing::CProcessing(CWnd* pParent)
+    : CDialog(IDD_PROCESSING, pParent)
+{}
 
 CProcessing::~CProcessing()
 {

@@ -9,8 +9,7 @@ CRgnButton::CRgnButton()
     : m_nCornerWidth(0)
     , m_nCornerHeight(0)
     , m_crFill(RGB(0, 0, 0))
-{
-}
+{}
 
 CRgnButton::~CRgnButton() = default;
 
@@ -18,7 +17,8 @@ BOOL CRgnButton::MakeBrushes()
 {
     if (m_brushes[0].m_hObject != NULL)
         return TRUE;
-    for (int i = 0; i < kGradientSteps; ++i) {
+    for (int i = 0; i < kGradientSteps; ++i)
+    {
         if (!m_brushes[i].CreateSolidBrush(RGB(0, 0, 255 - 4 * i)))
             return FALSE;
     }
@@ -29,7 +29,8 @@ void CRgnButton::FillGradient(CDC* pDC, int nWidth, int nHeight)
 {
     if (!MakeBrushes())
         return;
-    for (int y = 0; y < nHeight; ++y) {
+    for (int y = 0; y < nHeight; ++y)
+    {
         const CRect row(0, y, nWidth, y + 1);
         pDC->FillRect(&row, &m_brushes[(y * (kGradientSteps - 1)) / nHeight]);
     }
@@ -69,10 +70,12 @@ void CRgnButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
     CBitmap* pOldBitmap = memDC.SelectObject(&canvas);
 
     CRect rcContent = rcItem;
-    if ((nState & ODS_SELECTED) && !(nState & ODS_DISABLED)) {
+    if ((nState & ODS_SELECTED) && !(nState & ODS_DISABLED))
+    {
         rcContent.OffsetRect(1, 1);
         CPen pen;
-        if (pen.CreatePen(PS_SOLID, 2, ::GetSysColor(COLOR_BTNHIGHLIGHT))) {
+        if (pen.CreatePen(PS_SOLID, 2, ::GetSysColor(COLOR_BTNHIGHLIGHT)))
+        {
             CPen* pOldPen = memDC.SelectObject(&pen);
             memDC.Arc(&rcContent, CPoint(rcItem.left, rcItem.bottom), CPoint(rcItem.right, rcItem.top));
             memDC.SelectObject(pOldPen);

@@ -8,8 +8,7 @@
 
 IMPLEMENT_DYNAMIC(CSplashWnd, CWnd)
 
-namespace
-{
+namespace {
 const UINT_PTR kDisplayTimer = 1;
 const UINT kMaxPaletteEntries = 256;
 // A splash picture is small; a larger file is not read for its header.
@@ -19,16 +18,16 @@ const LONGLONG kMaxSplashFileBytes = 64LL * 1024 * 1024;
 std::vector<BYTE> ReadSmallFile(LPCTSTR lpszPath)
 {
     std::vector<BYTE> bytes;
-    const HANDLE hFile = ::CreateFileA(lpszPath, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING,
-                                       FILE_ATTRIBUTE_NORMAL, NULL);
+    const HANDLE hFile =
+        ::CreateFileA(lpszPath, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
     if (hFile == INVALID_HANDLE_VALUE)
         return bytes;
     LARGE_INTEGER size{};
-    if (::GetFileSizeEx(hFile, &size) && size.QuadPart > 0 && size.QuadPart <= kMaxSplashFileBytes) {
+    if (::GetFileSizeEx(hFile, &size) && size.QuadPart > 0 && size.QuadPart <= kMaxSplashFileBytes)
+    {
         bytes.resize(static_cast<size_t>(size.QuadPart));
         DWORD dwRead = 0;
-        if (!::ReadFile(hFile, bytes.data(), static_cast<DWORD>(bytes.size()), &dwRead, NULL) ||
-            dwRead != bytes.size())
+        if (!::ReadFile(hFile, bytes.data(), static_cast<DWORD>(bytes.size()), &dwRead, NULL) || dwRead != bytes.size())
             bytes.clear();
     }
     ::CloseHandle(hFile);
@@ -56,16 +55,14 @@ CSplashWnd::CSplashWnd(UINT nIdResource, UINT nDisplayTimeMs)
     : m_nIdResource(nIdResource)
     , m_nDisplayTimeMs(nDisplayTimeMs)
     , m_nTimerId(0)
-{
-}
+{}
 
 CSplashWnd::CSplashWnd(LPCTSTR lpszFilePath, UINT nDisplayTimeMs)
     : m_nIdResource(0)
     , m_nDisplayTimeMs(nDisplayTimeMs)
     , m_nTimerId(0)
     , m_strFilePath(lpszFilePath)
-{
-}
+{}
 
 CSplashWnd::~CSplashWnd()
 {
@@ -100,17 +97,19 @@ BOOL CSplashWnd::LoadResourceBitmap()
     const HINSTANCE hModule = AfxGetResourceHandle();
     DibLayout layout{};
     const DibLayout* pLayout = NULL;
-    if (const HRSRC hResource = ::FindResourceA(hModule, MAKEINTRESOURCEA(m_nIdResource), RT_BITMAP)) {
+    if (const HRSRC hResource = ::FindResourceA(hModule, MAKEINTRESOURCEA(m_nIdResource), RT_BITMAP))
+    {
         const HGLOBAL hData = ::LoadResource(hModule, hResource);
         const void* pData = hData != NULL ? ::LockResource(hData) : NULL;
-        if (pData != NULL) {
+        if (pData != NULL)
+        {
             layout = ParseDibResource(static_cast<const BYTE*>(pData), ::SizeofResource(hModule, hResource));
             if (layout.result == DibParseResult::Ok)
                 pLayout = &layout;
         }
     }
-    return AdoptImage(
-        ::LoadImageA(hModule, MAKEINTRESOURCEA(m_nIdResource), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION), pLayout);
+    return AdoptImage(::LoadImageA(hModule, MAKEINTRESOURCEA(m_nIdResource), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION),
+                      pLayout);
 }
 
 BOOL CSplashWnd::MakePalette(const DibLayout* pLayout)
@@ -118,7 +117,8 @@ BOOL CSplashWnd::MakePalette(const DibLayout* pLayout)
     m_palette.DeleteObject();
     DIBSECTION section{};
     const BOOL bDib = ::GetObjectA(m_bitmap.m_hObject, sizeof(section), &section) == sizeof(section);
-    if (bDib && section.dsBmih.biBitCount <= 8) {
+    if (bDib && section.dsBmih.biBitCount <= 8)
+    {
         // The colours the image's header declares (the loaded image keeps no trace of a
         // short table), and of those only as many as the table really gives back.
         const UINT nWanted = pLayout != NULL
@@ -127,17 +127,20 @@ BOOL CSplashWnd::MakePalette(const DibLayout* pLayout)
         RGBQUAD table[kMaxPaletteEntries] = {};
         CDC memDC;
         UINT nEntries = 0;
-        if (nWanted != 0 && memDC.CreateCompatibleDC(NULL)) {
+        if (nWanted != 0 && memDC.CreateCompatibleDC(NULL))
+        {
             const HGDIOBJ hOld = memDC.SelectObject(static_cast<HGDIOBJ>(m_bitmap.m_hObject));
             nEntries = ::GetDIBColorTable(memDC.GetSafeHdc(), 0, nWanted, table);
             memDC.SelectObject(hOld);
         }
-        if (nEntries > 0 && nEntries <= kMaxPaletteEntries) {
+        if (nEntries > 0 && nEntries <= kMaxPaletteEntries)
+        {
             const size_t nBytes = sizeof(LOGPALETTE) + (nEntries - 1) * sizeof(PALETTEENTRY);
             LOGPALETTE* pPalette = static_cast<LOGPALETTE*>(::operator new(nBytes));
             pPalette->palVersion = 0x300;
             pPalette->palNumEntries = static_cast<WORD>(nEntries);
-            for (UINT i = 0; i < nEntries; ++i) {
+            for (UINT i = 0; i < nEntries; ++i)
+            {
                 pPalette->palPalEntry[i].peRed = table[i].rgbRed;
                 pPalette->palPalEntry[i].peGreen = table[i].rgbGreen;
                 pPalette->palPalEntry[i].peBlue = table[i].rgbBlue;
@@ -163,7 +166,8 @@ BOOL CSplashWnd::Create()
     if (!m_wndOwner.CreateEx(WS_EX_TOPMOST, lpszClass, "", WS_POPUP, 0, 0, bm.bmWidth, bm.bmHeight, NULL, NULL))
         return FALSE;
     lpszClass = AfxRegisterWndClass(CS_CLASSDC);
-    if (!CreateEx(WS_EX_TOPMOST, lpszClass, "", WS_POPUP, 0, 0, bm.bmWidth, bm.bmHeight, m_wndOwner.m_hWnd, NULL)) {
+    if (!CreateEx(WS_EX_TOPMOST, lpszClass, "", WS_POPUP, 0, 0, bm.bmWidth, bm.bmHeight, m_wndOwner.m_hWnd, NULL))
+    {
         m_wndOwner.DestroyWindow();
         return FALSE;
     }
@@ -182,7 +186,8 @@ void CSplashWnd::OnPaint()
         return;
     CBitmap* pOldBitmap = memDC.SelectObject(&m_bitmap);
     CPalette* pOldPalette = NULL;
-    if ((dc.GetDeviceCaps(RASTERCAPS) & RC_PALETTE) && m_palette.m_hObject != NULL) {
+    if ((dc.GetDeviceCaps(RASTERCAPS) & RC_PALETTE) && m_palette.m_hObject != NULL)
+    {
         pOldPalette = dc.SelectPalette(&m_palette, FALSE);
         dc.RealizePalette();
     }
@@ -196,7 +201,8 @@ void CSplashWnd::OnPaint()
 
 void CSplashWnd::OnTimer(UINT_PTR nIDEvent)
 {
-    if (nIDEvent == m_nTimerId) {
+    if (nIDEvent == m_nTimerId)
+    {
         Close();
         return;
     }
@@ -215,16 +221,17 @@ void CSplashWnd::Close()
 
 BOOL CSplashWnd::PreTranslateMessage(MSG* pMsg)
 {
-    switch (pMsg->message) {
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-        Close();
-        return TRUE;
-    default:
-        return CWnd::PreTranslateMessage(pMsg);
+    switch (pMsg->message)
+    {
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+            Close();
+            return TRUE;
+        default:
+            return CWnd::PreTranslateMessage(pMsg);
     }
 }
 

@@ -6,8 +6,7 @@
 #include "CTrackLookHost.h"
 #include "CWinApp.h"
 
-namespace
-{
+namespace {
 // Controls whose left press calls the owner's press callback.
 const int kFirstCallbackControl = 1000;
 const int kLastCallbackControl = 1013;
@@ -67,7 +66,8 @@ BOOL CTrackLookButton::LoadBitmaps(UINT nNormal, UINT nHover, UINT nDisabled, UI
         Image slot;
         UINT nId;
     } loads[] = {{kNormal, nNormal}, {kHover, nHover}, {kDisabled, nDisabled}, {kPressed, nPressed}, {kExtra, nExtra}};
-    for (const auto& load : loads) {
+    for (const auto& load : loads)
+    {
         if (load.nId == 0 && load.slot != kNormal)
             continue;
         if (load.nId == 0 || !m_images[load.slot].LoadBitmap(load.nId))
@@ -89,7 +89,8 @@ void CTrackLookButton::SetState(BOOL bLatched)
 
 void CTrackLookButton::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint)
 {
-    if (m_hRegion == NULL) {
+    if (m_hRegion == NULL)
+    {
         m_hRegion = ::CreateRectRgn(0, 0, nWidth, nHeight);
         SetWindowRgn(m_hRegion, TRUE);
     }
@@ -101,7 +102,8 @@ BOOL CTrackLookButton::HitTest(CPoint point) const
     CRgn region;
     if (!region.CreateRectRgn(0, 0, 0, 0))
         return FALSE;
-    if (GetWindowRgn(region) == ERROR) {
+    if (GetWindowRgn(region) == ERROR)
+    {
         CRect client;
         GetClientRect(&client);
         return client.PtInRect(point);
@@ -133,12 +135,14 @@ void CTrackLookButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
     if (pImage->m_hObject == NULL)
         pImage = &m_images[kNormal];
 
-    if (pImage->m_hObject != NULL) {
+    if (pImage->m_hObject != NULL)
+    {
         CRgn clip;
         if (clip.CreateRectRgn(0, 0, 0, 0) && GetWindowRgn(clip) != ERROR)
             pDC->SelectClipRgn(&clip);
         CDC memDC;
-        if (memDC.CreateCompatibleDC(pDC)) {
+        if (memDC.CreateCompatibleDC(pDC))
+        {
             CBitmap* pOld = memDC.SelectObject(pImage);
             const RECT& rc = lpDrawItemStruct->rcItem;
             pDC->BitBlt(0, 0, rc.right - rc.left, rc.bottom - rc.top, &memDC, 0, 0, SRCCOPY);
@@ -168,19 +172,25 @@ BOOL CTrackLookButton::OnEraseBkgnd(CDC*)
 
 void CTrackLookButton::OnMouseMove(UINT nFlags, CPoint point)
 {
-    if (!m_bTracking) {
+    if (!m_bTracking)
+    {
         m_trackMouse.hwndTrack = m_hWnd;
         if (::_TrackMouseEvent(&m_trackMouse))
             m_bTracking = TRUE;
     }
-    if (!m_bPressed) {
-        if (HitTest(point)) {
-            if (!m_bHover) {
+    if (!m_bPressed)
+    {
+        if (HitTest(point))
+        {
+            if (!m_bHover)
+            {
                 m_bHover = TRUE;
                 Redraw();
             }
             m_nMousePhase = 2;
-        } else {
+        }
+        else
+        {
             m_bHover = FALSE;
             Redraw();
         }
@@ -234,12 +244,15 @@ void CTrackLookButton::OnRButtonUp(UINT, CPoint)
     CTrackLookHost* pHost = dynamic_cast<CTrackLookHost*>(AfxGetApp());
     if (pHost == NULL)
         return;
-    if (m_nControlId == kUserProgramControl) {
+    if (m_nControlId == kUserProgramControl)
+    {
         ChooseUserProgram();
         return;
     }
-    for (int nTimerControl : kOutputTimerControls) {
-        if (m_nControlId == nTimerControl) {
+    for (int nTimerControl : kOutputTimerControls)
+    {
+        if (m_nControlId == nTimerControl)
+        {
             pHost->RunOutputTimer(m_nControlId);
             return;
         }

@@ -5,16 +5,15 @@
 #include <cstring>
 
 CMulticastSocket::CMulticastSocket()
-    : m_receiveBuffer{},
-      m_groupAddress{},
-      m_membership{},
-      m_nLastReceived(0),
-      m_nSenderPort(0),
-      m_nOwnPort(0),
-      m_bLoopbackOn(FALSE),
-      m_bReceiveErrorShown(FALSE)
-{
-}
+    : m_receiveBuffer{}
+    , m_groupAddress{}
+    , m_membership{}
+    , m_nLastReceived(0)
+    , m_nSenderPort(0)
+    , m_nOwnPort(0)
+    , m_bLoopbackOn(FALSE)
+    , m_bReceiveErrorShown(FALSE)
+{}
 
 BOOL CMulticastSocket::JoinGroup(LPCTSTR pszGroupAddress, UINT nGroupPort, UINT nTTL, BOOL bLoopback)
 {

@@ -58,14 +58,14 @@ private:
     void RememberOwnAddress();
 
     char m_receiveBuffer[kReceiveBufferSize];
-    SOCKADDR_IN m_groupAddress;   // where datagrams go
-    ip_mreq m_membership;         // the group and interface 0 (any)
+    SOCKADDR_IN m_groupAddress; // where datagrams go
+    ip_mreq m_membership;       // the group and interface 0 (any)
     int m_nLastReceived;
     CString m_strSenderAddress;
     UINT m_nSenderPort;
     UINT m_nOwnPort;
     CString m_strOwnAddress;
     BOOL m_bLoopbackOn;
-    BOOL m_bReceiveErrorShown;    // the receive error box is open
-    CAsyncSocket m_sender;        // datagram socket without notifications
+    BOOL m_bReceiveErrorShown; // the receive error box is open
+    CAsyncSocket m_sender;     // datagram socket without notifications
 };

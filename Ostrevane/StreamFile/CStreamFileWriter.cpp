@@ -12,8 +12,7 @@ CStreamFileWriter::CStreamFileWriter()
     , m_dwEndTime(0)
     , m_bNewFileDue(FALSE)
     , m_bMarkerSeen(FALSE)
-{
-}
+{}
 
 void CStreamFileWriter::Begin(LPCTSTR pszFolder, UINT nLengthMinutes, const SessionRecord& session)
 {

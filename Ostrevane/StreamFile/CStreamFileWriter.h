@@ -51,8 +51,7 @@ public:
     // Starts a session: dwRecord 0 records nothing. pszFolder "" means "C:\"; dwMinutes 0
     // records an hour of stream time. The site name and the session's start date name the
     // site and day folders. Forgets any saved header packet and the status text.
-    void Open(DWORD dwRecord, LPCTSTR pszFolder, DWORD dwMinutes, LPCTSTR pszSiteName, int nYear, int nMonth,
-              int nDay);
+    void Open(DWORD dwRecord, LPCTSTR pszFolder, DWORD dwMinutes, LPCTSTR pszSiteName, int nYear, int nMonth, int nDay);
     // Closes the open file, if any.
     void Close() override;
 

@@ -6,8 +6,7 @@
 
 #include <new>
 
-namespace
-{
+namespace {
 const char* const INVALID_WINDOW_TEXT = "Invalid Window Handle";
 const char* const FILE_NOT_FOUND_TEXT = "File not found !";
 const char* const FILE_IN_USE_TEXT = "File could not be opened.\n File is being used by other application !";
@@ -56,8 +55,7 @@ CYRBFileSource::CYRBFileSource()
     , m_bHasIndex(FALSE)
     , m_pfnCallback(NULL)
     , m_pCallbackContext(NULL)
-{
-}
+{}
 
 CYRBFileSource::~CYRBFileSource()
 {
@@ -241,54 +239,54 @@ BOOL CYRBFileSource::SendControl(const BYTE* pRequest, int nLength, DWORD /*dwTa
 
     switch (dwCode)
     {
-    case REQUEST_PAUSE:
-        if (m_bEnd)
-            return FALSE;
-        if (nParameters >= 1)
-            m_bPaused = pParameters[0] == 0;
-        break;
+        case REQUEST_PAUSE:
+            if (m_bEnd)
+                return FALSE;
+            if (nParameters >= 1)
+                m_bPaused = pParameters[0] == 0;
+            break;
 
-    case REQUEST_SEEK:
-        if (nParameters >= 4)
-        {
-            m_bEnd = FALSE;
-            m_bPaused = TRUE;
-            SeekTo(ReadBigEndian32(pParameters));
-        }
-        break;
+        case REQUEST_SEEK:
+            if (nParameters >= 4)
+            {
+                m_bEnd = FALSE;
+                m_bPaused = TRUE;
+                SeekTo(ReadBigEndian32(pParameters));
+            }
+            break;
 
-    case REQUEST_SCAN:
-    case REQUEST_PLAY:
-        if (nParameters >= 5)
-        {
-            m_bEnd = FALSE;
-            m_bPaused = TRUE;
-            if (dwCode == REQUEST_SCAN)
-                m_nPumpMode = pParameters[4] != 0 ? PUMP_FORWARD : PUMP_BACKWARD;
-            else
-                m_nPumpMode = pParameters[4] != 0 ? PUMP_PLAY : PUMP_IDLE;
-            SeekTo(ReadBigEndian32(pParameters));
-        }
-        break;
+        case REQUEST_SCAN:
+        case REQUEST_PLAY:
+            if (nParameters >= 5)
+            {
+                m_bEnd = FALSE;
+                m_bPaused = TRUE;
+                if (dwCode == REQUEST_SCAN)
+                    m_nPumpMode = pParameters[4] != 0 ? PUMP_FORWARD : PUMP_BACKWARD;
+                else
+                    m_nPumpMode = pParameters[4] != 0 ? PUMP_PLAY : PUMP_IDLE;
+                SeekTo(ReadBigEndian32(pParameters));
+            }
+            break;
 
-    case REQUEST_START:
-        if (IsFileOpen() && m_bFirstStart)
-        {
-            // A file without key units plays from its first record.
-            SeekFile(m_indexEntries.empty() ? m_nFirstRecord : m_indexEntries.front().dwOffset);
-            m_nCurrentEntry = 0;
-            m_bFirstStart = FALSE;
-        }
-        // The timer is started first, so that a read error or a stop by the consumer during
-        // the first step stops it again.
-        if (!m_bStop)
-            CWindowTimer::Start(PUMP_PERIOD_MS);
-        OnTimer();
-        m_bPaused = FALSE;
-        break;
+        case REQUEST_START:
+            if (IsFileOpen() && m_bFirstStart)
+            {
+                // A file without key units plays from its first record.
+                SeekFile(m_indexEntries.empty() ? m_nFirstRecord : m_indexEntries.front().dwOffset);
+                m_nCurrentEntry = 0;
+                m_bFirstStart = FALSE;
+            }
+            // The timer is started first, so that a read error or a stop by the consumer during
+            // the first step stops it again.
+            if (!m_bStop)
+                CWindowTimer::Start(PUMP_PERIOD_MS);
+            OnTimer();
+            m_bPaused = FALSE;
+            break;
 
-    default:
-        break;
+        default:
+            break;
     }
     return TRUE;
 }
@@ -384,17 +382,17 @@ void CYRBFileSource::OnTimer()
         return;
     switch (m_nPumpMode)
     {
-    case PUMP_PLAY:
-        PumpPlay();
-        break;
-    case PUMP_FORWARD:
-        PumpForward();
-        break;
-    case PUMP_BACKWARD:
-        PumpBackward();
-        break;
-    default:
-        break;
+        case PUMP_PLAY:
+            PumpPlay();
+            break;
+        case PUMP_FORWARD:
+            PumpForward();
+            break;
+        case PUMP_BACKWARD:
+            PumpBackward();
+            break;
+        default:
+            break;
     }
 }
 
@@ -478,17 +476,17 @@ CYRBFileSource::UnitResult CYRBFileSource::PumpRecord(YrbFile::RecordHead& head)
     CFileBytes bytes(m_file, m_nFileSize);
     switch (YrbFile::ReadRecordHeadAt(bytes, nPosition, head))
     {
-    case YrbFile::READ_OK:
-        break;
-    case YrbFile::READ_FAILED:
-        FailReading(READING_ERROR_1_TEXT);
-        return UNIT_ENDED;
-    case YrbFile::READ_BAD:
-        FailReading(READING_ERROR_2_TEXT);
-        return UNIT_ENDED;
-    default:   // the end of the file or of its records
-        m_bEnd = TRUE;
-        return UNIT_ENDED;
+        case YrbFile::READ_OK:
+            break;
+        case YrbFile::READ_FAILED:
+            FailReading(READING_ERROR_1_TEXT);
+            return UNIT_ENDED;
+        case YrbFile::READ_BAD:
+            FailReading(READING_ERROR_2_TEXT);
+            return UNIT_ENDED;
+        default: // the end of the file or of its records
+            m_bEnd = TRUE;
+            return UNIT_ENDED;
     }
 
     const DWORD dwLength = head.dwLength;
@@ -507,9 +505,9 @@ CYRBFileSource::UnitResult CYRBFileSource::PumpRecord(YrbFile::RecordHead& head)
     SeekFile(nPosition + dwLength);
 
     // The consumer owns the block when it takes it (a non-zero result).
-    const int nTaken = m_pfnCallback != NULL
-                           ? m_pfnCallback(pBlock, static_cast<int>(dwLength), SOURCE_PACKET_DATA, TRUE, m_pCallbackContext)
-                           : 0;
+    const int nTaken = m_pfnCallback != NULL ? m_pfnCallback(pBlock, static_cast<int>(dwLength), SOURCE_PACKET_DATA,
+                                                             TRUE, m_pCallbackContext)
+                                             : 0;
     if (nTaken == 0)
         delete[] pBlock;
     return UNIT_DELIVERED;

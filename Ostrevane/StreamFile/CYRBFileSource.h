@@ -40,19 +40,19 @@ public:
     // What the pump does each tick.
     enum PumpMode
     {
-        PUMP_PLAY = 13,       // play on
-        PUMP_IDLE = 14,       // nothing
-        PUMP_FORWARD = 15,    // key units forward
-        PUMP_BACKWARD = 16    // key units backward
+        PUMP_PLAY = 13,    // play on
+        PUMP_IDLE = 14,    // nothing
+        PUMP_FORWARD = 15, // key units forward
+        PUMP_BACKWARD = 16 // key units backward
     };
 
     // Requests answered here (a request is a control message: big-endian code at offset 0,
     // parameters from offset 12).
-    static const DWORD REQUEST_START = 0x20006;    // none
-    static const DWORD REQUEST_SEEK = 0x20007;     // u32 time in ms
-    static const DWORD REQUEST_PAUSE = 0x20008;    // u8: 0 hold, else run
-    static const DWORD REQUEST_SCAN = 0x60005;     // u32 time, u8: non-zero forward
-    static const DWORD REQUEST_PLAY = 0x60007;     // u32 time, u8: non-zero play, 0 idle
+    static const DWORD REQUEST_START = 0x20006; // none
+    static const DWORD REQUEST_SEEK = 0x20007;  // u32 time in ms
+    static const DWORD REQUEST_PAUSE = 0x20008; // u8: 0 hold, else run
+    static const DWORD REQUEST_SCAN = 0x60005;  // u32 time, u8: non-zero forward
+    static const DWORD REQUEST_PLAY = 0x60007;  // u32 time, u8: non-zero play, 0 idle
     static const int REQUEST_PARAMETERS = 12;
 
     CYRBFileSource();
@@ -69,8 +69,7 @@ public:
     // The owner window (the other arguments are not used). FALSE with "Invalid Window
     // Handle" when it is not a window. Clears the stop and end flags and the index; the next
     // start request positions the file at its first key unit.
-    BOOL SetWindow(HWND hWndOwner, DWORD dwServiceFlag, DWORD dwNoData, DWORD dwUnused,
-                   DWORD nTimeOutMinutes) override;
+    BOOL SetWindow(HWND hWndOwner, DWORD dwServiceFlag, DWORD dwNoData, DWORD dwUnused, DWORD nTimeOutMinutes) override;
     // Opens the stream file pszServer (the other arguments are not used), finds its stream
     // length (writing a computed one back into the file when it can) and loads or builds its
     // index. FALSE with the error text when the file cannot be opened or has no valid header.
@@ -117,7 +116,10 @@ private:
     class CFileBytes : public YrbFile::ByteSource
     {
     public:
-        CFileBytes(CFile& file, ULONGLONG nSize) : m_file(file), m_nSize(nSize) {}
+        CFileBytes(CFile& file, ULONGLONG nSize)
+            : m_file(file)
+            , m_nSize(nSize)
+        {}
         ULONGLONG GetSize() const override { return m_nSize; }
         UINT ReadAt(ULONGLONG nPosition, void* pBuffer, UINT nCount) override;
 
@@ -129,7 +131,7 @@ private:
     enum UnitResult
     {
         UNIT_DELIVERED,
-        UNIT_ENDED        // end of the records, a read failure, or a stop by the consumer
+        UNIT_ENDED // end of the records, a read failure, or a stop by the consumer
     };
 
     BOOL IsFileOpen() const { return m_file.m_hFile != CFile::hFileNull; }

@@ -3,10 +3,8 @@
 #include "CFileException.h"
 #include "YrbFileFormat.h"
 
-namespace RecordingRules
-{
-namespace
-{
+namespace RecordingRules {
+namespace {
 const char* const UNKNOWN_FILE_ERROR = "Unknown File Error";
 const char* const ACCESS_DENIED_TEXT = "The file could not be accessed.";
 const char* const HARD_IO_TEXT = "There was a hardware error.";
@@ -134,22 +132,22 @@ LPCTSTR OpenErrorText(int nCause)
 {
     switch (nCause)
     {
-    case CFileException::badPath:
-        return "File Path is invalid.";
-    case CFileException::tooManyOpenFiles:
-        return "The permitted number of open files was exceeded.";
-    case CFileException::accessDenied:
-        return ACCESS_DENIED_TEXT;
-    case CFileException::directoryFull:
-        return "There are no more directory entries.";
-    case CFileException::hardIO:
-        return HARD_IO_TEXT;
-    case CFileException::sharingViolation:
-        return "File could not be created. File is being used by other application !";
-    case CFileException::diskFull:
-        return DISK_FULL_TEXT;
-    default:
-        return UNKNOWN_FILE_ERROR;
+        case CFileException::badPath:
+            return "File Path is invalid.";
+        case CFileException::tooManyOpenFiles:
+            return "The permitted number of open files was exceeded.";
+        case CFileException::accessDenied:
+            return ACCESS_DENIED_TEXT;
+        case CFileException::directoryFull:
+            return "There are no more directory entries.";
+        case CFileException::hardIO:
+            return HARD_IO_TEXT;
+        case CFileException::sharingViolation:
+            return "File could not be created. File is being used by other application !";
+        case CFileException::diskFull:
+            return DISK_FULL_TEXT;
+        default:
+            return UNKNOWN_FILE_ERROR;
     }
 }
 
@@ -157,14 +155,14 @@ LPCTSTR WriteErrorText(int nCause)
 {
     switch (nCause)
     {
-    case CFileException::accessDenied:
-        return ACCESS_DENIED_TEXT;
-    case CFileException::hardIO:
-        return HARD_IO_TEXT;
-    case CFileException::diskFull:
-        return DISK_FULL_TEXT;
-    default:
-        return UNKNOWN_FILE_ERROR;
+        case CFileException::accessDenied:
+            return ACCESS_DENIED_TEXT;
+        case CFileException::hardIO:
+            return HARD_IO_TEXT;
+        case CFileException::diskFull:
+            return DISK_FULL_TEXT;
+        default:
+            return UNKNOWN_FILE_ERROR;
     }
 }
 
@@ -176,8 +174,7 @@ bool FindStreamHeader(const BYTE* pPacket, size_t nLength, size_t& nOffset)
     {
         if (head.kind != YrbFile::RECORD_TAG)
             return false;
-        if (head.dwTag == YrbFile::YRB_TAG_STREAM_HEADER &&
-            head.dwLength >= YrbFile::STREAM_HEADER_LENGTH_FIELD + 4)
+        if (head.dwTag == YrbFile::YRB_TAG_STREAM_HEADER && head.dwLength >= YrbFile::STREAM_HEADER_LENGTH_FIELD + 4)
         {
             nOffset = nPosition;
             return true;

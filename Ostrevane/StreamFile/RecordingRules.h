@@ -13,8 +13,7 @@
 #include <cstddef>
 #include <vector>
 
-namespace RecordingRules
-{
+namespace RecordingRules {
 // How long a recording of 0 minutes lasts.
 const DWORD DEFAULT_RECORDING_MS = 3600000;
 const DWORD MS_PER_MINUTE = 60000;

@@ -4,23 +4,22 @@
 
 #include <cstring>
 
-namespace YrbFile
-{
+namespace YrbFile {
 DWORD TagRecordLength(DWORD dwTag, DWORD dwLengthField)
 {
     switch (dwTag)
     {
-    case YRB_TAG_FILE_HEADER:
-    case YRB_TAG_INFO_6:
-        return FIXED_TAG_RECORD_LENGTH;
-    case YRB_TAG_STREAM_HEADER:
-    case YRB_TAG_VIDEO_INFO:
-    case YRB_TAG_AUDIO_INFO:
-    case YRB_TAG_INDEX:
-    case YRB_TAG_INFO_5:
-        return dwLengthField;
-    default:
-        return 0;
+        case YRB_TAG_FILE_HEADER:
+        case YRB_TAG_INFO_6:
+            return FIXED_TAG_RECORD_LENGTH;
+        case YRB_TAG_STREAM_HEADER:
+        case YRB_TAG_VIDEO_INFO:
+        case YRB_TAG_AUDIO_INFO:
+        case YRB_TAG_INDEX:
+        case YRB_TAG_INFO_5:
+            return dwLengthField;
+        default:
+            return 0;
     }
 }
 
@@ -126,8 +125,8 @@ bool ReadLeadingStreamHeader(ByteSource& source, const FileHeader& header, Strea
 {
     info = StreamHeaderInfo();
     BYTE buffer[STREAM_HEADER_SOURCE_FIELD + 1];
-    const UINT nWanted = header.dwHeaderLength < sizeof(buffer) ? header.dwHeaderLength
-                                                                 : static_cast<UINT>(sizeof(buffer));
+    const UINT nWanted =
+        header.dwHeaderLength < sizeof(buffer) ? header.dwHeaderLength : static_cast<UINT>(sizeof(buffer));
     const UINT nRead = source.ReadAt(FILE_HEADER_SIZE, buffer, nWanted);
     if (nRead < STREAM_HEADER_LENGTH_FIELD + 4)
         return false;
@@ -151,8 +150,7 @@ DWORD ScanStreamLength(ByteSource& source, ULONGLONG nFirstRecord)
     return dwLast;
 }
 
-namespace
-{
+namespace {
 bool ReadIndexBlock(ByteSource& source, const FileHeader& header, DWORD dwOffset, std::vector<IndexEntry>& entries)
 {
     const ULONGLONG nSize = source.GetSize();
@@ -249,8 +247,8 @@ int ChooseIndexEntry(const std::vector<IndexEntry>& entries, DWORD dwTime, DWORD
     // Start a little before where the time would lie if key units were spread evenly.
     LONGLONG nIndex = 0;
     if (dwStreamLength != 0)
-        nIndex = static_cast<LONGLONG>(static_cast<ULONGLONG>(dwTime) * static_cast<ULONGLONG>(nCount) /
-                                       dwStreamLength) - 3;
+        nIndex =
+            static_cast<LONGLONG>(static_cast<ULONGLONG>(dwTime) * static_cast<ULONGLONG>(nCount) / dwStreamLength) - 3;
     if (nIndex < 0)
         nIndex = 0;
     if (nIndex > nCount - 1)

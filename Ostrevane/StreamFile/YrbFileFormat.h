@@ -29,8 +29,7 @@
 #include <functional>
 #include <vector>
 
-namespace YrbFile
-{
+namespace YrbFile {
 // Record tags (a record's first u32 when its low 16 bits are 0), as the stream records
 // name them; YRB_TAG_INFO_6 is the 8-byte marker a recording puts behind its header.
 using ::YRB_TAG_AUDIO_INFO;
@@ -42,10 +41,10 @@ using ::YRB_TAG_STREAM_HEADER;
 using ::YRB_TAG_VIDEO_INFO;
 
 // Sizes and offsets.
-const UINT RECORD_HEAD_SIZE = 8;           // enough of any record to know its kind and length
-const UINT FIXED_TAG_RECORD_LENGTH = 8;    // file header and marker records
+const UINT RECORD_HEAD_SIZE = 8;        // enough of any record to know its kind and length
+const UINT FIXED_TAG_RECORD_LENGTH = 8; // file header and marker records
 const UINT FILE_HEADER_SIZE = 8;
-const UINT RECORD_BUFFER_SIZE = 4096;      // the file source's record buffer
+const UINT RECORD_BUFFER_SIZE = 4096; // the file source's record buffer
 const DWORD MAX_HEADER_BLOCK = RECORD_BUFFER_SIZE - FILE_HEADER_SIZE;
 // Longer tag records are taken as damage (the longest real one, an index block of 65535
 // entries, has 524290 bytes).
@@ -59,7 +58,7 @@ const UINT STREAM_LENGTH_FILE_OFFSET = FILE_HEADER_SIZE + STREAM_HEADER_LENGTH_F
 
 const UINT INDEX_HEAD_SIZE = 10;
 const UINT INDEX_ENTRY_SIZE = 8;
-const UINT INDEX_OFFSET_FIELD = 8;         // u32 within the index announcement
+const UINT INDEX_OFFSET_FIELD = 8; // u32 within the index announcement
 const UINT STORED_INDEX_SEARCH_RECORDS = 10;
 const UINT MAX_BUILT_INDEX_ENTRIES = 14400;
 
@@ -95,30 +94,27 @@ DWORD TagRecordLength(DWORD dwTag, DWORD dwLengthField);
 
 enum RecordKind
 {
-    RECORD_DATA,    // a data record
-    RECORD_TAG,     // a known tag record
-    RECORD_END,     // an unknown tag: the record area ends here
-    RECORD_BAD      // a length no record can have (a data record below 8 bytes, a tag record
-                    // below 8 bytes or beyond MAX_TAG_RECORD_LENGTH)
+    RECORD_DATA, // a data record
+    RECORD_TAG,  // a known tag record
+    RECORD_END,  // an unknown tag: the record area ends here
+    RECORD_BAD   // a length no record can have (a data record below 8 bytes, a tag record
+                 // below 8 bytes or beyond MAX_TAG_RECORD_LENGTH)
 };
 
 // What the first 8 bytes of a record say.
 struct RecordHead
 {
     RecordKind kind = RECORD_END;
-    DWORD dwTag = 0;         // tag records: the tag
-    DWORD dwLength = 0;      // data and tag records: the whole record length
-    BYTE byFlags = 0;        // data records: bit 7 key unit, bit 6 fragment fields, bits 0-3 stream
-    DWORD dwTimeStamp = 0;   // data records: ms from the stream header's start time
-    BYTE byFragment = 0;     // data records: byte 7 (fragment count << 4 | fragment index)
+    DWORD dwTag = 0;       // tag records: the tag
+    DWORD dwLength = 0;    // data and tag records: the whole record length
+    BYTE byFlags = 0;      // data records: bit 7 key unit, bit 6 fragment fields, bits 0-3 stream
+    DWORD dwTimeStamp = 0; // data records: ms from the stream header's start time
+    BYTE byFragment = 0;   // data records: byte 7 (fragment count << 4 | fragment index)
 
     bool IsData() const { return kind == RECORD_DATA; }
     bool IsKeyUnit() const { return kind == RECORD_DATA && (byFlags & FLAG_KEY_UNIT) != 0; }
     // The number of fragments of the unit this record begins; 0 when not fragmented.
-    int FragmentCount() const
-    {
-        return kind == RECORD_DATA && (byFlags & FLAG_FRAGMENTED) != 0 ? byFragment >> 4 : 0;
-    }
+    int FragmentCount() const { return kind == RECORD_DATA && (byFlags & FLAG_FRAGMENTED) != 0 ? byFragment >> 4 : 0; }
 };
 
 // One of the seven tags above.
@@ -143,7 +139,10 @@ public:
 class MemoryBytes : public ByteSource
 {
 public:
-    MemoryBytes(const BYTE* pBytes, size_t nSize) : m_pBytes(pBytes), m_nSize(nSize) {}
+    MemoryBytes(const BYTE* pBytes, size_t nSize)
+        : m_pBytes(pBytes)
+        , m_nSize(nSize)
+    {}
     ULONGLONG GetSize() const override { return m_nSize; }
     UINT ReadAt(ULONGLONG nPosition, void* pBuffer, UINT nCount) override;
 
@@ -154,11 +153,11 @@ private:
 
 enum ReadStatus
 {
-    READ_OK,         // a whole record lies at the position
-    READ_AT_END,     // the head could not be read completely and the file ends there
-    READ_FAILED,     // the head could not be read although the file goes on
-    READ_END_MARK,   // an unknown tag: the record area ends
-    READ_BAD         // a length no record can have, or a record running past the end of the file
+    READ_OK,       // a whole record lies at the position
+    READ_AT_END,   // the head could not be read completely and the file ends there
+    READ_FAILED,   // the head could not be read although the file goes on
+    READ_END_MARK, // an unknown tag: the record area ends
+    READ_BAD       // a length no record can have, or a record running past the end of the file
 };
 
 // Reads and checks the head of the record at nPosition.
@@ -184,7 +183,7 @@ struct StreamHeaderInfo
     BYTE byHour = 0;
     BYTE byMinute = 0;
     BYTE bySecond = 0;
-    DWORD dwStreamLength = 0;   // ms; 0 when not known
+    DWORD dwStreamLength = 0; // ms; 0 when not known
     BYTE bySource = 0;
 };
 
@@ -203,7 +202,7 @@ DWORD ScanStreamLength(ByteSource& source, ULONGLONG nFirstRecord);
 
 struct IndexEntry
 {
-    DWORD dwOffset = 0;     // file offset of a key-unit data record
+    DWORD dwOffset = 0; // file offset of a key-unit data record
     DWORD dwTimeStamp = 0;
 };
 

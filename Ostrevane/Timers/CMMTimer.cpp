@@ -3,8 +3,7 @@
 #include "PeriodicSystemTimer.h"
 #include "TimerTable.h"
 
-namespace
-{
+namespace {
 // Holds the callback lock for a scope, whichever way the callback leaves it.
 class CallbackLockScope
 {
@@ -27,7 +26,12 @@ CRITICAL_SECTION& CMMTimer::CallbackLock()
     return *pLock;
 }
 
-CMMTimer::CMMTimer() : m_pfnCallback(NULL), m_dwContext(0), m_nPeriod(0), m_nResolution(0), m_nTimerId(0)
+CMMTimer::CMMTimer()
+    : m_pfnCallback(NULL)
+    , m_dwContext(0)
+    , m_nPeriod(0)
+    , m_nResolution(0)
+    , m_nTimerId(0)
 {
     // Made before any callback can ask for them.
     TimerTableOf<CMMTimer>();

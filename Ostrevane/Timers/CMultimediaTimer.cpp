@@ -3,7 +3,9 @@
 #include "PeriodicSystemTimer.h"
 #include "TimerTable.h"
 
-CMultimediaTimer::CMultimediaTimer() : m_bRunning(FALSE), m_nTimerId(0)
+CMultimediaTimer::CMultimediaTimer()
+    : m_bRunning(FALSE)
+    , m_nTimerId(0)
 {
     TimerTableOf<CMultimediaTimer>(); // made before any callback can ask for it
 }
@@ -16,15 +18,13 @@ CMultimediaTimer::~CMultimediaTimer()
 
 BOOL CMultimediaTimer::Start(UINT nPeriod)
 {
-    return StartTimer(this, m_bRunning, m_nTimerId, [nPeriod] {
-        return StartPeriodicSystemTimer(nPeriod, 0, &CMultimediaTimer::TimerCallback);
-    });
+    return StartTimer(this, m_bRunning, m_nTimerId,
+                      [nPeriod] { return StartPeriodicSystemTimer(nPeriod, 0, &CMultimediaTimer::TimerCallback); });
 }
 
 BOOL CMultimediaTimer::Stop()
 {
-    return StopTimer(this, m_bRunning, m_nTimerId,
-                     [](UINT nTimerId) { return KillPeriodicSystemTimer(nTimerId); });
+    return StopTimer(this, m_bRunning, m_nTimerId, [](UINT nTimerId) { return KillPeriodicSystemTimer(nTimerId); });
 }
 
 BOOL CMultimediaTimer::IsRunning()
@@ -32,9 +32,7 @@ BOOL CMultimediaTimer::IsRunning()
     return m_bRunning;
 }
 
-void CMultimediaTimer::OnTimer()
-{
-}
+void CMultimediaTimer::OnTimer() {}
 
 void CALLBACK CMultimediaTimer::TimerCallback(UINT uTimerId, UINT /*uMsg*/, DWORD_PTR /*dwUser*/, DWORD_PTR /*dw1*/,
                                               DWORD_PTR /*dw2*/)

@@ -2,7 +2,9 @@
 
 #include "TimerTable.h"
 
-CWindowTimer::CWindowTimer() : m_bRunning(FALSE), m_nTimerId(0)
+CWindowTimer::CWindowTimer()
+    : m_bRunning(FALSE)
+    , m_nTimerId(0)
 {
     TimerTableOf<CWindowTimer>();
 }
@@ -29,9 +31,7 @@ BOOL CWindowTimer::IsRunning()
     return m_bRunning;
 }
 
-void CWindowTimer::OnTimer()
-{
-}
+void CWindowTimer::OnTimer() {}
 
 void CALLBACK CWindowTimer::TimerProc(HWND /*hWnd*/, UINT /*nMsg*/, UINT_PTR nIdEvent, DWORD /*dwTime*/)
 {

@@ -3,8 +3,7 @@
 #include <map>
 #include <mutex>
 
-namespace
-{
+namespace {
 // The ids of timer-queue timers start here, far above winmm's, which count up from 1.
 const UINT kFirstQueueTimerId = 0x80000000u;
 

@@ -9,8 +9,7 @@
 
 #include <vector>
 
-template <class TIMER>
-class CTimerTable
+template<class TIMER> class CTimerTable
 {
 public:
     CTimerTable() = default;
@@ -77,7 +76,11 @@ private:
     class Lock
     {
     public:
-        explicit Lock(SRWLOCK& lock) : m_lock(lock) { ::AcquireSRWLockExclusive(&m_lock); }
+        explicit Lock(SRWLOCK& lock)
+            : m_lock(lock)
+        {
+            ::AcquireSRWLockExclusive(&m_lock);
+        }
         ~Lock() { ::ReleaseSRWLockExclusive(&m_lock); }
         Lock(const Lock&) = delete;
         Lock& operator=(const Lock&) = delete;
@@ -99,25 +102,25 @@ private:
 
     SRWLOCK m_lock = SRWLOCK_INIT;
     CONDITION_VARIABLE m_callbackEnded = CONDITION_VARIABLE_INIT;
-    CMap<UINT_PTR, UINT_PTR, TIMER*, TIMER*> m_timers;   // 17 buckets to start with
-    std::vector<Running> m_running;                      // callbacks under way
+    CMap<UINT_PTR, UINT_PTR, TIMER*, TIMER*> m_timers; // 17 buckets to start with
+    std::vector<Running> m_running;                    // callbacks under way
 };
 
 // The one table of a timer class. Never destroyed: a late callback during the program's
 // exit still finds it.
-template <class TIMER>
-CTimerTable<TIMER>& TimerTableOf()
+template<class TIMER> CTimerTable<TIMER>& TimerTableOf()
 {
     static CTimerTable<TIMER>* const pTimers = new CTimerTable<TIMER>;
     return *pTimers;
 }
 
 // Ends a callback's mark in its class's table however OnTimer leaves.
-template <class TIMER>
-class CTimerCallbackScope
+template<class TIMER> class CTimerCallbackScope
 {
 public:
-    explicit CTimerCallbackScope(TIMER* pTimer) : m_pTimer(pTimer) {}
+    explicit CTimerCallbackScope(TIMER* pTimer)
+        : m_pTimer(pTimer)
+    {}
     ~CTimerCallbackScope() { TimerTableOf<TIMER>().EndCallback(m_pTimer); }
     CTimerCallbackScope(const CTimerCallbackScope&) = delete;
     CTimerCallbackScope& operator=(const CTimerCallbackScope&) = delete;
@@ -131,8 +134,7 @@ private:
 
 // Starts: when not running, setTimer() gives the system's id (0: refused), which is
 // entered in the class's table before it is stored. TRUE when started.
-template <class TIMER, class ID, class SET>
-BOOL StartTimer(TIMER* pTimer, BOOL& bRunning, ID& nTimerId, SET setTimer)
+template<class TIMER, class ID, class SET> BOOL StartTimer(TIMER* pTimer, BOOL& bRunning, ID& nTimerId, SET setTimer)
 {
     if (bRunning)
         return FALSE;
@@ -148,7 +150,7 @@ BOOL StartTimer(TIMER* pTimer, BOOL& bRunning, ID& nTimerId, SET setTimer)
 // Stops: the id leaves the table (no callback reaches the object after this), killTimer(id)
 // ends the system timer, and a callback still running on another thread is waited for.
 // FALSE, with the object still marked running, when the system refuses.
-template <class TIMER, class ID, class KILL>
+template<class TIMER, class ID, class KILL>
 BOOL StopTimer(const TIMER* pTimer, BOOL& bRunning, ID& nTimerId, KILL killTimer)
 {
     if (!bRunning)
@@ -165,8 +167,7 @@ BOOL StopTimer(const TIMER* pTimer, BOOL& bRunning, ID& nTimerId, KILL killTimer
 
 // A system callback for nTimerId: call(object) for the object in the table, nothing for an
 // id that is not (or no longer) there.
-template <class TIMER, class CALL>
-void DispatchTimerCallback(UINT_PTR nTimerId, CALL call)
+template<class TIMER, class CALL> void DispatchTimerCallback(UINT_PTR nTimerId, CALL call)
 {
     TIMER* pTimer = TimerTableOf<TIMER>().BeginCallback(nTimerId);
     if (pTimer == NULL)

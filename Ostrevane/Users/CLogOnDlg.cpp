@@ -7,8 +7,7 @@
 CLogOnDlg::CLogOnDlg(CWnd* pParent)
     : CDialog(IDD_LOGON, pParent)
     , m_bFirstRun(FALSE)
-{
-}
+{}
 
 void CLogOnDlg::DoDataExchange(CDataExchange* pDX)
 {
@@ -20,7 +19,8 @@ void CLogOnDlg::DoDataExchange(CDataExchange* pDX)
 BOOL CLogOnDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    if (m_bFirstRun && m_strID.Compare(CUserManager::BuiltInId()) == 0) {
+    if (m_bFirstRun && m_strID.Compare(CUserManager::BuiltInId()) == 0)
+    {
         if (CWnd* pId = GetDlgItem(IDC_LOGON_ID))
             pId->EnableWindow(FALSE);
     }
@@ -31,9 +31,11 @@ void CLogOnDlg::OnOK()
 {
     if (!UpdateData(TRUE))
         return;
-    if (m_bFirstRun) {
+    if (m_bFirstRun)
+    {
         CPwdConfirmDlg confirm(this);
-        if (confirm.DoModal() != IDOK || confirm.m_strPassword.Compare(m_strPassword) != 0) {
+        if (confirm.DoModal() != IDOK || confirm.m_strPassword.Compare(m_strPassword) != 0)
+        {
             MessageBox("Password is inconsistent, Retry", NULL, MB_ICONHAND);
             return;
         }

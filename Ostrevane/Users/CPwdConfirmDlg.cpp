@@ -2,9 +2,9 @@
 
 #include "DDX.h"
 
-CPwdConfirmDlg::CPwdConfirmDlg(CWnd* pParent) : CDialog(IDD_PASSWORD_CONFIRM, pParent)
-{
-}
+CPwdConfirmDlg::CPwdConfirmDlg(CWnd* pParent)
+    : CDialog(IDD_PASSWORD_CONFIRM, pParent)
+{}
 
 void CPwdConfirmDlg::DoDataExchange(CDataExchange* pDX)
 {

@@ -60,7 +60,8 @@ BOOL UserAccountRecord::IsHexField(const CString& strText, int nStart)
 {
     if (nStart < 0 || strText.GetLength() - nStart < 8)
         return FALSE;
-    for (int i = nStart; i < nStart + 8; ++i) {
+    for (int i = nStart; i < nStart + 8; ++i)
+    {
         if (!IsHexDigit(strText[i]))
             return FALSE;
     }
@@ -97,7 +98,8 @@ BOOL UserAccountRecord::ReadFile(const BYTE* pData, size_t nSize, DWORD dwSignat
     if (!reader.ReadSignature(dwSignature))
         return FALSE;
     CString strPayload;
-    for (int n = 0; n < nMaxRecords && reader.Next(strPayload); ++n) {
+    for (int n = 0; n < nMaxRecords && reader.Next(strPayload); ++n)
+    {
         UserAccountRecord record;
         if (record.ParseFilePayload(strPayload))
             arrRecords.push_back(record);

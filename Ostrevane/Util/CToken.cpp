@@ -1,12 +1,11 @@
 #include "CToken.h"
 
 CToken::CToken(LPCTSTR pszText, LPCTSTR pszSeparator)
-    : m_strSource(pszText),
-      m_strRest(pszText),
-      m_strSeparator(pszSeparator),
-      m_bLastPending(FALSE)
-{
-}
+    : m_strSource(pszText)
+    , m_strRest(pszText)
+    , m_strSeparator(pszSeparator)
+    , m_bLastPending(FALSE)
+{}
 
 int CToken::FindSeparator() const
 {

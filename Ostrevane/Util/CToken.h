@@ -35,8 +35,8 @@ private:
     // Index of the separator in m_strRest, or -1.
     int FindSeparator() const;
 
-    CString m_strSource;     // the text as given
-    CString m_strRest;       // what is still to be split
+    CString m_strSource; // the text as given
+    CString m_strRest;   // what is still to be split
     CString m_strSeparator;
-    BOOL m_bLastPending;     // the remainder after the last separator is still to come
+    BOOL m_bLastPending; // the remainder after the last separator is still to come
 };

@@ -17,8 +17,9 @@ protected:
     // Row index of a new site.
     int AddSite(int kind, const char* name, const char* address, const char* channels)
     {
-        m_sites.AddEntry(CSiteEntryWriter::Format(kind, name, address, channels, std::string(name).append("-user").c_str(),
-                                                  "pw", 0xFFFF, std::string(name).append("-extra").c_str(), ""),
+        m_sites.AddEntry(CSiteEntryWriter::Format(kind, name, address, channels,
+                                                  std::string(name).append("-user").c_str(), "pw", 0xFFFF,
+                                                  std::string(name).append("-extra").c_str(), ""),
                          FALSE);
         return m_sites.m_nCount - 1;
     }
@@ -130,7 +131,8 @@ TEST(LiveSessionStartTime, FollowsTheMode)
         {SESSION_PLAYBACK_RECORD, 2024, 2, 29, 21, 22, 23},
         {SESSION_REMOTE_COPY, 2024, 2, 29, 0, 0, 0},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         const SYSTEMTIME st = CLiveSessionBuilder::StartTimeFor(c.mode, date, time);
         EXPECT_EQ((std::vector<int>{st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond, st.wMilliseconds,
                                     st.wDayOfWeek}),

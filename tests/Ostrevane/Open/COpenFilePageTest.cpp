@@ -112,7 +112,8 @@ TEST_F(OpenFilePage, TwentyPickedFilesGiveSixteenRecordsInListOrder)
     driver.Do([&](HWND) { SelectAll(page); }).Click(IDOK);
     ASSERT_EQ(Run(page, driver), IDOK);
     ASSERT_EQ(page.m_nSelected, 16);
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < 16; ++i)
+    {
         EXPECT_EQ(page.m_Sessions[i].mode, SESSION_LOCAL_FILE);
         EXPECT_EQ(std::string(page.m_Sessions[i].server.GetString()), Path(i));
     }

@@ -32,7 +32,8 @@ std::vector<std::string> ComboItems(HWND hCombo)
 {
     std::vector<std::string> items;
     const int count = static_cast<int>(::SendMessageA(hCombo, CB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count; ++i)
+    {
         char text[64] = "";
         ::SendMessageA(hCombo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
         items.push_back(text);
@@ -71,7 +72,8 @@ TEST_F(SiteDialog, MessagesComeInOrderAndTheDialogStaysOpen)
         {"n", "h", "u", "p", "1-16,1-9",
          "A selected number of channel is 25.\n However a maximum allowed number of channel is 24. Retry"},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         COpenLiveNew dialog;
         const CStringArray names;
         dialog.SetNew(names);
@@ -100,12 +102,13 @@ TEST_F(SiteDialog, NewSiteIsTitledNewAndReturnsItsFields)
     CStringArray names;
     dialog.SetNew(names);
     ModalDriver driver;
-    driver.Do([](HWND h) {
-              char title[64] = "";
-              ::GetWindowTextA(h, title, sizeof title);
-              EXPECT_STREQ(title, "Site (New)");
-              EXPECT_EQ(::SendMessageA(ModalDriver::Control(h, IDC_SITE_KIND_LAN), BM_GETCHECK, 0, 0), BST_CHECKED);
-          })
+    driver
+        .Do([](HWND h) {
+            char title[64] = "";
+            ::GetWindowTextA(h, title, sizeof title);
+            EXPECT_STREQ(title, "Site (New)");
+            EXPECT_EQ(::SendMessageA(ModalDriver::Control(h, IDC_SITE_KIND_LAN), BM_GETCHECK, 0, 0), BST_CHECKED);
+        })
         .SetText(IDC_SITE_NAME, "Gate")
         .SetText(IDC_SITE_ADDRESS, "127.0.0.2")
         .SetText(IDC_SITE_USER, "op")
@@ -136,7 +139,8 @@ TEST_F(SiteDialog, OffersEveryFreeHotKeyAndTheSitesOwn)
         bool offersF3;
         const char* selected;
     } cases[] = {{3, true, "F3"}, {0xFFFF, false, "<none>"}, {17, false, "SHIFT+F5"}};
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         COpenLiveNew dialog;
         Preset(dialog, c.own);
         ModalDriver driver;
@@ -190,13 +194,18 @@ TEST_F(SiteDialog, ModifiedOnlyWhenSomethingChanged)
         DWORD hotKey;
     } cases[] = {
         {"nothing", [](ModalDriver&) {}, false, 3},
-        {"the name", [](ModalDriver& d) { d.SetText(IDC_SITE_NAME, "Gate 2").Do([](HWND h) {
-             ::SendMessageA(ModalDriver::Control(h, IDC_SITE_NAME), EM_SETMODIFY, TRUE, 0); }); },
+        {"the name",
+         [](ModalDriver& d) {
+             d.SetText(IDC_SITE_NAME, "Gate 2").Do([](HWND h) {
+                 ::SendMessageA(ModalDriver::Control(h, IDC_SITE_NAME), EM_SETMODIFY, TRUE, 0);
+             });
+         },
          true, 3},
         {"the kind", [](ModalDriver& d) { d.Click(IDC_SITE_KIND_DIALUP); }, true, 3},
         {"the hot key to <none>", [](ModalDriver& d) { d.SelectComboItem(IDC_SITE_HOT_KEY, 0); }, true, 0xFFFF},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         COpenLiveNew dialog;
         Preset(dialog, 3);
         ModalDriver driver;
@@ -238,16 +247,20 @@ TEST_F(SiteDialog, DetailShowsTheDefaultDescriptionAndAnUnchangedOneIsNoChange)
 
 TEST_F(SiteDialog, DetailDialogReportsAnEditOnlyWhenTheTextWasEdited)
 {
-    for (bool edit : {false, true}) {
+    for (bool edit : {false, true})
+    {
         COpenLiveDetail detail;
         detail.m_strName = "Gate";
         detail.m_strDescription.LoadString(IDS_SITE_DEFAULT_DESCRIPTION);
         ModalDriver driver;
-        if (edit) {
+        if (edit)
+        {
             driver.SetText(IDC_DETAIL_DESCRIPTION, "Edited").Do([](HWND h) {
                 ::SendMessageA(ModalDriver::Control(h, IDC_DETAIL_DESCRIPTION), EM_SETMODIFY, TRUE, 0);
             });
-        } else {
+        }
+        else
+        {
             driver.Screenshot("site-detail-dialog");
         }
         driver.Click(IDOK);

@@ -21,8 +21,8 @@ namespace {
 std::string Site(int kind, const std::string& name, const std::string& address, const std::string& channels,
                  int hotKey = 0xFFFF, const std::string& description = "")
 {
-    return CSiteEntryWriter::Format(kind, name.c_str(), address.c_str(), channels.c_str(), (name + "-op").c_str(),
-                                    "pw", static_cast<DWORD>(hotKey), (name + " extra").c_str(), description.c_str())
+    return CSiteEntryWriter::Format(kind, name.c_str(), address.c_str(), channels.c_str(), (name + "-op").c_str(), "pw",
+                                    static_cast<DWORD>(hotKey), (name + " extra").c_str(), description.c_str())
         .GetString();
 }
 
@@ -55,7 +55,8 @@ protected:
 
     static int RowOf(COpenLivePage& page, const std::string& name)
     {
-        for (int i = 0; i < page.m_listSites.GetItemCount(); ++i) {
+        for (int i = 0; i < page.m_listSites.GetItemCount(); ++i)
+        {
             if (name == page.m_listSites.GetItemText(i, 1).GetString())
                 return i;
         }
@@ -74,7 +75,8 @@ protected:
     static std::vector<std::string> ChannelItems(COpenLivePage& page)
     {
         std::vector<std::string> items;
-        for (int i = 0; i < page.m_comboChannel.GetCount(); ++i) {
+        for (int i = 0; i < page.m_comboChannel.GetCount(); ++i)
+        {
             CString item;
             page.m_comboChannel.GetLBText(i, item);
             items.push_back(item.GetString());
@@ -123,7 +125,9 @@ TEST_F(OpenLivePage, ListsSitesFilteredCaseSensitiveAndSortedByName)
         .Do([&](HWND) { EXPECT_EQ(Rows(page), std::vector<std::string>{"alpha  "}); })
         .SetText(IDC_OPEN_FILTER, "ph")
         .Click(IDC_OPEN_APPLY_FILTER)
-        .Do([&](HWND) { EXPECT_EQ(Rows(page), (std::vector<std::string>{"Alpha", "alpha  "})); })
+        .Do([&](HWND) {
+            EXPECT_EQ(Rows(page), (std::vector<std::string>{"Alpha", "alpha  "}));
+        })
         .SetText(IDC_OPEN_FILTER, "")
         .Click(IDC_OPEN_APPLY_FILTER)
         .Do([&](HWND) { EXPECT_EQ(Rows(page).size(), 4u); })
@@ -153,9 +157,11 @@ TEST_F(OpenLivePage, TheUserColumnTakesTheSpareWidthAndTheIconHeadingHasATip)
             EXPECT_STREQ(heading, "T");
             const int least[] = {20, 100, 60, 50, 140};
             int total = 0;
-            for (int i = 0; i < 5; ++i) {
+            for (int i = 0; i < 5; ++i)
+            {
                 total += list.GetColumnWidth(i);
-                if (i != 3) {
+                if (i != 3)
+                {
                     EXPECT_EQ(list.GetColumnWidth(i), least[i]) << "column " << i;
                 }
             }
@@ -201,14 +207,12 @@ TEST_F(OpenLivePage, RightsDecideTheListAndTheStartingViewType)
         int live, playback, copy;
         bool liveEnabled, playbackEnabled, copyEnabled, dateEnabled;
     } cases[] = {
-        {{0}, true, 1, 0, 0, true, false, false, false},
-        {{1}, true, 0, 0, 0, false, true, false, true},
-        {{3}, false, 0, 0, 0, false, false, true, true},
-        {{1, 3}, true, 0, 0, 0, false, true, true, true},
-        {{}, false, 0, 0, 0, false, false, false, false},
-        {{5}, true, 0, 0, 0, false, false, false, false},
+        {{0}, true, 1, 0, 0, true, false, false, false},  {{1}, true, 0, 0, 0, false, true, false, true},
+        {{3}, false, 0, 0, 0, false, false, true, true},  {{1, 3}, true, 0, 0, 0, false, true, true, true},
+        {{}, false, 0, 0, 0, false, false, false, false}, {{5}, true, 0, 0, 0, false, false, false, false},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         m_host.m_bAdministrator = FALSE;
         m_host.m_rights = c.rights;
         COpenLivePage page(&m_host, &m_dialogs);
@@ -234,7 +238,8 @@ TEST_F(OpenLivePage, OnlyTheAdministratorGetsTheMaintenanceButtons)
     StoreSites({Site(0, "Gate", "127.0.0.2", "1,3")});
     const int maintenance[] = {IDC_OPEN_ADD_SITE, IDC_OPEN_IMPORT, IDC_OPEN_EXPORT, IDC_OPEN_SITE_PROPERTIES,
                                IDC_OPEN_DELETE_SITE};
-    for (BOOL administrator : {FALSE, TRUE}) {
+    for (BOOL administrator : {FALSE, TRUE})
+    {
         m_host.m_bAdministrator = administrator;
         m_host.m_rights = {0, 1, 2, 3, 4, 5};
         COpenLivePage page(&m_host, &m_dialogs);
@@ -263,10 +268,13 @@ TEST_F(OpenLivePage, OnlyTheAdministratorGetsTheMaintenanceButtons)
             .Click(IDCANCEL);
         const size_t before = m_boxes.Count();
         EXPECT_EQ(Run(page, driver), IDCANCEL);
-        if (!administrator) {
+        if (!administrator)
+        {
             ASSERT_EQ(m_boxes.Count(), before + 2) << "Properties refused with and without a row";
             EXPECT_EQ(m_boxes.Boxes().back().text, "Only Administrator can view site properties");
-        } else {
+        }
+        else
+        {
             EXPECT_EQ(m_boxes.Count(), before);
         }
     }
@@ -345,12 +353,18 @@ TEST_F(OpenLivePage, DeleteRemovesExactlyThoseStoredEntries)
     COpenLivePage page(&m_host, &m_dialogs);
     ModalDriver driver;
     driver.Click(IDC_OPEN_MANAGE)
-        .Do([&](HWND) { Select(page, {"Site2", "Site4"}); })
+        .Do([&](HWND) {
+            Select(page, {"Site2", "Site4"});
+        })
         .Click(IDC_OPEN_DELETE_SITE)
         .Do([&](HWND) { EXPECT_EQ(Rows(page).size(), 5u) << "No keeps every site"; })
-        .Do([&](HWND) { Select(page, {"Site2", "Site4"}); })
+        .Do([&](HWND) {
+            Select(page, {"Site2", "Site4"});
+        })
         .Click(IDC_OPEN_DELETE_SITE)
-        .Do([&](HWND) { EXPECT_EQ(Rows(page), (std::vector<std::string>{"Site1", "Site3", "Site5"})); })
+        .Do([&](HWND) {
+            EXPECT_EQ(Rows(page), (std::vector<std::string>{"Site1", "Site3", "Site5"}));
+        })
         .Click(IDCANCEL);
     EXPECT_EQ(Run(page, driver), IDCANCEL);
 
@@ -372,7 +386,7 @@ TEST_F(OpenLivePage, AfterAnImportDeletionAndPropertiesKeepTheStoredHotKeys)
     const std::string before1 = Stored(1);
     const std::string before2 = Stored(2);
     ASSERT_TRUE(m_temp.WriteFile("sites.xlp", StoreTestSupport::ExportBytes(m_host.m_store.m_dwSiteFileMagic,
-                                                                           {Site(0, "New", "127.0.0.4", "1", 9)})));
+                                                                            {Site(0, "New", "127.0.0.4", "1", 9)})));
     ASSERT_TRUE(m_host.m_store.ImportSiteList(m_temp.PathOf("sites.xlp").c_str()));
     ASSERT_EQ(m_host.m_store.m_Sites.m_arrHotKey[0], static_cast<DWORD>(CSiteTable::NO_HOT_KEY));
 
@@ -412,7 +426,8 @@ TEST_F(OpenLivePage, OneSiteOpensTheChosenChannels)
         int comboItem;
         std::vector<int> channels;
     } cases[] = {{0, {1, 3}}, {5, {5}}};
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         COpenLivePage page(&m_host, &m_dialogs);
         ModalDriver driver;
         driver
@@ -430,7 +445,8 @@ TEST_F(OpenLivePage, OneSiteOpensTheChosenChannels)
             .Click(IDOK);
         ASSERT_EQ(Run(page, driver), IDOK);
         std::vector<int> channels;
-        for (int i = 0; i < page.m_nSessions; ++i) {
+        for (int i = 0; i < page.m_nSessions; ++i)
+        {
             channels.push_back(static_cast<int>(page.m_Sessions[i].channel));
             EXPECT_EQ(page.m_Sessions[i].mode, SESSION_LIVE);
             EXPECT_STREQ(page.m_Sessions[i].server, "127.0.0.2");
@@ -473,7 +489,8 @@ TEST_F(OpenLivePage, PlaybackWithTimedSavingTakesTheSliderAndTheStartTime)
         int position;
         const char* text;
     } cases[] = {{0, "EOF"}, {30, "30 min."}};
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         COpenLivePage page(&m_host, &m_dialogs);
         ModalDriver driver;
         driver.Click(IDC_OPEN_PLAYBACK)
@@ -531,7 +548,8 @@ TEST_F(OpenLivePage, DoubleClickShowsTheDescriptionReadOnlyWithTheRightOnly)
     StoreSites({Site(0, "Gate", "127.0.0.2", "2"), Site(0, "Yard", "127.0.0.3", "1", 0xFFFF, "by the fence")});
     CString defaultText;
     defaultText.LoadString(IDS_SITE_DEFAULT_DESCRIPTION);
-    for (bool right : {false, true}) {
+    for (bool right : {false, true})
+    {
         m_host.m_bAdministrator = FALSE;
         m_host.m_rights = right ? std::set<int>{0, 5} : std::set<int>{0};
         m_dialogs.m_details.clear();
@@ -549,7 +567,8 @@ TEST_F(OpenLivePage, DoubleClickShowsTheDescriptionReadOnlyWithTheRightOnly)
         };
         driver.Do(doubleClick("Gate")).Do(doubleClick("Yard")).Click(IDCANCEL);
         EXPECT_EQ(Run(page, driver), IDCANCEL);
-        if (!right) {
+        if (!right)
+        {
             EXPECT_TRUE(m_dialogs.m_details.empty());
             continue;
         }

@@ -22,8 +22,8 @@ protected:
     {
         OpenSheetFixture::SetUp();
         CSiteStore& store = m_host.m_store;
-        ASSERT_TRUE(store.AppendRecent(CSiteStore::LIST_LIVE,
-                                       CSiteEntryWriter::Format(0, "Gate", "127.0.0.2", "1", "op", "pw", 0xFFFF, "", "")));
+        ASSERT_TRUE(store.AppendRecent(
+            CSiteStore::LIST_LIVE, CSiteEntryWriter::Format(0, "Gate", "127.0.0.2", "1", "op", "pw", 0xFFFF, "", "")));
         ASSERT_TRUE(store.AppendRecent(CSiteStore::LIST_FILE, "C:\\clip.yrb"));
         store.LoadSites(0, FALSE);
     }
@@ -59,7 +59,8 @@ TEST_F(OpenSheet, RefusesOkWithoutAUsableChoiceAndStaysOpen)
          },
          "File name is empty, retry !"},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         m_host.m_bAdministrator = std::string(c.what) != "no view type";
         m_host.m_rights = {1};
         COpenSheet sheet("Open", &m_host, NULL, 0, &m_dialogs);
@@ -94,10 +95,7 @@ TEST_F(OpenSheet, OkLeavesTheOpenModeAndTheSheetReopensOnThatPage)
     {
         COpenSheet sheet("Open", &m_host, NULL, 0, &m_dialogs);
         ModalDriver driver;
-        driver
-            .Do([&](HWND) {
-                EXPECT_EQ(sheet.GetActiveIndex(), 1) << "reopens on the page of the last OK";
-            })
+        driver.Do([&](HWND) { EXPECT_EQ(sheet.GetActiveIndex(), 1) << "reopens on the page of the last OK"; })
             .SelectPage(0)
             .Click(IDOK);
         ASSERT_EQ(RunSheet(sheet, driver), IDOK);

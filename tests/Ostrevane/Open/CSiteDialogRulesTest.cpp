@@ -16,21 +16,20 @@ struct CountCase
 };
 
 class ChannelListCount : public ::testing::TestWithParam<CountCase>
-{
-};
+{};
 
 TEST_P(ChannelListCount, Counts)
 {
     EXPECT_EQ(ParseChannelList(GetParam().text), GetParam().result) << '"' << GetParam().text << '"';
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ChannelListCount,
-    ::testing::Values(CountCase{"1-16,1-8", 24}, CountCase{"1-16,1-9", 25}, CountCase{"17", 0}, CountCase{"32", 0},
-                      CountCase{"33", -1}, CountCase{"1-17", -1}, CountCase{"17-1", -1}, CountCase{"", -1},
-                      CountCase{"0", -1}, CountCase{"1,3", 0}, CountCase{"16-1", 0}, CountCase{"1-16", 0},
-                      CountCase{"1-16,1", 17}, CountCase{"1-16-99", 0}, CountCase{"1,x", -1}, CountCase{"3-", -1},
-                      CountCase{"1-16,1-16,1-16", 48}));
+INSTANTIATE_TEST_SUITE_P(Cases, ChannelListCount,
+                         ::testing::Values(CountCase{"1-16,1-8", 24}, CountCase{"1-16,1-9", 25}, CountCase{"17", 0},
+                                           CountCase{"32", 0}, CountCase{"33", -1}, CountCase{"1-17", -1},
+                                           CountCase{"17-1", -1}, CountCase{"", -1}, CountCase{"0", -1},
+                                           CountCase{"1,3", 0}, CountCase{"16-1", 0}, CountCase{"1-16", 0},
+                                           CountCase{"1-16,1", 17}, CountCase{"1-16-99", 0}, CountCase{"1,x", -1},
+                                           CountCase{"3-", -1}, CountCase{"1-16,1-16,1-16", 48}));
 
 struct MessageCase
 {
@@ -43,8 +42,7 @@ struct MessageCase
 };
 
 class SiteValidation : public ::testing::TestWithParam<MessageCase>
-{
-};
+{};
 
 TEST_P(SiteValidation, LastFailingTestWins)
 {
@@ -71,7 +69,8 @@ TEST(SiteHotKeys, AreNamedByFunctionKey)
     EXPECT_STREQ(CSiteDialogRules::HotKeyName(12), "F12");
     EXPECT_STREQ(CSiteDialogRules::HotKeyName(13), "SHIFT+F1");
     EXPECT_STREQ(CSiteDialogRules::HotKeyName(24), "SHIFT+F12");
-    for (DWORD none : {0u, 25u, 0xFFFFu, 0xFFFFFu}) {
+    for (DWORD none : {0u, 25u, 0xFFFFu, 0xFFFFFu})
+    {
         EXPECT_STREQ(CSiteDialogRules::HotKeyName(none), "") << none;
         EXPECT_FALSE(CSiteDialogRules::IsHotKey(none)) << none;
     }

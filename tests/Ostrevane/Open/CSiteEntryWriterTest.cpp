@@ -12,10 +12,9 @@ namespace {
 
 std::vector<std::string> RowOf(const CSiteTable& table, int i)
 {
-    return {table.m_arrName[i].GetString(),     table.m_arrAddress[i].GetString(),
-            table.m_arrChannels[i].GetString(), table.m_arrUser[i].GetString(),
-            table.m_arrPassword[i].GetString(), std::to_string(table.m_arrHotKey[i]),
-            table.m_arrExtra[i].GetString(),    table.m_arrDescription[i].GetString()};
+    return {table.m_arrName[i].GetString(),  table.m_arrAddress[i].GetString(),    table.m_arrChannels[i].GetString(),
+            table.m_arrUser[i].GetString(),  table.m_arrPassword[i].GetString(),   std::to_string(table.m_arrHotKey[i]),
+            table.m_arrExtra[i].GetString(), table.m_arrDescription[i].GetString()};
 }
 
 struct EscapeCase
@@ -25,8 +24,7 @@ struct EscapeCase
 };
 
 class SiteFieldEscape : public ::testing::TestWithParam<EscapeCase>
-{
-};
+{};
 
 TEST_P(SiteFieldEscape, LeavesNoSeparatorAReaderCouldCut)
 {
@@ -47,14 +45,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, SiteFieldEscape,
 TEST(SiteEntryWriter, EveryFieldSplitsBackIntoItsOwnPlace)
 {
     const std::vector<const char*> awkward = {"a*+*b", "a*+*+*", "x*+", "*+", "+*y", "z*"};
-    for (const char* text : awkward) {
-        for (int field = 0; field < 8; ++field) {
+    for (const char* text : awkward)
+    {
+        for (int field = 0; field < 8; ++field)
+        {
             if (field == 5)
                 continue; // the hot key is a number
             std::vector<CString> plain = {"name", "10.1.2.3", "1,3", "user", "secret", "", "extra", "about"};
             plain[field] = text;
-            const CString entry = CSiteEntryWriter::Format(1, plain[0], plain[1], plain[2], plain[3], plain[4], 17,
-                                                           plain[6], plain[7]);
+            const CString entry =
+                CSiteEntryWriter::Format(1, plain[0], plain[1], plain[2], plain[3], plain[4], 17, plain[6], plain[7]);
             CSiteTable table;
             table.AddEntry(entry, FALSE);
             ASSERT_EQ(table.m_nCount, 1);
@@ -84,9 +84,9 @@ TEST(SiteEntryWriter, RowTextsAreWrittenAsTheyAre)
 {
     CSiteTable table;
     table.AddEntry(CSiteEntryWriter::Format(0, "a*+*", "h", "2", "u", "p", 3, "", ""), FALSE);
-    const CString again = CSiteEntryWriter::FormatEscaped(0, table.m_arrName[0], table.m_arrAddress[0],
-                                                          table.m_arrChannels[0], table.m_arrUser[0],
-                                                          table.m_arrPassword[0], 3, "", "");
+    const CString again =
+        CSiteEntryWriter::FormatEscaped(0, table.m_arrName[0], table.m_arrAddress[0], table.m_arrChannels[0],
+                                        table.m_arrUser[0], table.m_arrPassword[0], 3, "", "");
     EXPECT_STREQ(again, CSiteEntryWriter::Format(0, "a*+*", "h", "2", "u", "p", 3, "", ""));
 }
 

@@ -60,11 +60,10 @@ public:
 
     INT_PTR RunSiteDialog(COpenLiveNew& dialog) override
     {
-        m_seen.push_back(SiteDialogSeen{dialog.m_bNew, dialog.GetKind(), dialog.m_strName.GetString(),
-                                        dialog.m_strAddress.GetString(), dialog.m_strUser.GetString(),
-                                        dialog.m_strPassword.GetString(), dialog.m_strChannels.GetString(),
-                                        dialog.m_strExtra.GetString(), dialog.m_strDescription.GetString(),
-                                        dialog.m_nHotKey});
+        m_seen.push_back(SiteDialogSeen{
+            dialog.m_bNew, dialog.GetKind(), dialog.m_strName.GetString(), dialog.m_strAddress.GetString(),
+            dialog.m_strUser.GetString(), dialog.m_strPassword.GetString(), dialog.m_strChannels.GetString(),
+            dialog.m_strExtra.GetString(), dialog.m_strDescription.GetString(), dialog.m_nHotKey});
         if (m_siteSteps.empty())
             return IDCANCEL;
         SiteStep step = m_siteSteps.front();
@@ -101,7 +100,9 @@ const char kAppName[] = "OpenSheetTestApp";
 class CSheetTestApp : public CWinApp
 {
 public:
-    CSheetTestApp() : CWinApp(kAppName) {}
+    CSheetTestApp()
+        : CWinApp(kAppName)
+    {}
 };
 
 // A test application with a profile of its own, the resource library, scripted message

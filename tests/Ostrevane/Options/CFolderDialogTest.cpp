@@ -61,7 +61,8 @@ std::vector<Recorded> g_recorded;
 
 LRESULT CALLBACK RecordingProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == BFFM_SETSELECTIONA || message == BFFM_SETSTATUSTEXTA) {
+    if (message == BFFM_SETSELECTIONA || message == BFFM_SETSTATUSTEXTA)
+    {
         g_recorded.push_back({message, wParam, reinterpret_cast<const char*>(lParam)});
         return 0;
     }

@@ -227,7 +227,9 @@ TEST_F(OptionPages, PageRules)
                      EXPECT_TRUE(Enabled(h, IDC_EVENT_MAX_ERRORS));
                  });
          },
-         {{"RemoteEvent", Dword(1)}, {"SensorEvent", Dword(0)}, {"SensorAutoConnect", Dword(1)},
+         {{"RemoteEvent", Dword(1)},
+          {"SensorEvent", Dword(0)},
+          {"SensorAutoConnect", Dword(1)},
           {"RemoteMonitor", Dword(1)}}},
         {"the caption checks round-trip as 0 or 1",
          [](CWinApp& app) {
@@ -242,7 +244,8 @@ TEST_F(OptionPages, PageRules)
          },
          {{"ShowTimeCaption", Dword(0)}, {"ShowServerCaption", Dword(1)}}},
     };
-    for (const PageRule& rule : rules) {
+    for (const PageRule& rule : rules)
+    {
         SCOPED_TRACE(rule.what);
         AppTestSupport::DeleteTestRegistryKey(kRegistryKey);
         rule.seed(m_app);
@@ -252,7 +255,8 @@ TEST_F(OptionPages, PageRules)
         driver.Click(IDOK);
         ASSERT_EQ(RunSheet(sheet, driver), IDOK);
         const auto stored = ReadOptions();
-        for (const auto& expected : rule.after) {
+        for (const auto& expected : rule.after)
+        {
             const auto found = stored.find(expected.first);
             EXPECT_EQ(found == stored.end() ? kAbsent : found->second, expected.second) << expected.first;
         }
@@ -272,7 +276,8 @@ TEST_F(OptionPages, JoystickListsOfferTwelveActionsAndAnUnknownStoredValueSavesM
                                                        "Iris",           "Go to preset 1", "Go to preset 2",
                                                        "Go to preset 3", "Go to preset 4", "Go to preset 5",
                                                        "Go to preset 6", "Go to preset 7", "Go to preset 8"};
-            for (int id : {IDC_JOYSTICK_BUTTON1, IDC_JOYSTICK_BUTTON2, IDC_JOYSTICK_BUTTON3, IDC_JOYSTICK_BUTTON4}) {
+            for (int id : {IDC_JOYSTICK_BUTTON1, IDC_JOYSTICK_BUTTON2, IDC_JOYSTICK_BUTTON3, IDC_JOYSTICK_BUTTON4})
+            {
                 EXPECT_EQ(ComboEntries(ModalDriver::Control(h, id)), expected) << id;
             }
             EXPECT_EQ(::SendMessageA(ModalDriver::Control(h, IDC_JOYSTICK_BUTTON1), CB_GETCURSEL, 0, 0), CB_ERR);

@@ -98,7 +98,8 @@ TEST_F(OptionSheet, VisitingOnePageWritesThatPagesKeysWithTheDefaultsAndTouchesN
           {"ShowChannelCaption", Dword(1)},
           {"Panorama", Dword(0)}}},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         SCOPED_TRACE("page " + std::to_string(c.page));
         AppTestSupport::DeleteTestRegistryKey(kRegistryKey);
         // Keys of other owners, which no page may touch.
@@ -176,8 +177,10 @@ const BoundedKey kBoundedKeys[] = {
 
 TEST_F(OptionSheet, EachBoundedKeyTakesItsRangeAndRefusesOneBeyondWithoutWritingAnything)
 {
-    for (const BoundedKey& bounded : kBoundedKeys) {
-        for (long long value : {bounded.min - 1, bounded.min, bounded.max, bounded.max + 1}) {
+    for (const BoundedKey& bounded : kBoundedKeys)
+    {
+        for (long long value : {bounded.min - 1, bounded.min, bounded.max, bounded.max + 1})
+        {
             SCOPED_TRACE(std::string(bounded.key) + " = " + std::to_string(value));
             AppTestSupport::DeleteTestRegistryKey(kRegistryKey);
             // The alarm time and the watchdog's edits are enabled.
@@ -189,7 +192,8 @@ TEST_F(OptionSheet, EachBoundedKeyTakesItsRangeAndRefusesOneBeyondWithoutWriting
             COptionSheet sheet("Options", &m_host, &m_dialogs);
             ModalDriver driver;
             driver.SelectPage(bounded.page).SetText(bounded.control, std::to_string(value).c_str()).Do(Press(PSBTN_OK));
-            if (!accepted) {
+            if (!accepted)
+            {
                 driver.Do([&](HWND hSheet) {
                     EXPECT_TRUE(::IsWindowVisible(hSheet)) << "the sheet stays open";
                     EXPECT_EQ(sheet.GetActiveIndex(), bounded.page);
@@ -198,7 +202,8 @@ TEST_F(OptionSheet, EachBoundedKeyTakesItsRangeAndRefusesOneBeyondWithoutWriting
                 driver.Do(Press(PSBTN_CANCEL));
             }
             const INT_PTR result = RunSheet(sheet, driver);
-            if (accepted) {
+            if (accepted)
+            {
                 EXPECT_EQ(result, IDOK);
                 EXPECT_EQ(ReadOptions()[bounded.key], Dword(static_cast<unsigned>(value)));
                 EXPECT_EQ(m_boxes.Count(), boxesBefore);
@@ -263,7 +268,8 @@ TEST_F(OptionSheet, TheEightValuesComeFromTheVisitedPageElseTheStoredValueElseTh
         ModalDriver driver;
         driver.Do(Press(PSBTN_OK));
         ASSERT_EQ(RunSheet(sheet, driver), IDOK);
-        EXPECT_EQ(Describe(sheet.GetResult()), "log 12, event 0, watchdog 1 every 25, alarm 1001 for 10, wave '', sound 0")
+        EXPECT_EQ(Describe(sheet.GetResult()),
+                  "log 12, event 0, watchdog 1 every 25, alarm 1001 for 10, wave '', sound 0")
             << "event values stored, alarm values the table's defaults";
     }
     {
@@ -320,8 +326,10 @@ private:
         ::PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE); // the queue exists from here
         m_id = ::GetCurrentThreadId();
         ::SetEvent(m_ready);
-        while (::GetMessageA(&msg, NULL, 0, 0) > 0 && msg.message != WM_THREAD_QUIT) {
-            if (msg.message == WM_EVT_SHOW && ::WaitForSingleObject(m_shown, 0) != WAIT_OBJECT_0) {
+        while (::GetMessageA(&msg, NULL, 0, 0) > 0 && msg.message != WM_THREAD_QUIT)
+        {
+            if (msg.message == WM_EVT_SHOW && ::WaitForSingleObject(m_shown, 0) != WAIT_OBJECT_0)
+            {
                 m_wParam = msg.wParam;
                 ::SetEvent(m_shown);
             }
@@ -375,7 +383,9 @@ TEST_F(OptionSheet, EventListButtonPostsShowToTheEventThreadAndTheSheetStaysOpen
 class ProfileOnlyApplication : public IViewApplication
 {
 public:
-    explicit ProfileOnlyApplication(CWinApp& app) : m_app(app) {}
+    explicit ProfileOnlyApplication(CWinApp& app)
+        : m_app(app)
+    {}
     BOOL IsWinNT() const override { return TRUE; }
     BOOL IsWin2000() const override { return TRUE; }
     BOOL HasRight(int) const override { return TRUE; }

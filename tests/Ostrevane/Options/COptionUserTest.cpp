@@ -34,9 +34,8 @@ protected:
         LVFINDINFOA find = {};
         find.flags = LVFI_STRING;
         find.psz = id;
-        return static_cast<int>(
-            ::SendMessageA(sheet.m_pageUser.m_listUsers.GetSafeHwnd(), LVM_FINDITEMA, static_cast<WPARAM>(-1),
-                           reinterpret_cast<LPARAM>(&find)));
+        return static_cast<int>(::SendMessageA(sheet.m_pageUser.m_listUsers.GetSafeHwnd(), LVM_FINDITEMA,
+                                               static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
     }
 
     static void SelectByKeyboard(COptionSheet& sheet, int row)
@@ -62,7 +61,8 @@ protected:
     static void Command(COptionSheet& sheet, int id)
     {
         HWND hPage = sheet.m_pageUser.GetSafeHwnd();
-        ::SendMessageA(hPage, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(hPage, id)));
+        ::SendMessageA(hPage, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(hPage, id)));
     }
 
     static bool Enabled(COptionSheet& sheet, int id)
@@ -81,7 +81,8 @@ TEST_F(OptionUser, ListShowsEveryAccountAndTheLoggedOnId)
             CListCtrl& list = sheet.m_pageUser.m_listUsers;
             ASSERT_EQ(list.GetItemCount(), 4);
             CUserManager& users = m_host.m_users;
-            for (int i = 0; i < 4; ++i) {
+            for (int i = 0; i < 4; ++i)
+            {
                 EXPECT_STREQ(list.GetItemText(i, 0), users.m_arrIds[i]);
                 EXPECT_STREQ(list.GetItemText(i, 1), users.m_arrDescriptions[i]);
             }
@@ -97,7 +98,8 @@ TEST_F(OptionUser, ListShowsEveryAccountAndTheLoggedOnId)
                 UINT heading;
                 const char* text;
             } columns[] = {{IDS_USERS_COLUMN_ID, "User ID"}, {IDS_USERS_COLUMN_DESCRIPTION, "Description"}};
-            for (int i = 0; i < 2; ++i) {
+            for (int i = 0; i < 2; ++i)
+            {
                 char text[64] = "";
                 LVCOLUMNA column = {};
                 column.mask = LVCF_FMT | LVCF_TEXT;
@@ -116,7 +118,8 @@ TEST_F(OptionUser, ListShowsEveryAccountAndTheLoggedOnId)
             EXPECT_EQ(list.GetColumnWidth(0) + list.GetColumnWidth(1), client.right - ::GetSystemMetrics(SM_CXVSCROLL))
                 << "the description takes the rest of the list";
             // The logged-on ID reads as text, not as a field to type in.
-            const LONG style = ::GetWindowLongA(::GetDlgItem(sheet.m_pageUser.GetSafeHwnd(), IDC_USERS_CURRENT), GWL_STYLE);
+            const LONG style =
+                ::GetWindowLongA(::GetDlgItem(sheet.m_pageUser.GetSafeHwnd(), IDC_USERS_CURRENT), GWL_STYLE);
             EXPECT_NE(style & ES_READONLY, 0);
             EXPECT_EQ(style & (WS_BORDER | WS_TABSTOP), 0);
         })
@@ -137,15 +140,22 @@ TEST_F(OptionUser, DeleteAndPropertiesFollowEverySelectionChange)
         const char* password;
         std::vector<Expected> rows;
     } cases[] = {
-        {"Chief", "chief-pw",
+        {"Chief",
+         "chief-pw",
          {{nullptr, false, false}, {"Administrator", true, false}, {"Chief", true, false}, {"Operator", true, true}}},
-        {"Operator", "op-pw",
-         {{nullptr, false, false}, {"Administrator", false, false}, {"Operator", false, false}, {"Viewer", false, false}}},
+        {"Operator",
+         "op-pw",
+         {{nullptr, false, false},
+          {"Administrator", false, false},
+          {"Operator", false, false},
+          {"Viewer", false, false}}},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         LogOnAs(c.user, c.password);
         const bool administrator = std::string(c.user) == "Chief";
-        for (bool byClick : {true, false}) {
+        for (bool byClick : {true, false})
+        {
             SCOPED_TRACE(std::string(c.user) + (byClick ? ", by click" : ", by keyboard"));
             COptionSheet sheet("Options", &m_host, &m_dialogs);
             ModalDriver driver;
@@ -153,12 +163,14 @@ TEST_F(OptionUser, DeleteAndPropertiesFollowEverySelectionChange)
                 for (int id : {IDC_USERS_ADD, IDC_USERS_IMPORT, IDC_USERS_EXPORT})
                     EXPECT_EQ(Enabled(sheet, id), administrator) << id;
             });
-            for (const Expected& row : c.rows) {
+            for (const Expected& row : c.rows)
+            {
                 driver.Do([&, row](HWND) {
                     SCOPED_TRACE(row.selected != nullptr ? row.selected : "nothing");
                     HWND hList = sheet.m_pageUser.m_listUsers.GetSafeHwnd();
                     ListView_SetItemState(hList, -1, 0, LVIS_SELECTED);
-                    if (row.selected != nullptr) {
+                    if (row.selected != nullptr)
+                    {
                         const int index = Row(sheet, row.selected);
                         ASSERT_GE(index, 0);
                         byClick ? SelectByClick(sheet, index) : SelectByKeyboard(sheet, index);
@@ -188,7 +200,8 @@ TEST_F(OptionUser, DeleteCommandNeverTakesTheBuiltInOwnOrAnyAccountOfANonAdminis
         {"Operator", "op-pw", "Viewer", false},
         {"Chief", "chief-pw", "Viewer", true},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         SCOPED_TRACE(std::string(c.user) + " deletes " + c.target);
         LogOnAs(c.user, c.password);
         const int before = m_host.m_users.GetCount();
@@ -208,7 +221,8 @@ TEST_F(OptionUser, DeleteCommandNeverTakesTheBuiltInOwnOrAnyAccountOfANonAdminis
         for (int i = 0; i < fresh.GetCount(); ++i)
             found = found || fresh.m_arrIds[i] == c.target;
         EXPECT_EQ(found, !c.deleted);
-        if (c.deleted) {
+        if (c.deleted)
+        {
             ASSERT_TRUE(m_host.m_users.SetUser(0x01, "Viewer", "v-pw", "Live only", FALSE));
         }
     }
@@ -243,7 +257,8 @@ TEST_F(OptionUser, AddStopsAtTheStoresLimitAndStoresANewAccountBelowIt)
         HKEY hKey = NULL;
         const std::string path = StoreTestSupport::ProgramKeyPath() + "\\Users";
         ASSERT_EQ(::RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_ALL_ACCESS, &hKey), ERROR_SUCCESS);
-        for (int i = m_host.m_users.GetCount(); i < CUserManager::MAX_ACCOUNTS; ++i) {
+        for (int i = m_host.m_users.GetCount(); i < CUserManager::MAX_ACCOUNTS; ++i)
+        {
             const std::string name = CEncryption().Encode(("U" + std::to_string(i)).c_str()).GetString();
             const std::string data = "0000000000000001";
             ::RegSetValueExA(hKey, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),

@@ -37,7 +37,9 @@ const char kAppName[] = "OptionSheetTestApp";
 class COptionTestApp : public CWinApp
 {
 public:
-    COptionTestApp() : CWinApp(kAppName) {}
+    COptionTestApp()
+        : CWinApp(kAppName)
+    {}
 };
 
 // The section as `reg` names it.
@@ -56,8 +58,10 @@ inline std::map<std::string, std::string> QueryOptions()
         return values;
     std::istringstream lines(output);
     std::string line;
-    while (std::getline(lines, line)) {
-        for (const char* type : {"REG_DWORD", "REG_SZ"}) {
+    while (std::getline(lines, line))
+    {
+        for (const char* type : {"REG_DWORD", "REG_SZ"})
+        {
             const std::string marker = std::string("    ") + type;
             const std::size_t at = line.find(marker);
             if (at == std::string::npos || line.compare(0, 4, "    ") != 0)
@@ -95,7 +99,8 @@ inline std::map<std::string, std::string> ReadOptions()
     HKEY hKey = NULL;
     if (::RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &hKey) != ERROR_SUCCESS)
         return values;
-    for (DWORD index = 0;; ++index) {
+    for (DWORD index = 0;; ++index)
+    {
         char name[256] = "";
         DWORD nameLength = sizeof name;
         BYTE data[1024] = {};
@@ -103,13 +108,18 @@ inline std::map<std::string, std::string> ReadOptions()
         DWORD type = 0;
         if (::RegEnumValueA(hKey, index, name, &nameLength, NULL, &type, data, &dataLength) != ERROR_SUCCESS)
             break;
-        if (type == REG_DWORD) {
+        if (type == REG_DWORD)
+        {
             DWORD value = 0;
             std::memcpy(&value, data, sizeof value);
             values[name] = Dword(value);
-        } else if (type == REG_SZ) {
+        }
+        else if (type == REG_SZ)
+        {
             values[name] = Text(reinterpret_cast<const char*>(data));
-        } else {
+        }
+        else
+        {
             values[name] = "type " + std::to_string(type);
         }
     }
@@ -122,7 +132,8 @@ inline std::vector<std::string> ComboEntries(HWND hCombo)
 {
     std::vector<std::string> entries;
     const int count = static_cast<int>(::SendMessageA(hCombo, CB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count; ++i)
+    {
         std::vector<char> entry(static_cast<size_t>(::SendMessageA(hCombo, CB_GETLBTEXTLEN, i, 0)) + 1, '\0');
         ::SendMessageA(hCombo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(entry.data()));
         entries.push_back(entry.data());
@@ -166,8 +177,8 @@ public:
     BOOL ChooseFile(BOOL bOpen, LPCTSTR pszDefExt, LPCTSTR pszFileName, DWORD dwFlags, LPCTSTR pszFilter, CWnd*,
                     CString& strPath) override
     {
-        m_files.push_back({bOpen, pszDefExt ? pszDefExt : "", pszFileName ? pszFileName : "", pszFilter ? pszFilter : "",
-                           dwFlags});
+        m_files.push_back(
+            {bOpen, pszDefExt ? pszDefExt : "", pszFileName ? pszFileName : "", pszFilter ? pszFilter : "", dwFlags});
         return Take(m_fileAnswers, strPath);
     }
     BOOL ChooseFolder(const CString& strInitialFolder, CWnd*, CString& strFolder) override
@@ -231,7 +242,8 @@ inline std::string ProgramFolder()
 class PlacedLibrary
 {
 public:
-    PlacedLibrary(const std::string& source, const char* name) : m_path(ProgramFolder() + name)
+    PlacedLibrary(const std::string& source, const char* name)
+        : m_path(ProgramFolder() + name)
     {
         m_placed = ::CopyFileA(source.c_str(), m_path.c_str(), FALSE) != FALSE;
         EXPECT_TRUE(m_placed) << "cannot copy " << source << " to " << m_path << ": " << ::GetLastError();

@@ -10,8 +10,7 @@
 #include <thread>
 #include <vector>
 
-namespace
-{
+namespace {
 const DWORD kBoundMs = 5000;
 
 // A unit of nLength bytes (byte i = seed + i) owning its data, or, with bInBlock, pointing
@@ -51,12 +50,7 @@ TEST(CFrameQueueTest, ReadsSplitARecordByCapacityWithEndOfFrameOnTheLast)
         UINT nCapacity;
         std::vector<UINT> reads;
     } cases[] = {
-        {100, 4096, {100}},
-        {100, 100, {100}},
-        {100, 40, {40, 40, 20}},
-        {100, 99, {99, 1}},
-        {1, 1, {1}},
-        {0, 64, {0}},
+        {100, 4096, {100}}, {100, 100, {100}}, {100, 40, {40, 40, 20}}, {100, 99, {99, 1}}, {1, 1, {1}}, {0, 64, {0}},
     };
     for (const auto& entry : cases)
     {
@@ -213,13 +207,10 @@ TEST(CFrameQueueTest, FlowHoldsAboveTheThresholdAndReleasesBelowHalf)
         int nLength;
         CFrameQueue::FlowChange change;
     } steps[] = {
-        {90, CFrameQueue::FlowNone},    // at the threshold: not above it
-        {91, CFrameQueue::FlowHold},
-        {95, CFrameQueue::FlowNone},    // already holding
-        {45, CFrameQueue::FlowNone},    // half: not below it
-        {44, CFrameQueue::FlowRelease},
-        {10, CFrameQueue::FlowNone},
-        {91, CFrameQueue::FlowHold},
+        {90, CFrameQueue::FlowNone},                                 // at the threshold: not above it
+        {91, CFrameQueue::FlowHold},    {95, CFrameQueue::FlowNone}, // already holding
+        {45, CFrameQueue::FlowNone},                                 // half: not below it
+        {44, CFrameQueue::FlowRelease}, {10, CFrameQueue::FlowNone}, {91, CFrameQueue::FlowHold},
     };
     for (const auto& step : steps)
     {

@@ -113,7 +113,8 @@ TEST_F(AboutBoxTest, ListsMemoryAndTheDrivesWineHas)
     // Drives C: to Y: are listed: Wine has C: (the prefix) and Z: (the root of the file
     // system), which lies past the list's end. The sizes are those the system reports.
     std::vector<char> drives;
-    for (size_t i = 4; i < lines.size(); ++i) {
+    for (size_t i = 4; i < lines.size(); ++i)
+    {
         ASSERT_GE(lines[i].size(), 8u) << lines[i];
         const char drive = lines[i][4];
         drives.push_back(drive);
@@ -165,7 +166,8 @@ TEST_F(AboutBoxTest, PaintsTheBandAndTheFace)
 {
     CAboutDlg dlg;
     ModalDriver driver("About Ostrevane");
-    driver.Do([](HWND h) { ::RedrawWindow(h, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN); });
+    driver.Do(
+        [](HWND h) { ::RedrawWindow(h, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN); });
     driver.Do([](HWND) {});
     driver.Do([&dlg](HWND h) {
         RECT client;
@@ -233,8 +235,7 @@ struct LineCase
 };
 
 class AboutLines : public ::testing::TestWithParam<LineCase>
-{
-};
+{};
 
 TEST_P(AboutLines, ShowWholeMegabytes)
 {

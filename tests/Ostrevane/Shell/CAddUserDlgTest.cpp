@@ -23,9 +23,9 @@ using Entries = std::vector<std::string>;
 
 namespace {
 
-const Entries kAllNames = {"Live Monitoring",     "Remote Playback (VOD)", "Pan/Tilt/Zoom (PTZ)",
-                           "Remote File Copy",    "Local File Playback",   "Site Detail Viewing",
-                           "Group Monitoring",    "Companion Program",     "Group Connection"};
+const Entries kAllNames = {"Live Monitoring",  "Remote Playback (VOD)", "Pan/Tilt/Zoom (PTZ)",
+                           "Remote File Copy", "Local File Playback",   "Site Detail Viewing",
+                           "Group Monitoring", "Companion Program",     "Group Connection"};
 
 Entries NamesOf(const std::vector<int>& rights)
 {
@@ -199,8 +199,7 @@ struct AdministratorCase
 };
 
 class AdministratorRights : public AddUserDialogTest, public ::testing::WithParamInterface<AdministratorCase>
-{
-};
+{};
 
 // The ID "Administrator" always gets every right; an account opened with every right keeps
 // them whatever its ID, so editing its description never demotes it.
@@ -394,19 +393,29 @@ TEST_P(RightNamesByLanguage, DialogPutsTheNamesIntoTheLibrarysLanguage)
 INSTANTIATE_TEST_SUITE_P(
     Languages, RightNamesByLanguage,
     ::testing::Values(
-        LanguageCase{4, 932, {L"ライブモニター", L"遠隔再生(VOD)", L"パン/チルト/ズーム(PTZ)", L"遠隔ファイルコピー",
-                              L"ローカルファイル再生", L"サイトの詳細", L"グループ転換"}},
-        LanguageCase{1, 950, {L"現場監察", L"遙距視頻點播", L"水平/俯仰/變焦", L"遙距檔案拷貝", L"本地檔案回放",
-                              L"觀看站點詳情", L"組別監察"}},
-        LanguageCase{2, 936, {L"现场监察", L"遥距视频点播", L"水平/俯仰/变焦", L"遥距档案拷贝", L"本地档案回放",
-                              L"观看站点详情", L"组別监察"}},
-        LanguageCase{3, 1252, {L"Live Monitoring", L"Remote Playback (VOD)", L"Pan/Tilt/Zoom (PTZ)",
-                               L"Remote File Copy", L"Local File Playback", L"Site Detail Viewing",
-                               L"Group Monitoring"}},
-        LanguageCase{5, 1252, {L"Live Monitoring", L"Remote Playback (VOD)", L"Pan/Tilt/Zoom (PTZ)",
-                               L"Remote File Copy", L"Local File Playback", L"Site Detail Viewing",
-                               L"Group Monitoring"}}),
-    [](const ::testing::TestParamInfo<LanguageCase>& info) { return "Language" + std::to_string(info.param.languageId); });
+        LanguageCase{4,
+                     932,
+                     {L"ライブモニター", L"遠隔再生(VOD)", L"パン/チルト/ズーム(PTZ)", L"遠隔ファイルコピー",
+                      L"ローカルファイル再生", L"サイトの詳細", L"グループ転換"}},
+        LanguageCase{1,
+                     950,
+                     {L"現場監察", L"遙距視頻點播", L"水平/俯仰/變焦", L"遙距檔案拷貝", L"本地檔案回放",
+                      L"觀看站點詳情", L"組別監察"}},
+        LanguageCase{2,
+                     936,
+                     {L"现场监察", L"遥距视频点播", L"水平/俯仰/变焦", L"遥距档案拷贝", L"本地档案回放",
+                      L"观看站点详情", L"组別监察"}},
+        LanguageCase{3,
+                     1252,
+                     {L"Live Monitoring", L"Remote Playback (VOD)", L"Pan/Tilt/Zoom (PTZ)", L"Remote File Copy",
+                      L"Local File Playback", L"Site Detail Viewing", L"Group Monitoring"}},
+        LanguageCase{5,
+                     1252,
+                     {L"Live Monitoring", L"Remote Playback (VOD)", L"Pan/Tilt/Zoom (PTZ)", L"Remote File Copy",
+                      L"Local File Playback", L"Site Detail Viewing", L"Group Monitoring"}}),
+    [](const ::testing::TestParamInfo<LanguageCase>& info) {
+        return "Language" + std::to_string(info.param.languageId);
+    });
 
 TEST(RightNames, EnglishComesBackAfterAnotherLanguage)
 {

@@ -12,12 +12,13 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 class CCommandLineTestApp : public CWinApp
 {
 public:
-    CCommandLineTestApp() : CWinApp("CommandLineTest") {}
+    CCommandLineTestApp()
+        : CWinApp("CommandLineTest")
+    {}
 };
 
 void Parse(CAppCommandLineInfo& info, const std::string& commandLine)
@@ -50,36 +51,61 @@ struct CommandLineCase
 
 const CommandLineCase kCases[] = {
     {"live address and channel", "/L 10.1.1.5:3", {{1, "10.1.1.5", 3, {0, 0, 0, 0, 0, 0}}}, "", ""},
-    {"playback with a colon at the end", "/v 10.1.1.5:2:2004:7:15:13:45:30:",
-     {{2, "10.1.1.5", 2, {2004, 7, 15, 13, 45, 30}}}, "", ""},
-    {"playback without the last colon leaves the seconds", "/v 10.1.1.5:2:2004:7:15:13:45:30",
-     {{2, "10.1.1.5", 2, {2004, 7, 15, 13, 45, 0}}}, "", ""},
-    {"playback stopping after the day", "-V 10.1.1.9:4:2004:12:31",
-     {{2, "10.1.1.9", 4, {2004, 12, 0, 0, 0, 0}}}, "", ""},
-    {"playback parts past the seconds are ignored", "/V 1.2.3.4:5:2001:2:3:4:5:6:7:8:",
-     {{2, "1.2.3.4", 5, {2001, 2, 3, 4, 5, 6}}}, "", ""},
-    {"a switch with more letters counts by its first", "/Lx 10.1.1.5:3", {{1, "10.1.1.5", 3, {0, 0, 0, 0, 0, 0}}}, "", ""},
+    {"playback with a colon at the end",
+     "/v 10.1.1.5:2:2004:7:15:13:45:30:",
+     {{2, "10.1.1.5", 2, {2004, 7, 15, 13, 45, 30}}},
+     "",
+     ""},
+    {"playback without the last colon leaves the seconds",
+     "/v 10.1.1.5:2:2004:7:15:13:45:30",
+     {{2, "10.1.1.5", 2, {2004, 7, 15, 13, 45, 0}}},
+     "",
+     ""},
+    {"playback stopping after the day",
+     "-V 10.1.1.9:4:2004:12:31",
+     {{2, "10.1.1.9", 4, {2004, 12, 0, 0, 0, 0}}},
+     "",
+     ""},
+    {"playback parts past the seconds are ignored",
+     "/V 1.2.3.4:5:2001:2:3:4:5:6:7:8:",
+     {{2, "1.2.3.4", 5, {2001, 2, 3, 4, 5, 6}}},
+     "",
+     ""},
+    {"a switch with more letters counts by its first",
+     "/Lx 10.1.1.5:3",
+     {{1, "10.1.1.5", 3, {0, 0, 0, 0, 0, 0}}},
+     "",
+     ""},
     {"a live address without a channel sets the mode only", "/l 10.1.1.5", {{1, "", 0, {0, 0, 0, 0, 0, 0}}}, "", ""},
     {"a channel that is no number is 0", "/L host:abc", {{1, "host", 0, {0, 0, 0, 0, 0, 0}}}, "", ""},
-    {"a plain parameter first is ignored", "10.1.1.5:3 /L 10.1.1.6:4",
-     {{1, "10.1.1.6", 4, {0, 0, 0, 0, 0, 0}}}, "", ""},
+    {"a plain parameter first is ignored",
+     "10.1.1.5:3 /L 10.1.1.6:4",
+     {{1, "10.1.1.6", 4, {0, 0, 0, 0, 0, 0}}},
+     "",
+     ""},
     {"a switch without its parameter begins an empty session", "/L", {{0, "", 0, {0, 0, 0, 0, 0, 0}}}, "", ""},
-    {"exit program and window title", "/F \"C:\\Tools\\After Run.exe\" /W \"Recorder Monitor\"", {},
-     "C:\\Tools\\After Run.exe", "Recorder Monitor"},
+    {"exit program and window title",
+     "/F \"C:\\Tools\\After Run.exe\" /W \"Recorder Monitor\"",
+     {},
+     "C:\\Tools\\After Run.exe",
+     "Recorder Monitor"},
     {"the last of several texts wins", "/f first.exe second.exe /w one two", {}, "second.exe", "two"},
-    {"an unknown switch keeps the pending one", "/L 10.0.0.1:1 /x 10.0.0.2:2",
-     {{1, "10.0.0.2", 2, {0, 0, 0, 0, 0, 0}}}, "", ""},
+    {"an unknown switch keeps the pending one",
+     "/L 10.0.0.1:1 /x 10.0.0.2:2",
+     {{1, "10.0.0.2", 2, {0, 0, 0, 0, 0, 0}}},
+     "",
+     ""},
     {"sessions in order, texts between them",
      "/L 10.0.0.1:1 /F end.exe /V 10.0.0.2:2:2010:1:2:3:4:5: /W Title /l 10.0.0.3:16",
      {{1, "10.0.0.1", 1, {0, 0, 0, 0, 0, 0}},
       {2, "10.0.0.2", 2, {2010, 1, 2, 3, 4, 5}},
       {1, "10.0.0.3", 16, {0, 0, 0, 0, 0, 0}}},
-     "end.exe", "Title"},
+     "end.exe",
+     "Title"},
 };
 
 class CommandLineTable : public ::testing::TestWithParam<CommandLineCase>
-{
-};
+{};
 
 TEST_P(CommandLineTable, FillsSessionsAndTexts)
 {
@@ -88,10 +114,12 @@ TEST_P(CommandLineTable, FillsSessionsAndTexts)
     Parse(info, c.line);
 
     ASSERT_EQ(static_cast<int>(c.sessions.size()), info.m_nSessions);
-    for (int i = 0; i < CAppCommandLineInfo::MAX_SESSIONS; ++i) {
+    for (int i = 0; i < CAppCommandLineInfo::MAX_SESSIONS; ++i)
+    {
         const SessionRecord& record = info.m_Sessions[i];
         SCOPED_TRACE("session " + std::to_string(i));
-        if (i >= info.m_nSessions) {
+        if (i >= info.m_nSessions)
+        {
             EXPECT_EQ(0u, record.mode);
             EXPECT_TRUE(record.server.IsEmpty());
             continue;
@@ -132,7 +160,8 @@ TEST(CommandLine, SeventeenthSessionIsNotCountedAndItsParametersGoNowhere)
     Parse(info, line);
 
     EXPECT_EQ(16, info.m_nSessions);
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < 16; ++i)
+    {
         EXPECT_EQ(SESSION_LIVE, info.m_Sessions[i].mode) << i;
         EXPECT_EQ("10.0.0." + std::to_string(i + 1), info.m_Sessions[i].server.GetString()) << i;
         EXPECT_EQ(static_cast<DWORD>(i + 1), info.m_Sessions[i].channel) << i;

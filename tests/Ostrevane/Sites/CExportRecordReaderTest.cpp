@@ -25,7 +25,8 @@ ReadResult ReadAll(const std::string& bytes)
     ReadResult result;
     CExportRecordReader reader(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size());
     result.signature = reader.ReadSignature(kSignature) != FALSE;
-    if (result.signature) {
+    if (result.signature)
+    {
         CString text;
         while (reader.Next(text) && result.texts.size() < 100)
             result.texts.push_back(text.GetString());
@@ -58,8 +59,7 @@ struct StopCase
 };
 
 class ExportRecordReaderStops : public ::testing::TestWithParam<StopCase>
-{
-};
+{};
 
 TEST_P(ExportRecordReaderStops, KeepsTheRecordsBeforeTheStop)
 {
@@ -80,23 +80,31 @@ INSTANTIATE_TEST_SUITE_P(
         StopCase{"empty text", kSignatureBytes + Record("") + Record("b"), true, {"", "b"}, R::STOP_END},
         StopCase{"three bytes", kSignatureBytes.substr(0, 3), false, {}, R::STOP_NONE},
         StopCase{"other signature", std::string("\xBB\xD0\xE7\xAE", 4) + Record("a"), false, {}, R::STOP_NONE},
-        StopCase{"length 0", kSignatureBytes + Record("a") + "0000000000" + Record("b"), true, {"a"},
+        StopCase{
+            "length 0", kSignatureBytes + Record("a") + "0000000000" + Record("b"), true, {"a"}, R::STOP_BAD_LENGTH},
+        StopCase{"letter in length",
+                 kSignatureBytes + Record("a") + "00000x0002b" + std::string(1, '\0'),
+                 true,
+                 {"a"},
                  R::STOP_BAD_LENGTH},
-        StopCase{"letter in length", kSignatureBytes + Record("a") + "00000x0002b" + std::string(1, '\0'), true,
-                 {"a"}, R::STOP_BAD_LENGTH},
-        StopCase{"sign in length", kSignatureBytes + "-000000002b" + std::string(1, '\0'), true, {},
-                 R::STOP_BAD_LENGTH},
-        StopCase{"blank in length", kSignatureBytes + " 000000002b" + std::string(1, '\0'), true, {},
-                 R::STOP_BAD_LENGTH},
+        StopCase{
+            "sign in length", kSignatureBytes + "-000000002b" + std::string(1, '\0'), true, {}, R::STOP_BAD_LENGTH},
+        StopCase{
+            "blank in length", kSignatureBytes + " 000000002b" + std::string(1, '\0'), true, {}, R::STOP_BAD_LENGTH},
         StopCase{"past the end", kSignatureBytes + Record("a") + "0000000009abc", true, {"a"}, R::STOP_PAST_END},
         StopCase{"ten nines", kSignatureBytes + "9999999999abc", true, {}, R::STOP_PAST_END},
-        StopCase{"short length field", kSignatureBytes + Record("a") + "000000", true, {"a"},
-                 R::STOP_SHORT_LENGTH},
-        StopCase{"truncated record", kSignatureBytes + Record("a") + Record("bcdef").substr(0, 13), true, {"a"},
+        StopCase{"short length field", kSignatureBytes + Record("a") + "000000", true, {"a"}, R::STOP_SHORT_LENGTH},
+        StopCase{"truncated record",
+                 kSignatureBytes + Record("a") + Record("bcdef").substr(0, 13),
+                 true,
+                 {"a"},
                  R::STOP_PAST_END},
         // The text ends at its first NUL; a record without one keeps all its bytes.
-        StopCase{"NUL inside", kSignatureBytes + "0000000004a" + std::string(1, '\0') + "c" + std::string(1, '\0'),
-                 true, {"a"}, R::STOP_END},
+        StopCase{"NUL inside",
+                 kSignatureBytes + "0000000004a" + std::string(1, '\0') + "c" + std::string(1, '\0'),
+                 true,
+                 {"a"},
+                 R::STOP_END},
         StopCase{"no NUL", kSignatureBytes + "0000000003abc" + Record("d"), true, {"abc", "d"}, R::STOP_END}));
 
 TEST(ExportRecordReader, ReadsARecordLongerThanAKilobyte)

@@ -27,31 +27,31 @@ struct ChannelCase
 };
 
 class ChannelList : public ::testing::TestWithParam<ChannelCase>
-{
-};
+{};
 
 TEST_P(ChannelList, Parses)
 {
     EXPECT_EQ(Channels(GetParam().text), GetParam().channels) << '"' << GetParam().text << '"';
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ChannelList,
-    ::testing::Values(ChannelCase{"5-3", {5, 4, 3}}, ChannelCase{"3-5-7", {3, 4, 5}}, ChannelCase{"0,2", {}},
-                      ChannelCase{"2,17,3", {2}}, ChannelCase{"1,1", {1, 1}},
-                      ChannelCase{"16-1", {16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}},
-                      ChannelCase{" 5", {5}}, ChannelCase{"", {}}, ChannelCase{"7", {7}},
-                      ChannelCase{"4-4", {4}}, ChannelCase{"1,3,5-7,16", {1, 3, 5, 6, 7, 16}},
-                      ChannelCase{"2,", {2}}, ChannelCase{"2-17", {2}}, ChannelCase{"3-", {3}},
-                      ChannelCase{"-3", {}}, ChannelCase{"x,2", {}}, ChannelCase{"99999999999999999999", {}},
-                      ChannelCase{"1,-2147483648", {1}}));
+INSTANTIATE_TEST_SUITE_P(Cases, ChannelList,
+                         ::testing::Values(ChannelCase{"5-3", {5, 4, 3}}, ChannelCase{"3-5-7", {3, 4, 5}},
+                                           ChannelCase{"0,2", {}}, ChannelCase{"2,17,3", {2}},
+                                           ChannelCase{"1,1", {1, 1}},
+                                           ChannelCase{"16-1", {16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}},
+                                           ChannelCase{" 5", {5}}, ChannelCase{"", {}}, ChannelCase{"7", {7}},
+                                           ChannelCase{"4-4", {4}}, ChannelCase{"1,3,5-7,16", {1, 3, 5, 6, 7, 16}},
+                                           ChannelCase{"2,", {2}}, ChannelCase{"2-17", {2}}, ChannelCase{"3-", {3}},
+                                           ChannelCase{"-3", {}}, ChannelCase{"x,2", {}},
+                                           ChannelCase{"99999999999999999999", {}}, ChannelCase{"1,-2147483648", {1}}));
 
 // A stored entry built the way the Open live page writes one.
 std::string Entry(int kind, const std::vector<std::string>& fields)
 {
     CEncryption encryption;
     std::string entry = std::to_string(kind);
-    for (size_t i = 0; i < fields.size(); ++i) {
+    for (size_t i = 0; i < fields.size(); ++i)
+    {
         if (i > 0)
             entry += "*+*";
         // Address and password are stored encoded.
@@ -185,15 +185,14 @@ struct NamesCase
     const char* what;
     std::vector<Site> sites;
     const char* address;
-    int channel;             // for GetSiteNames
+    int channel;              // for GetSiteNames
     std::vector<int> flagged; // for GetSiteNamesForChannels (channels 1..16); empty: null flags
     bool useFlags;
     const char* names;
 };
 
 class SiteNames : public ::testing::TestWithParam<NamesCase>
-{
-};
+{};
 
 TEST_P(SiteNames, AreJoinedOnceEach)
 {
@@ -201,14 +200,19 @@ TEST_P(SiteNames, AreJoinedOnceEach)
     CSiteTable table;
     Fill(table, c.sites);
     CString names = "stale";
-    if (c.useFlags) {
+    if (c.useFlags)
+    {
         BYTE flags[16] = {};
         for (int channel : c.flagged)
             flags[channel - 1] = 1;
         table.GetSiteNamesForChannels(names, c.address, c.flagged.empty() ? kNoFlags : flags);
-    } else if (c.channel == -2) {
+    }
+    else if (c.channel == -2)
+    {
         table.GetSiteNamesForChannels(names, c.address, NULL);
-    } else {
+    }
+    else
+    {
         table.GetSiteNames(names, c.address, c.channel);
     }
     EXPECT_STREQ(names, c.names) << c.what;
@@ -227,9 +231,9 @@ std::vector<Site> Many(int count)
     return sites;
 }
 
-const std::vector<Site> kGateSites = {
-    {"Gate2", "10.0.0.2", "1-4"}, {"Gate", "10.0.0.2", "3"},   {"Lobby", "10.0.0.9", "3"},
-    {"Gate", "10.0.0.2", "9"},    {"Dock", "10.0.0.2", "16"}, {"Yard", "10.0.0.20", "1"}};
+const std::vector<Site> kGateSites = {{"Gate2", "10.0.0.2", "1-4"}, {"Gate", "10.0.0.2", "3"},
+                                      {"Lobby", "10.0.0.9", "3"},   {"Gate", "10.0.0.2", "9"},
+                                      {"Dock", "10.0.0.2", "16"},   {"Yard", "10.0.0.20", "1"}};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SiteNames,
@@ -258,7 +262,8 @@ TEST(SiteTable, SixteenSitesAreNamedSeventeenEndInDots)
         int sites;
         std::string anyChannel;
     } cases[] = {{16, JoinNames(16)}, {17, JoinNames(17) + "..."}, {40, JoinNames(17) + "..."}};
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         CSiteTable table;
         Fill(table, Many(c.sites));
         CString names;

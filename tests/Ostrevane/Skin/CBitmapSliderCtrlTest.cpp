@@ -13,8 +13,7 @@
 
 using namespace SkinTest;
 
-namespace
-{
+namespace {
 const int kWidth = 200;
 const int kHeight = 20;
 
@@ -33,8 +32,10 @@ protected:
     static std::string OffColour(CBitmapSliderCtrl& slider, COLORREF colour, const RECT* pThumb)
     {
         std::string off;
-        for (int y = 0; y < kHeight; y += 3) {
-            for (int x = 0; x < kWidth; x += 7) {
+        for (int y = 0; y < kHeight; y += 3)
+        {
+            for (int x = 0; x < kWidth; x += 7)
+            {
                 const POINT p = {x, y};
                 if (pThumb != nullptr && ::PtInRect(pThumb, p))
                     continue;
@@ -43,7 +44,8 @@ protected:
                     off += " (" + std::to_string(x) + "," + std::to_string(y) + ") " + Hex(shown);
             }
         }
-        for (const POINT& corner : {POINT{kWidth - 1, 0}, POINT{0, kHeight - 1}, POINT{kWidth - 1, kHeight - 1}}) {
+        for (const POINT& corner : {POINT{kWidth - 1, 0}, POINT{0, kHeight - 1}, POINT{kWidth - 1, kHeight - 1}})
+        {
             const COLORREF shown = Pixel(slider.m_hWnd, corner.x, corner.y);
             if (shown != colour)
                 off += " corner (" + std::to_string(corner.x) + "," + std::to_string(corner.y) + ") " + Hex(shown);
@@ -62,7 +64,8 @@ TEST_F(BitmapSliderTest, TheChannelFillsTheControlAndTheThumbSitsInItsRectangle)
     CBitmapSliderCtrl slider;
     Bind(slider, IDC_SKIN_SLIDER);
     ASSERT_TRUE(slider.LoadBitmaps(IDB_SKIN_CHANNEL, IDB_SKIN_THUMB));
-    for (int pos : {0, 30, 100}) {
+    for (int pos : {0, 30, 100})
+    {
         slider.SetPos(pos);
         Repaint(slider);
         RECT thumb{};
@@ -72,7 +75,8 @@ TEST_F(BitmapSliderTest, TheChannelFillsTheControlAndTheThumbSitsInItsRectangle)
         EXPECT_EQ("", OffColour(slider, kChannel, &thumb)) << "the 10x4 channel image stretched, position " << pos;
         for (const POINT& p : {POINT{thumb.left, thumb.top}, POINT{thumb.right - 1, thumb.bottom - 1},
                                POINT{(thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2}})
-            EXPECT_EQ(Hex(kThumb), Hex(Pixel(slider.m_hWnd, p.x, p.y))) << "position " << pos << " at " << p.x << "," << p.y;
+            EXPECT_EQ(Hex(kThumb), Hex(Pixel(slider.m_hWnd, p.x, p.y)))
+                << "position " << pos << " at " << p.x << "," << p.y;
         EXPECT_EQ(Hex(kChannel), Hex(Pixel(slider.m_hWnd, thumb.left - 1 >= 0 ? thumb.left - 1 : thumb.right, 10)))
             << "beside the thumb, position " << pos;
     }
@@ -91,7 +95,8 @@ TEST_F(BitmapSliderTest, WithoutAThumbImageEverythingIsWhite)
         {"thumb missing", IDB_SKIN_CHANNEL, IDB_SKIN_MISSING},
         {"nothing", 0, 0},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         CBitmapSliderCtrl slider;
         Bind(slider, IDC_SKIN_SLIDER_NO_THUMB);
         EXPECT_FALSE(slider.LoadBitmaps(c.channel, c.thumb)) << c.name;
@@ -116,7 +121,7 @@ TEST_F(BitmapSliderTest, DisabledItIsGreyedAndEnabledItIsItselfAgain)
     const struct
     {
         const char* name;
-        HINSTANCE hModule;   // where the images are
+        HINSTANCE hModule; // where the images are
         UINT channel;
         UINT thumb;
     } cases[] = {
@@ -124,7 +129,8 @@ TEST_F(BitmapSliderTest, DisabledItIsGreyedAndEnabledItIsItselfAgain)
         {"the view's upright slider art", library.Handle(), IDB_VIEW_SLIDER_V_CHANNEL, IDB_VIEW_SLIDER_V_THUMB},
         {"the position slider art", library.Handle(), IDB_SLIDER_CHANNEL, IDB_SLIDER_THUMB},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         SCOPED_TRACE(c.name);
         AfxSetResourceHandle(c.hModule);
         CBitmapSliderCtrl slider;
@@ -148,7 +154,9 @@ TEST_F(BitmapSliderTest, DisabledItIsGreyedAndEnabledItIsItselfAgain)
         EXPECT_EQ(GetRValue(thumbShown), GetGValue(thumbShown)) << Hex(thumbShown);
         EXPECT_EQ(GetGValue(thumbShown), GetBValue(thumbShown)) << Hex(thumbShown);
         if (c.channel == IDB_SKIN_CHANNEL)
+        {
             EXPECT_NE(Hex(thumbShown), Hex(Pixel(slider.m_hWnd, thumb.right + 4, 10))) << "thumb and channel differ";
+        }
 
         slider.EnableWindow(TRUE);
         PumpPending();
@@ -198,7 +206,6 @@ TEST_F(BitmapSliderTest, ThousandsOfReloadsStillLoadAndDraw)
     RECT thumb{};
     slider.GetThumbRect(&thumb);
     EXPECT_EQ("", OffColour(slider, kChannel, &thumb));
-    EXPECT_EQ(Hex(kThumb),
-              Hex(Pixel(slider.m_hWnd, (thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2)));
+    EXPECT_EQ(Hex(kThumb), Hex(Pixel(slider.m_hWnd, (thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2)));
 }
 } // namespace

@@ -10,8 +10,7 @@
 
 #include <string>
 
-namespace
-{
+namespace {
 void PumpPending()
 {
     MSG msg;

@@ -9,8 +9,7 @@
 
 using namespace SkinTest;
 
-namespace
-{
+namespace {
 const COLORREF kFill = RGB(0xE6, 0xE6, 0xE6);
 const int kWidth = 60;
 
@@ -31,7 +30,8 @@ protected:
     static std::string WrongRows(CRgnButton& button, int nHeight)
     {
         std::string wrong;
-        for (int y = 0; y < nHeight; ++y) {
+        for (int y = 0; y < nHeight; ++y)
+        {
             const int step = (y * 63) / nHeight;
             const COLORREF expected = RGB(0, 0, 255 - 4 * step);
             const COLORREF shown = Pixel(button.m_hWnd, kWidth / 2, y);
@@ -50,7 +50,8 @@ TEST_F(RgnButtonTest, RowsFollowTheSixtyFourStepGradient)
         int corner;
     };
     const Case cases[] = {{1, 0}, {1, 8}, {24, 8}, {100, 16}};
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         CRgnButton button;
         Bind(button, IDC_SKIN_GRADIENT, c.height, c.corner);
         EXPECT_EQ("", WrongRows(button, c.height)) << "height " << c.height << ", corner " << c.corner;
@@ -90,7 +91,8 @@ TEST_F(RgnButtonTest, TheCaptionIsWhite)
     auto captionPixels = [](CRgnButton& button, int* pWhite) {
         int count = 0;
         for (int y = 2; y < 22; ++y)
-            for (int x = 4; x < kWidth - 4; ++x) {
+            for (int x = 4; x < kWidth - 4; ++x)
+            {
                 const COLORREF shown = Pixel(button.m_hWnd, x, y);
                 count += GetRValue(shown) > 0 || GetGValue(shown) > 0 ? 1 : 0;
                 *pWhite += shown == kWhite ? 1 : 0;
@@ -105,7 +107,8 @@ TEST_F(RgnButtonTest, TheCaptionIsWhite)
     // The caption sits in the middle: the top and bottom rows stay gradient.
     EXPECT_EQ("", [&] {
         std::string wrong;
-        for (int y : {0, 1, 22, 23}) {
+        for (int y : {0, 1, 22, 23})
+        {
             const COLORREF expected = RGB(0, 0, 255 - 4 * ((y * 63) / 24));
             if (Pixel(withCaption.m_hWnd, kWidth / 2, y) != expected)
                 wrong += " row " + std::to_string(y);

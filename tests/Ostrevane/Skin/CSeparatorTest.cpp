@@ -10,8 +10,7 @@
 #include <cstring>
 #include <string>
 
-namespace
-{
+namespace {
 void PumpPending()
 {
     MSG msg;
@@ -33,8 +32,8 @@ protected:
         windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
         windowClass.lpszClassName = "SeparatorTestParent";
         ::RegisterClassA(&windowClass);
-        m_hParent = ::CreateWindowExA(0, "SeparatorTestParent", "Separators", WS_POPUP | WS_VISIBLE, 50, 50, 400,
-                                      300, NULL, NULL, ::GetModuleHandleA(NULL), NULL);
+        m_hParent = ::CreateWindowExA(0, "SeparatorTestParent", "Separators", WS_POPUP | WS_VISIBLE, 50, 50, 400, 300,
+                                      NULL, NULL, ::GetModuleHandleA(NULL), NULL);
         ASSERT_NE(static_cast<HWND>(NULL), m_hParent);
         m_shadow = ::GetSysColor(COLOR_BTNSHADOW);
         m_highlight = ::GetSysColor(COLOR_BTNHIGHLIGHT);
@@ -139,8 +138,8 @@ TEST_F(SeparatorTest, TextSitsOverTheLineWithItsBlankPadding)
         const char* name;
         DWORD style;
         const char* text;
-        const char* drawn;   // what the blanked part of the line holds
-        int expectedFirst;   // -1: centred
+        const char* drawn; // what the blanked part of the line holds
+        int expectedFirst; // -1: centred
     };
     const Case cases[] = {
         {"centred", SS_CENTER, "Video", "  Video  ", -1},

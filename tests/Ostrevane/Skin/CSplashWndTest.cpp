@@ -15,8 +15,7 @@
 
 using namespace SkinTest;
 
-namespace
-{
+namespace {
 // A splash that tells when it is deleted, and lets the tests see its palette.
 class CWatchedSplash : public CSplashWnd
 {
@@ -24,13 +23,11 @@ public:
     CWatchedSplash(UINT nIdResource, UINT nDisplayTimeMs, bool* pDeleted)
         : CSplashWnd(nIdResource, nDisplayTimeMs)
         , m_pDeleted(pDeleted)
-    {
-    }
+    {}
     CWatchedSplash(LPCTSTR lpszFilePath, UINT nDisplayTimeMs, bool* pDeleted)
         : CSplashWnd(lpszFilePath, nDisplayTimeMs)
         , m_pDeleted(pDeleted)
-    {
-    }
+    {}
     ~CWatchedSplash() override { *m_pDeleted = true; }
 
     int PaletteEntries() const { return m_palette.GetEntryCount(); }
@@ -51,8 +48,7 @@ class CSplashApp : public CWinApp
 public:
     CSplashApp()
         : CWinApp("SplashTest")
-    {
-    }
+    {}
 
     HWND m_hSplash = NULL;
 
@@ -117,7 +113,8 @@ std::string WriteBmp(const std::string& name, int nBits, UINT nTable, UINT nClrU
     put32(2835);
     put32(nClrUsed);
     put32(0);
-    for (UINT i = 0; i < tableBytes / 4; ++i) {
+    for (UINT i = 0; i < tableBytes / 4; ++i)
+    {
         file.push_back(7);
         file.push_back(static_cast<uint8_t>(255 - i));
         file.push_back(static_cast<uint8_t>(i));
@@ -168,7 +165,8 @@ protected:
     {
         m_deleted = false;
         CWatchedSplash* pSplash = new CWatchedSplash(IDB_SKIN_SPLASH, nDisplayTimeMs, &m_deleted);
-        if (!pSplash->Create()) {
+        if (!pSplash->Create())
+        {
             delete pSplash;
             ADD_FAILURE() << "the splash was not created";
             return nullptr;
@@ -183,7 +181,8 @@ protected:
     {
         const UINT_PTR wake = ::SetTimer(NULL, 0, 20, NULL);
         int ticks = 0;
-        while (!m_deleted && ticks < nTicks) {
+        while (!m_deleted && ticks < nTicks)
+        {
             if (!m_app.PumpMessage())
                 break;
             if (m_app.m_msgCur.message == WM_TIMER && m_app.m_msgCur.wParam == wake)
@@ -247,7 +246,8 @@ TEST_F(SplashTest, APressAnywhereInTheLoopClosesItAtOnceAndIsSwallowed)
         {"right button", WM_RBUTTONDOWN, MK_RBUTTON},
         {"middle button", WM_MBUTTONDOWN, MK_MBUTTON},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         // Long enough never to end by itself during the test.
         CWatchedSplash* pSplash = Show(600000);
         ASSERT_NE(pSplash, nullptr);
@@ -293,7 +293,8 @@ TEST_F(SplashTest, AFileSplashShowsTheFileAndAMissingFileShowsNothing)
         const char* name;
         bool fromFile;
     };
-    for (const Case& c : {Case{"missing file", true}, Case{"missing resource", false}}) {
+    for (const Case& c : {Case{"missing file", true}, Case{"missing resource", false}})
+    {
         const int topmostBefore = CountOwnWindowsOfClassStyle(WS_EX_TOPMOST);
         bool deleted = false;
         CWatchedSplash* pMissing = c.fromFile ? new CWatchedSplash("C:\\no such folder\\splash.bmp", 1200, &deleted)
@@ -328,16 +329,19 @@ TEST_F(SplashTest, ThePaletteComesFromTheColourTableOfSmallImagesOnly)
         {"24-bit", 24, 0, 0, -1},
         {"32-bit", 32, 0, 0, -1},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         const std::string path = WriteBmp("ostr-splash-palette.bmp", c.bits, c.table, c.clrUsed);
         ASSERT_FALSE(path.empty());
         m_deleted = false;
         CWatchedSplash* pSplash = new CWatchedSplash(path.c_str(), 600000, &m_deleted);
         ASSERT_TRUE(pSplash->Create()) << c.name;
         m_app.m_hSplash = pSplash->m_hWnd;
-        if (c.expectedEntries > 0) {
+        if (c.expectedEntries > 0)
+        {
             EXPECT_EQ(c.expectedEntries, pSplash->PaletteEntries()) << c.name;
-            for (UINT i : {0u, 3u, static_cast<UINT>(c.expectedEntries - 1)}) {
+            for (UINT i : {0u, 3u, static_cast<UINT>(c.expectedEntries - 1)})
+            {
                 const PALETTEENTRY entry = pSplash->PaletteEntry(i);
                 EXPECT_EQ(i, entry.peRed) << c.name << " entry " << i;
                 EXPECT_EQ(255 - i, entry.peGreen) << c.name << " entry " << i;
@@ -345,9 +349,12 @@ TEST_F(SplashTest, ThePaletteComesFromTheColourTableOfSmallImagesOnly)
                 EXPECT_EQ(0, entry.peFlags) << c.name << " entry " << i;
             }
             EXPECT_EQ(Hex(RGB(3, 252, 7)), Hex(Pixel(pSplash->m_hWnd, 32, 24))) << c.name << ": table entry 3";
-        } else {
+        }
+        else
+        {
             ASSERT_EQ(halftoneEntries, pSplash->PaletteEntries()) << c.name;
-            for (UINT i : {0u, 17u, static_cast<UINT>(halftoneEntries - 1)}) {
+            for (UINT i : {0u, 17u, static_cast<UINT>(halftoneEntries - 1)})
+            {
                 PALETTEENTRY expected{};
                 halftone.GetPaletteEntries(i, 1, &expected);
                 const PALETTEENTRY entry = pSplash->PaletteEntry(i);

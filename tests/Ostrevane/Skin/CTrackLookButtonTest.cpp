@@ -17,8 +17,7 @@
 
 using namespace SkinTest;
 
-namespace
-{
+namespace {
 const int kWidth = 48;
 const int kHeight = 32;
 
@@ -113,7 +112,7 @@ TEST_F(TrackLookButtonTest, TheViewsDisabledFacesAreGreyed)
     const struct
     {
         const char* name;
-        UINT nNormal;   // the first of the button's four faces: normal, hover, disabled, pressed
+        UINT nNormal; // the first of the button's four faces: normal, hover, disabled, pressed
     } cases[] = {
         {"a glyph (play)", IDB_VIEW_PLAY_NORMAL},
         {"a line glyph (9 panes)", IDB_VIEW_LAYOUT_9_NORMAL},
@@ -121,7 +120,8 @@ TEST_F(TrackLookButtonTest, TheViewsDisabledFacesAreGreyed)
         {"two text lines (close all)", IDB_VIEW_CLOSE_ALL_NORMAL},
         {"a channel number", IDB_VIEW_CHANNEL_12_NORMAL},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         SCOPED_TRACE(c.name);
         CTrackLookButton button;
         ASSERT_TRUE(button.SubclassDlgItem(IDC_SKIN_ABOVE_CALLBACKS, &m_dialog));
@@ -203,7 +203,8 @@ TEST_F(TrackLookButtonTest, HoverFollowsAPolygonRegionNotItsBoundingBox)
         {"inside the triangle", inside, kHover},
         {"back outside", outside, kNormal},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         MoveTo(button, c.move.x, c.move.y);
         EXPECT_EQ(Hex(c.expected), Hex(Shown(button, inside.x, inside.y))) << c.name;
     }
@@ -223,7 +224,8 @@ TEST_F(TrackLookButtonTest, ALatchedButtonClicksOnlyWhenClickableWhileLatched)
         {"latched", TRUE, FALSE, 0},
         {"latched, clickable while latched", TRUE, TRUE, 1},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         CTrackLookButton button;
         Bind(button, IDC_SKIN_ABOVE_CALLBACKS, 0);
         button.m_bClickableWhileLatched = c.clickableWhileLatched;
@@ -251,7 +253,8 @@ TEST_F(TrackLookButtonTest, ThePressCallbackRunsOncePerPressForControls1000To101
         {IDC_SKIN_ABOVE_CALLBACKS, 0},
     };
     int column = 0;
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         CTrackLookButton button;
         Bind(button, c.id, column++);
         PressLog log;
@@ -264,7 +267,8 @@ TEST_F(TrackLookButtonTest, ThePressCallbackRunsOncePerPressForControls1000To101
         ASSERT_EQ(c.expectedCalls, log.ids.size()) << c.id;
         EXPECT_EQ(1, m_dialog.m_clicks[c.id]) << c.id << ": the click itself always happens";
         EXPECT_EQ(c.id, button.m_nControlId) << "the id is taken from the window on the press";
-        if (c.expectedCalls != 0) {
+        if (c.expectedCalls != 0)
+        {
             EXPECT_EQ(c.id, log.ids[0]);
             EXPECT_EQ(static_cast<void*>(&log), log.contexts[0]);
         }
@@ -303,7 +307,8 @@ TEST_F(TrackLookButtonTest, RightClicksActThroughTheApplication)
         {"any other control", IDC_SKIN_ABOVE_CALLBACKS, "C:\\Tools\\clip.exe", 0, {}, "C:\\before.exe"},
         {"no id stored yet", -1, "C:\\Tools\\clip.exe", 0, {}, "C:\\before.exe"},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         AppTestSupport::AppNameRestorer restoreName;
         AppTestSupport::DeleteTestRegistryKey(kRegistryKey);
         CSkinTestApp app;
@@ -366,7 +371,8 @@ TEST_F(TrackLookButtonTest, TheProgramChooserIsTheOpenDialogForExecutables)
         {"chosen", true, tool},
         {"cancelled", false, "C:\\before.exe"},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         AppTestSupport::AppNameRestorer restoreName;
         AppTestSupport::DeleteTestRegistryKey(kRegistryKey);
         CProgramChooserApp app;
@@ -413,7 +419,8 @@ TEST_F(TrackLookButtonTest, LoadBitmapsStopsAtTheFirstImageThatFails)
         {"missing normal image", {IDB_SKIN_MISSING, IDB_SKIN_HOVER, 0, 0, 0}, FALSE},
         {"missing disabled image", {IDB_SKIN_NORMAL, IDB_SKIN_HOVER, IDB_SKIN_MISSING, IDB_SKIN_PRESSED, 0}, FALSE},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         CTrackLookButton button;
         EXPECT_EQ(c.expected, button.LoadBitmaps(c.ids[0], c.ids[1], c.ids[2], c.ids[3], c.ids[4])) << c.name;
     }

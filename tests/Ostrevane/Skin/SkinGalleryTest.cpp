@@ -15,18 +15,17 @@
 
 using namespace SkinTest;
 
-namespace
-{
+namespace {
 class SkinGalleryTest : public SkinDialogTest
-{
-};
+{};
 
 TEST_F(SkinGalleryTest, EveryStateInOneDialog)
 {
     const int ids[] = {IDC_SKIN_BELOW_CALLBACKS, IDC_SKIN_FIRST_CALLBACK, IDC_SKIN_LAST_CALLBACK,
                        IDC_SKIN_ABOVE_CALLBACKS};
     CTrackLookButton buttons[4];
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4; ++i)
+    {
         ASSERT_TRUE(buttons[i].SubclassDlgItem(ids[i], &m_dialog));
         ASSERT_TRUE(buttons[i].LoadBitmaps(IDB_SKIN_NORMAL, IDB_SKIN_HOVER, IDB_SKIN_DISABLED, IDB_SKIN_PRESSED, 0));
         buttons[i].MoveWindow(12 + i * 60, 12, 48, 32);
@@ -41,7 +40,8 @@ TEST_F(SkinGalleryTest, EveryStateInOneDialog)
 
     CRgnButton gradient;
     CRgnButton caption;
-    for (CRgnButton* p : {&gradient, &caption}) {
+    for (CRgnButton* p : {&gradient, &caption})
+    {
         ASSERT_TRUE(p->SubclassDlgItem(p == &gradient ? IDC_SKIN_GRADIENT : IDC_SKIN_GRADIENT_CAPTION, &m_dialog));
         p->m_nCornerWidth = 12;
         p->m_nCornerHeight = 12;
@@ -80,10 +80,11 @@ TEST_F(SkinGalleryTest, TheViewsArtInEveryState)
     for (int nUnused : {IDC_SKIN_GRADIENT, IDC_SKIN_GRADIENT_CAPTION})
         m_dialog.GetDlgItem(nUnused)->ShowWindow(SW_HIDE);
     const int ids[] = {IDC_SKIN_BELOW_CALLBACKS, IDC_SKIN_FIRST_CALLBACK, IDC_SKIN_LAST_CALLBACK,
-                       IDC_SKIN_ABOVE_CALLBACKS, IDC_SKIN_USER_PROGRAM, IDC_SKIN_OUTPUT_TIMER};
+                       IDC_SKIN_ABOVE_CALLBACKS, IDC_SKIN_USER_PROGRAM,   IDC_SKIN_OUTPUT_TIMER};
     // normal, hover, disabled, latched faces of CLOSE; then the play glyph enabled and disabled.
     CTrackLookButton buttons[6];
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 6; ++i)
+    {
         const UINT nFirst = i < 4 ? IDB_VIEW_CLOSE_PANE_NORMAL : IDB_VIEW_PLAY_NORMAL;
         ASSERT_TRUE(buttons[i].SubclassDlgItem(ids[i], &m_dialog));
         ASSERT_TRUE(buttons[i].LoadBitmaps(nFirst, nFirst + 1, nFirst + 2, nFirst + 3, 0));
@@ -105,7 +106,8 @@ TEST_F(SkinGalleryTest, TheViewsArtInEveryState)
     CBitmapSliderCtrl disabled;
     ASSERT_TRUE(enabled.SubclassDlgItem(IDC_SKIN_SLIDER, &m_dialog));
     ASSERT_TRUE(disabled.SubclassDlgItem(IDC_SKIN_SLIDER_NO_THUMB, &m_dialog));
-    for (CBitmapSliderCtrl* p : {&enabled, &disabled}) {
+    for (CBitmapSliderCtrl* p : {&enabled, &disabled})
+    {
         ASSERT_TRUE(p->LoadBitmaps(IDB_SLIDER_CHANNEL, IDB_SLIDER_THUMB));
         p->SetWindowPos(NULL, 100, p == &enabled ? 52 : 80, 160, 20, SWP_NOZORDER);
         p->SetRange(0, 100);

@@ -15,8 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace SkinTest
-{
+namespace SkinTest {
 // The colours of the test images.
 const COLORREF kNormal = RGB(255, 0, 0);
 const COLORREF kHover = RGB(0, 255, 0);
@@ -55,8 +54,10 @@ inline Look LookOf(HWND hWnd)
     int nBrightest = 0;
     double saturationSum = 0;
     HDC hDC = ::GetDC(hWnd);
-    for (int y = 0; y < client.bottom; ++y) {
-        for (int x = 0; x < client.right; ++x) {
+    for (int y = 0; y < client.bottom; ++y)
+    {
+        for (int x = 0; x < client.right; ++x)
+        {
             const COLORREF colour = ::GetPixel(hDC, x, y);
             look.pixels.push_back(colour);
             const int r = GetRValue(colour), g = GetGValue(colour), b = GetBValue(colour);
@@ -69,7 +70,8 @@ inline Look LookOf(HWND hWnd)
         }
     }
     ::ReleaseDC(hWnd, hDC);
-    if (!look.pixels.empty()) {
+    if (!look.pixels.empty())
+    {
         look.meanSaturation = saturationSum / static_cast<double>(look.pixels.size());
         look.lumaSpread = nBrightest - nDarkest;
     }
@@ -87,7 +89,8 @@ inline std::string Hex(COLORREF colour)
 inline void PumpPending()
 {
     MSG msg;
-    while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+    while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+    {
         ::TranslateMessage(&msg);
         ::DispatchMessageA(&msg);
     }
@@ -99,8 +102,7 @@ class CSkinTestDialog : public CDialog
 public:
     CSkinTestDialog()
         : CDialog(IDD_SKIN_TEST)
-    {
-    }
+    {}
 
     std::map<int, int> m_clicks;
 

@@ -14,13 +14,12 @@
 // Multicast traffic never goes to the host's network: these tests run only in the network
 // namespace that the ctest entry OstrevaneLinkTest_Multicast makes (a loopback device with
 // a multicast route, nothing else), which sets OSTR_NETNS=1. Everywhere else they skip.
-#define SKIP_OUTSIDE_TEST_NAMESPACE()                                                                    \
-    if (!InsideTestNamespace())                                                                          \
-    GTEST_SKIP() << "multicast runs only in the test network namespace (ctest entry "                    \
+#define SKIP_OUTSIDE_TEST_NAMESPACE()                                                                                  \
+    if (!InsideTestNamespace())                                                                                        \
+    GTEST_SKIP() << "multicast runs only in the test network namespace (ctest entry "                                  \
                     "OstrevaneLinkTest_Multicast, OSTR_NETNS=1); nothing is sent to the host's network"
 
-namespace
-{
+namespace {
 const char kGroup[] = "230.255.255.255";
 const UINT kPort = 3000;
 const DWORD kWaitMs = 5000;
@@ -163,8 +162,8 @@ struct NestedBoxProbe
         {
             const int nReceives = self->pSocket->m_nReceives;
             self->pSocket->PumpUntilReceived();
-            self->bSecondFailureSeen = self->pSocket->m_nReceives > nReceives &&
-                                       self->pSocket->GetLastReceiveSize() == SOCKET_ERROR;
+            self->bSecondFailureSeen =
+                self->pSocket->m_nReceives > nReceives && self->pSocket->GetLastReceiveSize() == SOCKET_ERROR;
         }
         return IDOK;
     }

@@ -12,8 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 using namespace YrbTest;
 using FileTestSupport::TempFolder;
 
@@ -170,7 +169,7 @@ TEST_F(StreamFileWriterTest, TwoHeaderBlocksGiveTwoFiles)
     OpenWriter(writer);
     const HeaderBlock header1 = MakeHeaderBlock(Fields(10, 20, 30, 3));
     const HeaderBlock header2 = MakeHeaderBlock(Fields(11, 0, 0, 4));
-    const Bytes a = DataRecord(kKey, 1000, 20);   // exactly 1000 ms: the header's time
+    const Bytes a = DataRecord(kKey, 1000, 20); // exactly 1000 ms: the header's time
     const Bytes b = DataRecord(0, 1040, 20);
     const Bytes c = DataRecord(kKey, 2500, 20);
     const Bytes d = DataRecord(0, 2540, 20);
@@ -183,7 +182,7 @@ TEST_F(StreamFileWriterTest, TwoHeaderBlocksGiveTwoFiles)
     Append(expected1, MarkerRecord());
     Append(expected1, a);
     Append(expected1, b);
-    Append(expected1, header2.bytes);   // the new header block still goes to the old file
+    Append(expected1, header2.bytes); // the new header block still goes to the old file
     EXPECT_TRUE(expected1 == Read("Gate 7\\20240105\\10203003.yrb"));
     Bytes expected2 = Saved(header2);
     Append(expected2, MarkerRecord());
@@ -280,8 +279,8 @@ TEST_F(StreamFileWriterTest, ReportsFileErrorsWithTheirTexts)
     }
     ASSERT_TRUE(::CreateDirectoryA(m_folder.PathOf("dir\\Gate 7\\20240105\\10203003.yrb").c_str(), NULL));
     ASSERT_TRUE(m_folder.WriteFile("busy\\Gate 7\\20240105\\10203003.yrb", "old"));
-    const HANDLE hBusy = ::CreateFileA(m_folder.PathOf("busy\\Gate 7\\20240105\\10203003.yrb").c_str(), GENERIC_READ,
-                                       0, NULL, OPEN_EXISTING, 0, NULL);
+    const HANDLE hBusy = ::CreateFileA(m_folder.PathOf("busy\\Gate 7\\20240105\\10203003.yrb").c_str(), GENERIC_READ, 0,
+                                       NULL, OPEN_EXISTING, 0, NULL);
     ASSERT_NE(INVALID_HANDLE_VALUE, hBusy);
 
     const HeaderBlock header = MakeHeaderBlock(Fields(10, 20, 30, 3));

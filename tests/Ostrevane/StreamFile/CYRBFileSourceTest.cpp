@@ -23,8 +23,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 using namespace YrbTest;
 using FileTestSupport::TempFolder;
 
@@ -150,9 +149,9 @@ public:
     }
 
     std::vector<int> positions;
-    bool foundByCaption = false;  // the bar's dialog is found by its class and caption
-    bool visible = false;         // and it was shown
-    bool barInTemplate = false;   // the bar is control 1035 of class msctls_progress32
+    bool foundByCaption = false; // the bar's dialog is found by its class and caption
+    bool visible = false;        // and it was shown
+    bool barInTemplate = false;  // the bar is control 1035 of class msctls_progress32
     HWND dialog = NULL;
 
 private:
@@ -194,8 +193,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_folder.IsValid());
-        m_hOwner = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, NULL, NULL,
-                                     ::GetModuleHandleA(NULL), NULL);
+        m_hOwner =
+            ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, NULL, NULL, ::GetModuleHandleA(NULL), NULL);
         ASSERT_NE(static_cast<HWND>(NULL), m_hOwner);
     }
 
@@ -372,8 +371,8 @@ TEST_F(FileSourceTest, UsesTheStoredIndexWithoutAProgressDialog)
 {
     PlainFile file(760);
     // A stored index that differs from what a scan would find: it must be the one used.
-    file.made.StoredIndex({{static_cast<std::uint32_t>(file.keys[1]), 200},
-                           {static_cast<std::uint32_t>(file.keys[3]), 600}});
+    file.made.StoredIndex(
+        {{static_cast<std::uint32_t>(file.keys[1]), 200}, {static_cast<std::uint32_t>(file.keys[3]), 600}});
     const std::string path = Write("stored.yrb", file.made.bytes);
     ProgressWatch watch;
     CYRBFileSource source;
@@ -390,7 +389,7 @@ TEST_F(FileSourceTest, UsesTheStoredIndexWithoutAProgressDialog)
 
 TEST_F(FileSourceTest, BuildsTheIndexBehindTheProgressDialogAndWritesTheLengthBack)
 {
-    PlainFile file;   // stream length 0, no stored index
+    PlainFile file; // stream length 0, no stored index
     const std::string path = Write("built.yrb", file.made.bytes);
     {
         ProgressWatch watch;
@@ -501,12 +500,8 @@ TEST_F(FileSourceTest, SeekChoosesTheKeyUnitFromTheIndex)
         int entry;
     };
     const Case cases[] = {
-        {"before the first key unit", 10, 0},
-        {"after the last", 90000, 4},
-        {"exact", 3000, 2},
-        {"nearer the earlier", 3400, 2},
-        {"nearer the later", 3600, 3},
-        {"tie takes the earlier", 2500, 1},
+        {"before the first key unit", 10, 0}, {"after the last", 90000, 4},  {"exact", 3000, 2},
+        {"nearer the earlier", 3400, 2},      {"nearer the later", 3600, 3}, {"tie takes the earlier", 2500, 1},
     };
     for (const Case& c : cases)
     {
@@ -551,8 +546,8 @@ void CheckUnitsPerTick(const Consumer& consumer, int maxUnits)
     {
         if (d.kind != SOURCE_PACKET_DATA)
             continue;
-        const bool laterFragment = (d.bytes[0] | d.bytes[1] << 8) != 0 && (d.bytes[2] & kFragmented) &&
-                                   (d.bytes[7] & 0x0F) != 0;
+        const bool laterFragment =
+            (d.bytes[0] | d.bytes[1] << 8) != 0 && (d.bytes[2] & kFragmented) && (d.bytes[7] & 0x0F) != 0;
         if (laterFragment)
         {
             EXPECT_EQ(unitTick, d.tick) << "a fragment left its unit's tick";
@@ -569,10 +564,10 @@ TEST_F(FileSourceTest, StartPlaysAtOnceThenThreeUnitsPerTickWithFragmentsTogethe
 {
     FileBuilder made;
     made.Data(kKey, 0);
-    made.Fragmented(0, 40, 3);        // unit 2, three fragments
+    made.Fragmented(0, 40, 3); // unit 2, three fragments
     made.Data(0, 80);
     made.Data(0, 120);
-    made.Fragmented(kKey, 160, 4);    // unit 5 starts the second tick
+    made.Fragmented(kKey, 160, 4); // unit 5 starts the second tick
     made.Data(0, 200);
     made.Data(0, 240);
     made.Fragmented(0, 280, 2);
@@ -788,8 +783,8 @@ TEST_F(FileSourceTest, DamagedRecordsEndThePlayWithTheirTexts)
     {
         const char* name;
         Bytes damage;
-        bool recordsFollow;   // whole records after the damage, never to be read
-        const char* text;     // nullptr: the end of the file, no error
+        bool recordsFollow; // whole records after the damage, never to be read
+        const char* text;   // nullptr: the end of the file, no error
     };
     const Case cases[] = {
         {"record below 8 bytes", Bytes{7, 0, 0, 40, 0, 0, 0, 0}, true, "File Reading Error 2"},
@@ -852,8 +847,8 @@ TEST_F(FileSourceTest, AFileCutShortWhilePlayingIsReadingError1)
     ASSERT_EQ(3u, consumer.DataPackets().size());
 
     // Another program cuts the file right after the records delivered so far.
-    const HANDLE hFile = ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
-                                       OPEN_EXISTING, 0, NULL);
+    const HANDLE hFile =
+        ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING, 0, NULL);
     ASSERT_NE(INVALID_HANDLE_VALUE, hFile);
     LARGE_INTEGER cutAt;
     cutAt.QuadPart = static_cast<LONGLONG>(source.GetFilePosition());

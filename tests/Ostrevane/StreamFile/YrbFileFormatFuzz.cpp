@@ -14,8 +14,7 @@
 #include <cstdlib>
 #include <vector>
 
-namespace
-{
+namespace {
 void Check(bool condition)
 {
     if (!condition)

@@ -10,8 +10,7 @@
 #include <cstring>
 #include <vector>
 
-namespace
-{
+namespace {
 using namespace YrbTest;
 using YrbFile::IndexEntry;
 using YrbFile::MemoryBytes;
@@ -28,7 +27,10 @@ Bytes Head8(std::initializer_list<std::uint32_t> words)
 class FailingBytes : public YrbFile::ByteSource
 {
 public:
-    FailingBytes(const Bytes& bytes, ULONGLONG failFrom) : m_bytes(bytes), m_failFrom(failFrom) {}
+    FailingBytes(const Bytes& bytes, ULONGLONG failFrom)
+        : m_bytes(bytes)
+        , m_failFrom(failFrom)
+    {}
     ULONGLONG GetSize() const override { return m_bytes.size(); }
     UINT ReadAt(ULONGLONG position, void* buffer, UINT count) override
     {
@@ -102,8 +104,8 @@ TEST(YrbRecordHead, ReadsTheDataRecordFields)
 
 TEST(YrbRecordHead, ReadAtChecksTheRecordAgainstTheFile)
 {
-    Bytes file = DataRecord(kKey, 10, 20);           // 29 bytes
-    Append(file, Bytes{40, 0, 0, 0, 0, 0, 0, 0});    // claims 40 bytes, 8 are there
+    Bytes file = DataRecord(kKey, 10, 20);        // 29 bytes
+    Append(file, Bytes{40, 0, 0, 0, 0, 0, 0, 0}); // claims 40 bytes, 8 are there
     MemoryBytes bytes(file.data(), file.size());
     YrbFile::RecordHead head;
     EXPECT_EQ(YrbFile::READ_OK, YrbFile::ReadRecordHeadAt(bytes, 0, head));
@@ -197,11 +199,11 @@ TEST(YrbFileHeader, ReadsTheLeadingStreamHeader)
 TEST(YrbStreamLength, IsTheLastDataTimeStampSteppingOverTagRecords)
 {
     FileBuilder made;
-    made.Record(MarkerRecord());          // a recording's marker first
+    made.Record(MarkerRecord()); // a recording's marker first
     made.Data(kKey, 0);
     made.Data(0, 40);
     const HeaderBlock restart = MakeHeaderBlock(StreamHeaderFields());
-    made.Record(restart.bytes);           // the stream restarted inside the file
+    made.Record(restart.bytes); // the stream restarted inside the file
     made.Record(MarkerRecord());
     made.Data(kKey, 80);
     made.Data(0, 120);
@@ -225,10 +227,8 @@ TEST(YrbStreamLength, EndsAtTheEndOfTheRecordArea)
         Bytes tail;
     };
     const Case cases[] = {
-        {"unknown tag", unknownTag},
-        {"zero word", zeroWord},
-        {"record below 8 bytes", tooShort},
-        {"record running past the end", cutRecord},
+        {"unknown tag", unknownTag},        {"zero word", zeroWord},
+        {"record below 8 bytes", tooShort}, {"record running past the end", cutRecord},
         {"partial head", Bytes{20, 0, 0}},
     };
     for (const Case& c : cases)
@@ -292,12 +292,16 @@ TEST(YrbStoredIndex, IsRefusedWhenMissingEmptyOrDamaged)
         {"not an index block", [](FileBuilder& made, std::size_t at) { SetU32(made.bytes, at, kMarkerTag); }},
         {"entry outside the records", [](FileBuilder& made, std::size_t at) { SetU32(made.bytes, at + 10, 4); }},
         {"entry past the end", [](FileBuilder& made, std::size_t at) { SetU32(made.bytes, at + 18, 0x7FFFFFFF); }},
-        {"no index offset", [](FileBuilder& made, std::size_t) {
-             const std::size_t field = 8 + StreamHeaderRecord(StreamHeaderFields()).size() + VideoInfoRecord().size() + 8;
+        {"no index offset",
+         [](FileBuilder& made, std::size_t) {
+             const std::size_t field =
+                 8 + StreamHeaderRecord(StreamHeaderFields()).size() + VideoInfoRecord().size() + 8;
              SetU32(made.bytes, field, 0);
          }},
-        {"index offset past the end", [](FileBuilder& made, std::size_t) {
-             const std::size_t field = 8 + StreamHeaderRecord(StreamHeaderFields()).size() + VideoInfoRecord().size() + 8;
+        {"index offset past the end",
+         [](FileBuilder& made, std::size_t) {
+             const std::size_t field =
+                 8 + StreamHeaderRecord(StreamHeaderFields()).size() + VideoInfoRecord().size() + 8;
              SetU32(made.bytes, field, 0xFFFFFFF0u);
          }},
         {"block cut short", [](FileBuilder& made, std::size_t) { made.bytes.resize(made.bytes.size() - 3); }},
@@ -341,15 +345,15 @@ TEST(YrbStoredIndex, IsLookedForAmongTheFirstTenRecordsOnly)
 TEST(YrbBuiltIndex, HoldsOneEntryPerKeyTimeSteppingOverTagRecords)
 {
     FileBuilder made;
-    made.Record(MarkerRecord());                               // a recording's marker
+    made.Record(MarkerRecord()); // a recording's marker
     const std::uint32_t a = static_cast<std::uint32_t>(made.Data(kKey, 0));
     made.Data(0, 40);
     const std::uint32_t b = static_cast<std::uint32_t>(made.Fragmented(kKey, 1000, 3)); // one entry
     made.Data(0, 1040);
-    made.Record(MakeHeaderBlock(StreamHeaderFields()).bytes);  // restarted header block
+    made.Record(MakeHeaderBlock(StreamHeaderFields()).bytes); // restarted header block
     made.Record(MarkerRecord());
     const std::uint32_t c = static_cast<std::uint32_t>(made.Data(kKey, 0));
-    made.Data(kKey, 0);                                        // same key time: no entry
+    made.Data(kKey, 0); // same key time: no entry
     const std::uint32_t d = static_cast<std::uint32_t>(made.Data(kKey, 2000));
     MemoryBytes bytes(made.bytes.data(), made.bytes.size());
 
@@ -428,7 +432,7 @@ TEST(YrbSeekChoice, TakesTheNearestKeyUnitTheEarlierOnATie)
         {"nearer the earlier", 4400, 10000, 3},
         {"nearer the later", 4600, 10000, 4},
         {"tie takes the earlier", 4500, 10000, 3},
-        {"estimate past the time", 2100, 1000, 1},        // estimate 18, clamped to 9, wraps
+        {"estimate past the time", 2100, 1000, 1}, // estimate 18, clamped to 9, wraps
         {"estimate at the end", 9900, 10000, 9},
         {"stream length 0 starts at 0", 7700, 0, 7},
         {"stream length 1", 5200, 1, 4},

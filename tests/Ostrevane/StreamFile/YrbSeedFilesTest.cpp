@@ -13,14 +13,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
-namespace
-{
+namespace {
 struct SeedCase
 {
     const char* name;
     bool validHeader;
     bool storedIndex;
-    DWORD streamLength;   // from the header, else scanned
+    DWORD streamLength; // from the header, else scanned
     size_t entries;
 };
 

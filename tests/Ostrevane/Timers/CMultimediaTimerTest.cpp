@@ -10,15 +10,16 @@
 #include <memory>
 #include <thread>
 
-namespace
-{
+namespace {
 const DWORD kWaitMs = 5000;
 
 // Counts its callbacks and signals when a number of them has come.
 class CountingTimer : public CMultimediaTimer
 {
 public:
-    explicit CountingTimer(int nTarget = 1) : m_nTarget(nTarget) {}
+    explicit CountingTimer(int nTarget = 1)
+        : m_nTarget(nTarget)
+    {}
     ~CountingTimer() override { Stop(); }
 
     void OnTimer() override
@@ -48,10 +49,10 @@ void LetTimersRun()
 // Every test runs twice: on winmm's multimedia timers, and with all of them taken, on the
 // timer-queue timers that stand in for them.
 class CMultimediaTimerTest : public TimerTestSupport::SystemTimerKindTest
-{
-};
+{};
 
-INSTANTIATE_TEST_SUITE_P(SystemTimers, CMultimediaTimerTest, ::testing::Values(false, true), CMultimediaTimerTest::KindName);
+INSTANTIATE_TEST_SUITE_P(SystemTimers, CMultimediaTimerTest, ::testing::Values(false, true),
+                         CMultimediaTimerTest::KindName);
 
 TEST_P(CMultimediaTimerTest, StartingTwiceStartsOneTimer)
 {

@@ -6,8 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 const DWORD kWaitMs = 5000;
 
 using MessagePump::PumpUntil;
@@ -15,7 +14,9 @@ using MessagePump::PumpUntil;
 class CountingTimer : public CWindowTimer
 {
 public:
-    explicit CountingTimer(int nTarget = 1) : m_nTarget(nTarget) {}
+    explicit CountingTimer(int nTarget = 1)
+        : m_nTarget(nTarget)
+    {}
     ~CountingTimer() override { Stop(); }
 
     void OnTimer() override

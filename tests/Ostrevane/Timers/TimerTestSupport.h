@@ -17,17 +17,14 @@
 #include <string>
 #include <vector>
 
-namespace TimerTestSupport
-{
-template <class LIVE, class TOMBSTONE, int COUNT>
-class SlotStore
+namespace TimerTestSupport {
+template<class LIVE, class TOMBSTONE, int COUNT> class SlotStore
 {
 public:
     static constexpr std::size_t kSize = sizeof(LIVE) > sizeof(TOMBSTONE) ? sizeof(LIVE) : sizeof(TOMBSTONE);
     static constexpr std::size_t kAlign = alignof(LIVE) > alignof(TOMBSTONE) ? alignof(LIVE) : alignof(TOMBSTONE);
 
-    template <class... ARGS>
-    LIVE* Make(int nIndex, ARGS&&... args)
+    template<class... ARGS> LIVE* Make(int nIndex, ARGS&&... args)
     {
         return new (&m_slots[nIndex]) LIVE(static_cast<ARGS&&>(args)...);
     }

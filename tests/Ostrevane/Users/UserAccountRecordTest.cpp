@@ -55,8 +55,7 @@ struct PayloadCase
 };
 
 class UserPayload : public ::testing::TestWithParam<PayloadCase>
-{
-};
+{};
 
 TEST_P(UserPayload, IsReadOrSkipped)
 {
@@ -100,8 +99,7 @@ struct FileCase
 };
 
 class UserDataFixture : public ::testing::TestWithParam<FileCase>
-{
-};
+{};
 
 TEST_P(UserDataFixture, ReadsTheAccountsBeforeTheDamage)
 {
@@ -121,26 +119,21 @@ TEST_P(UserDataFixture, ReadsTheAccountsBeforeTheDamage)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, UserDataFixture,
-    ::testing::Values(FileCase{"three-users.xur", true, {"Alice", "Bob", "Carol"}},
-                      FileCase{"magic-only.xur", true, {}},
-                      FileCase{"wrong-magic.xur", false, {}},
-                      FileCase{"short-magic.xur", false, {}},
-                      FileCase{"site-list-magic.xur", false, {}},
-                      FileCase{"zero-length.xur", true, {"Alice"}},
-                      FileCase{"letter-in-length.xur", true, {"Alice"}},
-                      FileCase{"past-end.xur", true, {"Alice"}},
-                      FileCase{"truncated-record.xur", true, {"Alice"}},
-                      FileCase{"short-length-field.xur", true, {"Alice"}},
-                      FileCase{"no-separator.xur", true, {"Alice", "Carol"}},
-                      FileCase{"empty-id.xur", true, {"Alice", "Carol"}},
-                      FileCase{"bad-hash.xur", true, {"Alice", "Carol"}},
-                      FileCase{"bad-rights.xur", true, {"Alice", "Carol"}},
-                      FileCase{"other-spelling.xur", true, {"Alice", "Carol"}}));
+    ::testing::Values(
+        FileCase{"three-users.xur", true, {"Alice", "Bob", "Carol"}}, FileCase{"magic-only.xur", true, {}},
+        FileCase{"wrong-magic.xur", false, {}}, FileCase{"short-magic.xur", false, {}},
+        FileCase{"site-list-magic.xur", false, {}}, FileCase{"zero-length.xur", true, {"Alice"}},
+        FileCase{"letter-in-length.xur", true, {"Alice"}}, FileCase{"past-end.xur", true, {"Alice"}},
+        FileCase{"truncated-record.xur", true, {"Alice"}}, FileCase{"short-length-field.xur", true, {"Alice"}},
+        FileCase{"no-separator.xur", true, {"Alice", "Carol"}}, FileCase{"empty-id.xur", true, {"Alice", "Carol"}},
+        FileCase{"bad-hash.xur", true, {"Alice", "Carol"}}, FileCase{"bad-rights.xur", true, {"Alice", "Carol"}},
+        FileCase{"other-spelling.xur", true, {"Alice", "Carol"}}));
 
 TEST(UserAccountRecord, ReadFileStopsAfterItsRecordLimitCountingSkippedOnes)
 {
     std::string bytes("\xF8\x07\xDE\x2F", 4);
-    for (int i = 0; i < 1500; ++i) {
+    for (int i = 0; i < 1500; ++i)
+    {
         // Every tenth record cannot be an account.
         const std::string id = CEncryption().Encode(("U" + std::to_string(i)).c_str()).GetString();
         const std::string payload = i % 10 == 9 ? std::string("broken") : id + "*+*0000000000000001";
@@ -148,8 +141,8 @@ TEST(UserAccountRecord, ReadFileStopsAfterItsRecordLimitCountingSkippedOnes)
         bytes.append(record.GetString(), static_cast<size_t>(record.GetLength()));
     }
     std::vector<UserAccountRecord> records;
-    ASSERT_TRUE(UserAccountRecord::ReadFile(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size(),
-                                            kUserFileMagic, 999, records));
+    ASSERT_TRUE(UserAccountRecord::ReadFile(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size(), kUserFileMagic,
+                                            999, records));
     // 999 records read, of which 99 were skipped.
     ASSERT_EQ(records.size(), 900u);
     EXPECT_STREQ(CEncryption().Decode(records.back().strEncodedId), "U998");

@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 // Splits the way the callers do: MoreTokens before each GetNextToken. Stops after 100
 // pieces so that a tokenizer that never ends fails instead of hanging.
 std::vector<std::string> Split(CToken& token)
@@ -39,8 +38,8 @@ const SplitCase kSplitCases[] = {
     {"a*+**+*b", "*+*", {"a", "", "b"}},
     {"x*+*", "*+*", {"x", ""}},
     {"*+*", "*+*", {"", ""}},
-    {"a*+b", "*+*", {}},                   // half a separator is text
-    {"a**+*b", "*+*", {"a*", "b"}},        // the first complete separator counts
+    {"a*+b", "*+*", {}},                    // half a separator is text
+    {"a**+*b", "*+*", {"a*", "b"}},         // the first complete separator counts
     {"a*++*b*+*c", "*+*", {"a*++*b", "c"}}, // "*++*" is no separator
     // Channel lists.
     {"1,2,16", ",", {"1", "2", "16"}},
@@ -52,8 +51,7 @@ const SplitCase kSplitCases[] = {
 };
 
 class CTokenSplitTest : public ::testing::TestWithParam<SplitCase>
-{
-};
+{};
 
 TEST_P(CTokenSplitTest, GivesEveryPieceInOrderThenNoMore)
 {

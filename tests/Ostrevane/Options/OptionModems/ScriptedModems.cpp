@@ -39,7 +39,8 @@ extern "C" __declspec(dllexport) int __cdecl GetModemName(char** names)
         return 0;
     const std::string list = Variable("OSTR_MODEM_NAMES", "");
     std::size_t start = 0;
-    for (int i = 0; i < count && start <= list.size(); ++i) {
+    for (int i = 0; i < count && start <= list.size(); ++i)
+    {
         std::size_t end = list.find('|', start);
         if (end == std::string::npos)
             end = list.size();
