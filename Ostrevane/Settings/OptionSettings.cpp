@@ -1,25 +1,24 @@
 #include "OptionSettings.h"
 
-#include "IViewApplication.h"
+#include "IProfileReader.h"
 
 const char OptionSettings::kSection[] = "Options";
 
 OptionSettings* g_pOptionSettings = NULL;
 
-namespace
-{
-int ReadInt(IViewApplication& app, LPCTSTR pszEntry, int nDefault)
+namespace {
+int ReadInt(IProfileReader& app, LPCTSTR pszEntry, int nDefault)
 {
     return static_cast<int>(app.GetProfileInt(OptionSettings::kSection, pszEntry, nDefault));
 }
 
-CString ReadText(IViewApplication& app, LPCTSTR pszEntry)
+CString ReadText(IProfileReader& app, LPCTSTR pszEntry)
 {
     return app.GetProfileString(OptionSettings::kSection, pszEntry, "");
 }
-}
+} // namespace
 
-void OptionSettings::Load(IViewApplication& app)
+void OptionSettings::Load(IProfileReader& app)
 {
     nReceiveTimeOut = ReadInt(app, "Receive TimeOut", 5);
     nReconnectInterval = ReadInt(app, "Reconnect Interval", 3);
@@ -68,18 +67,18 @@ void OptionSettings::Load(IViewApplication& app)
     nMaxMonitorErrors = ReadInt(app, "MaxMonitorErrCnt", 1);
 }
 
-void OptionSettings::ReloadShowLastFrame(IViewApplication& app)
+void OptionSettings::ReloadShowLastFrame(IProfileReader& app)
 {
     bShowLastFrame = ReadInt(app, "ShowLastFrame", 0);
 }
 
-int ReadScreenMode(IViewApplication& app)
+int ReadScreenMode(IProfileReader& app)
 {
     const int nMode = ReadInt(app, "ScreenMode", 9);
     return nMode == 1 || nMode == 4 || nMode == 9 || nMode == 16 ? nMode : 9;
 }
 
-int ReadDirectDraw(IViewApplication& app)
+int ReadDirectDraw(IProfileReader& app)
 {
     return ReadInt(app, "DirectDraw", 1);
 }
