@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 class OptionSettingsTest : public ::testing::Test
 {
 protected:
@@ -21,8 +20,8 @@ protected:
     // Sets a value the way an administrator would, with the system's `reg` tool.
     void RegAdd(const char* name, const char* type, const std::string& data)
     {
-        const std::string command = "reg add \"" + m_app.OptionsKey() + "\" /v \"" + name + "\" /t " + type +
-                                    " /d \"" + data + "\" /f";
+        const std::string command =
+            "reg add \"" + m_app.OptionsKey() + "\" /v \"" + name + "\" /t " + type + " /d \"" + data + "\" /f";
         ASSERT_EQ(0u, TestSupport::RunAndWait(command, true)) << command;
     }
 
@@ -40,7 +39,9 @@ struct IntMember
 class RecordingSites : public IViewSites
 {
 public:
-    RecordingSites() : m_state(kPaneCount, UNTOLD) {}
+    RecordingSites()
+        : m_state(kPaneCount, UNTOLD)
+    {}
     BOOL IsConnected(int) const override { return TRUE; }
     void RouteAudio(int nPane) override { m_state.at(nPane) = ROUTED; }
     void MuteAudio(int nPane) override { m_state.at(nPane) = MUTED; }
@@ -53,7 +54,7 @@ public:
     };
     std::vector<State> m_state;
 };
-}
+} // namespace
 
 TEST_F(OptionSettingsTest, EmptyProfileGivesTheLoaderDefaults)
 {
@@ -138,7 +139,7 @@ TEST_F(OptionSettingsTest, ValuesSetWithRegLoad)
     EXPECT_EQ(0u, options.nLowPacingMs);
     EXPECT_EQ(0u, options.nHighPacingMs);
     EXPECT_EQ(1002, options.nSensorMode);
-    EXPECT_EQ(30, options.nSensorTime);   // read only with 1003
+    EXPECT_EQ(30, options.nSensorTime); // read only with 1003
 
     RegAdd("ShowLastFrame", "REG_DWORD", "1");
     EXPECT_EQ(0, options.bShowLastFrame);
@@ -167,7 +168,7 @@ TEST(ViewAudioRouting, OnlyTheSelectedPaneOrAllOrNone)
         int bAllAudio;
         int bDisableAudio;
         int nSelected;
-        int nRouted;   // panes routed; the others muted
+        int nRouted; // panes routed; the others muted
     } cases[] = {
         {0, 0, 5, 1}, {1, 0, 5, 16}, {0, 1, 5, 0}, {1, 1, 5, 0}, {0, 0, 0, 1}, {0, 0, 15, 1},
     };
