@@ -61,11 +61,11 @@ BOOL CStreamFileWriter::WritePacket(const BYTE* pData, int nLength)
         const ULONGLONG nEnd = static_cast<ULONGLONG>(m_dwEndTime) + dwFirstTimeStamp;
         m_dwEndTime = nEnd > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<DWORD>(nEnd);
 
-        YrbFile::StreamHeaderInfo stream;
+        YrbStreamHeader stream;
         size_t nStreamHeader = 0;
         if (RecordingRules::FindStreamHeader(m_savedHeader.data(), m_savedHeader.size(), nStreamHeader))
             YrbFile::ParseStreamHeader(&m_savedHeader[nStreamHeader], m_savedHeader.size() - nStreamHeader, stream);
-        if (!OpenRecordingFile(stream.byHour, stream.byMinute, stream.bySecond, dwFirstTimeStamp, stream.bySource))
+        if (!OpenRecordingFile(stream.byHour, stream.byMinute, stream.bySecond, dwFirstTimeStamp, stream.bySourceNumber))
             return FALSE;
         if (!WriteRecord(m_savedHeader.data(), static_cast<UINT>(m_savedHeader.size())))
             return FALSE;

@@ -133,9 +133,9 @@ BOOL CYRBFileSource::Open(LPCTSTR pszServer, LPCTSTR /*pszUser*/, LPCTSTR /*pszP
 void CYRBFileSource::FindStreamLength(const YrbFile::FileHeader& header)
 {
     CFileBytes bytes(m_file, m_nFileSize);
-    YrbFile::StreamHeaderInfo stream;
+    YrbStreamHeader stream;
     const bool bStreamHeader = YrbFile::ReadLeadingStreamHeader(bytes, header, stream);
-    m_dwStreamLength = bStreamHeader ? stream.dwStreamLength : 0;
+    m_dwStreamLength = bStreamHeader ? stream.dwElapsedMs : 0;
     if (m_dwStreamLength != 0)
         return;
     m_dwStreamLength = YrbFile::ScanStreamLength(bytes, m_nFirstRecord);

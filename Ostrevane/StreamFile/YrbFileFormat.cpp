@@ -97,33 +97,23 @@ bool ReadFileHeader(ByteSource& source, FileHeader& header)
     return true;
 }
 
-bool ParseStreamHeader(const BYTE* pRecord, size_t nAvailable, StreamHeaderInfo& info)
+bool ParseStreamHeader(const BYTE* pRecord, size_t nAvailable, YrbStreamHeader& header)
 {
-    info = StreamHeaderInfo();
+    header = YrbStreamHeader();
     if (nAvailable < STREAM_HEADER_LENGTH_FIELD + 4 || ReadU32(pRecord) != YRB_TAG_STREAM_HEADER)
         return false;
     const DWORD dwRecordLength = ReadU32(pRecord + 4);
     const size_t nLength = dwRecordLength < nAvailable ? dwRecordLength : nAvailable;
     if (nLength < STREAM_HEADER_LENGTH_FIELD + 4)
         return false;
-    YrbStreamHeader header;
-    UINT nReached = 0;
-    ReadStreamHeaderRecord(pRecord, static_cast<UINT>(nLength), header, &nReached);
-    info.wYear = header.wYear;
-    info.byMonth = header.byMonth;
-    info.byDay = header.byDay;
-    info.byHour = header.byHour;
-    info.byMinute = header.byMinute;
-    info.bySecond = header.bySecond;
-    info.dwStreamLength = header.dwElapsedMs;
-    if (nReached > STREAM_HEADER_SOURCE_FIELD)
-        info.bySource = header.bySourceNumber;
+    // The fields the record is too short for stay zero (the source number of a short one).
+    ReadStreamHeaderRecord(pRecord, static_cast<UINT>(nLength), header);
     return true;
 }
 
-bool ReadLeadingStreamHeader(ByteSource& source, const FileHeader& header, StreamHeaderInfo& info)
+bool ReadLeadingStreamHeader(ByteSource& source, const FileHeader& header, YrbStreamHeader& stream)
 {
-    info = StreamHeaderInfo();
+    stream = YrbStreamHeader();
     BYTE buffer[STREAM_HEADER_SOURCE_FIELD + 1];
     const UINT nWanted =
         header.dwHeaderLength < sizeof(buffer) ? header.dwHeaderLength : static_cast<UINT>(sizeof(buffer));
@@ -133,7 +123,7 @@ bool ReadLeadingStreamHeader(ByteSource& source, const FileHeader& header, Strea
     // The whole record must lie in the header block.
     if (ReadU32(buffer + 4) > header.dwHeaderLength)
         return false;
-    return ParseStreamHeader(buffer, nRead, info);
+    return ParseStreamHeader(buffer, nRead, stream);
 }
 
 DWORD ScanStreamLength(ByteSource& source, ULONGLONG nFirstRecord)

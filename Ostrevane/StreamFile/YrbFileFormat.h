@@ -174,27 +174,14 @@ struct FileHeader
 // block does not fit the file or the record buffer (MAX_HEADER_BLOCK).
 bool ReadFileHeader(ByteSource& source, FileHeader& header);
 
-// The fields of a stream header record that stream files use.
-struct StreamHeaderInfo
-{
-    WORD wYear = 0;
-    BYTE byMonth = 0;
-    BYTE byDay = 0;
-    BYTE byHour = 0;
-    BYTE byMinute = 0;
-    BYTE bySecond = 0;
-    DWORD dwStreamLength = 0; // ms; 0 when not known
-    BYTE bySource = 0;
-};
-
 // Reads a stream header record of nAvailable bytes; false when it is none or too short to
 // hold the stream length field.
-bool ParseStreamHeader(const BYTE* pRecord, size_t nAvailable, StreamHeaderInfo& info);
+bool ParseStreamHeader(const BYTE* pRecord, size_t nAvailable, YrbStreamHeader& header);
 
 // The stream header that the file's header block begins with. False when the header
 // block does not begin with a whole stream header; its stream length field lies at
 // STREAM_LENGTH_FILE_OFFSET.
-bool ReadLeadingStreamHeader(ByteSource& source, const FileHeader& header, StreamHeaderInfo& info);
+bool ReadLeadingStreamHeader(ByteSource& source, const FileHeader& header, YrbStreamHeader& stream);
 
 // The time stamp of the last data record, walking the records from nFirstRecord to the
 // end of the record area; 0 when there is none.

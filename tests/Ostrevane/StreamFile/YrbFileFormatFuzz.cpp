@@ -44,9 +44,9 @@ void ReadAsFile(const std::uint8_t* data, std::size_t size)
     Check(header.nFirstRecord <= size);
     Check(header.dwHeaderLength <= YrbFile::MAX_HEADER_BLOCK);
 
-    YrbFile::StreamHeaderInfo stream;
+    YrbStreamHeader stream;
     YrbFile::ReadLeadingStreamHeader(bytes, header, stream);
-    DWORD dwStreamLength = stream.dwStreamLength;
+    DWORD dwStreamLength = stream.dwElapsedMs;
     if (dwStreamLength == 0)
         dwStreamLength = YrbFile::ScanStreamLength(bytes, header.nFirstRecord);
 
@@ -82,7 +82,7 @@ void ReadAsPacket(const std::uint8_t* data, std::size_t size)
     if (RecordingRules::FindStreamHeader(data, size, nStreamHeader))
     {
         Check(nStreamHeader + YrbFile::STREAM_HEADER_LENGTH_FIELD + 4 <= size);
-        YrbFile::StreamHeaderInfo stream;
+        YrbStreamHeader stream;
         YrbFile::ParseStreamHeader(data + nStreamHeader, size - nStreamHeader, stream);
     }
     DWORD dwTimeStamp = 0;

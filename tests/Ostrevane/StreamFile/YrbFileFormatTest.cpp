@@ -171,16 +171,16 @@ TEST(YrbFileHeader, ReadsTheLeadingStreamHeader)
     MemoryBytes bytes(made.bytes.data(), made.bytes.size());
     YrbFile::FileHeader header;
     ASSERT_TRUE(YrbFile::ReadFileHeader(bytes, header));
-    YrbFile::StreamHeaderInfo info;
+    YrbStreamHeader info;
     ASSERT_TRUE(YrbFile::ReadLeadingStreamHeader(bytes, header, info));
-    EXPECT_EQ(987654u, info.dwStreamLength);
+    EXPECT_EQ(987654u, info.dwElapsedMs);
     EXPECT_EQ(2024, info.wYear);
     EXPECT_EQ(1, info.byMonth);
     EXPECT_EQ(5, info.byDay);
     EXPECT_EQ(23, info.byHour);
     EXPECT_EQ(30, info.byMinute);
     EXPECT_EQ(5, info.bySecond);
-    EXPECT_EQ(12, info.bySource);
+    EXPECT_EQ(12, info.bySourceNumber);
     EXPECT_EQ(987654u, GetU32(made.bytes, YrbFile::STREAM_LENGTH_FILE_OFFSET));
 
     // A block that starts with another record, or a stream header running past the block.

@@ -50,9 +50,9 @@ TEST(YrbSeedFiles, ReadAsExpectedAndPassTheFuzzTarget)
         ASSERT_EQ(c.validHeader, YrbFile::ReadFileHeader(bytes, header)) << c.name;
         if (c.validHeader)
         {
-            YrbFile::StreamHeaderInfo stream;
+            YrbStreamHeader stream;
             ASSERT_TRUE(YrbFile::ReadLeadingStreamHeader(bytes, header, stream)) << c.name;
-            const DWORD length = stream.dwStreamLength != 0 ? stream.dwStreamLength
+            const DWORD length = stream.dwElapsedMs != 0 ? stream.dwElapsedMs
                                                             : YrbFile::ScanStreamLength(bytes, header.nFirstRecord);
             EXPECT_EQ(c.streamLength, length) << c.name;
 
