@@ -2,6 +2,7 @@
 # Configures (first time) and builds the trees: build/x64 and build/x86 (Windows), and
 # build/host (the portable code, natively, under AddressSanitizer and UBSan).
 #   build.sh [x64|x86|host]...   (default: all three)
+# OSTR_BUILD_TARGETS="A B ..." builds those targets only (default: everything).
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 targets=("$@")
@@ -27,5 +28,7 @@ for t in "${targets[@]}"; do
         cmake -S "$top" -B "$dir" -G Ninja "${args[@]}" >/dev/null
     fi
     echo "[build] $t"
-    cmake --build "$dir" -- -j"${OSTR_JOBS:-$(nproc)}"
+    target_args=()
+    for name in ${OSTR_BUILD_TARGETS:-}; do target_args+=(--target "$name"); done
+    cmake --build "$dir" "${target_args[@]}" -- -j"${OSTR_JOBS:-$(nproc)}"
 done

@@ -24,7 +24,12 @@ for arg in "$@"; do
 done
 
 "$top/scripts/setup.sh"
-"$top/scripts/build.sh" x64 x86
+# Only what the distribution folders and the demos need: the deliverables and the stand-ins
+# (both trees), and on x64 the simulator and the demo's helpers. The tests are built and run
+# by scripts/test.sh.
+deliverables=(Ostrevane Skellandrio Fennowrithe Drummaveltz ImageSave AudioCodec Vaskmore TarqPellisarEng)
+OSTR_BUILD_TARGETS="${deliverables[*]} RecorderSim DemoSeed LogOnDriver" "$top/scripts/build.sh" x64
+OSTR_BUILD_TARGETS="${deliverables[*]}" "$top/scripts/build.sh" x86
 
 for t in x64 x86; do
     rm -rf "$top/dist/$t"

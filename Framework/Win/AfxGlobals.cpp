@@ -1,5 +1,7 @@
 #include "AfxGlobals.h"
 
+#include "ExeFileTitle.h"
+
 #include <atomic>
 #include <string>
 
@@ -56,27 +58,12 @@ private:
     bool m_exclusive;
 };
 
-// The program's file name without folder and extension.
-std::string DefaultAppName()
-{
-    char path[MAX_PATH];
-    const DWORD length = ::GetModuleFileNameA(NULL, path, MAX_PATH);
-    std::string name(path, length < MAX_PATH ? length : 0);
-    const std::string::size_type slash = name.find_last_of("\\/:");
-    if (slash != std::string::npos)
-        name.erase(0, slash + 1);
-    const std::string::size_type dot = name.rfind('.');
-    if (dot != std::string::npos && dot > 0)
-        name.erase(dot);
-    return name;
-}
-
 // Sets the default name on first use. Called with the lock held exclusively.
 void EnsureAppName()
 {
     if (!g_appNameSet)
     {
-        g_appName = DefaultAppName();
+        g_appName = ExeFileTitle();
         g_appNameSet = true;
     }
 }

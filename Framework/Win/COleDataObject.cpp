@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "GlobalMemoryCopy.h"
+
 namespace {
 
 // Every storage medium: "whichever the source has".
@@ -112,21 +114,7 @@ HGLOBAL COleDataObject::GetGlobalData(CLIPFORMAT cfFormat, LPFORMATETC lpFormatE
     if (medium.pUnkForRelease == NULL)
         return medium.hGlobal;
     // Otherwise the source keeps it: take a copy.
-    HGLOBAL hCopy = NULL;
-    const SIZE_T nSize = ::GlobalSize(medium.hGlobal);
-    const void* pSource = ::GlobalLock(medium.hGlobal);
-    if (pSource != NULL) {
-        hCopy = ::GlobalAlloc(GMEM_MOVEABLE, nSize);
-        void* pCopy = hCopy != NULL ? ::GlobalLock(hCopy) : NULL;
-        if (pCopy != NULL) {
-            std::memcpy(pCopy, pSource, nSize);
-            ::GlobalUnlock(hCopy);
-        } else if (hCopy != NULL) {
-            ::GlobalFree(hCopy);
-            hCopy = NULL;
-        }
-        ::GlobalUnlock(medium.hGlobal);
-    }
+    HGLOBAL hCopy = CopyGlobalMemory(medium.hGlobal);
     ::ReleaseStgMedium(&medium);
     return hCopy;
 }

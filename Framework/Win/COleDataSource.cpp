@@ -6,32 +6,9 @@
 
 #include "COleDropSource.h"
 #include "CWnd.h"
+#include "GlobalMemoryCopy.h"
 
 IMPLEMENT_DYNAMIC(COleDataSource, CCmdTarget)
-
-namespace {
-
-// A copy of global memory block hSource, or NULL.
-HGLOBAL CopyGlobal(HGLOBAL hSource)
-{
-    const SIZE_T nSize = ::GlobalSize(hSource);
-    const void* pSource = ::GlobalLock(hSource);
-    if (pSource == NULL)
-        return NULL;
-    HGLOBAL hCopy = ::GlobalAlloc(GMEM_MOVEABLE, nSize);
-    void* pCopy = hCopy != NULL ? ::GlobalLock(hCopy) : NULL;
-    if (pCopy != NULL) {
-        std::memcpy(pCopy, pSource, nSize);
-        ::GlobalUnlock(hCopy);
-    } else if (hCopy != NULL) {
-        ::GlobalFree(hCopy);
-        hCopy = NULL;
-    }
-    ::GlobalUnlock(hSource);
-    return hCopy;
-}
-
-} // namespace
 
 COleDataSource::COleDataSource() : m_xDataObject(this), m_nRefs(0) {}
 
@@ -157,7 +134,7 @@ HRESULT STDMETHODCALLTYPE COleDataSource::XDataObject::GetData(FORMATETC* pforma
     if (pEntry->medium.tymed == TYMED_HGLOBAL) {
         // Global memory: the receiver gets a copy of its own.
         pmedium->tymed = TYMED_HGLOBAL;
-        pmedium->hGlobal = CopyGlobal(pEntry->medium.hGlobal);
+        pmedium->hGlobal = CopyGlobalMemory(pEntry->medium.hGlobal);
         return pmedium->hGlobal != NULL ? S_OK : E_OUTOFMEMORY;
     }
     if (pEntry->medium.tymed == TYMED_ISTREAM) {

@@ -17,26 +17,12 @@
 #include "CRecentFileList.h"
 #include "CView.h"
 #include "CWnd.h"
+#include "ExeFileTitle.h"
 
 namespace {
 
 // The process's application (one at a time).
 std::atomic<CWinApp*> g_pApp{NULL};
-
-// The program's file name without folder and extension.
-std::string ExeFileTitle()
-{
-    char path[MAX_PATH];
-    const DWORD length = ::GetModuleFileNameA(NULL, path, MAX_PATH);
-    std::string name(path, length < MAX_PATH ? length : 0);
-    const std::string::size_type slash = name.find_last_of("\\/:");
-    if (slash != std::string::npos)
-        name.erase(0, slash + 1);
-    const std::string::size_type dot = name.rfind('.');
-    if (dot != std::string::npos && dot > 0)
-        name.erase(dot);
-    return name;
-}
 
 // Replaces a string of the C heap owned by the application.
 void ReplaceHeapString(LPCTSTR& rpsz, LPCTSTR lpszNew)

@@ -5,6 +5,7 @@
 // pane's notification in VideoPaneTypes.h.
 
 #include "FrameworkBase.h"
+#include "ViewMessages.h"
 
 // To the site's own window.
 const UINT WM_SITE_RECONNECT = WM_USER + 0x32;     // wParam 0, lParam result bits (bit 0: end the session)
@@ -18,11 +19,8 @@ const WPARAM SITE_EVENT_ALARM = 1087;              // a sensor alarm is queued i
 const WPARAM SITE_EVENT_AUDIO_DUE = 1088;          // the stream is shown: start its audio if due (lParam the generation)
 const WPARAM SITE_EVENT_STEP_DUE = 1089;           // a seek ended with a single step pending (lParam the generation)
 
-// To the view.
-const UINT WM_OPEN_SESSION = WM_USER + 0x1E;       // wParam pane index, lParam const SessionRecord*
-const UINT WM_SITE_BUTTONS = WM_USER + 60;         // wParam 1 + const SessionRecord*, or 0 + pane index
-const UINT WM_SITE_REFRESH = WM_USER + 63;         // wParam 0, lParam pane index
-const UINT WM_SITE_FILELIST = WM_USER + 64;        // wParam 0, lParam 0
+// To the view: WM_OPEN_SESSION, WM_SITE_BUTTONS, WM_SITE_REFRESH, WM_SITE_FILELIST, with
+// every other message the view takes, in ViewMessages.h.
 
 // WM_SITE_NOTIFY codes (lParam the pane index unless said otherwise).
 const WPARAM SITE_NOTIFY_STREAM_RESTARTED = 51;

@@ -7,6 +7,7 @@
 
 #include "CString.h"
 #include "VideoDecoder.h"
+#include "ViewMessages.h"
 
 // Hands a picture decoded by one pane on (display modes 7 and 8): the planes (valid during
 // the call only), the decoding pane's picture description, a copy of its displayed time
@@ -23,9 +24,8 @@ struct VideoPacingSources
     const int* pBufTime;                    // the "BufTime" option, seconds (thresholds T1, T2)
 };
 
-// Messages to the parent window (the view).
-const UINT WM_SITE_NOTIFY = 0xBD0;          // wParam code, lParam pane index
-const UINT WM_PANE_OPEN_FILE = 0xBD1;       // wParam pane index, lParam the dropped path (LPCTSTR), sent
+// Messages to the parent window (the view), WM_SITE_NOTIFY and WM_PANE_OPEN_FILE, are in
+// ViewMessages.h; the pane's notification codes follow.
 const WPARAM SITE_NOTIFY_PANE_SELECTED = 50;
 const WPARAM SITE_NOTIFY_FULL_SCREEN = 56;
 

@@ -3,6 +3,7 @@
 // narrow interface (the application implements it; tests use a frame of their own).
 
 #include "CString.h"
+#include "IProfileReader.h"
 
 #include <windows.h>
 
@@ -13,7 +14,7 @@ class IOptionSheetHost;
 struct AppImageSet;
 struct SessionRecord;
 
-class IViewApplication
+class IViewApplication : public IProfileReader
 {
 public:
     virtual ~IViewApplication() = default;
@@ -39,9 +40,9 @@ public:
     virtual int GetCommandLineSessionCount() const = 0;
     virtual const SessionRecord& GetCommandLineSession(int nIndex) const = 0;
 
-    // ---- settings: the application's profile ---------------------------------------------------
-    virtual UINT GetProfileInt(LPCTSTR pszSection, LPCTSTR pszEntry, int nDefault) = 0;
-    virtual CString GetProfileString(LPCTSTR pszSection, LPCTSTR pszEntry, LPCTSTR pszDefault = NULL) = 0;
+    // ---- settings: the application's profile (read through IProfileReader) ---------------------
+    using IProfileReader::GetProfileInt;
+    using IProfileReader::GetProfileString;
     virtual BOOL WriteProfileInt(LPCTSTR pszSection, LPCTSTR pszEntry, int nValue) = 0;
 
     // The caption of the application's message boxes and its main window.

@@ -58,10 +58,7 @@ const UINT ID_VIEW_MENU_LAST = 33011;
 const UINT ID_VIEW_FILE_OPEN_MENU = 57601;        // File > Open
 
 // ---- messages to the view ------------------------------------------------------------------
-// (WM_OPEN_SESSION, WM_SITE_BUTTONS, WM_SITE_REFRESH and WM_SITE_FILELIST are the sites'.)
-const UINT WM_COMMAND_LINE_SESSIONS = 0x7ED;
-const UINT WM_HOTKEY_CONNECT = 0xBD2;
-const UINT WM_SENSOR_EVENT = WM_USER + 101;       // CSensorEventQueue holds the events
+// All of them, with one kind of constant, are in ViewMessages.h.
 
 // Site commands (CClientSite::SendCommand codes) the view sends itself.
 const int SITE_COMMAND_PAUSE = 10;

@@ -1,4 +1,4 @@
-#include "Source/ServerErrorTable.h"
+#include "ServerErrorTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,139 @@
+#!/usr/bin/env python3
+"""Fails when a library of the main program includes a header of a library above it.
+
+The layering table below lists the libraries of Ostrevane/ from the bottom up; a library
+may include headers of its own and of the libraries before it. Which library a file
+belongs to comes from Ostrevane/CMakeLists.txt: a source is its library's; a header with a
+source beside it goes with that source; a header of its own (an interface, a record) goes
+with the lowest library of its folder whose files include it, or with the folder's last
+library when none does. Headers outside Ostrevane/ (the framework, the resource ids, the
+decoder and dial-up interfaces) are below every library and are not checked.
+
+Usage: check-layers.py [SOURCE_ROOT]   exit 0 when every include goes downwards.
+"""
+import os
+import re
+import sys
+
+# From the bottom up. Libraries on one line are on one level: none includes another.
+LAYERS = [
+    ["OstrevaneVideoCore"],
+    ["OstrevaneCore"],
+    ["OstrevaneUtil", "OstrevaneTimers"],
+    ["OstrevaneUi"],
+    ["OstrevaneLink"],
+    ["OstrevaneStreamFile"],
+    ["OstrevaneSites"],
+    ["OstrevaneUsers"],
+    ["OstrevaneShell", "OstrevaneSettings", "OstrevaneAudio", "OstrevaneVideo"],
+    ["OstrevaneSession", "OstrevaneOpen"],
+    ["OstrevaneOptions"],
+    ["OstrevaneView"],
+    ["OstrevaneControlBar", "OstrevaneSite", "OstrevaneViewOpen"],
+    ["OstrevaneViewHandlers"],
+    ["OstrevaneMainView"],
+    ["OstrevaneApp"],
+    ["Ostrevane"],
+]
+
+LEVEL = {lib: n for n, libs in enumerate(LAYERS) for lib in libs}
+
+TARGET_RE = re.compile(r"\b(add_library|add_executable|target_sources)\s*\(\s*([A-Za-z0-9_]+)([^)]*)\)", re.S)
+INCLUDE_RE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+SKIP_WORDS = {"STATIC", "SHARED", "OBJECT", "WIN32", "PRIVATE", "PUBLIC", "INTERFACE"}
+
+
+def read_targets(program_dir):
+    """Maps each source file (path relative to program_dir) to its library."""
+    text = open(os.path.join(program_dir, "CMakeLists.txt"), encoding="utf-8").read()
+    text = re.sub(r"#[^\n]*", "", text)
+    owner = {}
+    for _, name, body in TARGET_RE.findall(text):
+        for word in body.split():
+            if word in SKIP_WORDS or "${" in word or not word.endswith(".cpp"):
+                continue
+            owner[os.path.normpath(word)] = name
+    return owner
+
+
+def main():
+    top = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+    program_dir = os.path.join(top, "Ostrevane")
+    owner = read_targets(program_dir)
+
+    problems = [f"{lib}: not in the layering table (scripts/check-layers.py)"
+                for lib in sorted(set(owner.values())) if lib not in LEVEL]
+
+    files = []
+    for root, _, names in os.walk(program_dir):
+        for n in names:
+            if n.endswith((".h", ".cpp")):
+                files.append(os.path.relpath(os.path.join(root, n), program_dir))
+    by_name = {}
+    for f in files:
+        by_name.setdefault(os.path.basename(f), []).append(f)
+
+    includes = {}
+    for f in files:
+        text = open(os.path.join(program_dir, f), encoding="utf-8", errors="replace").read()
+        found = []
+        for inc in INCLUDE_RE.findall(text):
+            here = os.path.normpath(os.path.join(os.path.dirname(f), inc))
+            if here in owner or os.path.exists(os.path.join(program_dir, here)):
+                found.append(here)
+            elif len(by_name.get(os.path.basename(inc), [])) == 1 and "/" not in inc:
+                found.append(by_name[os.path.basename(inc)][0])
+            elif len(by_name.get(os.path.basename(inc), [])) > 1 and "/" not in inc:
+                problems.append(f"{f}: \"{inc}\" names more than one header of the program")
+        includes[f] = found
+
+    library = {f: lib for f, lib in owner.items()}
+    for f in files:
+        if f.endswith(".h") and f[:-2] + ".cpp" in owner:
+            library[f] = owner[f[:-2] + ".cpp"]
+
+    # Headers of their own: the lowest library of their folder that includes them, found
+    # by repeating until nothing changes (a header may reach another through a third).
+    folder_libs = {}
+    for f, lib in owner.items():
+        folder_libs.setdefault(os.path.dirname(f), set()).add(lib)
+    own = [f for f in files if f.endswith(".h") and f not in library]
+    changed = True
+    while changed:
+        changed = False
+        for h in own:
+            users = [library[f] for f in files
+                     if h in includes[f] and os.path.dirname(f) == os.path.dirname(h) and f in library]
+            if users:
+                lowest = min(users, key=lambda lib: LEVEL.get(lib, 0))
+                if library.get(h) is None or LEVEL.get(lowest, 0) < LEVEL.get(library[h], 0):
+                    library[h] = lowest
+                    changed = True
+    for h in own:
+        if h not in library:
+            libs = folder_libs.get(os.path.dirname(h))
+            if libs:
+                library[h] = max(libs, key=lambda lib: LEVEL.get(lib, 0))
+
+    for f in sorted(files):
+        lib = library.get(f)
+        if lib is None or lib not in LEVEL:
+            continue
+        for inc in includes[f]:
+            used = library.get(inc)
+            if used is None or used == lib or used not in LEVEL:
+                continue
+            if LEVEL[used] >= LEVEL[lib]:
+                problems.append(f"{f} ({lib}) includes {inc} ({used}), which is not below it")
+
+    if problems:
+        print("check-layers: includes that go the wrong way:")
+        for p in problems:
+            print("  " + p)
+        return 1
+    print(f"check-layers: {len(files)} files of {len(set(owner.values()))} libraries, every include goes downwards")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
