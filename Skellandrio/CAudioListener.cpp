@@ -229,6 +229,9 @@ void CAudioListener::RegisterPeer(const PeerPtr& pPeer)
         // The hello must come in time; the blocks after it may take as long as they like.
         pPeer->socket.SetReceiveTimeOut(m_dwHelloTimeOutMs.load());
         pPeer->socket.SetSendTimeOut(kPeerSendTimeOutMs);
+        const int nSendBuffer = kPeerSendBufferBytes;
+        ::setsockopt(pPeer->socket.GetHandle(), SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&nSendBuffer),
+                     sizeof nSendBuffer);
     }
     catch (CSyncSocketException* pException)
     {

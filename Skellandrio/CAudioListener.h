@@ -46,6 +46,9 @@ class CAudioListener : public IAudioFrameSink
 public:
     // Peers that take longer than this to accept a frame are dropped.
     static const DWORD kPeerSendTimeOutMs = 3000;
+    // The system's send buffer of a peer's socket: small, so that a peer that stops
+    // reading shows in its own send queue within a second rather than after minutes.
+    static constexpr int kPeerSendBufferBytes = 8192;
     // A peer's hello must arrive within this.
     static constexpr DWORD kHelloTimeOutMs = 10000;
     // Peers served at once; a further one is refused.
