@@ -303,6 +303,118 @@ TEST_F(SiteStoreTest, OtherFilesAreRefusedAndFailuresReported)
     }
 }
 
+// ---- saving the list as a whole --------------------------------------------------------------
+
+struct FailedSaveCase
+{
+    const char* name;
+    int failingWrite; // the n-th value write (1-based) fails
+};
+
+class SiteListSaveFailureTest : public SiteStoreTest, public ::testing::WithParamInterface<FailedSaveCase>
+{
+};
+
+TEST_P(SiteListSaveFailureTest, AWriteFailingOnTheWayKeepsTheOldListWholeAndShowsOneError)
+{
+    const std::vector<std::string> old = {Site(0, "Gate", "10.0.0.1", "1-4", 1), Site(0, "Yard", "10.0.0.2", "2", 2),
+                                          Site(1, "Dock", "10.0.0.3", "3", 3)};
+    CSiteStore store;
+    Store(store, old);
+    ASSERT_EQ(m_boxes.Count(), 0u);
+
+    int nWrites = 0;
+    store.m_LiveList.SetValueSetter([&](HKEY hKey, LPCTSTR pszName, LPCTSTR pszText) -> LONG {
+        if (++nWrites == GetParam().failingWrite)
+            return ERROR_ACCESS_DENIED;
+        return CRegistryListWriter::SetStringValue(hKey, pszName, pszText);
+    });
+    store.m_LiveList.Remove(1);
+    for (const char* name : {"Roof", "Hall", "Lane"})
+        ASSERT_TRUE(store.AppendRecent(CSiteStore::LIST_LIVE, Site(0, name, "10.0.1.1", "1", 5).c_str()));
+    store.SaveRecentList(CSiteStore::LIST_LIVE);
+    EXPECT_EQ(nWrites, GetParam().failingWrite);
+
+    // The stored list is the old one, value for value, and nothing half-made is left.
+    EXPECT_EQ(ValueCount(HKEY_CURRENT_USER, kLivePath), old.size());
+    for (std::size_t i = 0; i < old.size(); ++i)
+        EXPECT_EQ(ReadText(HKEY_CURRENT_USER, kLivePath, std::to_string(i + 1)), old[i]);
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kLivePath + ".saving"));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kLivePath + ".previous"));
+    const std::vector<TestSupport::ScriptedMessageBoxes::Box> boxes = m_boxes.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONHAND));
+    EXPECT_NE(boxes[0].text.find("MUser_Live"), std::string::npos) << boxes[0].text;
+    EXPECT_NE(boxes[0].text.find("kept"), std::string::npos) << boxes[0].text;
+
+    CSiteStore reread;
+    reread.ReadLists();
+    EXPECT_EQ(Entries(reread.m_LiveList), old);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, SiteListSaveFailureTest,
+                         ::testing::Values(FailedSaveCase{"First", 1}, FailedSaveCase{"Halfway", 3},
+                                           FailedSaveCase{"Last", 5}),
+                         [](const ::testing::TestParamInfo<FailedSaveCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SiteStoreTest, ASavedListReplacesTheOldOneExactly)
+{
+    CSiteStore store;
+    Store(store, {"0A", "0B", "0C", "0D"});
+    store.m_LiveList.Remove(0);
+    store.m_LiveList.Remove(0);
+    store.SaveRecentList(CSiteStore::LIST_LIVE);
+    EXPECT_EQ(StoredValueNames(), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(ReadText(HKEY_CURRENT_USER, kLivePath, "1"), "0C");
+    EXPECT_EQ(ReadText(HKEY_CURRENT_USER, kLivePath, "2"), "0D");
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kLivePath + ".saving"));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kLivePath + ".previous"));
+    EXPECT_EQ(m_boxes.Count(), 0u);
+}
+
+// What a crash at each step of a save leaves, and what the next start reads.
+struct CrashCase
+{
+    const char* name;
+    std::vector<std::string> section;  // "MUser_Live" (absent when empty)
+    std::vector<std::string> previous; // "MUser_Live.previous"
+    std::vector<std::string> saving;   // "MUser_Live.saving"
+    std::vector<std::string> read;
+};
+
+class SiteListCrashTest : public SiteStoreTest, public ::testing::WithParamInterface<CrashCase>
+{
+};
+
+TEST_P(SiteListCrashTest, TheNextReadFindsTheOldListOrTheNewOneAndNoLeftovers)
+{
+    const CrashCase& c = GetParam();
+    const struct
+    {
+        const char* section;
+        const std::vector<std::string>& entries;
+    } keys[] = {{"MUser_Live", c.section}, {"MUser_Live.previous", c.previous}, {"MUser_Live.saving", c.saving}};
+    for (const auto& key : keys) {
+        for (std::size_t i = 0; i < key.entries.size(); ++i)
+            ASSERT_TRUE(m_app.WriteProfileString(key.section, std::to_string(i + 1).c_str(), key.entries[i].c_str()));
+    }
+    CSiteStore store;
+    store.ReadLists();
+    EXPECT_EQ(Entries(store.m_LiveList), c.read);
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kLivePath + ".saving"));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kLivePath + ".previous"));
+}
+
+const std::vector<std::string> kOldList = {"0Old1", "0Old2"};
+const std::vector<std::string> kNewList = {"0New1", "0New2", "0New3"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, SiteListCrashTest,
+    ::testing::Values(CrashCase{"WhileTheNewListWasWritten", kOldList, {}, {"0New1"}, kOldList},
+                      CrashCase{"AfterTheOldListWasSetAside", {}, kOldList, kNewList, kOldList},
+                      CrashCase{"AfterTheNewListTookItsPlace", kNewList, kOldList, {}, kNewList}),
+    [](const ::testing::TestParamInfo<CrashCase>& info) { return std::string(info.param.name); });
+
 TEST_F(SiteStoreTest, LookupsOnAnotherThreadSeeOnlyWholeTables)
 {
     CSiteStore store;
