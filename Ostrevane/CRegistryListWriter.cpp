@@ -1,30 +1,11 @@
 #include "CRegistryListWriter.h"
 
 #include <cstring>
-#include <string>
 #include <vector>
 
+const char* const CRegistryListWriter::kCompleteMark = "complete";
+
 namespace {
-
-using RenameKeyFn = LONG(WINAPI*)(HKEY, LPCWSTR, LPCWSTR);
-
-RenameKeyFn FindRenameKey()
-{
-    const HMODULE hAdvapi = ::GetModuleHandleA("advapi32.dll");
-    if (hAdvapi == NULL)
-        return NULL;
-    return reinterpret_cast<RenameKeyFn>(reinterpret_cast<void*>(::GetProcAddress(hAdvapi, "RegRenameKey")));
-}
-
-std::wstring Wide(const CString& strText)
-{
-    const int nChars = ::MultiByteToWideChar(CP_ACP, 0, strText, -1, NULL, 0);
-    std::wstring wide(nChars > 0 ? static_cast<std::size_t>(nChars) : 1u, L'\0');
-    if (nChars > 0)
-        ::MultiByteToWideChar(CP_ACP, 0, strText, -1, &wide[0], nChars);
-    wide.resize(std::wcslen(wide.c_str()));
-    return wide;
-}
 
 // The string value's text; FALSE when it is missing or not a string.
 BOOL ReadString(HKEY hKey, LPCTSTR pszName, CString& strText)
@@ -38,6 +19,22 @@ BOOL ReadString(HKEY hKey, LPCTSTR pszName, CString& strText)
         return FALSE;
     strText = data.data();
     return TRUE;
+}
+
+// Every named string value of the key (the default value left out).
+CRegistryListWriter::Values ReadValues(HKEY hKey)
+{
+    CRegistryListWriter::Values values;
+    for (DWORD i = 0;; ++i) {
+        char szName[256];
+        DWORD cchName = sizeof szName;
+        if (::RegEnumValueA(hKey, i, szName, &cchName, NULL, NULL, NULL, NULL) != ERROR_SUCCESS)
+            break;
+        CString strText;
+        if (szName[0] != '\0' && ReadString(hKey, szName, strText))
+            values.emplace_back(CString(szName), strText);
+    }
+    return values;
 }
 
 } // namespace
@@ -67,28 +64,6 @@ BOOL CRegistryListWriter::Fail(CString* pstrError, LPCTSTR pszStep, LONG nResult
     return FALSE;
 }
 
-BOOL CRegistryListWriter::KeyExists(const CString& strName) const
-{
-    HKEY hKey = NULL;
-    if (::RegOpenKeyExA(m_hParent, strName, 0, KEY_READ, &hKey) != ERROR_SUCCESS)
-        return FALSE;
-    ::RegCloseKey(hKey);
-    return TRUE;
-}
-
-BOOL CRegistryListWriter::CanRename()
-{
-    return FindRenameKey() != NULL;
-}
-
-LONG CRegistryListWriter::Rename(const CString& strFrom, const CString& strTo) const
-{
-    const RenameKeyFn pfnRename = FindRenameKey();
-    if (pfnRename == NULL)
-        return ERROR_CALL_NOT_IMPLEMENTED;
-    return pfnRename(m_hParent, Wide(strFrom).c_str(), Wide(strTo).c_str());
-}
-
 BOOL CRegistryListWriter::FillAndCheck(HKEY hKey, const Values& values, CString* pstrError)
 {
     for (const auto& value : values) {
@@ -111,85 +86,68 @@ BOOL CRegistryListWriter::FillAndCheck(HKEY hKey, const Values& values, CString*
     return TRUE;
 }
 
+BOOL CRegistryListWriter::RewriteSection(const Values& values, CString* pstrError)
+{
+    LONG nResult = ::RegDeleteTreeA(m_hParent, m_strSection);
+    if (nResult != ERROR_SUCCESS && nResult != ERROR_FILE_NOT_FOUND)
+        return Fail(pstrError, "The old list could not be removed", nResult);
+    HKEY hSection = NULL;
+    DWORD dwDisposition = 0;
+    nResult = ::RegCreateKeyExA(m_hParent, m_strSection, 0, NULL, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE, NULL,
+                                &hSection, &dwDisposition);
+    if (nResult != ERROR_SUCCESS)
+        return Fail(pstrError, "The list's key could not be made", nResult);
+    const BOOL bDone = FillAndCheck(hSection, values, pstrError);
+    ::RegCloseKey(hSection);
+    return bDone;
+}
+
 BOOL CRegistryListWriter::Replace(const Values& values, CString* pstrError)
 {
     if (m_hParent == NULL)
         return Fail(pstrError, "The program's registry key could not be opened", ERROR_INVALID_HANDLE);
     Recover();
-    if (!CanRename())
-        return ReplaceInPlace(values, pstrError);
 
     const CString strSaving = SavingKeyName();
-    const CString strPrevious = PreviousKeyName();
+    ::RegDeleteTreeA(m_hParent, strSaving);
     HKEY hSaving = NULL;
     DWORD dwDisposition = 0;
     LONG nResult = ::RegCreateKeyExA(m_hParent, strSaving, 0, NULL, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE, NULL,
                                      &hSaving, &dwDisposition);
     if (nResult != ERROR_SUCCESS)
         return Fail(pstrError, "A key for the new list could not be made", nResult);
-    const BOOL bFilled = FillAndCheck(hSaving, values, pstrError);
+    BOOL bComplete = FillAndCheck(hSaving, values, pstrError);
+    if (bComplete) {
+        nResult = m_setValue(hSaving, "", kCompleteMark);
+        if (nResult != ERROR_SUCCESS)
+            bComplete = Fail(pstrError, "The new list could not be marked complete", nResult);
+    }
     ::RegCloseKey(hSaving);
-    if (!bFilled) {
+    if (!bComplete) {
+        // The old list was never touched.
         ::RegDeleteTreeA(m_hParent, strSaving);
         return FALSE;
     }
-
-    const BOOL bHadSection = KeyExists(m_strSection);
-    if (bHadSection) {
-        nResult = Rename(m_strSection, strPrevious);
-        if (nResult != ERROR_SUCCESS) {
-            ::RegDeleteTreeA(m_hParent, strSaving);
-            return Fail(pstrError, "The old list could not be set aside", nResult);
-        }
-    }
-    nResult = Rename(strSaving, m_strSection);
-    if (nResult != ERROR_SUCCESS) {
-        if (bHadSection)
-            Rename(strPrevious, m_strSection);
-        ::RegDeleteTreeA(m_hParent, strSaving);
-        return Fail(pstrError, "The new list could not take the old one's place", nResult);
-    }
-    if (bHadSection)
-        ::RegDeleteTreeA(m_hParent, strPrevious);
+    // From here on the new list is the stored one: a failure is finished by Recover.
+    if (!RewriteSection(values, pstrError))
+        return FALSE;
+    ::RegDeleteTreeA(m_hParent, strSaving);
     return TRUE;
-}
-
-BOOL CRegistryListWriter::ReplaceInPlace(const Values& values, CString* pstrError)
-{
-    HKEY hSection = NULL;
-    DWORD dwDisposition = 0;
-    LONG nResult = ::RegCreateKeyExA(m_hParent, m_strSection, 0, NULL, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE,
-                                     NULL, &hSection, &dwDisposition);
-    if (nResult != ERROR_SUCCESS)
-        return Fail(pstrError, "The list's key could not be opened", nResult);
-    // Values that the new list does not have go first; then every value is written.
-    std::vector<CString> stale;
-    for (DWORD i = 0;; ++i) {
-        char szName[256];
-        DWORD cchName = sizeof szName;
-        if (::RegEnumValueA(hSection, i, szName, &cchName, NULL, NULL, NULL, NULL) != ERROR_SUCCESS)
-            break;
-        BOOL bKept = FALSE;
-        for (const auto& value : values)
-            bKept = bKept || value.first.CompareNoCase(szName) == 0;
-        if (!bKept)
-            stale.push_back(szName);
-    }
-    for (const CString& strName : stale)
-        ::RegDeleteValueA(hSection, strName);
-    const BOOL bDone = FillAndCheck(hSection, values, pstrError);
-    ::RegCloseKey(hSection);
-    return bDone;
 }
 
 void CRegistryListWriter::Recover()
 {
     if (m_hParent == NULL)
         return;
-    const CString strPrevious = PreviousKeyName();
-    // The old list was set aside and the new one had not yet taken its place.
-    if (!KeyExists(m_strSection) && KeyExists(strPrevious))
-        Rename(strPrevious, m_strSection);
-    ::RegDeleteTreeA(m_hParent, SavingKeyName());
-    ::RegDeleteTreeA(m_hParent, strPrevious);
+    const CString strSaving = SavingKeyName();
+    HKEY hSaving = NULL;
+    if (::RegOpenKeyExA(m_hParent, strSaving, 0, KEY_READ, &hSaving) != ERROR_SUCCESS)
+        return;
+    CString strMark;
+    const BOOL bComplete = ReadString(hSaving, "", strMark) && strMark == kCompleteMark;
+    const Values values = bComplete ? ReadValues(hSaving) : Values();
+    ::RegCloseKey(hSaving);
+    if (bComplete && !RewriteSection(values, NULL))
+        return; // kept for the next attempt
+    ::RegDeleteTreeA(m_hParent, strSaving);
 }

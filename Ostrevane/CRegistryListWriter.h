@@ -1,15 +1,17 @@
 #pragma once
 // CRegistryListWriter: replaces every value of one registry key (a profile section such as
-// "MUser_Live") so that, whatever happens on the way, the key holds either the old values
-// or the new ones, never a mixture or nothing:
+// "MUser_Live") so that, whatever happens on the way, the stored list is either the old one
+// or the new one, never a mixture or nothing:
 //   1. the new values go into a sibling key "<section>.saving", each write checked, and are
 //      read back and compared;
-//   2. the section is renamed "<section>.previous", the new key renamed to the section;
-//   3. "<section>.previous" is deleted.
-// Recover, called before the section is read, undoes what a crash left: a missing section
-// with a ".previous" key gets it back, and leftover ".saving" and ".previous" keys go.
-// Where the system has no RegRenameKey (before Windows Vista), the section is rewritten in
-// place instead, still checking every write.
+//   2. that key is marked complete (its default value "complete", one write);
+//   3. the section is rewritten from it and checked;
+//   4. "<section>.saving" is deleted.
+// Until step 2 the section still holds the old list; from step 2 on the new list is whole in
+// "<section>.saving". Recover, called before the section is read, finishes a save a crash
+// broke off after step 2 (steps 3 and 4) and drops an unmarked "<section>.saving".
+// (Keys are not renamed: Wine's RegRenameKey loses sibling keys and can bring the Wine
+// server down.)
 //
 //     CRegistryListWriter writer(hAppKey, "MUser_Live");
 //     writer.Recover();
@@ -30,6 +32,9 @@ public:
     // Writes one string value; the registry's result code. Tests make it fail.
     using ValueSetter = std::function<LONG(HKEY hKey, LPCTSTR pszName, LPCTSTR pszText)>;
 
+    // The default value of "<section>.saving" once it holds the whole new list.
+    static const char* const kCompleteMark;
+
     // hParent (not owned) holds the section as its subkey.
     CRegistryListWriter(HKEY hParent, const CString& strSection);
 
@@ -37,21 +42,20 @@ public:
     // The plain registry write.
     static LONG SetStringValue(HKEY hKey, LPCTSTR pszName, LPCTSTR pszText);
 
-    // Makes the section hold exactly these values (string values). FALSE, the old values
-    // kept and *pstrError (when given) saying why, when any step failed.
+    // Makes the section hold exactly these values (string values). FALSE, with *pstrError
+    // (when given) saying why, when a step failed: before the new list was complete the
+    // old one stays; after it, the new list is finished by the next Recover.
     BOOL Replace(const Values& values, CString* pstrError = NULL);
-    // Puts back a section a crash left renamed and removes leftover keys.
+    // Finishes a save that was marked complete; drops one that was not.
     void Recover();
 
     CString SavingKeyName() const { return m_strSection + ".saving"; }
-    CString PreviousKeyName() const { return m_strSection + ".previous"; }
 
 private:
+    // Writes the values into hKey (which holds no others) and reads them back.
     BOOL FillAndCheck(HKEY hKey, const Values& values, CString* pstrError);
-    BOOL ReplaceInPlace(const Values& values, CString* pstrError);
-    BOOL KeyExists(const CString& strName) const;
-    static BOOL CanRename();
-    LONG Rename(const CString& strFrom, const CString& strTo) const;
+    // Rewrites the section to hold exactly the values.
+    BOOL RewriteSection(const Values& values, CString* pstrError);
     static BOOL Fail(CString* pstrError, LPCTSTR pszStep, LONG nResult);
 
     HKEY m_hParent;

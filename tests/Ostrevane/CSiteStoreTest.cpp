@@ -308,15 +308,17 @@ TEST_F(SiteStoreTest, OtherFilesAreRefusedAndFailuresReported)
 struct FailedSaveCase
 {
     const char* name;
-    int failingWrite; // the n-th value write (1-based) fails
+    int failingWrite;  // the n-th value write (1-based) fails
+    bool newListKept;  // the new list was complete before the failure: the next read has it
 };
 
 class SiteListSaveFailureTest : public SiteStoreTest, public ::testing::WithParamInterface<FailedSaveCase>
 {
 };
 
-TEST_P(SiteListSaveFailureTest, AWriteFailingOnTheWayKeepsTheOldListWholeAndShowsOneError)
+TEST_P(SiteListSaveFailureTest, AWriteFailingOnTheWayLeavesOneWholeListAndShowsOneError)
 {
+    const FailedSaveCase& c = GetParam();
     const std::vector<std::string> old = {Site(0, "Gate", "10.0.0.1", "1-4", 1), Site(0, "Yard", "10.0.0.2", "2", 2),
                                           Site(1, "Dock", "10.0.0.3", "3", 3)};
     CSiteStore store;
@@ -325,36 +327,39 @@ TEST_P(SiteListSaveFailureTest, AWriteFailingOnTheWayKeepsTheOldListWholeAndShow
 
     int nWrites = 0;
     store.m_LiveList.SetValueSetter([&](HKEY hKey, LPCTSTR pszName, LPCTSTR pszText) -> LONG {
-        if (++nWrites == GetParam().failingWrite)
+        if (++nWrites == c.failingWrite)
             return ERROR_ACCESS_DENIED;
         return CRegistryListWriter::SetStringValue(hKey, pszName, pszText);
     });
     store.m_LiveList.Remove(1);
     for (const char* name : {"Roof", "Hall", "Lane"})
         ASSERT_TRUE(store.AppendRecent(CSiteStore::LIST_LIVE, Site(0, name, "10.0.1.1", "1", 5).c_str()));
+    const std::vector<std::string> now = Entries(store.m_LiveList);
     store.SaveRecentList(CSiteStore::LIST_LIVE);
-    EXPECT_EQ(nWrites, GetParam().failingWrite);
+    EXPECT_EQ(nWrites, c.failingWrite);
 
-    // The stored list is the old one, value for value, and nothing half-made is left.
-    EXPECT_EQ(ValueCount(HKEY_CURRENT_USER, kLivePath), old.size());
-    for (std::size_t i = 0; i < old.size(); ++i)
-        EXPECT_EQ(ReadText(HKEY_CURRENT_USER, kLivePath, std::to_string(i + 1)), old[i]);
-    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kLivePath + ".saving"));
-    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kLivePath + ".previous"));
     const std::vector<TestSupport::ScriptedMessageBoxes::Box> boxes = m_boxes.Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONHAND));
     EXPECT_NE(boxes[0].text.find("MUser_Live"), std::string::npos) << boxes[0].text;
-    EXPECT_NE(boxes[0].text.find("kept"), std::string::npos) << boxes[0].text;
+    if (!c.newListKept) {
+        // The stored list is the old one, value for value, and nothing half-made is left.
+        EXPECT_EQ(ValueCount(HKEY_CURRENT_USER, kLivePath), old.size());
+        for (std::size_t i = 0; i < old.size(); ++i)
+            EXPECT_EQ(ReadText(HKEY_CURRENT_USER, kLivePath, std::to_string(i + 1)), old[i]);
+        EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kLivePath + ".saving"));
+    }
 
     CSiteStore reread;
     reread.ReadLists();
-    EXPECT_EQ(Entries(reread.m_LiveList), old);
+    EXPECT_EQ(Entries(reread.m_LiveList), c.newListKept ? now : old);
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kLivePath + ".saving"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Writes, SiteListSaveFailureTest,
-                         ::testing::Values(FailedSaveCase{"First", 1}, FailedSaveCase{"Halfway", 3},
-                                           FailedSaveCase{"Last", 5}),
+                         ::testing::Values(FailedSaveCase{"First", 1, false}, FailedSaveCase{"Halfway", 3, false},
+                                           FailedSaveCase{"Last", 5, false}, FailedSaveCase{"CompleteMark", 6, false},
+                                           FailedSaveCase{"RewriteAfterTheMark", 8, true}),
                          [](const ::testing::TestParamInfo<FailedSaveCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SiteStoreTest, ASavedListReplacesTheOldOneExactly)
@@ -368,7 +373,6 @@ TEST_F(SiteStoreTest, ASavedListReplacesTheOldOneExactly)
     EXPECT_EQ(ReadText(HKEY_CURRENT_USER, kLivePath, "1"), "0C");
     EXPECT_EQ(ReadText(HKEY_CURRENT_USER, kLivePath, "2"), "0D");
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kLivePath + ".saving"));
-    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kLivePath + ".previous"));
     EXPECT_EQ(m_boxes.Count(), 0u);
 }
 
@@ -376,9 +380,9 @@ TEST_F(SiteStoreTest, ASavedListReplacesTheOldOneExactly)
 struct CrashCase
 {
     const char* name;
-    std::vector<std::string> section;  // "MUser_Live" (absent when empty)
-    std::vector<std::string> previous; // "MUser_Live.previous"
-    std::vector<std::string> saving;   // "MUser_Live.saving"
+    std::vector<std::string> section; // "MUser_Live"
+    std::vector<std::string> saving;  // "MUser_Live.saving"
+    bool complete;                    // ... marked complete
     std::vector<std::string> read;
 };
 
@@ -389,20 +393,21 @@ class SiteListCrashTest : public SiteStoreTest, public ::testing::WithParamInter
 TEST_P(SiteListCrashTest, TheNextReadFindsTheOldListOrTheNewOneAndNoLeftovers)
 {
     const CrashCase& c = GetParam();
-    const struct
-    {
-        const char* section;
-        const std::vector<std::string>& entries;
-    } keys[] = {{"MUser_Live", c.section}, {"MUser_Live.previous", c.previous}, {"MUser_Live.saving", c.saving}};
-    for (const auto& key : keys) {
-        for (std::size_t i = 0; i < key.entries.size(); ++i)
-            ASSERT_TRUE(m_app.WriteProfileString(key.section, std::to_string(i + 1).c_str(), key.entries[i].c_str()));
+    for (std::size_t i = 0; i < c.section.size(); ++i)
+        ASSERT_TRUE(m_app.WriteProfileString("MUser_Live", std::to_string(i + 1).c_str(), c.section[i].c_str()));
+    for (std::size_t i = 0; i < c.saving.size(); ++i)
+        ASSERT_TRUE(m_app.WriteProfileString("MUser_Live.saving", std::to_string(i + 1).c_str(), c.saving[i].c_str()));
+    if (c.complete) {
+        HKEY hSaving = m_app.GetSectionKey("MUser_Live.saving");
+        ASSERT_NE(hSaving, static_cast<HKEY>(NULL));
+        ASSERT_EQ(CRegistryListWriter::SetStringValue(hSaving, "", CRegistryListWriter::kCompleteMark), ERROR_SUCCESS);
+        ::RegCloseKey(hSaving);
     }
     CSiteStore store;
     store.ReadLists();
     EXPECT_EQ(Entries(store.m_LiveList), c.read);
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kLivePath + ".saving"));
-    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kLivePath + ".previous"));
+    EXPECT_EQ(ValueCount(HKEY_CURRENT_USER, kLivePath), c.read.size());
 }
 
 const std::vector<std::string> kOldList = {"0Old1", "0Old2"};
@@ -410,9 +415,10 @@ const std::vector<std::string> kNewList = {"0New1", "0New2", "0New3"};
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, SiteListCrashTest,
-    ::testing::Values(CrashCase{"WhileTheNewListWasWritten", kOldList, {}, {"0New1"}, kOldList},
-                      CrashCase{"AfterTheOldListWasSetAside", {}, kOldList, kNewList, kOldList},
-                      CrashCase{"AfterTheNewListTookItsPlace", kNewList, kOldList, {}, kNewList}),
+    ::testing::Values(CrashCase{"WhileTheNewListWasWritten", kOldList, {"0New1"}, false, kOldList},
+                      CrashCase{"BeforeItWasMarkedComplete", kOldList, kNewList, false, kOldList},
+                      CrashCase{"WhileTheListWasRewritten", {"0New1"}, kNewList, true, kNewList},
+                      CrashCase{"BeforeTheNewKeyWasDeleted", kNewList, kNewList, true, kNewList}),
     [](const ::testing::TestParamInfo<CrashCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SiteStoreTest, LookupsOnAnotherThreadSeeOnlyWholeTables)
