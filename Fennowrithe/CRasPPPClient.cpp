@@ -1,6 +1,7 @@
 #include "CRasPPPClient.h"
 
 #include <cstring>
+#include <string>
 
 std::atomic<DWORD> g_dwRasDialError{0};
 std::atomic<DWORD> g_dwRasDialExtError{0};
@@ -190,7 +191,15 @@ int CRasPPPClient::Close()
 
 UINT CRasPPPClient::RunModemConfigDlg()
 {
-    return m_api.WinExec("rundll32.exe shell32.dll,Control_RunDLL Modem.cpl,@0", SW_SHOW);
+    // rundll32.exe of the system folder (quoted: the folder may hold spaces), never one
+    // found on the search path.
+    char szSystem[MAX_PATH] = "";
+    const UINT nLength = ::GetSystemDirectoryA(szSystem, MAX_PATH);
+    std::string strCommand = "\"";
+    if (nLength > 0 && nLength < MAX_PATH)
+        strCommand += std::string(szSystem) + "\\";
+    strCommand += "rundll32.exe\" shell32.dll,Control_RunDLL Modem.cpl,@0";
+    return m_api.WinExec(strCommand.c_str(), SW_SHOW);
 }
 
 void CRasPPPClient::GetModemCount(int* pCount) const

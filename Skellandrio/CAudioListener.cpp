@@ -1,23 +1,27 @@
 #include "CAudioListener.h"
 
+#include "AudioSendQueue.h"
 #include "AudioThreadWait.h"
 #include "AudioWire.h"
-#include "CSingleLock.h"
 #include "CWinThread.h"
 #include "SkellandrioMessages.h"
 
 #include <ws2tcpip.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 struct CAudioListener::Peer
 {
     explicit Peer(CAudioListener& owner) : rOwner(owner) {}
-    // Only ever released after its thread ended (or never started).
+    // Only ever released after its threads ended (or never started).
     ~Peer()
     {
         socket.Cleanup();
+        queue.Close();
         delete pThread;
+        delete pSendThread;
     }
     Peer(const Peer&) = delete;
     Peer& operator=(const Peer&) = delete;
@@ -25,8 +29,28 @@ struct CAudioListener::Peer
     CAudioListener& rOwner;
     CSyncSocket socket;
     DWORD dwAddress = 0; // IPv4, host order
-    CWinThread* pThread = nullptr;
+    CWinThread* pThread = nullptr;     // reads the hello and the blocks after it
+    CWinThread* pSendThread = nullptr; // sends what the queue holds
+    std::atomic<bool> bGreeted{false};
+    AudioSendQueue queue;
 };
+
+namespace
+{
+std::string DottedText(DWORD dwAddress)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%lu.%lu.%lu.%lu", static_cast<unsigned long>((dwAddress >> 24) & 0xFF),
+                  static_cast<unsigned long>((dwAddress >> 16) & 0xFF), static_cast<unsigned long>((dwAddress >> 8) & 0xFF),
+                  static_cast<unsigned long>(dwAddress & 0xFF));
+    return text;
+}
+
+BOOL ThreadEnded(const CWinThread* pThread)
+{
+    return pThread == nullptr || ::WaitForSingleObject(pThread->m_hThread, 0) == WAIT_OBJECT_0;
+}
+} // namespace
 
 CAudioListener::CAudioListener(HWND hOwner, int nPort)
     : m_hOwner(hOwner), m_nPort(nPort), m_hStopEvent(::CreateEvent(NULL, TRUE, FALSE, NULL))
@@ -132,8 +156,50 @@ BOOL CAudioListener::AcceptOne(Peer& peer, SOCKADDR_IN& address)
     }
 }
 
+void CAudioListener::WriteLog(const std::string& strLine) const
+{
+    if (m_log)
+        m_log(strLine);
+    else
+        ::OutputDebugStringA((strLine + "\n").c_str());
+}
+
+void CAudioListener::ResolveAllowedPeer()
+{
+    m_allowedAddresses.clear();
+    m_refusedLogged.clear();
+    if (m_strAllowedPeer.IsEmpty())
+        return;
+    ADDRINFOA hints = {};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    ADDRINFOA* pResult = nullptr;
+    if (::getaddrinfo(m_strAllowedPeer, NULL, &hints, &pResult) == 0)
+    {
+        for (const ADDRINFOA* pEntry = pResult; pEntry != nullptr; pEntry = pEntry->ai_next)
+        {
+            const auto* pAddress = reinterpret_cast<const SOCKADDR_IN*>(pEntry->ai_addr);
+            m_allowedAddresses.insert(ntohl(pAddress->sin_addr.s_addr));
+        }
+        ::freeaddrinfo(pResult);
+    }
+    if (m_allowedAddresses.empty())
+        WriteLog(std::string("Two-way audio: the peer address ") + static_cast<LPCTSTR>(m_strAllowedPeer) +
+                 " gives no IPv4 address; every connection is refused");
+}
+
+BOOL CAudioListener::IsAllowed(DWORD dwAddress)
+{
+    if (m_strAllowedPeer.IsEmpty() || m_allowedAddresses.count(dwAddress) != 0)
+        return TRUE;
+    if (m_refusedLogged.insert(dwAddress).second)
+        WriteLog("Two-way audio: refused a connection from " + DottedText(dwAddress) + " (not the recorder's address)");
+    return FALSE;
+}
+
 void CAudioListener::AcceptLoop()
 {
+    ResolveAllowedPeer();
     for (;;)
     {
         ReapEndedPeers();
@@ -144,6 +210,14 @@ void CAudioListener::AcceptLoop()
         pPeer->dwAddress = ntohl(address.sin_addr.s_addr);
         if (m_bStopping)
             return; // the peer's socket is closed as the entry goes
+        if (!IsAllowed(pPeer->dwAddress))
+            continue; // closed as the entry goes
+        if (GetPeerCount() >= kMaxPeers)
+        {
+            WriteLog("Two-way audio: refused a connection from " + DottedText(pPeer->dwAddress) + " (" +
+                     std::to_string(kMaxPeers) + " peers served already)");
+            continue;
+        }
         RegisterPeer(pPeer);
     }
 }
@@ -152,8 +226,12 @@ void CAudioListener::RegisterPeer(const PeerPtr& pPeer)
 {
     try
     {
-        pPeer->socket.SetReceiveTimeOut(0);
+        // The hello must come in time; the blocks after it may take as long as they like.
+        pPeer->socket.SetReceiveTimeOut(m_dwHelloTimeOutMs.load());
         pPeer->socket.SetSendTimeOut(kPeerSendTimeOutMs);
+        const int nSendBuffer = kPeerSendBufferBytes;
+        ::setsockopt(pPeer->socket.GetHandle(), SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&nSendBuffer),
+                     sizeof nSendBuffer);
     }
     catch (CSyncSocketException* pException)
     {
@@ -167,11 +245,22 @@ void CAudioListener::RegisterPeer(const PeerPtr& pPeer)
         if (pPeer->pThread == nullptr)
             return;
         pPeer->pThread->m_bAutoDelete = FALSE;
+        pPeer->pSendThread = AfxBeginThread(&CAudioListener::SendThreadProc, pPeer.get(), THREAD_PRIORITY_NORMAL, 0,
+                                            CREATE_SUSPENDED);
+        if (pPeer->pSendThread == nullptr)
+        {
+            // The reader never ran: let it start and end at once, then it is joined as usual.
+            pPeer->socket.Cleanup();
+        }
+        else
+            pPeer->pSendThread->m_bAutoDelete = FALSE;
         m_mapPeers[pPeer.get()] = pPeer;
     }
     m_peersChanged.notify_all();
-    if (m_hOwner != NULL)
+    if (m_hOwner != NULL && pPeer->pSendThread != nullptr)
         ::PostMessage(m_hOwner, WM_AUDIO_PEER_ACCEPTED, static_cast<WPARAM>(pPeer->dwAddress), 0);
+    if (pPeer->pSendThread != nullptr)
+        pPeer->pSendThread->ResumeThread();
     pPeer->pThread->ResumeThread();
 }
 
@@ -183,6 +272,13 @@ UINT CAudioListener::PeerThreadProc(LPVOID pParam)
     return 101;
 }
 
+UINT CAudioListener::SendThreadProc(LPVOID pParam)
+{
+    Peer& peer = *static_cast<Peer*>(pParam);
+    peer.rOwner.SendToPeer(peer);
+    return 102;
+}
+
 void CAudioListener::ServePeer(Peer& peer)
 {
     BYTE block[AUDIO_HELLO_SIZE];
@@ -190,12 +286,12 @@ void CAudioListener::ServePeer(Peer& peer)
     {
         if (peer.socket.ReceiveAll(block, sizeof block) != static_cast<int>(sizeof block))
             return;
+        peer.socket.SetReceiveTimeOut(0);
         {
-            // A newly greeted peer starts with the freshest audio.
-            CSingleLock lock(&m_csQueue, TRUE);
-            if (!m_lstFrames.empty())
-                m_lstFrames.pop_front();
+            std::lock_guard<std::mutex> lock(m_mutexPeers);
+            peer.bGreeted = true;
         }
+        m_peersChanged.notify_all();
         // The peer's further blocks mean nothing to us; they end when its socket does.
         while (peer.socket.ReceiveAll(block, sizeof block) == static_cast<int>(sizeof block))
         {
@@ -207,9 +303,42 @@ void CAudioListener::ServePeer(Peer& peer)
     }
 }
 
+void CAudioListener::SendToPeer(Peer& peer)
+{
+    BYTE header[AUDIO_FRAME_HEADER_SIZE];
+    while (AudioSendQueue::Frame pFrame = peer.queue.Pop())
+    {
+        WriteFrameLength(static_cast<std::uint32_t>(pFrame->size()), header);
+        try
+        {
+            if (peer.socket.SendAll(header, sizeof header) != static_cast<int>(sizeof header) ||
+                peer.socket.SendAll(pFrame->data(), static_cast<int>(pFrame->size())) != static_cast<int>(pFrame->size()))
+                break; // closed meanwhile
+        }
+        catch (CSyncSocketException* pException)
+        {
+            pException->Delete();
+            break;
+        }
+    }
+    // This peer only: its reading thread sees the closed socket and retires it.
+    EndPeer(peer);
+}
+
+void CAudioListener::EndPeer(Peer& peer)
+{
+    peer.queue.Close();
+    peer.socket.Cleanup();
+}
+
+BOOL CAudioListener::Ended(const Peer& peer)
+{
+    return ThreadEnded(peer.pThread) && ThreadEnded(peer.pSendThread);
+}
+
 void CAudioListener::RetirePeer(Peer& peer)
 {
-    peer.socket.Cleanup();
+    EndPeer(peer);
     {
         std::lock_guard<std::mutex> lock(m_mutexPeers);
         auto it = m_mapPeers.find(&peer);
@@ -229,7 +358,7 @@ void CAudioListener::ReapEndedPeers()
         std::lock_guard<std::mutex> lock(m_mutexPeers);
         for (auto it = m_endedPeers.begin(); it != m_endedPeers.end();)
         {
-            if ((*it)->pThread == nullptr || ::WaitForSingleObject((*it)->pThread->m_hThread, 0) == WAIT_OBJECT_0)
+            if (Ended(**it))
             {
                 finished.push_back(*it);
                 it = m_endedPeers.erase(it);
@@ -238,7 +367,7 @@ void CAudioListener::ReapEndedPeers()
                 ++it;
         }
     }
-    // Released outside the lock (a send pass may still hold one for a moment).
+    // Released outside the lock (a queueing pass may still hold one for a moment).
 }
 
 void CAudioListener::EndAllPeers()
@@ -254,11 +383,14 @@ void CAudioListener::EndAllPeers()
     }
     m_peersChanged.notify_all();
     for (const PeerPtr& pPeer : peers)
-        pPeer->socket.Cleanup();
+        EndPeer(*pPeer);
     std::vector<PeerPtr> stillRunning;
     for (const PeerPtr& pPeer : peers)
     {
-        if (pPeer->pThread != nullptr && !WaitWithMessageLoopFor(pPeer->pThread->m_hThread, kJoinTimeOutMs))
+        const bool bReaderEnded = pPeer->pThread == nullptr || WaitWithMessageLoopFor(pPeer->pThread->m_hThread, kJoinTimeOutMs);
+        const bool bSenderEnded =
+            pPeer->pSendThread == nullptr || WaitWithMessageLoopFor(pPeer->pSendThread->m_hThread, kJoinTimeOutMs);
+        if (!bReaderEnded || !bSenderEnded)
             stillRunning.push_back(pPeer);
     }
     std::lock_guard<std::mutex> lock(m_mutexPeers);
@@ -281,8 +413,6 @@ void CAudioListener::Stop()
     if (m_pAcceptThread != nullptr && JoinThread(m_pAcceptThread, kJoinTimeOutMs))
         m_pAcceptThread = nullptr;
     EndAllPeers();
-    CSingleLock lock(&m_csQueue, TRUE);
-    m_lstFrames.clear();
 }
 
 int CAudioListener::GetPeerCount() const
@@ -298,10 +428,33 @@ BOOL CAudioListener::WaitForPeerCount(int nCount, DWORD dwTimeoutMs) const
                                    [&] { return static_cast<int>(m_mapPeers.size()) == nCount; });
 }
 
+int CAudioListener::CountGreetedLocked() const
+{
+    int nGreeted = 0;
+    for (const auto& entry : m_mapPeers)
+        nGreeted += entry.second->bGreeted ? 1 : 0;
+    return nGreeted;
+}
+
+int CAudioListener::GetGreetedPeerCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutexPeers);
+    return CountGreetedLocked();
+}
+
+BOOL CAudioListener::WaitForGreetedPeerCount(int nCount, DWORD dwTimeoutMs) const
+{
+    std::unique_lock<std::mutex> lock(m_mutexPeers);
+    return m_peersChanged.wait_for(lock, std::chrono::milliseconds(dwTimeoutMs),
+                                   [&] { return CountGreetedLocked() == nCount; });
+}
+
 std::size_t CAudioListener::GetQueuedFrameCount() const
 {
-    CSingleLock lock(&m_csQueue, TRUE);
-    return m_lstFrames.size();
+    std::size_t nLongest = 0;
+    for (const PeerPtr& pPeer : SnapshotPeers())
+        nLongest = std::max(nLongest, pPeer->queue.Size());
+    return nLongest;
 }
 
 std::vector<CAudioListener::PeerPtr> CAudioListener::SnapshotPeers() const
@@ -316,37 +469,22 @@ std::vector<CAudioListener::PeerPtr> CAudioListener::SnapshotPeers() const
 
 int CAudioListener::QueueFrame(const BYTE* pData, int nLength)
 {
-    if (!m_bListening || GetPeerCount() == 0 || pData == nullptr || nLength <= 0)
+    if (!m_bListening || pData == nullptr || nLength <= 0)
         return 0;
-    CSingleLock lock(&m_csQueue, TRUE);
-    if (m_lstFrames.size() < kMaxQueuedFrames)
-        m_lstFrames.emplace_back(pData, pData + nLength);
-    SendQueuedFrame();
-    return 1;
-}
-
-void CAudioListener::SendQueuedFrame()
-{
-    if (m_lstFrames.empty())
-        return;
-    const std::vector<BYTE>& frame = m_lstFrames.front();
-    BYTE header[AUDIO_FRAME_HEADER_SIZE];
-    WriteFrameLength(static_cast<std::uint32_t>(frame.size()), header);
+    std::vector<PeerPtr> greeted;
     for (const PeerPtr& pPeer : SnapshotPeers())
     {
-        if (!pPeer->socket.IsOpen())
-            continue;
-        try
-        {
-            pPeer->socket.SendAll(header, sizeof header);
-            pPeer->socket.SendAll(frame.data(), static_cast<int>(frame.size()));
-        }
-        catch (CSyncSocketException* pException)
-        {
-            // This peer only: its thread sees the closed socket and drops it.
-            pException->Delete();
-            pPeer->socket.Cleanup();
-        }
+        if (pPeer->bGreeted && !pPeer->queue.IsClosed())
+            greeted.push_back(pPeer);
     }
-    m_lstFrames.pop_front();
+    if (greeted.empty())
+        return 0;
+    const AudioSendQueue::Frame pFrame = std::make_shared<const std::vector<BYTE>>(pData, pData + nLength);
+    for (const PeerPtr& pPeer : greeted)
+    {
+        // Two seconds of sound behind: the peer is not waited for.
+        if (!pPeer->queue.Push(pFrame))
+            EndPeer(*pPeer);
+    }
+    return 1;
 }

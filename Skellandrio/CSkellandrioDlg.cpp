@@ -107,6 +107,9 @@ BOOL CSkellandrioDlg::OnInitDialog()
 
     const AudioPorts ports = AudioPortsFor(IsHostMode(), g_nAudioPort);
     m_pListener = new CAudioListener(m_hWnd, ports.nListenPort);
+    // Started for one recorder, only that recorder (calling back from its own address) is
+    // served.
+    m_pListener->SetAllowedPeer(g_strPeerAddress);
     m_pListener->Start();
 
     m_pCapture = new CAudioCapture(m_pListener);
@@ -281,9 +284,10 @@ void CSkellandrioDlg::OnLamp()
 LRESULT CSkellandrioDlg::OnPeerAccepted(WPARAM wParam, LPARAM lParam)
 {
     (void)lParam;
-    // Our own connection's call-back, or a peer met while a worker is being ended: the
-    // listener serves it; nothing to connect back.
-    if (m_bClosing || m_nEnding || m_bConnected)
+    // Our own connection's call-back, a peer met while a worker is being ended, or a new
+    // peer while a call is in progress (it never takes the call over): the listener serves
+    // it; nothing to connect back.
+    if (m_bClosing || m_nEnding || m_bConnected || m_bPeerAccepted)
         return 0;
     m_strPeerAddress = DottedAddress(static_cast<DWORD>(wParam));
     m_bPeerAccepted = 1;

@@ -4,6 +4,7 @@
 #include "AppImageSet.h"
 #include "CAboutDlg.h"
 #include "CCmdUI.h"
+#include "CConnectionListCarrier.h"
 #include "CDib.h"
 #include "CDocTemplate.h"
 #include "CFile.h"
@@ -317,34 +318,17 @@ void CPellisarApp::MigrateConnectionList()
         (m_pszProfileName != NULL && ::lstrcmpiA(m_pszProfileName, kOldProgramName) == 0))
         return;
 
-    HKEY hOld = NULL;
-    if (::RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Brellvik\\Ostrevane\\MUser_Live", 0, KEY_READ, &hOld) !=
-        ERROR_SUCCESS)
-        return;
-    CStringArray arrOld;
-    for (int n = 1;; ++n) {
-        char szName[16];
-        wsprintfA(szName, "%d", n);
-        char szValue[1024] = {};
-        DWORD dwType = 0;
-        DWORD dwSize = sizeof szValue - 1;
-        if (::RegQueryValueExA(hOld, szName, NULL, &dwType, reinterpret_cast<BYTE*>(szValue), &dwSize) !=
-                ERROR_SUCCESS ||
-            dwType != REG_SZ)
-            break;
-        arrOld.Add(CString(szValue));
+    // Every old entry is carried whole; the old list goes only once the joined list is
+    // saved and read back, and the rest of the old profile (its options) stays.
+    CString strError;
+    CConnectionListCarrier carrier(m_LiveList, "Software\\Brellvik\\Ostrevane\\MUser_Live");
+    if (carrier.Carry(&strError) == CConnectionListCarrier::SaveFailed) {
+        CString strText;
+        strText.Format("The connection list of the earlier program could not be carried over: %s.\n"
+                       "It is kept and will be carried over at the next start.",
+                       static_cast<LPCTSTR>(strError));
+        AfxMessageBox(strText, MB_ICONHAND);
     }
-    ::RegCloseKey(hOld);
-
-    // Last read first, so that the old entry "1" ends the list; as far as the list has room.
-    for (INT_PTR i = arrOld.GetSize() - 1; i >= 0; --i) {
-        if (!m_LiveList.Append(arrOld[i]))
-            break;
-    }
-    m_LiveList.WriteList();
-
-    // The old profile goes with everything below it (quietly, when it cannot).
-    CRegistry(HKEY_CURRENT_USER).DeleteEntry("Software\\Brellvik\\Ostrevane", NULL);
 }
 
 void CPellisarApp::CloseNamedWindow()

@@ -1,5 +1,6 @@
 #include "COptionNetwork.h"
 
+#include "CLibraryPaths.h"
 #include "COptionDialogs.h"
 #include "DDX.h"
 #include "Fennowrithe.h"
@@ -11,7 +12,8 @@
 
 namespace {
 
-const char kModemControlPanel[] = "rundll32.exe shell32.dll,Control_RunDLL Modem.cpl,@0";
+// rundll32.exe of the system folder, quoted (the folder may hold spaces).
+const char kModemControlPanelArguments[] = " shell32.dll,Control_RunDLL Modem.cpl,@0";
 
 } // namespace
 
@@ -67,7 +69,7 @@ BOOL COptionNetwork::OnInitDialog()
 
 void COptionNetwork::LoadModems()
 {
-    const HMODULE hLibrary = ::LoadLibraryA(ModemLibraryName());
+    const HMODULE hLibrary = CLibraryPaths::LoadFromProgramFolder(ModemLibraryName());
     if (hLibrary == NULL)
         return;
     const auto pfnCount =
@@ -133,5 +135,5 @@ void COptionNetwork::OnReset()
 
 void COptionNetwork::OnModemSetup()
 {
-    m_pDialogs->StartProgram(kModemControlPanel);
+    m_pDialogs->StartProgram("\"" + CLibraryPaths::InSystemFolder("rundll32.exe") + "\"" + kModemControlPanelArguments);
 }

@@ -176,10 +176,15 @@ void COptionUser::OnProperties()
         return;
     if (!dialog.m_bChanged && dialog.m_dwRights == dwOldRights)
         return;
+    // Stored first: the old ID goes only once the new entry is there.
+    if (!users.SetUser(dialog.m_dwRights, dialog.m_strId, dialog.m_strPassword, dialog.m_strDescription,
+                       !dialog.m_bPasswordChanged)) {
+        AfxMessageBox("The user account could not be stored; it is unchanged.", MB_ICONHAND);
+        FillUserList();
+        return;
+    }
     if (dialog.m_strId != strOldId)
         users.DeleteUser(strOldId);
-    users.SetUser(dialog.m_dwRights, dialog.m_strId, dialog.m_strPassword, dialog.m_strDescription,
-                  !dialog.m_bPasswordChanged);
     FillUserList();
 }
 

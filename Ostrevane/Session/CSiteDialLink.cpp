@@ -1,5 +1,7 @@
 #include "CSiteDialLink.h"
 
+#include "CLibraryPaths.h"
+
 #include <windows.h>
 
 HMODULE g_hDialUpLibrary = NULL;
@@ -96,7 +98,8 @@ BOOL CSiteDialLink::DialUp(LPCTSTR pszPhoneNumber)
 BOOL CSiteDialLink::LoadLibraryFunctions()
 {
     const CString strFile = m_host.GetDialUpLibraryFile();
-    HMODULE hLibrary = ::LoadLibrary(strFile);
+    // From the program's folder by full path, never from the current folder.
+    HMODULE hLibrary = CLibraryPaths::LoadFromProgramFolder(strFile);
     if (hLibrary == NULL)
     {
         m_host.ShowStatus(kLoadFailedText, FanOut::AllPanesKind7);

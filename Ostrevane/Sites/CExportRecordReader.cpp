@@ -68,6 +68,7 @@ BOOL CExportRecordReader::Next(CString& strText)
     const void* pNul = std::memchr(pBody, '\0', nBody);
     const size_t nText = pNul != NULL ? static_cast<size_t>(static_cast<const char*>(pNul) - pBody) : nBody;
     strText.SetString(pBody, static_cast<int>(nText));
+    m_nLastLength = nBody;
     m_nPosition += LENGTH_DIGITS + nBody;
     return TRUE;
 }

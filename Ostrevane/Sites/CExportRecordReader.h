@@ -45,6 +45,8 @@ public:
     Stop GetStop() const { return m_stop; }
     // How many bytes have been consumed (signature and whole records).
     size_t GetPosition() const { return m_nPosition; }
+    // The length field of the record Next gave last (text, NUL and any bytes after it).
+    size_t GetLastLength() const { return m_nLastLength; }
 
     // The length field of a record holding strText: "%10.10d" of its length plus the NUL.
     static CString FormatLength(const CString& strText);
@@ -57,4 +59,5 @@ private:
     size_t m_nSize;
     size_t m_nPosition;
     Stop m_stop;
+    size_t m_nLastLength = 0;
 };

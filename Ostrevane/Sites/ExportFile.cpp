@@ -70,29 +70,28 @@ BOOL ReadAll(LPCTSTR pszPath, std::vector<BYTE>& bytes)
     return TRUE;
 }
 
-BOOL Write(LPCTSTR pszPath, DWORD dwSignature, const CStringArray& arrTexts)
+BOOL Write(LPCTSTR pszPath, DWORD dwSignature, const CStringArray& arrTexts, const CFileReplacer::ChunkWriter& writer)
 {
-    CFile file;
-    CFileException error;
-    if (!file.Open(pszPath, CFile::modeCreate | CFile::modeWrite, &error)) {
-        ReportOpenFailure(error);
-        return FALSE;
+    const char signature[4] = {static_cast<char>(dwSignature & 0xFF), static_cast<char>((dwSignature >> 8) & 0xFF),
+                               static_cast<char>((dwSignature >> 16) & 0xFF), static_cast<char>((dwSignature >> 24) & 0xFF)};
+    std::vector<char> bytes(signature, signature + sizeof signature);
+    for (INT_PTR i = 0; i < arrTexts.GetSize(); ++i) {
+        const CString strRecord = CExportRecordReader::FormatRecord(arrTexts[i]);
+        bytes.insert(bytes.end(), strRecord.GetString(), strRecord.GetString() + strRecord.GetLength());
     }
-    try {
-        const BYTE signature[4] = {static_cast<BYTE>(dwSignature), static_cast<BYTE>(dwSignature >> 8),
-                                   static_cast<BYTE>(dwSignature >> 16), static_cast<BYTE>(dwSignature >> 24)};
-        file.Write(signature, sizeof signature);
-        for (INT_PTR i = 0; i < arrTexts.GetSize(); ++i) {
-            const CString strRecord = CExportRecordReader::FormatRecord(arrTexts[i]);
-            file.Write(strRecord.GetString(), static_cast<UINT>(strRecord.GetLength()));
-        }
-        file.Close();
-    } catch (CFileException* pError) {
-        file.Abort();
-        ReportCause(pError);
-        return FALSE;
-    }
-    return TRUE;
+    CFileReplacer replacer(pszPath);
+    if (writer)
+        replacer.SetChunkWriter(writer);
+    CFileReplacer::Step step = CFileReplacer::StepNone;
+    const DWORD dwError = replacer.Replace(bytes.data(), bytes.size(), &step);
+    if (dwError == ERROR_SUCCESS)
+        return TRUE;
+    const LONG lOsError = static_cast<LONG>(dwError);
+    if (step == CFileReplacer::StepCreate)
+        ReportOpenFailure(CFileException(CFileException::OsErrorToException(lOsError), lOsError, pszPath));
+    else
+        AfxMessageBox(ErrorText(CFileException::OsErrorToException(lOsError)), MB_ICONHAND);
+    return FALSE;
 }
 
 } // namespace ExportFile

@@ -9,6 +9,7 @@
 //                           "There was a hardware error." (hardware), "The disk is full."
 //                           (disk full), "Unknown File Error" (any other cause)
 
+#include "CFileReplacer.h"
 #include "CNamedArrays.h"
 #include "CString.h"
 
@@ -25,9 +26,11 @@ LPCTSTR ErrorText(int nCause);
 // Reads the file at pszPath whole (at most kMaxFileBytes). FALSE after a reported failure.
 BOOL ReadAll(LPCTSTR pszPath, std::vector<BYTE>& bytes);
 
-// Creates (or empties) the file at pszPath and writes the signature (4 bytes,
-// little-endian) and one record per text of arrTexts. FALSE after a reported failure; a
-// file partly written stays.
-BOOL Write(LPCTSTR pszPath, DWORD dwSignature, const CStringArray& arrTexts);
+// Writes the file at pszPath: the signature (4 bytes, little-endian) and one record per
+// text of arrTexts. The file is replaced as a whole (CFileReplacer): after a failure,
+// reported, it holds what it held before and no temporary file is left. writer replaces
+// the plain file write (tests make it fail).
+BOOL Write(LPCTSTR pszPath, DWORD dwSignature, const CStringArray& arrTexts,
+           const CFileReplacer::ChunkWriter& writer = CFileReplacer::ChunkWriter());
 
 } // namespace ExportFile

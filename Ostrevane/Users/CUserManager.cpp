@@ -322,9 +322,43 @@ BOOL CUserManager::ImportUsers(const CString& strPath)
                       MB_ICONHAND);
         return FALSE;
     }
-    for (const UserAccountRecord& record : arrRecords)
-        StoreValue(record.strEncodedId, record.FormatValueData());
+    // The built-in account is never replaced by an import; replacing any other account
+    // that exists is asked once, for all of them.
+    std::vector<const UserAccountRecord*> arrToStore;
+    CString strReplaced;
+    for (const UserAccountRecord& record : arrRecords) {
+        const CString strId = m_encryption.Decode(record.strEncodedId);
+        BOOL bBuiltIn = FALSE;
+        for (INT_PTR i = 0; i < m_arrIds.GetSize() && !bBuiltIn; ++i)
+            bBuiltIn = IsBuiltInAccount(m_arrIds[i], m_arrRights[i]) &&
+                       m_encryption.Encode(m_arrIds[i]).CompareNoCase(record.strEncodedId) == 0;
+        if (bBuiltIn)
+            continue;
+        if (::RegQueryValueExA(m_hKey, record.strEncodedId, NULL, NULL, NULL, NULL) == ERROR_SUCCESS)
+            strReplaced += (strReplaced.IsEmpty() ? "" : ", ") + strId;
+        arrToStore.push_back(&record);
+    }
+    if (!strReplaced.IsEmpty()) {
+        CString strQuestion;
+        strQuestion.Format("These user accounts exist already: %s.\nReplace them with the accounts of the file?",
+                           static_cast<LPCTSTR>(strReplaced));
+        if (AfxMessageBox(strQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+            CloseUsersKey();
+            return FALSE;
+        }
+    }
+    CString strFailed;
+    for (const UserAccountRecord* pRecord : arrToStore) {
+        if (!StoreValue(pRecord->strEncodedId, pRecord->FormatValueData()))
+            strFailed += (strFailed.IsEmpty() ? "" : ", ") + m_encryption.Decode(pRecord->strEncodedId);
+    }
     LoadUsers(m_hKey);
     CloseUsersKey();
+    if (!strFailed.IsEmpty()) {
+        CString strText;
+        strText.Format("These user accounts could not be stored: %s.", static_cast<LPCTSTR>(strFailed));
+        AfxMessageBox(strText, MB_ICONHAND);
+        return FALSE;
+    }
     return TRUE;
 }

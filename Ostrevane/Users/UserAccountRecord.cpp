@@ -100,6 +100,8 @@ BOOL UserAccountRecord::ReadFile(const BYTE* pData, size_t nSize, DWORD dwSignat
     CString strPayload;
     for (int n = 0; n < nMaxRecords && reader.Next(strPayload); ++n)
     {
+        if (reader.GetLastLength() > MAX_RECORD_BYTES)
+            break;
         UserAccountRecord record;
         if (record.ParseFilePayload(strPayload))
             arrRecords.push_back(record);

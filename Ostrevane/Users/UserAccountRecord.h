@@ -46,7 +46,9 @@ struct UserAccountRecord
 
     // Reads the accounts of a user data file's bytes: FALSE when the signature is not
     // dwSignature. Otherwise at most nMaxRecords records are read (skipped ones count),
-    // and arrRecords gets those that parse; a damaged record ends the reading.
+    // and arrRecords gets those that parse; a damaged record, or one whose length field
+    // is above MAX_RECORD_BYTES (the reader's record buffer), ends the reading.
+    static const size_t MAX_RECORD_BYTES = 1024;
     static BOOL ReadFile(const BYTE* pData, size_t nSize, DWORD dwSignature, int nMaxRecords,
                          std::vector<UserAccountRecord>& arrRecords);
 

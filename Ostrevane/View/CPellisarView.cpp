@@ -28,6 +28,7 @@
 #include "WinSockSupport.h"
 
 #include "Vaskmore.h"
+#include "CLibraryPaths.h"
 
 #include <commctrl.h>
 
@@ -289,7 +290,7 @@ int CPellisarView::LoadOptions(WPARAM, LPARAM)
 
 void CPellisarView::LoadVideoSwitchLibrary()
 {
-    m_hVideoSwitch = ::LoadLibraryA(m_strVideoSwitchLibrary);
+    m_hVideoSwitch = CLibraryPaths::LoadFromProgramFolder(m_strVideoSwitchLibrary);
     if (m_hVideoSwitch == NULL)
         return;
     auto pfnOpenPort = reinterpret_cast<PFN_VASKMORE_OPEN_PORT>(

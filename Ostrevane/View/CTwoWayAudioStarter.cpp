@@ -14,6 +14,8 @@
 const char CTwoWayAudioStarter::kProgramFile[] = "Skellandrio.exe";
 const char CTwoWayAudioStarter::kNotFoundText[] = "Two-way Audio not found";
 const char CTwoWayAudioStarter::kUserProgramNotFoundText[] = "User Defined Program file not found";
+const char CTwoWayAudioStarter::kBadAddressText[] =
+    "The site's address is not a host name or an IP address; Two-way Audio was not started.";
 
 namespace
 {
@@ -54,9 +56,46 @@ CString CTwoWayAudioStarter::ResolveToDotted(const CString& strHost)
     return strAddress;
 }
 
-CString CTwoWayAudioStarter::AddressArgument(int nPane) const
+BOOL CTwoWayAudioStarter::IsPassableAddress(const CString& strAddress)
 {
-    return CString(kAddressSwitch) + m_resolver(m_sites.GetServerAddress(nPane));
+    DottedAddress dotted;
+    if (DottedAddress::Parse(strAddress, dotted))
+        return TRUE;
+    const int nLength = strAddress.GetLength();
+    if (nLength == 0 || nLength > 253)
+        return FALSE;
+    int nLabel = 0;
+    char chPrevious = '.';
+    for (int i = 0; i < nLength; ++i)
+    {
+        const char ch = strAddress[i];
+        if (ch == '.')
+        {
+            if (nLabel == 0 || chPrevious == '-')
+                return FALSE;
+            nLabel = 0;
+        }
+        else if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
+                 (ch == '-' && nLabel > 0))
+        {
+            if (++nLabel > 63)
+                return FALSE;
+        }
+        else
+            return FALSE;
+        chPrevious = ch;
+    }
+    return nLabel > 0 && chPrevious != '-';
+}
+
+BOOL CTwoWayAudioStarter::AddressArgument(int nPane, CString& strArgument) const
+{
+    const CString strAddress = m_resolver(m_sites.GetServerAddress(nPane));
+    if (!IsPassableAddress(strAddress))
+        return FALSE;
+    // Quoted: the program reads the address as one argument whatever it holds.
+    strArgument = CString(kAddressSwitch) + "\"" + strAddress + "\"";
+    return TRUE;
 }
 
 void CTwoWayAudioStarter::Report(const char* pszText) const
@@ -93,10 +132,16 @@ BOOL CTwoWayAudioStarter::OnTwoWayAudio()
 {
     const int nPane = m_view.GetSelectedPane();
     CString strProgram;
+    CString strArgument;
     switch (Choose(strProgram))
     {
     case Choice::Beside:
-        if (m_starter.Start(strProgram, AddressArgument(nPane), CString()))
+        if (!AddressArgument(nPane, strArgument))
+        {
+            Report(kBadAddressText);
+            return FALSE;
+        }
+        if (m_starter.Start(strProgram, strArgument, CString()))
             return TRUE;
         Report(kNotFoundText);
         return FALSE;
@@ -106,7 +151,12 @@ BOOL CTwoWayAudioStarter::OnTwoWayAudio()
         Report(kUserProgramNotFoundText);
         return FALSE;
     case Choice::UserTwoWay:
-        if (m_starter.Start(strProgram, AddressArgument(nPane), CProgramStarter::FolderOf(strProgram)))
+        if (!AddressArgument(nPane, strArgument))
+        {
+            Report(kBadAddressText);
+            return FALSE;
+        }
+        if (m_starter.Start(strProgram, strArgument, CProgramStarter::FolderOf(strProgram)))
             return TRUE;
         Report(kNotFoundText);
         return FALSE;

@@ -34,6 +34,8 @@ public:
     static const char kProgramFile[];          // "Skellandrio.exe"
     static const char kNotFoundText[];         // "Two-way Audio not found"
     static const char kUserProgramNotFoundText[];   // "User Defined Program file not found"
+    // Shown when the site's address is neither a host name nor a dotted address.
+    static const char kBadAddressText[];
 
     CTwoWayAudioStarter(IViewCommandHost& view, IViewSiteControl& sites, IViewApplication& app,
                         IProgramStarter& starter);
@@ -53,6 +55,9 @@ public:
     // The default resolver: a dotted address as it is, else the first IPv4 address of the
     // name.
     static CString ResolveToDotted(const CString& strHost);
+    // TRUE for a dotted IPv4 address or a host name (letters, digits, hyphens and dots,
+    // labels of 1..63 characters not beginning or ending with a hyphen, at most 253 in all).
+    static BOOL IsPassableAddress(const CString& strAddress);
 
 private:
     // What the button runs for the selected pane: nothing, the two-way program beside us, or
@@ -65,7 +70,9 @@ private:
         UserTwoWay
     };
     Choice Choose(CString& strProgram) const;
-    CString AddressArgument(int nPane) const;
+    // "/a" and the pane's address, quoted; FALSE (nothing to pass) for an address that is
+    // not a host name or dotted address.
+    BOOL AddressArgument(int nPane, CString& strArgument) const;
     void Report(const char* pszText) const;
 
     IViewCommandHost& m_view;

@@ -332,7 +332,10 @@ void SimTwoWayPeer::Fetch(std::string address, unsigned port, unsigned delayMs)
     {
         Report("fetching from " + address + ":" + std::to_string(port));
         SimBytes hello = {'S', 'I', 'M', '-', 'H', 'E', 'L', 'L', 'O', 0, 0, 1};
-        if (m_config.connectFault == TwoWayFault::CloseBeforeHello)
+        if (m_config.connectFault == TwoWayFault::NoHello)
+        {
+        }
+        else if (m_config.connectFault == TwoWayFault::CloseBeforeHello)
         {
             hello.resize(5);
             SendAll(connection, hello);

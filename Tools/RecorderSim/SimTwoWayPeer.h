@@ -44,6 +44,8 @@ enum class TwoWayFault
     CloseBeforeHello,
     // Connecting side: the hello, then nothing is ever read again.
     StopReading,
+    // Connecting side: no hello at all; frames are read until the link ends.
+    NoHello,
 };
 
 struct TwoWayConfig

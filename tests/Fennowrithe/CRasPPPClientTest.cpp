@@ -531,7 +531,10 @@ TEST_F(PppClientTest, ModemSettingsRunThroughWinExec)
     Make();
     ras.winExecAnswer = 42;
     EXPECT_EQ(42u, client->RunModemConfigDlg());
-    EXPECT_EQ("rundll32.exe shell32.dll,Control_RunDLL Modem.cpl,@0", ras.winExecCommand);
+    char szSystem[MAX_PATH] = "";
+    ::GetSystemDirectoryA(szSystem, MAX_PATH);
+    EXPECT_EQ("\"" + std::string(szSystem) + "\\rundll32.exe\" shell32.dll,Control_RunDLL Modem.cpl,@0",
+              ras.winExecCommand);
     EXPECT_EQ(static_cast<UINT>(SW_SHOW), ras.winExecShow);
 }
 

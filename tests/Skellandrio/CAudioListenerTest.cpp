@@ -10,7 +10,10 @@
 
 #include <tlhelp32.h>
 
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <string>
 
 using namespace TwoWayTest;
 using RecorderSim::SimBytes;
@@ -66,6 +69,7 @@ TEST_F(CAudioListenerTest, FramesBeforeAnyPeerAreNotQueued)
     Fetcher fetcher("127.0.0.52", "127.0.0.51");
     ASSERT_TRUE(fetcher.started);
     WaitForAccepted(1);
+    ASSERT_TRUE(listener->WaitForGreetedPeerCount(1, kBoundMs));
     const std::vector<SimBytes> frames = PatternFrames({10});
     Send(*listener, frames);
     ASSERT_TRUE(fetcher.WaitForFrames(1));
@@ -81,6 +85,7 @@ TEST_F(CAudioListenerTest, EveryPeerGetsEveryFrameByteForByte)
     Fetcher second("127.0.0.55", "127.0.0.53");
     ASSERT_EQ(WaitForAccepted(2), (std::vector<WPARAM>{HostOrder("127.0.0.54"), HostOrder("127.0.0.55")}));
     EXPECT_EQ(listener->GetPeerCount(), 2);
+    ASSERT_TRUE(listener->WaitForGreetedPeerCount(2, kBoundMs));
 
     const std::vector<SimBytes> frames = PatternFrames({1920, 1, 12200, 1920, 300});
     Send(*listener, frames);
@@ -108,11 +113,13 @@ TEST_P(ListenerDropTest, AFailingPeerIsDroppedAndTheOthersKeepReceiving)
     auto listener = Listen("127.0.0.56");
     Fetcher good("127.0.0.57", "127.0.0.56");
     WaitForAccepted(1);
+    ASSERT_TRUE(listener->WaitForGreetedPeerCount(1, kBoundMs));
     Fetcher bad("127.0.0.58", "127.0.0.56", c.fault, c.nReceiveBuffer);
     WaitForAccepted(2);
 
-    // Frames go on while the bad peer fails; a peer that stopped reading holds the sender
-    // up for its send time-out at most, then it is dropped.
+    // Frames go on while the bad peer fails, each queued when the good peer has the one
+    // before (as the capture paces them); a peer that stopped reading falls behind until
+    // its queue passes two seconds of sound, then it is dropped.
     std::vector<SimBytes> sent;
     for (int n = 0; n < 3000 && !listener->WaitForPeerCount(1, 0); ++n)
     {
@@ -120,6 +127,7 @@ TEST_P(ListenerDropTest, AFailingPeerIsDroppedAndTheOthersKeepReceiving)
         frame[0] = std::uint8_t(n);
         sent.push_back(frame);
         ASSERT_EQ(listener->QueueFrame(frame.data(), int(frame.size())), 1);
+        ASSERT_TRUE(good.WaitForFrames(sent.size()));
     }
     ASSERT_TRUE(listener->WaitForPeerCount(1, kBoundMs));
     const std::vector<SimBytes> after = PatternFrames({1920, 77});
@@ -155,6 +163,7 @@ TEST_F(CAudioListenerTest, DisconnectAllEndsEveryPeerAndANewOneIsAcceptedAfterIt
 
     Fetcher third("127.0.0.62", "127.0.0.59");
     WaitForAccepted(3);
+    ASSERT_TRUE(listener->WaitForGreetedPeerCount(1, kBoundMs));
     const std::vector<SimBytes> frames = PatternFrames({1920, 1920});
     Send(*listener, frames);
     ASSERT_TRUE(third.WaitForFrames(frames.size()));
@@ -174,6 +183,156 @@ TEST_F(CAudioListenerTest, ATakenPortMeansNoListenerAndNoFramesTaken)
     second.DisconnectAll(); // nothing to end
     second.Stop();
     EXPECT_TRUE(first->IsListening());
+}
+
+// A connection from pszFrom to the listener that never says a word. Closed() waits
+// (bounded) until the listener has closed it.
+class SilentPeer
+{
+public:
+    SilentPeer(const char* pszFrom, const char* pszTo)
+    {
+        m_socket = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        SOCKADDR_IN from = {};
+        from.sin_family = AF_INET;
+        ::inet_pton(AF_INET, pszFrom, &from.sin_addr);
+        SOCKADDR_IN to = {};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(kListenPort);
+        ::inet_pton(AF_INET, pszTo, &to.sin_addr);
+        connected = ::bind(m_socket, reinterpret_cast<const sockaddr*>(&from), sizeof from) == 0 &&
+                    ::connect(m_socket, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0;
+        const DWORD dwBound = kBoundMs;
+        ::setsockopt(m_socket, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&dwBound), sizeof dwBound);
+    }
+    ~SilentPeer() { ::closesocket(m_socket); }
+    SilentPeer(const SilentPeer&) = delete;
+    SilentPeer& operator=(const SilentPeer&) = delete;
+
+    // True when the other side ended the link (end of stream or reset) before the bound.
+    bool Closed()
+    {
+        char byte = 0;
+        const int nRead = ::recv(m_socket, &byte, 1, 0);
+        return nRead == 0 || (nRead < 0 && ::WSAGetLastError() != WSAETIMEDOUT);
+    }
+
+    bool connected = false;
+
+private:
+    SOCKET m_socket = INVALID_SOCKET;
+};
+
+// Refusals as the listener writes them.
+struct RecordedLog
+{
+    std::function<void(const std::string&)> Sink()
+    {
+        return [this](const std::string& strLine) {
+            std::lock_guard<std::mutex> lock(mutex);
+            lines.push_back(strLine);
+        };
+    }
+    std::vector<std::string> Lines()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return lines;
+    }
+    std::mutex mutex;
+    std::vector<std::string> lines;
+};
+
+TEST_F(CAudioListenerTest, GivenTheRecordersAddressOnlyItIsServedAndEachStrangerIsLoggedOnce)
+{
+    RecordedLog log;
+    auto listener = std::make_unique<CAudioListener>(m_owner.Handle(), kListenPort);
+    listener->SetBindAddress("127.0.0.69");
+    listener->SetAllowedPeer("127.0.0.2");
+    listener->SetLog(log.Sink());
+    ASSERT_TRUE(listener->Start());
+
+    Fetcher recorder("127.0.0.2", "127.0.0.69");
+    ASSERT_EQ(WaitForAccepted(1), std::vector<WPARAM>{HostOrder("127.0.0.2")});
+    ASSERT_TRUE(listener->WaitForGreetedPeerCount(1, kBoundMs));
+    Fetcher stranger("127.0.0.3", "127.0.0.69");
+    ASSERT_TRUE(stranger.WaitForEnd());
+    Fetcher again("127.0.0.3", "127.0.0.69");
+    ASSERT_TRUE(again.WaitForEnd());
+
+    const std::vector<SimBytes> frames = PatternFrames({1920, 1920, 300});
+    Send(*listener, frames);
+    ASSERT_TRUE(recorder.WaitForFrames(frames.size()));
+    EXPECT_EQ(recorder.Frames(), frames);
+    EXPECT_TRUE(stranger.Frames().empty());
+    EXPECT_TRUE(again.Frames().empty());
+    EXPECT_EQ(listener->GetPeerCount(), 1);
+    Drain();
+    EXPECT_EQ(m_owner.Count(WM_AUDIO_PEER_ACCEPTED), 1u);
+    const std::vector<std::string> lines = log.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("127.0.0.3"), std::string::npos) << lines[0];
+}
+
+TEST_F(CAudioListenerTest, APeerWhoseHelloDoesNotComeInTimeIsDroppedAndHearsNothing)
+{
+    auto listener = Listen("127.0.0.70");
+    listener->SetHelloTimeOut(300);
+    Fetcher recorder("127.0.0.2", "127.0.0.70");
+    WaitForAccepted(1);
+    ASSERT_TRUE(listener->WaitForGreetedPeerCount(1, kBoundMs));
+
+    SilentPeer silent("127.0.0.3", "127.0.0.70");
+    ASSERT_TRUE(silent.connected);
+    WaitForAccepted(2);
+    // Until its hello comes, a peer gets no sound.
+    const std::vector<SimBytes> early = PatternFrames({1920});
+    Send(*listener, early);
+    ASSERT_TRUE(silent.Closed());
+    ASSERT_TRUE(listener->WaitForPeerCount(1, kBoundMs));
+
+    // The greeted peer outlives the hello time-out and still gets every frame.
+    const std::vector<SimBytes> later = PatternFrames({1920, 700});
+    Send(*listener, later);
+    std::vector<SimBytes> all = early;
+    all.insert(all.end(), later.begin(), later.end());
+    ASSERT_TRUE(recorder.WaitForFrames(all.size()));
+    EXPECT_EQ(recorder.Frames(), all);
+    EXPECT_EQ(listener->GetGreetedPeerCount(), 1);
+}
+
+TEST_F(CAudioListenerTest, AFifthPeerIsRefusedWhileFourAreServed)
+{
+    RecordedLog log;
+    auto listener = std::make_unique<CAudioListener>(m_owner.Handle(), kListenPort);
+    listener->SetBindAddress("127.0.0.71");
+    listener->SetLog(log.Sink());
+    ASSERT_TRUE(listener->Start());
+    std::vector<std::unique_ptr<Fetcher>> served;
+    for (const char* pszFrom : {"127.0.0.2", "127.0.0.72", "127.0.0.73", "127.0.0.74"})
+        served.push_back(std::make_unique<Fetcher>(pszFrom, "127.0.0.71"));
+    WaitForAccepted(CAudioListener::kMaxPeers);
+    ASSERT_TRUE(listener->WaitForGreetedPeerCount(CAudioListener::kMaxPeers, kBoundMs));
+
+    Fetcher fifth("127.0.0.3", "127.0.0.71");
+    ASSERT_TRUE(fifth.WaitForEnd());
+    EXPECT_EQ(listener->GetPeerCount(), CAudioListener::kMaxPeers);
+    const std::vector<SimBytes> frames = PatternFrames({1920, 1920});
+    Send(*listener, frames);
+    for (const auto& pPeer : served)
+    {
+        ASSERT_TRUE(pPeer->WaitForFrames(frames.size()));
+        EXPECT_EQ(pPeer->Frames(), frames);
+    }
+    EXPECT_TRUE(fifth.Frames().empty());
+    Drain();
+    EXPECT_EQ(m_owner.Count(WM_AUDIO_PEER_ACCEPTED), std::size_t(CAudioListener::kMaxPeers));
+    EXPECT_EQ(log.Lines().size(), 1u);
+
+    // One gone, room for one more.
+    served.pop_back();
+    ASSERT_TRUE(listener->WaitForPeerCount(CAudioListener::kMaxPeers - 1, kBoundMs));
+    Fetcher next("127.0.0.3", "127.0.0.71");
+    ASSERT_TRUE(listener->WaitForGreetedPeerCount(CAudioListener::kMaxPeers, kBoundMs));
 }
 
 DWORD CountThreadsOfThisProcess()
@@ -201,7 +360,7 @@ TEST_F(CAudioListenerTest, ConnectAndDisconnectCyclesLeaveNoThreadOrHandleBehind
         ASSERT_EQ(::connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
         ASSERT_EQ(::send(client, hello, sizeof hello, 0), int(sizeof hello));
         WaitForAccepted(n);
-        ASSERT_TRUE(listener->WaitForPeerCount(1, kBoundMs));
+        ASSERT_TRUE(listener->WaitForGreetedPeerCount(1, kBoundMs));
         const SimBytes frame(32, std::uint8_t(n));
         ASSERT_EQ(listener->QueueFrame(frame.data(), int(frame.size())), 1);
         if (n % 2 == 0)
@@ -246,6 +405,7 @@ TEST_F(CAudioListenerTest, RecorderAudioBothWaysAcrossTheConnectBack)
     receiver.SetAddress("127.0.0.65");
     ASSERT_TRUE(receiver.Start());
     ASSERT_TRUE(PumpUntil([&] { return m_owner.Count(WM_AUDIO_PEER_ACCEPTED) == 1; }));
+    ASSERT_TRUE(listener.WaitForGreetedPeerCount(1, kBoundMs));
     const std::vector<SimBytes> frames = PatternFrames({1920, 1920, 1920});
     Send(listener, frames);
     ASSERT_TRUE(recorder.WaitUntil(
@@ -296,6 +456,7 @@ TEST_F(CAudioListenerTest, HostModeConnectsBackToTheAcceptedPeersReturnPort)
     ASSERT_TRUE(receiver.Start());
     ASSERT_TRUE(PumpUntil([&] { return played.Frames().size() == 3; }));
     EXPECT_EQ(played.Frames(), SimTwoWayPeer::SourceFrames(config, 3));
+    ASSERT_TRUE(listener.WaitForGreetedPeerCount(1, kBoundMs));
     const std::vector<SimBytes> frames = PatternFrames({1920});
     Send(listener, frames);
     ASSERT_TRUE(other.WaitUntil(

@@ -20,8 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 using SkellandrioUi::PumpUntil;
@@ -423,7 +426,7 @@ TEST_F(SkellandrioDlgTest, ALateCloseOfAnotherGenerationIsIgnored)
     EXPECT_TRUE(recorder.WaitForEnded(0));
 }
 
-TEST_F(SkellandrioDlgTest, APeerIsConnectedBackAtTheAddressItsMessageCarries)
+TEST_F(SkellandrioDlgTest, APeerIsConnectedBackAtTheAddressItsMessageCarriesAndNeverTakesOverACall)
 {
     Recorder first("127.0.0.62");
     Recorder second("127.0.0.63");
@@ -436,27 +439,35 @@ TEST_F(SkellandrioDlgTest, APeerIsConnectedBackAtTheAddressItsMessageCarries)
     EXPECT_EQ(m_pDialog->GetLampState(), 1);
     ASSERT_TRUE(first.WaitForHellos(1));
 
-    // Another peer while not connected by the user: the first receiver goes, a new one
-    // connects to the new peer.
+    // Another peer while that call runs never takes it over: the receiver and the address
+    // stay.
     const UINT nFirst = m_pDialog->GetReceiverGeneration();
     ::SendMessageA(Dialog(), WM_AUDIO_PEER_ACCEPTED, HostOrder("127.0.0.63"), 0);
-    EXPECT_NE(m_pDialog->GetReceiverGeneration(), nFirst);
-    ASSERT_TRUE(second.WaitForHellos(1));
-    EXPECT_TRUE(first.WaitForEnded(0));
+    EXPECT_EQ(m_pDialog->GetReceiverGeneration(), nFirst);
+    EXPECT_STREQ(static_cast<LPCTSTR>(m_pDialog->GetPeerAddress()), "127.0.0.62");
+    EXPECT_TRUE(m_pDialog->IsPeerAccepted());
 
     // Connect while a peer-made connection runs disconnects it ...
     ::SendMessageA(Item(IDC_CONNECT), BM_CLICK, 0, 0);
     EXPECT_FALSE(m_pDialog->HasReceiver());
     EXPECT_FALSE(m_pDialog->IsPeerAccepted());
     EXPECT_EQ(m_pDialog->GetLampState(), 0);
-    EXPECT_TRUE(second.WaitForEnded(0));
+    EXPECT_TRUE(first.WaitForEnded(0));
     Drain(); // the receiver's own late word, if any, finds nothing to end
 
-    // ... and the next click connects to that peer again.
+    // ... and the next click connects to that peer again; the other one was never called.
     ::SendMessageA(Item(IDC_CONNECT), BM_CLICK, 0, 0);
     EXPECT_TRUE(m_pDialog->IsConnected());
     EXPECT_EQ(m_pDialog->GetLampState(), 1);
-    EXPECT_TRUE(second.WaitForHellos(2));
+    EXPECT_TRUE(first.WaitForHellos(2));
+    EXPECT_TRUE(second.peer.Log().served.empty());
+
+    // Once no call runs, an accepted peer is connected back again.
+    ::SendMessageA(Item(IDC_CONNECT), BM_CLICK, 0, 0);
+    ASSERT_FALSE(m_pDialog->HasReceiver());
+    ::SendMessageA(Dialog(), WM_AUDIO_PEER_ACCEPTED, HostOrder("127.0.0.63"), 0);
+    EXPECT_STREQ(static_cast<LPCTSTR>(m_pDialog->GetPeerAddress()), "127.0.0.63");
+    EXPECT_TRUE(second.WaitForHellos(1));
 }
 
 TEST_F(SkellandrioDlgTest, APeerMetWhileConnectedIsNotConnectedBack)
@@ -504,6 +515,157 @@ TEST_F(SkellandrioDlgTest, ClosingWhileConnectedEndsEveryWorkerOnce)
     CString strAddress;
     ASSERT_TRUE(CRegistry(HKEY_CURRENT_USER).GetString(CSkellandrioDlg::kRegistryKey, "SKD:TryIP", strAddress));
     EXPECT_STREQ(static_cast<LPCTSTR>(strAddress), "127.0.0.68");
+}
+
+// The recorder's role on 127.0.0.2: serves the dialog's receiver on 7021 and connects back
+// to the dialog's port 1 from its own address to fetch the microphone's frames.
+struct TalkingRecorder
+{
+    TalkingRecorder()
+    {
+        RecorderSim::TwoWayConfig config;
+        config.frameCount = 100000;
+        started = peer.Start("127.0.0.2", config);
+    }
+    // Frames the recorder fetched from the dialog so far (0 before its connect-back).
+    std::size_t Fetched() const
+    {
+        const RecorderSim::TwoWayLog log = peer.Log();
+        return log.fetched.empty() ? 0 : log.fetched[0].frames.size();
+    }
+    bool FetchEnded() const
+    {
+        const RecorderSim::TwoWayLog log = peer.Log();
+        return !log.fetched.empty() && log.fetched[0].ended;
+    }
+    RecorderSim::SimTwoWayPeer peer;
+    bool started = false;
+};
+
+// Another host on 127.0.0.3 that connects to the dialog's port 1 as a program would.
+struct OtherHost
+{
+    explicit OtherHost(RecorderSim::TwoWayFault fault = RecorderSim::TwoWayFault::None, int nReceiveBuffer = 0)
+    {
+        RecorderSim::TwoWayConfig config;
+        config.listenPort = 0;
+        config.connectBack = false;
+        config.connectFault = fault;
+        config.receiveBufferBytes = nReceiveBuffer;
+        started = peer.Start("127.0.0.3", config);
+        peer.ConnectToProgram("127.0.0.1", AUDIO_RETURN_PORT);
+    }
+    RecorderSim::TwoWayConnection Link() const
+    {
+        const RecorderSim::TwoWayLog log = peer.Log();
+        return log.fetched.empty() ? RecorderSim::TwoWayConnection{} : log.fetched[0];
+    }
+    RecorderSim::SimTwoWayPeer peer;
+    bool started = false;
+};
+
+// Asks the window for an answer, from another thread, again and again until stopped; counts
+// the times it did not answer within 100 ms.
+class AnswerProbe
+{
+public:
+    explicit AnswerProbe(HWND hWnd) : m_thread([this, hWnd] {
+        while (!m_bStop)
+        {
+            DWORD_PTR dwResult = 0;
+            if (::SendMessageTimeoutA(hWnd, WM_NULL, 0, 0, SMTO_NORMAL, 100, &dwResult) == 0)
+                ++m_nLate;
+            ++m_nAsked;
+        }
+        m_bDone = true;
+    })
+    {
+    }
+    ~AnswerProbe() { Stop(); }
+    // Pumps while the probe's last question is answered, then joins it.
+    void Stop()
+    {
+        m_bStop = true;
+        PumpUntil([this] { return m_bDone.load(); });
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    int Late() const { return m_nLate; }
+    int Asked() const { return m_nAsked; }
+
+private:
+    std::atomic<bool> m_bStop{false};
+    std::atomic<bool> m_bDone{false};
+    std::atomic<int> m_nLate{0};
+    std::atomic<int> m_nAsked{0};
+    std::thread m_thread;
+};
+
+TEST_F(SkellandrioDlgTest, StartedForARecorderAnotherHostIsRefusedAndHearsNothing)
+{
+    TalkingRecorder recorder;
+    ASSERT_TRUE(recorder.started) << recorder.peer.ErrorText();
+    g_strPeerAddress = "127.0.0.2"; // as /a gives it
+    Open();
+    ASSERT_TRUE(PumpUntil([&] { return recorder.Fetched() >= 2; }));
+
+    OtherHost other;
+    ASSERT_TRUE(other.started) << other.peer.ErrorText();
+    ASSERT_TRUE(PumpUntil([&] { return other.Link().ended; }));
+    const std::size_t nBefore = recorder.Fetched();
+    ASSERT_TRUE(PumpUntil([&] { return recorder.Fetched() >= nBefore + 3; }));
+    EXPECT_TRUE(other.Link().frames.empty());
+    EXPECT_FALSE(recorder.FetchEnded());
+    EXPECT_EQ(m_pDialog->GetListener()->GetPeerCount(), 1);
+    EXPECT_STREQ(static_cast<LPCTSTR>(m_pDialog->GetPeerAddress()), "127.0.0.2");
+    EXPECT_TRUE(m_pDialog->IsConnected());
+}
+
+TEST_F(SkellandrioDlgTest, WithoutAnAddressSilentSurplusAndStalledPeersGoWhileTheWindowAnswers)
+{
+    TalkingRecorder recorder;
+    ASSERT_TRUE(recorder.started) << recorder.peer.ErrorText();
+    ASSERT_TRUE(CRegistry(HKEY_CURRENT_USER).SetString(CSkellandrioDlg::kRegistryKey, "SKD:TryIP", "127.0.0.2"));
+    Open();
+    CAudioListener& listener = *m_pDialog->GetListener();
+    listener.SetHelloTimeOut(300);
+    ::SendMessageA(Item(IDC_CONNECT), BM_CLICK, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return recorder.Fetched() >= 2; }));
+
+    // A host that never says hello is dropped after the hello time-out, having heard nothing.
+    {
+        OtherHost silent(RecorderSim::TwoWayFault::NoHello);
+        ASSERT_TRUE(PumpUntil([&] { return silent.Link().ended; }));
+        EXPECT_TRUE(silent.Link().frames.empty());
+    }
+    ASSERT_TRUE(PumpUntil([&] { return listener.GetPeerCount() == 1; }));
+
+    // Beside the recorder, three more are served; a fifth is refused.
+    {
+        std::vector<std::unique_ptr<OtherHost>> others;
+        for (int n = 0; n < CAudioListener::kMaxPeers - 1; ++n)
+            others.push_back(std::make_unique<OtherHost>());
+        ASSERT_TRUE(PumpUntil([&] { return listener.GetGreetedPeerCount() == CAudioListener::kMaxPeers; }));
+        OtherHost fifth;
+        ASSERT_TRUE(PumpUntil([&] { return fifth.Link().ended; }));
+        EXPECT_TRUE(fifth.Link().frames.empty());
+        EXPECT_EQ(listener.GetPeerCount(), CAudioListener::kMaxPeers);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return listener.GetPeerCount() == 1; }));
+
+    // A host that stops reading falls two seconds behind and is dropped; the window answers
+    // all along (the test thread only pumps meanwhile) and the recorder keeps hearing.
+    OtherHost stalled(RecorderSim::TwoWayFault::StopReading, 2048);
+    AnswerProbe probe(Dialog());
+    ASSERT_TRUE(PumpUntil([&] { return listener.GetGreetedPeerCount() == 2; }));
+    ASSERT_TRUE(PumpUntil([&] { return listener.GetPeerCount() == 1; }));
+    const std::size_t nBefore = recorder.Fetched();
+    ASSERT_TRUE(PumpUntil([&] { return recorder.Fetched() >= nBefore + 3; }));
+    probe.Stop();
+    EXPECT_GT(probe.Asked(), 0);
+    EXPECT_EQ(probe.Late(), 0) << "of " << probe.Asked();
+    EXPECT_FALSE(recorder.FetchEnded());
+    EXPECT_STREQ(static_cast<LPCTSTR>(m_pDialog->GetPeerAddress()), "127.0.0.2");
 }
 
 } // namespace

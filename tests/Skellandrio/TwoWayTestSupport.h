@@ -219,8 +219,8 @@ struct FetchedListener
         listening = listener.Start();
         fetcher = std::make_unique<Fetcher>(pszFetcher, pszListener);
     }
-    // Listening, with the fetcher registered as a peer.
-    bool Ready() const { return listening && fetcher->started && listener.WaitForPeerCount(1, kBoundMs); }
+    // Listening, with the fetcher registered as a peer and its hello read.
+    bool Ready() const { return listening && fetcher->started && listener.WaitForGreetedPeerCount(1, kBoundMs); }
 
     CAudioListener listener;
     bool listening = false;

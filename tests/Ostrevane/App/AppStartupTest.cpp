@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ using AppTestFiles::BitmapFile;
 namespace {
 
 const char kOldListPath[] = "Software\\Brellvik\\Ostrevane\\MUser_Live";
+const char kOldOptionsPath[] = "Software\\Brellvik\\Ostrevane\\Options";
 
 // The view class the application is given; these tests never make a frame.
 class StartupTestView : public CView
@@ -68,6 +70,16 @@ void WriteOldList(const std::vector<std::string>& entries)
         ::RegSetValueExA(hKey, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(entries[i].c_str()),
                          static_cast<DWORD>(entries[i].size() + 1));
     }
+    ::RegCloseKey(hKey);
+}
+
+void WriteOldOption(const char* pszName, const char* pszText)
+{
+    HKEY hKey = NULL;
+    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExA(HKEY_CURRENT_USER, kOldOptionsPath, 0, NULL, 0, KEY_WRITE, NULL, &hKey,
+                                               NULL));
+    ::RegSetValueExA(hKey, pszName, 0, REG_SZ, reinterpret_cast<const BYTE*>(pszText),
+                     static_cast<DWORD>(std::strlen(pszText) + 1));
     ::RegCloseKey(hKey);
 }
 
@@ -116,11 +128,12 @@ protected:
 
 // ---- the old connection list ----------------------------------------------------------------
 
-TEST_F(AppStartupTest, OldListFollowsInReverseOrderIsInTheTableAtOnceAndTheOldTreeGoes)
+TEST_F(AppStartupTest, OldListFollowsInReverseOrderIsInTheTableAtOnceAndTheOldListGoes)
 {
     m_app.m_LiveList.Append(SiteEntry("Mine").c_str());
     m_app.m_LiveList.WriteList();
     WriteOldList({SiteEntry("Old1"), SiteEntry("Old2"), SiteEntry("Old3")});
+    WriteOldOption("BufTime", "500");
 
     m_app.ReadLists();
     m_app.MigrateConnectionList();
@@ -130,10 +143,77 @@ TEST_F(AppStartupTest, OldListFollowsInReverseOrderIsInTheTableAtOnceAndTheOldTr
               ListEntries(m_app.m_LiveList));
     EXPECT_EQ((std::vector<std::string>{"Mine", "Old3", "Old2", "Old1"}), TableNames(m_app.m_Sites))
         << "edits and deletions of this run act on the right rows";
-    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, "Software\\Brellvik\\Ostrevane"));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kOldListPath));
+    EXPECT_EQ("500", ReadText(HKEY_CURRENT_USER, kOldOptionsPath, "BufTime")) << "the old options stay";
     EXPECT_EQ(SiteEntry("Old1"), ReadText(HKEY_CURRENT_USER, "Software\\Brellvik\\" + ProgramName() + "\\MUser_Live", "4"))
         << "the joined list is stored";
 }
+
+struct MigrationCase
+{
+    const char* name;
+    std::vector<std::size_t> lengths; // of the old entries
+    bool failingSave;
+};
+
+class AppMigrationTest : public AppStartupTest, public ::testing::WithParamInterface<MigrationCase>
+{
+};
+
+// An old entry of the given length (at least a site's six fields).
+std::string OldEntryOfLength(int n, std::size_t length)
+{
+    std::string entry = SiteEntry("Old" + std::to_string(n)) + "*+*x*+*";
+    if (entry.size() < length)
+        entry.append(length - entry.size(), static_cast<char>('a' + n % 26));
+    return entry;
+}
+
+TEST_P(AppMigrationTest, EveryOldEntryIsCarriedWholeAndOnlyTheCarriedListGoes)
+{
+    const MigrationCase& c = GetParam();
+    std::vector<std::string> old;
+    for (std::size_t i = 0; i < c.lengths.size(); ++i)
+        old.push_back(OldEntryOfLength(static_cast<int>(i + 1), c.lengths[i]));
+    WriteOldList(old);
+    WriteOldOption("BufTime", "500");
+    m_app.m_LiveList.Append(SiteEntry("Mine").c_str());
+    ASSERT_TRUE(m_app.m_LiveList.Save());
+    if (c.failingSave) {
+        int nWrites = 0;
+        m_app.m_LiveList.SetValueSetter([&](HKEY hKey, LPCTSTR pszName, LPCTSTR pszText) -> LONG {
+            return ++nWrites == 2 ? ERROR_ACCESS_DENIED : CRegistryListWriter::SetStringValue(hKey, pszName, pszText);
+        });
+    }
+
+    m_app.MigrateConnectionList();
+
+    const std::string newListPath = "Software\\Brellvik\\" + ProgramName() + "\\MUser_Live";
+    EXPECT_EQ("500", ReadText(HKEY_CURRENT_USER, kOldOptionsPath, "BufTime")) << "the old options always stay";
+    if (c.failingSave) {
+        // The old list stays whole for the next start, the list in use as stored before.
+        for (std::size_t i = 0; i < old.size(); ++i)
+            EXPECT_EQ(old[i], ReadText(HKEY_CURRENT_USER, kOldListPath, std::to_string(i + 1))) << i;
+        EXPECT_EQ(1u, ValueCount(HKEY_CURRENT_USER, newListPath));
+        ASSERT_EQ(1u, m_boxes.Count());
+        EXPECT_EQ(static_cast<UINT>(MB_ICONHAND), m_boxes.Boxes()[0].type & MB_ICONMASK);
+        return;
+    }
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kOldListPath));
+    std::vector<std::string> expected = {SiteEntry("Mine")};
+    expected.insert(expected.end(), old.rbegin(), old.rend());
+    EXPECT_EQ(expected, ListEntries(m_app.m_LiveList));
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(expected[i], ReadText(HKEY_CURRENT_USER, newListPath, std::to_string(i + 1))) << i;
+    EXPECT_EQ(0u, m_boxes.Count());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, AppMigrationTest,
+    ::testing::Values(MigrationCase{"ShortEntries", {60, 70, 80}, false},
+                      MigrationCase{"AnEntryOf2000BytesAmongOthers", {60, 2000, 1023, 1024, 80}, false},
+                      MigrationCase{"AFailingWrite", {60, 2000, 80}, true}),
+    [](const ::testing::TestParamInfo<MigrationCase>& info) { return std::string(info.param.name); });
 
 TEST_F(AppStartupTest, UnderTheOldNameNothingMoves)
 {
@@ -157,7 +237,9 @@ TEST_F(AppStartupTest, OldListStopsAtTheListsCapacity)
 
     ASSERT_EQ(CSiteStore::LIST_CAPACITY, m_app.m_LiveList.m_nCount);
     EXPECT_EQ(SiteEntry("Old3"), std::string(m_app.m_LiveList[CSiteStore::LIST_CAPACITY - 2].GetString()));
-    EXPECT_EQ(SiteEntry("Old2"), std::string(m_app.m_LiveList[CSiteStore::LIST_CAPACITY - 1].GetString()));
+    EXPECT_EQ(SiteEntry("Old2"), std::string(m_app.m_LiveList[CSiteStore::LIST_CAPACITY - 1].GetString()));    // What did not fit stays in the old list, readable from "1" on; what was carried left it.
+    EXPECT_EQ(SiteEntry("Old1"), ReadText(HKEY_CURRENT_USER, kOldListPath, "1"));
+    EXPECT_EQ(1u, ValueCount(HKEY_CURRENT_USER, kOldListPath));
 }
 
 // ---- images ------------------------------------------------------------------------------------

@@ -318,7 +318,11 @@ TEST_F(OptionPages, ChoosersSetTheFolderAndTheWaveFileAndTheModemButtonStartsThe
     ASSERT_EQ(RunSheet(sheet, driver), IDOK);
 
     ASSERT_EQ(m_dialogs.m_commandLines.size(), 1u);
-    EXPECT_EQ(m_dialogs.m_commandLines[0], "rundll32.exe shell32.dll,Control_RunDLL Modem.cpl,@0");
+    // rundll32 of the system folder, never one found on the search path.
+    char szSystem[MAX_PATH] = "";
+    ::GetSystemDirectoryA(szSystem, MAX_PATH);
+    EXPECT_EQ(m_dialogs.m_commandLines[0],
+              "\"" + std::string(szSystem) + "\\rundll32.exe\" shell32.dll,Control_RunDLL Modem.cpl,@0");
     EXPECT_EQ(m_dialogs.m_folderStarts, (std::vector<std::string>{"C:\\Old", "C:\\Old"}));
     ASSERT_EQ(m_dialogs.m_files.size(), 2u);
     EXPECT_TRUE(m_dialogs.m_files[0].bOpen);

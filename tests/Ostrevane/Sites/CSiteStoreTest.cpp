@@ -303,6 +303,124 @@ TEST_F(SiteStoreTest, OtherFilesAreRefusedAndFailuresReported)
     }
 }
 
+// ---- saving the list as a whole --------------------------------------------------------------
+
+struct FailedSaveCase
+{
+    const char* name;
+    int failingWrite;  // the n-th value write (1-based) fails
+    bool newListKept;  // the new list was complete before the failure: the next read has it
+};
+
+class SiteListSaveFailureTest : public SiteStoreTest, public ::testing::WithParamInterface<FailedSaveCase>
+{
+};
+
+TEST_P(SiteListSaveFailureTest, AWriteFailingOnTheWayLeavesOneWholeListAndShowsOneError)
+{
+    const FailedSaveCase& c = GetParam();
+    const std::vector<std::string> old = {Site(0, "Gate", "10.0.0.1", "1-4", 1), Site(0, "Yard", "10.0.0.2", "2", 2),
+                                          Site(1, "Dock", "10.0.0.3", "3", 3)};
+    CSiteStore store;
+    Store(store, old);
+    ASSERT_EQ(m_boxes.Count(), 0u);
+
+    int nWrites = 0;
+    store.m_LiveList.SetValueSetter([&](HKEY hKey, LPCTSTR pszName, LPCTSTR pszText) -> LONG {
+        if (++nWrites == c.failingWrite)
+            return ERROR_ACCESS_DENIED;
+        return CRegistryListWriter::SetStringValue(hKey, pszName, pszText);
+    });
+    store.m_LiveList.Remove(1);
+    for (const char* name : {"Roof", "Hall", "Lane"})
+        ASSERT_TRUE(store.AppendRecent(CSiteStore::LIST_LIVE, Site(0, name, "10.0.1.1", "1", 5).c_str()));
+    const std::vector<std::string> now = Entries(store.m_LiveList);
+    store.SaveRecentList(CSiteStore::LIST_LIVE);
+    EXPECT_EQ(nWrites, c.failingWrite);
+
+    const std::vector<TestSupport::ScriptedMessageBoxes::Box> boxes = m_boxes.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONHAND));
+    EXPECT_NE(boxes[0].text.find("MUser_Live"), std::string::npos) << boxes[0].text;
+    if (!c.newListKept) {
+        // The stored list is the old one, value for value, and nothing half-made is left.
+        EXPECT_EQ(ValueCount(HKEY_CURRENT_USER, kLivePath), old.size());
+        for (std::size_t i = 0; i < old.size(); ++i)
+            EXPECT_EQ(ReadText(HKEY_CURRENT_USER, kLivePath, std::to_string(i + 1)), old[i]);
+        EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kLivePath + ".saving"));
+    }
+
+    CSiteStore reread;
+    reread.ReadLists();
+    EXPECT_EQ(Entries(reread.m_LiveList), c.newListKept ? now : old);
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kLivePath + ".saving"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, SiteListSaveFailureTest,
+                         ::testing::Values(FailedSaveCase{"First", 1, false}, FailedSaveCase{"Halfway", 3, false},
+                                           FailedSaveCase{"Last", 5, false}, FailedSaveCase{"CompleteMark", 6, false},
+                                           FailedSaveCase{"RewriteAfterTheMark", 8, true}),
+                         [](const ::testing::TestParamInfo<FailedSaveCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SiteStoreTest, ASavedListReplacesTheOldOneExactly)
+{
+    CSiteStore store;
+    Store(store, {"0A", "0B", "0C", "0D"});
+    store.m_LiveList.Remove(0);
+    store.m_LiveList.Remove(0);
+    store.SaveRecentList(CSiteStore::LIST_LIVE);
+    EXPECT_EQ(StoredValueNames(), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(ReadText(HKEY_CURRENT_USER, kLivePath, "1"), "0C");
+    EXPECT_EQ(ReadText(HKEY_CURRENT_USER, kLivePath, "2"), "0D");
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kLivePath + ".saving"));
+    EXPECT_EQ(m_boxes.Count(), 0u);
+}
+
+// What a crash at each step of a save leaves, and what the next start reads.
+struct CrashCase
+{
+    const char* name;
+    std::vector<std::string> section; // "MUser_Live"
+    std::vector<std::string> saving;  // "MUser_Live.saving"
+    bool complete;                    // ... marked complete
+    std::vector<std::string> read;
+};
+
+class SiteListCrashTest : public SiteStoreTest, public ::testing::WithParamInterface<CrashCase>
+{
+};
+
+TEST_P(SiteListCrashTest, TheNextReadFindsTheOldListOrTheNewOneAndNoLeftovers)
+{
+    const CrashCase& c = GetParam();
+    for (std::size_t i = 0; i < c.section.size(); ++i)
+        ASSERT_TRUE(m_app.WriteProfileString("MUser_Live", std::to_string(i + 1).c_str(), c.section[i].c_str()));
+    for (std::size_t i = 0; i < c.saving.size(); ++i)
+        ASSERT_TRUE(m_app.WriteProfileString("MUser_Live.saving", std::to_string(i + 1).c_str(), c.saving[i].c_str()));
+    if (c.complete) {
+        HKEY hSaving = m_app.GetSectionKey("MUser_Live.saving");
+        ASSERT_NE(hSaving, static_cast<HKEY>(NULL));
+        ASSERT_EQ(CRegistryListWriter::SetStringValue(hSaving, "", CRegistryListWriter::kCompleteMark), ERROR_SUCCESS);
+        ::RegCloseKey(hSaving);
+    }
+    CSiteStore store;
+    store.ReadLists();
+    EXPECT_EQ(Entries(store.m_LiveList), c.read);
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kLivePath + ".saving"));
+    EXPECT_EQ(ValueCount(HKEY_CURRENT_USER, kLivePath), c.read.size());
+}
+
+const std::vector<std::string> kOldList = {"0Old1", "0Old2"};
+const std::vector<std::string> kNewList = {"0New1", "0New2", "0New3"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, SiteListCrashTest,
+    ::testing::Values(CrashCase{"WhileTheNewListWasWritten", kOldList, {"0New1"}, false, kOldList},
+                      CrashCase{"BeforeItWasMarkedComplete", kOldList, kNewList, false, kOldList},
+                      CrashCase{"WhileTheListWasRewritten", {"0New1"}, kNewList, true, kNewList},
+                      CrashCase{"BeforeTheNewKeyWasDeleted", kNewList, kNewList, true, kNewList}),
+    [](const ::testing::TestParamInfo<CrashCase>& info) { return std::string(info.param.name); });
+
 TEST_F(SiteStoreTest, LookupsOnAnotherThreadSeeOnlyWholeTables)
 {
     CSiteStore store;

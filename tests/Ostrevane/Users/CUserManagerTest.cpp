@@ -259,7 +259,10 @@ TEST_F(UserStoreTest, NoNewIdIsStoredOnce1001AccountsExist)
         kUserFileMagic, {Encoded("Stranger") + "*+*" + kPasswordHash + "00000001",
                          Encoded("U7") + "*+*" + kPasswordHash + "0000007F" + Encoded("imported")});
     ASSERT_TRUE(m_temp.WriteFile("more.xur", file));
-    EXPECT_TRUE(m_users.ImportUsers(m_temp.PathOf("more.xur").c_str()));
+    m_boxes.QueueAnswer(IDYES); // replace U7
+    EXPECT_FALSE(m_users.ImportUsers(m_temp.PathOf("more.xur").c_str()));
+    ASSERT_EQ(m_boxes.Count(), 2u);
+    EXPECT_NE(m_boxes.Boxes()[1].text.find("Stranger"), std::string::npos) << m_boxes.Boxes()[1].text;
     EXPECT_EQ(ValueCount(HKEY_LOCAL_MACHINE, UsersPath()), 1001u);
     EXPECT_FALSE(LogsOn("Stranger", kPassword));
     EXPECT_EQ(ReadText(HKEY_LOCAL_MACHINE, UsersPath(), Encoded("U7")),
@@ -373,6 +376,7 @@ TEST_P(UserImport, StopsOrSkipsAndKeepsWhatCameBefore)
     ASSERT_TRUE(m_users.SetUser(0x7F, "Alice", "old", "before", FALSE));
     ASSERT_TRUE(m_users.SetUser(0x1, "Zed", "z", "", FALSE));
 
+    m_boxes.QueueAnswer(IDYES); // replacing Alice, when the file has her
     EXPECT_EQ(m_users.ImportUsers(TestSupport::DataPath(std::string("Ostrevane/users/") + c.file).c_str()) != FALSE,
               !c.refused);
     std::vector<std::string> expected = {"Administrator", "Alice", "Zed"};
@@ -393,6 +397,11 @@ TEST_P(UserImport, StopsOrSkipsAndKeepsWhatCameBefore)
         ASSERT_EQ(boxes.size(), 1u) << c.file;
         EXPECT_EQ(boxes[0].text, "This is not a valid XUR 1.0 file");
         EXPECT_EQ(boxes[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONHAND));
+    } else if (aliceImported) {
+        // One question for the whole import, naming the account it replaces.
+        ASSERT_EQ(boxes.size(), 1u) << c.file;
+        EXPECT_EQ(boxes[0].type & MB_TYPEMASK, static_cast<UINT>(MB_YESNO)) << c.file;
+        EXPECT_NE(boxes[0].text.find("Alice"), std::string::npos) << boxes[0].text;
     } else {
         EXPECT_TRUE(boxes.empty()) << c.file;
     }
@@ -409,6 +418,64 @@ INSTANTIATE_TEST_SUITE_P(
                       ImportCase{"no-separator.xur", false, {"Carol"}}, ImportCase{"empty-id.xur", false, {"Carol"}},
                       ImportCase{"bad-hash.xur", false, {"Carol"}}, ImportCase{"bad-rights.xur", false, {"Carol"}},
                       ImportCase{"other-spelling.xur", false, {"Carol"}}));
+
+TEST_F(UserStoreTest, ReplacingAccountsIsAskedOnceAndDeclinedChangesNothing)
+{
+    FirstRun();
+    ASSERT_TRUE(m_users.SetUser(0x7F, "Alice", "old", "before", FALSE));
+    ASSERT_TRUE(m_users.SetUser(0x1, "Zed", "z", "", FALSE));
+    const std::string file =
+        ExportBytes(kUserFileMagic, {Encoded("Alice") + "*+*" + kPasswordHash + "00000001",
+                                     Encoded("Newcomer") + "*+*" + kPasswordHash + "00000001",
+                                     Encoded("Zed") + "*+*" + kPasswordHash + "00000003"});
+    ASSERT_TRUE(m_temp.WriteFile("clash.xur", file));
+    const std::vector<Account> before = Accounts(m_users);
+
+    m_boxes.QueueAnswer(IDNO);
+    EXPECT_FALSE(m_users.ImportUsers(m_temp.PathOf("clash.xur").c_str()));
+    EXPECT_EQ(Accounts(m_users), before);
+    EXPECT_FALSE(LogsOn("Newcomer", kPassword));
+    ASSERT_EQ(m_boxes.Count(), 1u);
+    const std::string question = m_boxes.Boxes()[0].text;
+    EXPECT_NE(question.find("Alice"), std::string::npos) << question;
+    EXPECT_NE(question.find("Zed"), std::string::npos) << question;
+    EXPECT_EQ(question.find("Newcomer"), std::string::npos) << question;
+
+    m_boxes.QueueAnswer(IDYES);
+    EXPECT_TRUE(m_users.ImportUsers(m_temp.PathOf("clash.xur").c_str()));
+    EXPECT_EQ(m_boxes.Count(), 2u);
+    EXPECT_TRUE(LogsOn("Alice", kPassword));
+    EXPECT_TRUE(LogsOn("Newcomer", kPassword));
+}
+
+TEST_F(UserStoreTest, AnImportNeverChangesTheBuiltInAccount)
+{
+    FirstRun();
+    const std::string file = ExportBytes(
+        kUserFileMagic, {Encoded("Administrator") + "*+*" + kPasswordHash + "00000001",
+                         Encoded("Helper") + "*+*" + kPasswordHash + "00000001"});
+    ASSERT_TRUE(m_temp.WriteFile("builtin.xur", file));
+    const std::string stored = ReadText(HKEY_LOCAL_MACHINE, UsersPath(), Encoded("Administrator"));
+    EXPECT_TRUE(m_users.ImportUsers(m_temp.PathOf("builtin.xur").c_str()));
+    EXPECT_EQ(ReadText(HKEY_LOCAL_MACHINE, UsersPath(), Encoded("Administrator")), stored);
+    EXPECT_TRUE(LogsOn("Helper", kPassword));
+    EXPECT_EQ(m_boxes.Count(), 0u) << "nothing to ask: the built-in account is not replaced";
+}
+
+TEST_F(UserStoreTest, ARecordAnnouncedLongerThan1024BytesEndsTheImportThere)
+{
+    FirstRun();
+    std::string file = ExportBytes(kUserFileMagic, {Encoded("First") + "*+*" + kPasswordHash + "00000001"});
+    // Announced 1025 bytes: a short payload, its NUL, and padding.
+    const std::string payload = Encoded("Long") + "*+*" + kPasswordHash + "00000001";
+    file += "0000001025" + payload + std::string(1025 - payload.size(), '\0');
+    file += ExportBytes(kUserFileMagic, {Encoded("After") + "*+*" + kPasswordHash + "00000001"}).substr(4);
+    ASSERT_TRUE(m_temp.WriteFile("long.xur", file));
+    EXPECT_TRUE(m_users.ImportUsers(m_temp.PathOf("long.xur").c_str()));
+    EXPECT_TRUE(LogsOn("First", kPassword));
+    EXPECT_FALSE(LogsOn("Long", kPassword));
+    EXPECT_FALSE(LogsOn("After", kPassword));
+}
 
 TEST_F(UserStoreTest, AFileOf1500RecordsImportsThe999First)
 {

@@ -59,7 +59,7 @@ TEST_F(TwoWayAudio, ProgramBesideUsStartsForTheActivePaneWithItsDottedAddress)
     EXPECT_TRUE(m_starter.OnTwoWayAudio());
     ASSERT_EQ(1u, m_recording.m_starts.size());
     EXPECT_EQ(m_strSpaced + "\\Skellandrio.exe", m_recording.m_starts[0].strPath);
-    EXPECT_EQ("/a127.0.0.9", m_recording.m_starts[0].strArguments);
+    EXPECT_EQ("/a\"127.0.0.9\"", m_recording.m_starts[0].strArguments);
     EXPECT_EQ("", m_recording.m_starts[0].strFolder);
     EXPECT_EQ(0u, m_boxes.Count());
 }
@@ -90,9 +90,9 @@ TEST_F(TwoWayAudio, UserDefinedProgram)
         {"", TRUE, TRUE, nullptr, nullptr, nullptr},
         {"C:\\Tools\\Viewer Two.exe", FALSE, TRUE, "", "C:\\Tools", nullptr},
         {"C:\\Tools\\Viewer Two.exe", TRUE, FALSE, "", "C:\\Tools", "User Defined Program file not found"},
-        {"D:\\Audio\\SKELLANDRIO.EXE", TRUE, TRUE, "/a127.0.0.2", "D:\\Audio", nullptr},
+        {"D:\\Audio\\SKELLANDRIO.EXE", TRUE, TRUE, "/a\"127.0.0.2\"", "D:\\Audio", nullptr},
         {"D:\\Audio\\SKELLANDRIO.EXE", FALSE, TRUE, nullptr, nullptr, nullptr},
-        {"D:\\Audio\\Skellandrio.exe", TRUE, FALSE, "/a127.0.0.2", "D:\\Audio", "Two-way Audio not found"},
+        {"D:\\Audio\\Skellandrio.exe", TRUE, FALSE, "/a\"127.0.0.2\"", "D:\\Audio", "Two-way Audio not found"},
     };
     for (const UserProgramCase& c : cases)
     {
@@ -125,6 +125,43 @@ TEST_F(TwoWayAudio, UserDefinedProgram)
     }
 }
 
+TEST_F(TwoWayAudio, AnAddressThatIsNoHostNameOrDottedAddressStartsNothing)
+{
+    PlaceEmptyFile(m_strSpaced + "\\Skellandrio.exe");
+    const struct
+    {
+        const char* pszAddress;
+        bool bPassed;
+    } cases[] = {
+        {"10.1.2.3", true},         {"dvr-2.site.example", true}, {"cam01", true},
+        {"dvr\" /h \"x", false},     {"a b", false},               {"-dvr.example", false},
+        {"dvr-.example", false},    {"dvr..example", false},      {"", false},
+        {"dvr.example/x", false},   {"dvr%20x", false},
+    };
+    for (const auto& c : cases)
+    {
+        TestSupport::ScriptedMessageBoxes boxes;
+        RecordingStarter recording;
+        CTwoWayAudioStarter starter(m_view, m_sites, m_app, recording);
+        starter.SetProgramFolder(m_strSpaced.c_str());
+        starter.SetResolver([](const CString& strHost) { return strHost; });
+        m_sites[2].strAddress = c.pszAddress;
+        EXPECT_EQ(starter.OnTwoWayAudio() != FALSE, c.bPassed) << c.pszAddress;
+        if (c.bPassed)
+        {
+            ASSERT_EQ(1u, recording.m_starts.size()) << c.pszAddress;
+            EXPECT_EQ(std::string("/a\"") + c.pszAddress + "\"", recording.m_starts[0].strArguments);
+            EXPECT_EQ(0u, boxes.Count()) << c.pszAddress;
+        }
+        else
+        {
+            EXPECT_TRUE(recording.m_starts.empty()) << c.pszAddress;
+            ASSERT_EQ(1u, boxes.Count()) << c.pszAddress;
+            EXPECT_EQ(CTwoWayAudioStarter::kBadAddressText, boxes.Boxes()[0].text);
+        }
+    }
+}
+
 TEST_F(TwoWayAudio, FailedStartOfTheProgramBesideUsIsReported)
 {
     PlaceEmptyFile(m_strSpaced + "\\Skellandrio.exe");
@@ -150,7 +187,7 @@ TEST_F(TwoWayAudio, RealStartFromAFolderWithABlankQuotesThePath)
     ASSERT_TRUE(recorder.WaitForStart());
     std::string strLine, strFolder;
     ASSERT_TRUE(StartRecorder::ReadRecord(strProgram, strLine, strFolder));
-    EXPECT_EQ("\"" + strProgram + "\" /a127.0.0.2", strLine);
+    EXPECT_EQ("\"" + strProgram + "\" /a\"127.0.0.2\"", strLine);
     char szOwnFolder[MAX_PATH] = {};
     ::GetCurrentDirectoryA(MAX_PATH, szOwnFolder);
     EXPECT_EQ(szOwnFolder, strFolder);
