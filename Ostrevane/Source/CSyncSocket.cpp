@@ -136,7 +136,7 @@ void CSyncSocket::Connect(const SOCKADDR_IN& address)
         nError = ::WSAGetLastError();
     if (nError == WSAEWOULDBLOCK)
     {
-        if (WaitReady(hSocket, true, 0) == 0)
+        if (WaitReady(hSocket, WaitFor::Connect, 0) == 0)
         {
             nError = WSAEINTR;
         }
@@ -160,7 +160,7 @@ BOOL CSyncSocket::Accept(CSyncSocket& rConnected, SOCKADDR_IN* pAddress)
     const SOCKET hSocket = call.h;
     if (hSocket == 0)
         return FALSE;
-    if (!WaitReady(hSocket, false, 0))
+    if (!WaitReady(hSocket, WaitFor::Read, 0))
         return FALSE;
     SOCKADDR_IN peer = {};
     int nPeerLength = sizeof(peer);
@@ -182,7 +182,7 @@ BOOL CSyncSocket::Accept(CSyncSocket& rConnected, SOCKADDR_IN* pAddress)
     return TRUE;
 }
 
-int CSyncSocket::WaitReady(SOCKET hSocket, bool bWrite, DWORD dwTimeOut)
+int CSyncSocket::WaitReady(SOCKET hSocket, WaitFor what, DWORD dwTimeOut)
 {
     const ULONGLONG qwStart = ::GetTickCount64();
     for (;;)
@@ -203,11 +203,15 @@ int CSyncSocket::WaitReady(SOCKET hSocket, bool bWrite, DWORD dwTimeOut)
         fd_set failed = ready;
         timeval slice = {0, static_cast<long>(dwSlice * 1000)};
         // Reads are told by the read set alone (data, end of stream, reset, a pending
-        // connection); only a connect reports its failure in the exception set. Putting one
-        // socket into two sets of a select aborts Wine 8's wineserver now and then
+        // connection) and sends by the write set alone (a broken connection is writable: the
+        // send then fails); only a connect reports its failure in the exception set. Putting
+        // one socket into two sets of a select aborts Wine 8's wineserver now and then
         // (complete_async_poll's signaled-count assertion) when the socket's state changes
-        // during the poll, and every process of the prefix then waits for ever.
-        const int n = ::select(0, bWrite ? NULL : &ready, bWrite ? &ready : NULL, bWrite ? &failed : NULL, &slice);
+        // during the poll, and every process of the prefix then waits for ever; a connect is
+        // the one wait that needs both, and no other call uses the socket meanwhile.
+        const bool bRead = what == WaitFor::Read;
+        const int n = ::select(0, bRead ? &ready : NULL, bRead ? NULL : &ready, what == WaitFor::Connect ? &failed : NULL,
+                               &slice);
         // A failing select leaves the verdict to the call that follows.
         if (n != 0)
             return 1;
@@ -216,7 +220,8 @@ int CSyncSocket::WaitReady(SOCKET hSocket, bool bWrite, DWORD dwTimeOut)
 
 void CSyncSocket::WaitUntilReady(SOCKET hSocket, bool bWrite, LPCTSTR pszOperation, LPCTSTR pszTimeOut)
 {
-    const int nReady = WaitReady(hSocket, bWrite, bWrite ? m_dwSendTimeOut.load() : m_dwReceiveTimeOut.load());
+    const int nReady =
+        WaitReady(hSocket, bWrite ? WaitFor::Write : WaitFor::Read, bWrite ? m_dwSendTimeOut.load() : m_dwReceiveTimeOut.load());
     if (nReady == 0)
         Fail(pszOperation, WSAEINTR, hSocket, false);
     if (nReady < 0)

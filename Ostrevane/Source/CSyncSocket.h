@@ -121,11 +121,18 @@ private:
     // Shuts hSocket down (when asked) and closes it now, or, while calls still use it, when
     // the last of them ends. The result of closesocket, or 0 when the close was deferred.
     int Release(SOCKET hSocket, bool bShutDown);
-    // Waits in short slices until hSocket can be read (or written), so that a Cleanup from
-    // another thread is seen at once even where closing does not wake a blocked call.
-    // 1 ready (or select failed: the call that follows reports it), 0 the socket was taken
-    // out of the object meanwhile, -1 dwTimeOut (ms, 0 none) passed.
-    int WaitReady(SOCKET hSocket, bool bWrite, DWORD dwTimeOut);
+    // What a wait is for: data (or a peer) to read, room to write, a connection's end.
+    enum class WaitFor
+    {
+        Read,
+        Write,
+        Connect
+    };
+    // Waits in short slices until hSocket can be read (or written, or its connect ended), so
+    // that a Cleanup from another thread is seen at once even where closing does not wake a
+    // blocked call. 1 ready (or select failed: the call that follows reports it), 0 the
+    // socket was taken out of the object meanwhile, -1 dwTimeOut (ms, 0 none) passed.
+    int WaitReady(SOCKET hSocket, WaitFor what, DWORD dwTimeOut);
     // WaitReady with the socket's own time-out; throws pszOperation (WSAEINTR) when the
     // socket was cleaned up, pszTimeOut or "TimeOut" (WSAETIMEDOUT, socket closed) when the
     // time passed.

@@ -241,6 +241,7 @@ TEST_F(ProgramStartTest, OldConnectionListMovesUnderAnotherProgramName)
     SetString(HKEY_CURRENT_USER, std::string(kOldProfileKey) + "\\MUser_Live", "1", "0First");
     SetString(HKEY_CURRENT_USER, std::string(kOldProfileKey) + "\\MUser_Live", "2", "0Second");
     SetString(HKEY_CURRENT_USER, kProfileKey + "\\MUser_Live", "1", "0Mine");
+    SetString(HKEY_CURRENT_USER, std::string(kOldProfileKey) + "\\Options", "ScreenMode", "4");
 
     ProgramRun run(m_program, m_startDir.Path());
     run.LogOnFirstRun(kPassword);
@@ -252,7 +253,10 @@ TEST_F(ProgramStartTest, OldConnectionListMovesUnderAnotherProgramName)
     EXPECT_EQ("0Mine", TestSupport::RegQueryString(list, "1"));
     EXPECT_EQ("0Second", TestSupport::RegQueryString(list, "2"));
     EXPECT_EQ("0First", TestSupport::RegQueryString(list, "3"));
-    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kOldProfileKey)) << "the old tree is gone";
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, std::string(kOldProfileKey) + "\\MUser_Live"))
+        << "the carried list is gone";
+    EXPECT_EQ("4", TestSupport::RegQueryString("HKCU\\" + std::string(kOldProfileKey) + "\\Options", "ScreenMode"))
+        << "the old profile's options stay";
     if (hMain != NULL)
         CloseMainWindow(run, hMain);
 }
