@@ -64,17 +64,6 @@ const size_t kPortSettingsSize = VASKMORE_PORT_SETTINGS_SIZE;
 const size_t kPortBaudOffset = 52;
 const DWORD kPortBaudRate = 19200;
 
-// The program's own folder (its module path up to the last backslash).
-CString ProgramFolder()
-{
-    char szPath[MAX_PATH] = {};
-    ::GetModuleFileNameA(NULL, szPath, MAX_PATH);
-    char* pszSlash = std::strrchr(szPath, '\\');
-    if (pszSlash != nullptr)
-        *pszSlash = '\0';
-    return CString(szPath);
-}
-
 // A slider control's own position (a scroll message's is 0 at the end of a drag).
 int SliderPos(CScrollBar* pSlider)
 {
@@ -330,7 +319,7 @@ void CPellisarView::CheckCompanionPrograms()
         else if (CWnd* pButton = GetDlgItem(nId))
             pButton->EnableWindow(bEnable);
     };
-    const CString strFolder = ProgramFolder();
+    const CString strFolder = CLibraryPaths::ProgramFolder();
     if (!FileExists(strFolder + "\\Corrowent.exe"))
         enable(IDC_VIEW_CORROWENT, FALSE);
     enable(IDC_VIEW_VINTOBRECK, FileExists(strFolder + "\\Vintobreck.exe") && m_pApp->HasRight(7));
@@ -747,7 +736,7 @@ void CPellisarView::SetFullScreenFlag(BOOL bOn)
     if (bOn)
         m_pControlBar->EnterFullScreenControls();
     else
-        m_pControlBar->LeaveFullScreenControls(FileExists(ProgramFolder() + "\\Corrowent.exe"));
+        m_pControlBar->LeaveFullScreenControls(FileExists(CLibraryPaths::ProgramFolder() + "\\Corrowent.exe"));
 }
 
 void CPellisarView::ReleaseFullScreenKeys()

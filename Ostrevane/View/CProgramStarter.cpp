@@ -1,5 +1,7 @@
 #include "CProgramStarter.h"
 
+#include "CLibraryPaths.h"
+
 #include <vector>
 
 CString CProgramStarter::CommandLine(const CString& strPath, const CString& strArguments)
@@ -18,11 +20,7 @@ CString CProgramStarter::FolderOf(const CString& strPath)
 
 CString CProgramStarter::ProgramFolder()
 {
-    char szPath[MAX_PATH] = {};
-    const DWORD nLength = ::GetModuleFileNameA(NULL, szPath, MAX_PATH);
-    if (nLength == 0 || nLength >= MAX_PATH)
-        return CString();
-    return FolderOf(CString(szPath));
+    return CLibraryPaths::ProgramFolder();
 }
 
 BOOL CProgramStarter::Start(const CString& strPath, const CString& strArguments, const CString& strFolder)
