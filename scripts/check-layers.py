@@ -18,7 +18,11 @@ import sys
 # From the bottom up. Libraries on one line are on one level: none includes another.
 LAYERS = [
     ["OstrevaneVideoCore"],
-    ["OstrevaneCore"],
+    # The portable libraries (built natively too); OstrevaneCore is all of them at once.
+    ["OstrevaneUtilCore", "OstrevaneEncryption", "OstrevaneLinkCore", "OstrevaneStreamFileCore",
+     "OstrevaneAudioCore", "OstrevaneControlBarCore"],
+    ["OstrevaneProtocol", "OstrevaneDemux", "OstrevaneSitesCore", "OstrevaneSessionCore", "OstrevaneViewCore"],
+    ["OstrevaneUsersCore", "OstrevaneOpenCore"],
     ["OstrevaneUtil", "OstrevaneTimers"],
     ["OstrevaneUi"],
     ["OstrevaneLink"],
@@ -37,8 +41,10 @@ LAYERS = [
 ]
 
 LEVEL = {lib: n for n, libs in enumerate(LAYERS) for lib in libs}
+# The highest level of the portable libraries.
+PORTABLE_TOP = LEVEL["OstrevaneUsersCore"]
 
-TARGET_RE = re.compile(r"\b(add_library|add_executable|target_sources)\s*\(\s*([A-Za-z0-9_]+)([^)]*)\)", re.S)
+TARGET_RE = re.compile(r"\b(add_library|add_executable|target_sources|ostr_portable_library)\s*\(\s*([A-Za-z0-9_]+)([^)]*)\)", re.S)
 INCLUDE_RE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 SKIP_WORDS = {"STATIC", "SHARED", "OBJECT", "WIN32", "PRIVATE", "PUBLIC", "INTERFACE"}
 
@@ -109,10 +115,29 @@ def main():
                 if library.get(h) is None or LEVEL.get(lowest, 0) < LEVEL.get(library[h], 0):
                     library[h] = lowest
                     changed = True
+    # A header no file of its folder includes goes with the folder's portable library when it
+    # includes nothing but the framework's portable core and portable headers (a record such
+    # as SessionRecord.h), and with the folder's last library otherwise.
+    core_dir = os.path.join(top, "Framework", "Core")
+    core_headers = set(os.listdir(core_dir)) if os.path.isdir(core_dir) else set()
     for h in own:
         if h not in library:
             libs = folder_libs.get(os.path.dirname(h))
-            if libs:
+            if not libs:
+                continue
+            names = INCLUDE_RE.findall(open(os.path.join(program_dir, h), encoding="utf-8", errors="replace").read())
+            portable = [lib for lib in libs if LEVEL.get(lib, 99) <= PORTABLE_TOP]
+            inside = {os.path.basename(i): i for i in includes[h]}
+
+            def is_portable(name):
+                if os.path.basename(name) in core_headers:
+                    return True
+                found = inside.get(os.path.basename(name))
+                return found is not None and LEVEL.get(library.get(found), 99) <= PORTABLE_TOP
+
+            if portable and all(is_portable(n) for n in names):
+                library[h] = min(portable, key=lambda lib: LEVEL.get(lib, 0))
+            else:
                 library[h] = max(libs, key=lambda lib: LEVEL.get(lib, 0))
 
     for f in sorted(files):
