@@ -1,8 +1,5 @@
 #include "CMMTimer.h"
 
-#include "PeriodicSystemTimer.h"
-#include "TimerTable.h"
-
 namespace {
 // Holds the callback lock for a scope, whichever way the callback leaves it.
 class CallbackLockScope
@@ -31,11 +28,9 @@ CMMTimer::CMMTimer()
     , m_dwContext(0)
     , m_nPeriod(0)
     , m_nResolution(0)
-    , m_nTimerId(0)
+    , m_ticks(*this)
 {
-    // Made before any callback can ask for them.
-    TimerTableOf<CMMTimer>();
-    CallbackLock();
+    CallbackLock(); // made before any callback can ask for it
 }
 
 CMMTimer::~CMMTimer()
@@ -45,36 +40,38 @@ CMMTimer::~CMMTimer()
 
 BOOL CMMTimer::Start(UINT nPeriod, UINT nResolution, DWORD_PTR dwContext, Callback pfnCallback)
 {
-    if (m_nTimerId != 0)
+    if (IsRunning())
         return FALSE;
     m_pfnCallback = pfnCallback;
     m_dwContext = dwContext;
     m_nPeriod = nPeriod;
     m_nResolution = nResolution;
-    // The table is filled under its lock before the first callback can look the id up:
-    // a callback that comes before Add finds nothing and does nothing.
-    BOOL bRunning = FALSE;
-    return StartTimer(this, bRunning, m_nTimerId, [nPeriod, nResolution] {
-        return StartPeriodicSystemTimer(nPeriod, nResolution, &CMMTimer::TimerProc);
-    });
+    return m_ticks.StartWithResolution(nPeriod, nResolution);
 }
 
 void CMMTimer::Stop()
 {
-    // The timer counts as stopped whatever the system answers.
-    BOOL bRunning = IsRunning();
-    StopTimer(this, bRunning, m_nTimerId, [](UINT nTimerId) {
-        KillPeriodicSystemTimer(nTimerId);
-        return TRUE;
-    });
+    m_ticks.Stop();
 }
 
-void CALLBACK CMMTimer::TimerProc(UINT uTimerId, UINT /*uMsg*/, DWORD_PTR /*dwUser*/, DWORD_PTR /*dw1*/,
-                                  DWORD_PTR /*dw2*/)
+CMMTimer::CCallbackTicks::~CCallbackTicks()
 {
-    DispatchTimerCallback<CMMTimer>(uTimerId, [](CMMTimer* pTimer) {
-        CallbackLockScope lock;
-        if (pTimer->m_pfnCallback != NULL)
-            pTimer->m_pfnCallback(pTimer->m_dwContext);
-    });
+    Stop();
+}
+
+BOOL CMMTimer::CCallbackTicks::Stop()
+{
+    if (!CMultimediaTimer::Stop())
+    {
+        m_bRunning = FALSE;
+        m_nTimerId = 0;
+    }
+    return TRUE;
+}
+
+void CMMTimer::CCallbackTicks::OnTimer()
+{
+    CallbackLockScope lock;
+    if (m_owner.m_pfnCallback != NULL)
+        m_owner.m_pfnCallback(m_owner.m_dwContext);
 }

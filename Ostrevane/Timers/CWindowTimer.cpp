@@ -1,39 +1,35 @@
 #include "CWindowTimer.h"
 
-#include "TimerTable.h"
+#include "CTimerClock.h"
+
+namespace {
+// The thread timer clock: SetTimer without a window. Its ticks come on the thread that set
+// the timer, from that thread's message loop; the period's resolution is the system's.
+class ThreadTimerClock : public CTimerClock
+{
+public:
+    // Never destroyed: a timer message dispatched during the program's exit still finds it.
+    static ThreadTimerClock& Instance()
+    {
+        static ThreadTimerClock* const pClock = new ThreadTimerClock;
+        return *pClock;
+    }
+
+    UINT_PTR Set(UINT nPeriod, UINT /*nResolution*/) override
+    {
+        return ::SetTimer(NULL, 0, nPeriod, &ThreadTimerClock::OnSystemTick);
+    }
+
+    BOOL Kill(UINT_PTR nTimerId) override { return ::KillTimer(NULL, nTimerId); }
+
+private:
+    static void CALLBACK OnSystemTick(HWND /*hWnd*/, UINT /*nMsg*/, UINT_PTR nIdEvent, DWORD /*dwTime*/)
+    {
+        Instance().Tick(nIdEvent);
+    }
+};
+} // namespace
 
 CWindowTimer::CWindowTimer()
-    : m_bRunning(FALSE)
-    , m_nTimerId(0)
-{
-    TimerTableOf<CWindowTimer>();
-}
-
-CWindowTimer::~CWindowTimer()
-{
-    if (IsRunning())
-        Stop();
-}
-
-BOOL CWindowTimer::Start(UINT nPeriod)
-{
-    return StartTimer(this, m_bRunning, m_nTimerId,
-                      [nPeriod] { return ::SetTimer(NULL, 0, nPeriod, &CWindowTimer::TimerProc); });
-}
-
-BOOL CWindowTimer::Stop()
-{
-    return StopTimer(this, m_bRunning, m_nTimerId, [](UINT_PTR nTimerId) { return ::KillTimer(NULL, nTimerId); });
-}
-
-BOOL CWindowTimer::IsRunning()
-{
-    return m_bRunning;
-}
-
-void CWindowTimer::OnTimer() {}
-
-void CALLBACK CWindowTimer::TimerProc(HWND /*hWnd*/, UINT /*nMsg*/, UINT_PTR nIdEvent, DWORD /*dwTime*/)
-{
-    DispatchTimerCallback<CWindowTimer>(nIdEvent, [](CWindowTimer* pTimer) { pTimer->OnTimer(); });
-}
+    : CPeriodicTimer(ThreadTimerClock::Instance())
+{}

@@ -1,5 +1,6 @@
 #pragma once
-// The periodic system timer under the multimedia timer classes (CMultimediaTimer, CMMTimer).
+// The periodic system timer under the multimedia clock of the periodic timers
+// (CMultimediaTimer, and CMMTimer on one of its own).
 //
 // It asks winmm for a multimedia timer first. winmm may refuse a process more timers than
 // it keeps (Wine keeps 16, and sixteen panes with sound plus the sites' clock need 17):
@@ -9,7 +10,7 @@
 // the timer-queue timer does not take.
 //
 // Killing a timer is final for new calls but does not wait for a call already under way:
-// the timer classes guard their objects with their timer tables (TimerTable.h).
+// the periodic timers guard their objects with their clock's table (CTimerClock.h).
 
 #include "FrameworkBase.h"
 

@@ -1,8 +1,8 @@
 #pragma once
-// CTimerTable: the process-wide table of a timer class (CMultimediaTimer, CWindowTimer,
-// CMMTimer) that leads a system timer id back to its object, and keeps track of the
-// callbacks running, so that stopping a timer can wait until none of its callbacks runs
-// any more. Each timer class has a table and a lock of its own.
+// CTimerTable: the table of a timer clock (CTimerClock) that leads a system timer id back to
+// its timer object, and keeps track of the callbacks running, so that stopping a timer can
+// wait until none of its callbacks runs any more. Each clock has a table and a lock of its
+// own.
 
 #include "CMap.h"
 #include "FrameworkBase.h"
@@ -105,73 +105,3 @@ private:
     CMap<UINT_PTR, UINT_PTR, TIMER*, TIMER*> m_timers; // 17 buckets to start with
     std::vector<Running> m_running;                    // callbacks under way
 };
-
-// The one table of a timer class. Never destroyed: a late callback during the program's
-// exit still finds it.
-template<class TIMER> CTimerTable<TIMER>& TimerTableOf()
-{
-    static CTimerTable<TIMER>* const pTimers = new CTimerTable<TIMER>;
-    return *pTimers;
-}
-
-// Ends a callback's mark in its class's table however OnTimer leaves.
-template<class TIMER> class CTimerCallbackScope
-{
-public:
-    explicit CTimerCallbackScope(TIMER* pTimer)
-        : m_pTimer(pTimer)
-    {}
-    ~CTimerCallbackScope() { TimerTableOf<TIMER>().EndCallback(m_pTimer); }
-    CTimerCallbackScope(const CTimerCallbackScope&) = delete;
-    CTimerCallbackScope& operator=(const CTimerCallbackScope&) = delete;
-
-private:
-    TIMER* m_pTimer;
-};
-
-// The one timer core under the timer classes: starting, stopping and calling back, over
-// the system calls each class brings (timeSetEvent/timeKillEvent, SetTimer/KillTimer).
-
-// Starts: when not running, setTimer() gives the system's id (0: refused), which is
-// entered in the class's table before it is stored. TRUE when started.
-template<class TIMER, class ID, class SET> BOOL StartTimer(TIMER* pTimer, BOOL& bRunning, ID& nTimerId, SET setTimer)
-{
-    if (bRunning)
-        return FALSE;
-    const ID nNewId = setTimer();
-    if (nNewId == 0)
-        return FALSE;
-    TimerTableOf<TIMER>().Add(nNewId, pTimer);
-    nTimerId = nNewId;
-    bRunning = TRUE;
-    return TRUE;
-}
-
-// Stops: the id leaves the table (no callback reaches the object after this), killTimer(id)
-// ends the system timer, and a callback still running on another thread is waited for.
-// FALSE, with the object still marked running, when the system refuses.
-template<class TIMER, class ID, class KILL>
-BOOL StopTimer(const TIMER* pTimer, BOOL& bRunning, ID& nTimerId, KILL killTimer)
-{
-    if (!bRunning)
-        return TRUE;
-    TimerTableOf<TIMER>().Remove(nTimerId);
-    const BOOL bKilled = killTimer(nTimerId);
-    TimerTableOf<TIMER>().WaitForCallbacks(pTimer);
-    if (!bKilled)
-        return FALSE;
-    bRunning = FALSE;
-    nTimerId = 0;
-    return TRUE;
-}
-
-// A system callback for nTimerId: call(object) for the object in the table, nothing for an
-// id that is not (or no longer) there.
-template<class TIMER, class CALL> void DispatchTimerCallback(UINT_PTR nTimerId, CALL call)
-{
-    TIMER* pTimer = TimerTableOf<TIMER>().BeginCallback(nTimerId);
-    if (pTimer == NULL)
-        return;
-    CTimerCallbackScope<TIMER> scope(pTimer);
-    call(pTimer);
-}
