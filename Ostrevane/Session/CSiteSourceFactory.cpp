@@ -12,7 +12,7 @@ CStreamSource* CSiteSourceFactory::CreateSource(StreamSourceKind kind)
     case StreamSourceKind::NetworkSideBuffer:
         return new CYRBSource(TRUE);
     case StreamSourceKind::File:
-        return new CYRBFileSource();
+        return new CYRBFileSource(&m_indexProgress);
     }
     return nullptr;
 }
