@@ -15,6 +15,7 @@
 #include "CSingleLock.h"
 #include "CResourceLibraryLoader.h"
 #include "CSplashWnd.h"
+#include "CStartupLogOn.h"
 #include "CTime.h"
 #include "CView.h"
 #include "IMainFrameView.h"
@@ -103,7 +104,7 @@ BOOL CPellisarApp::InitInstance()
     SetRegistryKey("Brellvik");
     SetUpLogFolder();
     LoadWindowTitle();
-    if (!m_Users.LogOn())
+    if (!CStartupLogOn(m_Users).Run())
         return FALSE;
     Enable3dControls();
     LoadStdProfileSettings(0);

@@ -1,5 +1,6 @@
 #include "CSiteSourceFactory.h"
 
+#include "CRegistry.h"
 #include "CYRBFileSource.h"
 #include "CYRBSource.h"
 
@@ -8,13 +9,24 @@ CStreamSource* CSiteSourceFactory::CreateSource(StreamSourceKind kind)
     switch (kind)
     {
     case StreamSourceKind::Network:
-        return new CYRBSource(FALSE);
     case StreamSourceKind::NetworkSideBuffer:
-        return new CYRBSource(TRUE);
+    {
+        CYRBSource* pSource = new CYRBSource(kind == StreamSourceKind::NetworkSideBuffer);
+        pSource->SetOemText(ReadOemText());
+        return pSource;
+    }
     case StreamSourceKind::File:
-        return new CYRBFileSource();
+        return new CYRBFileSource(&m_indexProgress);
     }
     return nullptr;
+}
+
+CString CSiteSourceFactory::ReadOemText()
+{
+    CString strOem;
+    if (!CRegistry(HKEY_LOCAL_MACHINE).GetString("Software\\Brellvik\\DezerFactoryDefault", "OEM Info", strOem))
+        strOem.Empty();
+    return strOem;
 }
 
 IStreamSourceFactory& DefaultStreamSourceFactory()

@@ -1,7 +1,6 @@
 #include "CLogonLink.h"
 
 #include "BigEndianReader.h"
-#include "CRegistry.h"
 #include "RequestWriter.h"
 #include "ServerErrorTable.h"
 
@@ -169,10 +168,7 @@ void CLogonLink::SendLogonRequest()
 
 int CLogonLink::BuildOemRequest()
 {
-    CString strOem;
-    CRegistry registry(HKEY_LOCAL_MACHINE);
-    if (!registry.GetString("Software\\Brellvik\\DezerFactoryDefault", "OEM Info", strOem))
-        return 0;
+    CString strOem = m_strOem;
     strOem.TrimRight(' ');
     if (strOem.IsEmpty())
         return 0;

@@ -1,6 +1,6 @@
 #pragma once
 // CLogonLink: the log-on link of a network source (port 7000). It sends the factory OEM
-// text (request 5) when the registry names one, then the log-on request (1), reads the
+// text (request 5) when it was given one, then the log-on request (1), reads the
 // session texts and the address of the log-on reply into the shared state, posts
 // WM_CONNECT_RESULT(LINK_LOGON, ...) and ends (exit code 1000).
 
@@ -22,6 +22,9 @@ public:
     void SetByteD(BYTE byLogonD) { m_byLogonD = byLogonD; }
     // Back to A = B = 0xFFFFFFFF, C = 0xFF, D = 15.
     void ResetWords();
+    // The factory OEM text sent before the log-on request (trailing blanks dropped); empty:
+    // no OEM request. Set before the link begins.
+    void SetOemText(const CString& strOem) { m_strOem = strOem; }
 
 protected:
     UINT Run() override;
@@ -45,4 +48,5 @@ private:
     BYTE m_byLogonC;
     BYTE m_byLogonD;
     DWORD m_bOemSpecial;
+    CString m_strOem;
 };

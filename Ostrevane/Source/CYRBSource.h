@@ -50,6 +50,11 @@ public:
     // is 0, a refused request's status text becomes the last error text.
     void SetTextSuppression(const DWORD* pdwSuppress) { m_state.SetTextSuppression(pdwSuppress); }
 
+    // The factory OEM text the log-on link sends before each log-on request (the site reads
+    // it from the machine's factory settings); empty, as at construction: none is sent.
+    // Takes effect at the next Open.
+    void SetOemText(LPCTSTR pszOem) { m_logon.SetOemText(pszOem != NULL ? pszOem : ""); }
+
     DWORD GetReceiveTimeOut() const { return m_state.GetReceiveTimeOut(); }
     // The receive time-out to the millisecond, for links that need a finer step than the
     // minutes of SetWindow (0 keeps the current value). Takes effect at the next Open.

@@ -2,7 +2,6 @@
 
 #include "CException.h"
 #include "CFileException.h"
-#include "CProcessing.h"
 
 #include <new>
 
@@ -39,8 +38,9 @@ UINT CYRBFileSource::CFileBytes::ReadAt(ULONGLONG nPosition, void* pBuffer, UINT
     }
 }
 
-CYRBFileSource::CYRBFileSource()
+CYRBFileSource::CYRBFileSource(IIndexProgress* pIndexProgress)
     : m_dwKind(FILE_SOURCE_KIND)
+    , m_pIndexProgress(pIndexProgress)
     , m_hWndOwner(NULL)
     , m_recordBuffer()
     , m_bEnd(FALSE)
@@ -175,26 +175,21 @@ void CYRBFileSource::LoadOrBuildIndex(const YrbFile::FileHeader& header)
 
 void CYRBFileSource::BuildIndexWithProgress()
 {
-    CProcessing* pDialog = new CProcessing(NULL);
-    const BOOL bCreated = pDialog->Create(IDD_PROCESSING, NULL);
-    ::Sleep(10);
-    if (bCreated)
-        pDialog->ShowWindow(SW_SHOW);
-    ::Sleep(10);
+    if (m_pIndexProgress != NULL)
+        m_pIndexProgress->BeginIndexing();
 
     int nShown = -1;
     CFileBytes bytes(m_file, m_nFileSize);
     YrbFile::BuildIndex(bytes, m_nFirstRecord, m_indexEntries, [&](int nPercent) {
-        if (nPercent != nShown && pDialog->m_progress.GetSafeHwnd() != NULL)
+        if (nPercent != nShown && m_pIndexProgress != NULL)
         {
-            pDialog->m_progress.SendMessage(PBM_SETPOS, static_cast<WPARAM>(nPercent));
+            m_pIndexProgress->ShowPercent(nPercent);
             nShown = nPercent;
         }
     });
 
-    if (pDialog->GetSafeHwnd() != NULL && ::IsWindow(pDialog->GetSafeHwnd()))
-        pDialog->ShowWindow(SW_HIDE);
-    delete pDialog;
+    if (m_pIndexProgress != NULL)
+        m_pIndexProgress->EndIndexing();
 }
 
 BOOL CYRBFileSource::Start(CString& /*strServerAddress*/, StreamPacketCallback pfnCallback, void* pContext)

@@ -3,8 +3,8 @@
 // interface as the network source, so that a session treats a file like a recorder.
 //
 // Use: SetWindow (the owner window, for WM_CONNECTION_CLOSED); Open (checks the file, finds
-// its stream length and its index of key units, building one behind a progress dialog when
-// the file has none); Start (delivers the file header and header block at once as one
+// its stream length and its index of key units, building one when the file has none and
+// reporting how far it got to the progress given at construction); Start (delivers the file header and header block at once as one
 // SOURCE_PACKET_CONTROL packet); then the requests a session sends to a recorder are
 // answered here (see SendControl): a start request begins the record pump, which hands up
 // to three units per 70 ms tick of a window timer to the consumer as SOURCE_PACKET_DATA
@@ -25,6 +25,7 @@
 #include "CFile.h"
 #include "CStreamSource.h"
 #include "CWindowTimer.h"
+#include "IIndexProgress.h"
 #include "YrbFileFormat.h"
 
 #include <vector>
@@ -55,7 +56,9 @@ public:
     static const DWORD REQUEST_PLAY = 0x60007;  // u32 time, u8: non-zero play, 0 idle
     static const int REQUEST_PARAMETERS = 12;
 
-    CYRBFileSource();
+    // pIndexProgress (not owned, may be null) is told how far the building of an index got;
+    // it must outlive the source.
+    explicit CYRBFileSource(IIndexProgress* pIndexProgress = NULL);
     // Closes the file, stops the timer.
     ~CYRBFileSource() override;
 
@@ -157,6 +160,7 @@ private:
     void PumpBackward();
 
     DWORD m_dwKind;
+    IIndexProgress* m_pIndexProgress;
     HWND m_hWndOwner;
     CString m_strLastError;
     CString m_strPath;

@@ -1,7 +1,6 @@
 #include "CUserManager.h"
 
 #include "AfxGlobals.h"
-#include "CLogOnDlg.h"
 #include "ExportFile.h"
 #include "UserAccountRecord.h"
 
@@ -97,22 +96,17 @@ BOOL CUserManager::UsersKeyExists() const
     return TRUE;
 }
 
-BOOL CUserManager::LogOn()
+CUserManager::LogOnPreset CUserManager::GetLogOnPreset() const
 {
-    CLogOnDlg dlg;
+    LogOnPreset preset;
     if (UsersKeyExists()) {
-        dlg.m_strID = GetRecentUser();
-        dlg.m_bFirstRun = FALSE;
+        preset.strId = GetRecentUser();
+        preset.bFirstRun = FALSE;
     } else {
-        dlg.m_strID = BuiltInId();
-        dlg.m_bFirstRun = TRUE;
+        preset.strId = BuiltInId();
+        preset.bFirstRun = TRUE;
     }
-    if (dlg.DoModal() != IDOK)
-        return FALSE;
-    if (CheckLogOn(dlg.m_strID, dlg.m_strPassword, dlg.m_bFirstRun))
-        return TRUE;
-    AfxMessageBox("User ID or Password is incorrect.", MB_ICONHAND);
-    return FALSE;
+    return preset;
 }
 
 CString CUserManager::CalcPasswordHash(const CString& strPassword) const

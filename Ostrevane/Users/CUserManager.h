@@ -39,11 +39,15 @@ public:
     // TRUE when the Users key is there (FALSE on a first run).
     BOOL UsersKeyExists() const;
 
-    // The start-up log-on: the log-on dialog, preset with the last user (or, on a first run,
-    // with the fixed ID "Administrator" and a second typing of the new password), then
-    // CheckLogOn. FALSE when the dialog was cancelled, or after "User ID or Password is
-    // incorrect." (there is no second attempt).
-    BOOL LogOn();
+    // What the start-up log-on offers: the last user's ID, or on a first run (no Users key
+    // yet) the built-in ID, which the log-on dialog then fixes and whose new password it has
+    // typed twice.
+    struct LogOnPreset
+    {
+        CString strId;
+        BOOL bFirstRun;
+    };
+    LogOnPreset GetLogOnPreset() const;
 
     // The start-up log-on check. With bFirstRun (the log-on dialog asked for the first
     // password) and no Users key yet, the key and the built-in account (strId with

@@ -129,11 +129,13 @@ std::vector<BYTE> DataPacket(size_t nPayload)
 // scenario): the log-on link's result and the text it left; the recorder is stopped after.
 void LogOnOnce(OwnerWindow& owner, RecorderSim::RecorderSimulator& recorder, const char* pszAddress,
                const char* pszScenario, const char* pszPassword, DWORD dwSuppressTexts, LPARAM expectedResult,
-               const char* pszExpectedText)
+               const char* pszExpectedText, const char* pszOemText = nullptr)
 {
     CYRBSource source(FALSE);
     ASSERT_TRUE(recorder.Start(pszAddress, *RecorderSim::FindScenario(pszScenario)));
     ASSERT_TRUE(source.SetWindow(owner.Handle(), 1, 0, 0, 0));
+    if (pszOemText != nullptr)
+        source.SetOemText(pszOemText);
     source.SetTextSuppression(&dwSuppressTexts);
     ASSERT_TRUE(source.Open(pszAddress, "admin", pszPassword, "", 15, NULL));
     ASSERT_TRUE(owner.WaitFor(1));
@@ -250,7 +252,7 @@ TEST_F(CYRBSourceTest, LogOnSendsTheLogOnRequestAndReportsSuccess)
     ASSERT_TRUE(LogOn("127.0.0.21"));
     ASSERT_TRUE(m_recorder.WaitForRequests(1, kBoundMs));
     const std::vector<SimRequest> requests = RequestsOn(SimLink::Logon);
-    ASSERT_EQ(requests.size(), 1u); // no OEM value in the registry: no request 5
+    ASSERT_EQ(requests.size(), 1u); // no OEM text given: no request 5
     EXPECT_EQ(requests[0].code, 1u);
     EXPECT_EQ(requests[0].length, 34u); // 5 + 6 + 3 + 20
     Bytes expected;
@@ -631,35 +633,13 @@ TEST_F(CYRBSourceTest, TimeOutsCloseTheLinksWithTheTimeOutBit)
     EXPECT_FALSE(m_source.GetLastErrorText().IsEmpty());
 }
 
-// Sets (or, with null, removes) the factory "OEM Info" value for the life of the object.
-class FactoryOemInfo
-{
-public:
-    explicit FactoryOemInfo(const char* pszValue)
-    {
-        HKEY hKey = NULL;
-        if (::RegCreateKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, NULL, 0, KEY_SET_VALUE, NULL, &hKey, NULL) != ERROR_SUCCESS)
-            return;
-        if (pszValue != NULL)
-            ::RegSetValueExA(hKey, "OEM Info", 0, REG_SZ, reinterpret_cast<const BYTE*>(pszValue),
-                             DWORD(std::strlen(pszValue) + 1));
-        else
-            ::RegDeleteValueA(hKey, "OEM Info");
-        ::RegCloseKey(hKey);
-    }
-    ~FactoryOemInfo() { ::RegDeleteKeyA(HKEY_LOCAL_MACHINE, kKey); }
-
-private:
-    static constexpr const char* kKey = "Software\\Brellvik\\DezerFactoryDefault";
-};
-
 TEST_F(CYRBSourceTest, FactoryOemTextIsSentBeforeTheLogOn)
 {
     const struct
     {
         const char* pszAddress;
         const char* pszScenario;
-        const char* pszValue; // null: no value
+        const char* pszValue; // null: none given
         bool bRequest5;
         const char* pszSent;  // the counted text of request 5
         LPARAM result;        // of the log-on link
@@ -671,6 +651,7 @@ TEST_F(CYRBSourceTest, FactoryOemTextIsSentBeforeTheLogOn)
         {"127.0.0.50", "oem-version", "kym7", true, "", 0, ""},
         {"127.0.0.51", "accept", "   ", false, "", 0, ""},
         {"127.0.0.52", "accept", NULL, false, "", 0, ""},
+        {"127.0.0.55", "accept", "", false, "", 0, ""},
         // Whatever the OEM reply carries is read past: the log-on reply is read whole after it.
         {"127.0.0.53", "oem-payload", "ACME", true, "ACME", 0, ""},
         {"127.0.0.54", "oem-refused-payload", "ACME", true, "ACME", 0, ""},
@@ -678,11 +659,10 @@ TEST_F(CYRBSourceTest, FactoryOemTextIsSentBeforeTheLogOn)
     for (const auto& entry : cases)
     {
         SCOPED_TRACE(entry.pszAddress);
-        FactoryOemInfo oem(entry.pszValue);
         OwnerWindow owner;
         RecorderSim::RecorderSimulator recorder;
-        ASSERT_NO_FATAL_FAILURE(
-            LogOnOnce(owner, recorder, entry.pszAddress, entry.pszScenario, "secret", 0, entry.result, entry.pszText));
+        ASSERT_NO_FATAL_FAILURE(LogOnOnce(owner, recorder, entry.pszAddress, entry.pszScenario, "secret", 0,
+                                          entry.result, entry.pszText, entry.pszValue));
         const std::vector<SimRequest> requests = recorder.Requests();
         ASSERT_FALSE(requests.empty());
         if (entry.bRequest5)

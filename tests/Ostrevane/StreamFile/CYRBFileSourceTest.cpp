@@ -1,10 +1,12 @@
 // The recorded-file source on stream files made by the tests' own maker: opening and its
-// texts, the stored and the built index (with the progress dialog), the stream length
+// texts, the stored and the built index (its progress reported, and shown in the program's
+// progress dialog), the stream length
 // written back, the header packet, the requests answered locally, the record pump, and
 // damaged files. The pump is driven by calling OnTimer, one call per tick, except where the
 // window timer itself is under test.
 
 #include "AllocationCounter.h"
+#include "CIndexProgressDialog.h"
 #include "CYRBFileSource.h"
 #include "MessagePump.h"
 #include "OwnWindows.h"
@@ -181,6 +183,22 @@ private:
 };
 
 ProgressWatch* ProgressWatch::s_active = nullptr;
+
+// Writes down what the source reports: "begin", each percentage, "end".
+class RecordedProgress : public IIndexProgress
+{
+public:
+    void BeginIndexing() override { events.push_back("begin"); }
+    void ShowPercent(int nPercent) override
+    {
+        events.push_back("percent");
+        percents.push_back(nPercent);
+    }
+    void EndIndexing() override { events.push_back("end"); }
+
+    std::vector<std::string> events;
+    std::vector<int> percents;
+};
 
 // ---- the fixture -----------------------------------------------------------------------
 
@@ -375,7 +393,8 @@ TEST_F(FileSourceTest, UsesTheStoredIndexWithoutAProgressDialog)
         {{static_cast<std::uint32_t>(file.keys[1]), 200}, {static_cast<std::uint32_t>(file.keys[3]), 600}});
     const std::string path = Write("stored.yrb", file.made.bytes);
     ProgressWatch watch;
-    CYRBFileSource source;
+    CIndexProgressDialog progress;
+    CYRBFileSource source(&progress);
     ASSERT_TRUE(OpenSource(source, path));
     EXPECT_TRUE(watch.positions.empty());
     EXPECT_EQ(760u, source.GetStreamLength());
@@ -393,7 +412,8 @@ TEST_F(FileSourceTest, BuildsTheIndexBehindTheProgressDialogAndWritesTheLengthBa
     const std::string path = Write("built.yrb", file.made.bytes);
     {
         ProgressWatch watch;
-        CYRBFileSource source;
+        CIndexProgressDialog progress;
+        CYRBFileSource source(&progress);
         ASSERT_TRUE(OpenSource(source, path));
         ASSERT_FALSE(watch.positions.empty());
         EXPECT_TRUE(watch.foundByCaption) << "dialog found by its class and caption while indexing";
@@ -431,6 +451,50 @@ TEST_F(FileSourceTest, BuildsTheIndexBehindTheProgressDialogAndWritesTheLengthBa
     EXPECT_EQ(760u, second.GetStreamLength());
 }
 
+TEST_F(FileSourceTest, ReportsTheIndexingThroughItsProgress)
+{
+    struct Case
+    {
+        const char* name;
+        bool storedIndex; // a usable stored index: nothing to build, nothing reported
+    } cases[] = {{"no-index", false}, {"stored-index", true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PlainFile file(c.storedIndex ? 760 : 0);
+        if (c.storedIndex)
+            file.made.StoredIndex({{static_cast<std::uint32_t>(file.keys[0]), 0}});
+        const std::string path = Write(std::string(c.name) + ".yrb", file.made.bytes);
+        RecordedProgress progress;
+        CYRBFileSource source(&progress);
+        ASSERT_TRUE(OpenSource(source, path));
+        if (c.storedIndex)
+        {
+            EXPECT_TRUE(progress.events.empty());
+            continue;
+        }
+        ASSERT_GE(progress.events.size(), 3u);
+        EXPECT_EQ("begin", progress.events.front());
+        EXPECT_EQ("end", progress.events.back());
+        EXPECT_EQ(progress.events.size() - 2, progress.percents.size()) << "only percentages in between";
+        EXPECT_TRUE(std::adjacent_find(progress.percents.begin(), progress.percents.end(),
+                                       [](int a, int b) { return b <= a; }) == progress.percents.end())
+            << "each percentage once, rising";
+        EXPECT_EQ(static_cast<int>(file.made.firstRecord * 100 / file.made.bytes.size()), progress.percents.front());
+        EXPECT_GE(progress.percents.back(), 90);
+        EXPECT_LE(progress.percents.back(), 100);
+        EXPECT_EQ(file.keys.size(), source.GetIndexEntries().size()) << "reported while the index was built";
+
+        // Opened again it indexes again (the file has no stored index), reporting anew.
+        progress.events.clear();
+        progress.percents.clear();
+        ASSERT_TRUE(OpenSource(source, path));
+        ASSERT_FALSE(progress.events.empty());
+        EXPECT_EQ("begin", progress.events.front());
+        EXPECT_EQ("end", progress.events.back());
+    }
+}
+
 TEST_F(FileSourceTest, KeepsTheComputedLengthInMemoryWhenTheFileCannotBeWritten)
 {
     PlainFile file;
@@ -452,7 +516,8 @@ TEST_F(FileSourceTest, IndexesAFileWhoseStoredIndexIsEmpty)
     file.made.StoredIndex({});
     const std::string path = Write("empty-index.yrb", file.made.bytes);
     ProgressWatch watch;
-    CYRBFileSource source;
+    CIndexProgressDialog progress;
+    CYRBFileSource source(&progress);
     ASSERT_TRUE(OpenSource(source, path));
     EXPECT_FALSE(watch.positions.empty());
     EXPECT_EQ(file.keys.size(), source.GetIndexEntries().size());

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -120,6 +121,43 @@ TEST_F(UserStoreTest, FirstRunCreatesTheBuiltInAccountAndTheRecentUser)
               std::string(kPasswordHash) + "FFFFFFFF" + Encoded(CUserManager::BuiltInDescription()));
     EXPECT_EQ(ReadText(HKEY_LOCAL_MACHINE, ProgramKeyPath() + "\\Recent User", "Recent"), Encoded("Administrator"));
     EXPECT_TRUE(m_boxes.Boxes().empty());
+}
+
+TEST_F(UserStoreTest, TheLogOnPresetIsTheBuiltInIdOnAFirstRunElseTheLastUser)
+{
+    struct Step
+    {
+        const char* what;
+        std::function<void(CUserManager&)> before;
+        const char* id;
+        bool firstRun;
+    } steps[] = {
+        {"no store yet", [](CUserManager&) {}, "Administrator", true},
+        {"store made by the first run", [this](CUserManager&) { FirstRun(); }, "Administrator", false},
+        {"another user logged on",
+         [](CUserManager& users) {
+             ASSERT_TRUE(users.SetUser(0x41, "Operator", "night", "", FALSE));
+             ASSERT_TRUE(users.CheckLogOn("Operator", "night", FALSE));
+         },
+         "Operator", false},
+        {"a refused log-on changes nothing",
+         [](CUserManager& users) { EXPECT_FALSE(users.CheckLogOn("Administrator", "wrong", FALSE)); }, "Operator",
+         false},
+        {"store there, no last user",
+         [](CUserManager&) {
+             ASSERT_EQ(ERROR_SUCCESS, ::RegDeleteKeyA(HKEY_LOCAL_MACHINE, CUserManager::GetRecentUserKeyPath()));
+         },
+         "", false},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        ASSERT_NO_FATAL_FAILURE(step.before(m_users));
+        // As a fresh start of the program sees it.
+        const CUserManager::LogOnPreset preset = CUserManager().GetLogOnPreset();
+        EXPECT_STREQ(step.id, preset.strId);
+        EXPECT_EQ(step.firstRun, preset.bFirstRun != FALSE);
+    }
 }
 
 TEST_F(UserStoreTest, WithoutAStoreOnlyAFirstRunLogsOn)

@@ -1,12 +1,14 @@
-// The start-up log-on against the accounts in the prefix's registry (the machine-wide key
-// of this program), driven through the real log-on and confirmation dialogs from the
-// language resource library: the first run's fixed "Administrator" and second typing, the
-// next start's preset ID, a wrong password, and cancelling.
+// The program's start-up log-on (CStartupLogOn over the user store) against the accounts in
+// the prefix's registry (the machine-wide key of this program), driven through the real
+// log-on and confirmation dialogs from the language resource library: the first run's fixed
+// "Administrator" and second typing, the next start's preset ID, a wrong password, and
+// cancelling.
 
 #include "AfxGlobals.h"
 #include "CEncryption.h"
 #include "CLogOnDlg.h"
 #include "CPwdConfirmDlg.h"
+#include "CStartupLogOn.h"
 #include "CUserManager.h"
 #include "DialogInput.h"
 #include "ModalDriver.h"
@@ -126,7 +128,7 @@ TEST_F(LogOnTest, FirstRunFixesTheAdministratorAndWantsThePasswordTwice)
     TypeAndConfirm(driver, "s3cret", "s3cret");
 
     CUserManager users;
-    EXPECT_TRUE(users.LogOn());
+    EXPECT_TRUE(CStartupLogOn(users).Run());
     EXPECT_TRUE(driver.RanAllSteps());
     EXPECT_EQ(2u, m_boxes.Count());
     EXPECT_TRUE(users.IsAdministrator());
@@ -141,7 +143,7 @@ TEST_F(LogOnTest, FirstRunAcceptsAnEmptyPasswordTypedTwice)
     ModalDriver driver("Log On");
     TypeAndConfirm(driver, "", "");
     CUserManager users;
-    EXPECT_TRUE(users.LogOn());
+    EXPECT_TRUE(CStartupLogOn(users).Run());
     EXPECT_EQ(0u, m_boxes.Count());
     EXPECT_EQ(ReadText(HKEY_LOCAL_MACHINE, ProgramKeyPath() + "\\Users", Encoded("Administrator")).substr(0, 16),
               "00000000FFFFFFFF");
@@ -159,7 +161,7 @@ TEST_F(LogOnTest, NextStartPresetsTheLastUserAndAsksOnce)
     driver.Do([](HWND h) { DialogInput::Type(::GetDlgItem(h, IDC_LOGON_PASSWORD), "night"); }).Click(IDOK);
 
     CUserManager users;
-    EXPECT_TRUE(users.LogOn());
+    EXPECT_TRUE(CStartupLogOn(users).Run());
     EXPECT_TRUE(driver.RanAllSteps());
     EXPECT_EQ(0u, m_boxes.Count());
     EXPECT_STREQ("Operator", users.m_strLoggedOnId);
@@ -173,7 +175,7 @@ TEST_F(LogOnTest, AnotherUserLogsOnAndBecomesTheRecentUser)
     ModalDriver driver("Log On");
     driver.SetText(IDC_LOGON_ID, "Administrator").SetText(IDC_LOGON_PASSWORD, "admin").Click(IDOK);
     CUserManager users;
-    EXPECT_TRUE(users.LogOn());
+    EXPECT_TRUE(CStartupLogOn(users).Run());
     EXPECT_TRUE(users.IsAdministrator());
     EXPECT_STREQ("Administrator", users.GetRecentUser());
 }
@@ -195,7 +197,7 @@ TEST_P(LogOnRefused, SaysSoOnceAndEnds)
     ModalDriver driver("Log On");
     driver.SetText(IDC_LOGON_ID, GetParam().id).SetText(IDC_LOGON_PASSWORD, GetParam().password).Click(IDOK);
     CUserManager users;
-    EXPECT_FALSE(users.LogOn());
+    EXPECT_FALSE(CStartupLogOn(users).Run());
     EXPECT_TRUE(driver.RanAllSteps());
     ASSERT_EQ(1u, m_boxes.Count());
     EXPECT_EQ(kIncorrect, m_boxes.Boxes()[0].text);
@@ -217,7 +219,7 @@ TEST_F(LogOnTest, CancelEndsWithoutAWordOrAnAccount)
     ModalDriver driver("Log On");
     driver.Do([](HWND h) { DialogInput::Type(::GetDlgItem(h, IDC_LOGON_PASSWORD), "typed"); }).Click(IDCANCEL);
     CUserManager users;
-    EXPECT_FALSE(users.LogOn());
+    EXPECT_FALSE(CStartupLogOn(users).Run());
     EXPECT_TRUE(driver.RanAllSteps());
     EXPECT_EQ(0u, m_boxes.Count());
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, ProgramKeyPath() + "\\Users"));
