@@ -17,7 +17,6 @@
 #include "SnapshotNames.h"
 #include "SiteTimerRules.h"
 #include "ResourceIds.h"
-#include "VideoPaneLock.h"
 
 #include <cstdio>
 
@@ -346,10 +345,7 @@ void CClientSite::PreparePane(IVideoPane& pane, BOOL bResetPicture)
     pane.SetSessionMode(int(m_flags.dwMode));
     pane.SetNoticeText("", FALSE);
     if (bResetPicture)
-    {
-        CSingleLock lock(&g_VideoPaneLock, TRUE);
         pane.ResetPicture();
-    }
 }
 
 void CClientSite::PreparePanes()
@@ -1134,7 +1130,7 @@ void __cdecl CClientSite::OnDisplayText(YuvPlanes* pPlanes, PICTUREINFO* pInfo, 
         CClientSite* pTarget = g_ClientSites[pSite->m_nHookPane];
         if (pTarget && pTarget->m_pPane)
         {
-            CSingleLock lock(&g_VideoPaneLock, TRUE);
+            // The target takes its own picture lock.
             pTarget->m_pPane->PresentFrame(pPlanes, pInfo, strTimeText, dwFrameNumber);
             return;
         }

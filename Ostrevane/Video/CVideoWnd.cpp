@@ -13,7 +13,6 @@
 #include "CWinApp.h"
 #include "PicturePacing.h"
 #include "PictureScaler.h"
-#include "VideoPaneLock.h"
 
 #include <process.h>
 #include <shellapi.h>
@@ -28,6 +27,8 @@ std::atomic<int> s_nLiveDecodeThreads{0};
 BOOL* s_pContextMenuFlag = nullptr;
 
 const DWORD kStartWaitMs = 4000;
+// How long a start waits for the pane's previous decode thread to end once told to stop.
+const DWORD kOldThreadWaitMs = 2000;
 const DWORD kExitDecoded = 100;
 const DWORD kExitNoDecoder = 1;
 
@@ -154,7 +155,7 @@ CVideoWnd::CVideoWnd(AppImageSet* pImages, BOOL bDirectDraw)
     m_nDirectDrawUnsuitable = nForced >= 0 ? nForced : ProbeDirectDraw();
     CVideoPaneShared* pShared = CVideoPaneShared::AddPane(pImages, bDirectDraw, m_nDirectDrawUnsuitable == 0);
     m_hBorderBrush = pShared->m_hNormalBrush;
-    m_bUseDirectDraw = m_nDirectDrawUnsuitable == 0 ? pShared->m_bDirectDraw : FALSE;
+    m_bUseDirectDraw = m_nDirectDrawUnsuitable == 0 ? pShared->m_bDirectDraw.load() : FALSE;
     m_pPresenter = m_pOwnPresenter.get();
 }
 
@@ -164,7 +165,7 @@ CVideoWnd::~CVideoWnd()
     StopDecode(FALSE);
     WaitDecodeEnd(FALSE);
     {
-        CSingleLock lock(&g_VideoPaneLock, TRUE);
+        CSingleLock lock(&m_csPicture, TRUE);
         m_pPresenter = m_pOwnPresenter.get();
         m_pOwnPresenter->Close();
         m_dither.FreeBuffer();
@@ -204,7 +205,7 @@ BOOL CVideoWnd::Create(DWORD dwStyle, CWnd* pParent, UINT nPaneIndex)
         ::SetStretchBltMode(m_hOwnDC, COLORONCOLOR);
 
     CVideoPaneShared* pShared = Shared();
-    CSingleLock lock(&g_VideoPaneLock, TRUE);
+    CSingleLock lock(&m_csPicture, TRUE);
     m_pOwnPresenter->SetUnsuitableFlag(&m_nDirectDrawUnsuitable);
     // A marked pane draws large pictures through the shared presenter: the first opens it.
     if (m_nDirectDrawUnsuitable != 0)
@@ -234,8 +235,16 @@ void CVideoWnd::FallBackToDrawDib()
 BOOL CVideoWnd::StartDecode(BOOL bIsStandard, BOOL bBFrameExist, const GUID& clsidDecoder, const BYTE* pStart,
                             DecoderReadCallback pfnRead, DWORD_PTR dwReadUser, DisplayHookCallback pfnHook)
 {
-    // A thread given up on before ends first: it never outlives the pane.
-    JoinDecodeThread(TRUE);
+    // One decode thread per pane: one given up on before (or still running) is told to stop
+    // and ends first. It is waited for only so long (it may be blocked in its feed or in
+    // the decoder); while it runs on, no second one starts and it stays recorded for the
+    // next start, WaitDecodeEnd or the destructor.
+    if (!JoinDecodeThread(0))
+    {
+        SignalStop();
+        if (!JoinDecodeThread(kOldThreadWaitMs))
+            return FALSE;
+    }
 
     ::ResetEvent(m_hStartEvent);
     ::ResetEvent(m_hPauseEvent);
@@ -243,7 +252,8 @@ BOOL CVideoWnd::StartDecode(BOOL bIsStandard, BOOL bBFrameExist, const GUID& cls
     m_bDecoderFailed = FALSE;
     m_bDecodeStarted = FALSE;
     {
-        CSingleLock lock(&g_VideoPaneLock, TRUE);
+        CSingleLock handOver(&m_csHandOver, TRUE);
+        CSingleLock lock(&m_csPicture, TRUE);
         m_bHooked = FALSE;
         m_bPresentationChanged = FALSE;
         m_zoom = ::ResetZoom(m_pictureInfo.wWidth, m_pictureInfo.wHeight);
@@ -295,15 +305,14 @@ DWORD CVideoWnd::RunDecodeThread()
 {
     if (m_bStop)
         return kExitNoDecoder;
+    // The decoder is made and initialised outside the pane's lock: neither step needs the
+    // picture state, and loading the decoder's library may take its time.
     const HRESULT hrCom = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    g_VideoPaneLock.Lock();
-    m_bFeedEnded = FALSE;
     IVideoDecoder* pDecoder = nullptr;
     if (FAILED(::CoCreateInstance(m_clsidDecoder, nullptr, CLSCTX_INPROC_SERVER, IID_IVideoDecoder,
                                   reinterpret_cast<void**>(&pDecoder))) ||
         pDecoder == nullptr)
     {
-        g_VideoPaneLock.Unlock();
         if (SUCCEEDED(hrCom))
             ::CoUninitialize();
         return kExitNoDecoder;
@@ -313,9 +322,14 @@ DWORD CVideoWnd::RunDecodeThread()
         m_pDecoder = pDecoder;
     }
 
-    const PICTUREINFO previous = m_pictureInfo;
+    PICTUREINFO previous{};
+    {
+        CSingleLock lock(&m_csPicture, TRUE);
+        m_bFeedEnded = FALSE;
+        previous = m_pictureInfo;
+    }
     m_bFirstPicture = TRUE;
-    PICTUREINFO info = m_pictureInfo;
+    PICTUREINFO info = previous;
     // The site's read callback is reached through the pane, which times the decoder between
     // its callbacks (none stays none: the decoder refuses to start without one).
     const DecoderReadCallback pfnRead = m_pfnRead != nullptr ? &CVideoWnd::OnDecoderRead : nullptr;
@@ -325,7 +339,6 @@ DWORD CVideoWnd::RunDecodeThread()
                                             reinterpret_cast<ULONG_PTR>(this));
     if (FAILED(hr) || info.wWidth == 0 || info.wHeight == 0)
     {
-        g_VideoPaneLock.Unlock();
         m_bDecoderFailed = TRUE;
         ReleaseDecoder();
         ::SetEvent(m_hStartEvent);
@@ -333,21 +346,23 @@ DWORD CVideoWnd::RunDecodeThread()
             ::CoUninitialize();
         return kExitNoDecoder;
     }
-    m_pictureInfo = info;
-    ApplyPictureSize(info.wWidth, info.wHeight);
-    // Running before StartDecode hears of the start.
-    m_nDecodeState = DECODE_RUNNING;
-    m_bDecodeStarted = TRUE;
-    ::SetEvent(m_hStartEvent);
-    if (previous.wWidth != info.wWidth || previous.wHeight != info.wHeight || m_bPictureReset)
     {
-        m_dither.FreeBuffer();
-        m_pConverted = nullptr;
-        m_bPictureReset = FALSE;
+        CSingleLock lock(&m_csPicture, TRUE);
+        m_pictureInfo = info;
+        ApplyPictureSize(info.wWidth, info.wHeight);
+        // Running before StartDecode hears of the start.
+        m_nDecodeState = DECODE_RUNNING;
+        m_bDecodeStarted = TRUE;
+        ::SetEvent(m_hStartEvent);
+        if (previous.wWidth != info.wWidth || previous.wHeight != info.wHeight || m_bPictureReset)
+        {
+            m_dither.FreeBuffer();
+            m_pConverted = nullptr;
+            m_bPictureReset = FALSE;
+        }
+        if (m_dither.IsDirty())
+            m_dither.Init(info.wWidth, info.wHeight, 1, FALSE);
     }
-    if (m_dither.IsDirty())
-        m_dither.Init(info.wWidth, info.wHeight, 1, FALSE);
-    g_VideoPaneLock.Unlock();
 
     if (!m_bStop)
     {
@@ -365,7 +380,7 @@ void CVideoWnd::ReleaseDecoder()
 {
     {
         // The planes belong to the decoder: nobody reads them once it is gone.
-        CSingleLock lock(&g_VideoPaneLock, TRUE);
+        CSingleLock lock(&m_csPicture, TRUE);
         m_pLastY = m_pLastCb = m_pLastCr = nullptr;
     }
     CSingleLock lock(&m_csDecoder, TRUE);
@@ -389,40 +404,57 @@ void CVideoWnd::ApplyPictureSize(int nWidth, int nHeight)
     Shared()->EnsureZoomPlanes(nWidth, nHeight);
 }
 
-BOOL CVideoWnd::JoinDecodeThread(BOOL bWait)
+BOOL CVideoWnd::JoinDecodeThread(DWORD dwWaitMs)
 {
-    HANDLE hThread = NULL;
+    // Waited for through a copy of the handle, so that a join on another thread may close
+    // the recorded one meanwhile.
+    HANDLE hWait = NULL;
     {
         std::lock_guard<std::mutex> guard(m_threadMutex);
         if (m_hDecodeThread == NULL)
             return TRUE;
-        if (!bWait && ::WaitForSingleObject(m_hDecodeThread, 0) != WAIT_OBJECT_0)
+        if (!::DuplicateHandle(::GetCurrentProcess(), m_hDecodeThread, ::GetCurrentProcess(), &hWait, SYNCHRONIZE,
+                               FALSE, 0))
             return FALSE;
-        hThread = m_hDecodeThread;
-        m_hDecodeThread = NULL;
     }
-    ::WaitForSingleObject(hThread, INFINITE);
-    ::CloseHandle(hThread);
+    const BOOL bEnded = ::WaitForSingleObject(hWait, dwWaitMs) == WAIT_OBJECT_0;
+    ::CloseHandle(hWait);
+    if (!bEnded)
+        return FALSE;
+    HANDLE hEnded = NULL;
+    {
+        std::lock_guard<std::mutex> guard(m_threadMutex);
+        if (m_hDecodeThread != NULL && ::WaitForSingleObject(m_hDecodeThread, 0) == WAIT_OBJECT_0)
+        {
+            hEnded = m_hDecodeThread;
+            m_hDecodeThread = NULL;
+        }
+    }
+    if (hEnded != NULL)
+        ::CloseHandle(hEnded);
     return TRUE;
+}
+
+void CVideoWnd::SignalStop()
+{
+    m_bStop = TRUE;
+    ::SetEvent(m_hStartEvent);
+    std::lock_guard<std::mutex> guard(m_threadMutex);
+    if (m_hDecodeThread == NULL)
+        return;
+    // A paused decode thread runs on to the end of its feed, and quickly.
+    int nPaused = DECODE_PAUSED;
+    m_nDecodeState.compare_exchange_strong(nPaused, DECODE_RUNNING);
+    ::SetEvent(m_hPauseEvent);
+    ::SetThreadPriority(m_hDecodeThread, THREAD_PRIORITY_HIGHEST);
 }
 
 BOOL CVideoWnd::StopDecode(BOOL bKeepExtraBuffer)
 {
-    m_bStop = TRUE;
-    ::SetEvent(m_hStartEvent);
-    HANDLE hThread = NULL;
-    {
-        std::lock_guard<std::mutex> guard(m_threadMutex);
-        hThread = m_hDecodeThread;
-        if (hThread != NULL)
-        {
-            int nPaused = DECODE_PAUSED;
-            m_nDecodeState.compare_exchange_strong(nPaused, DECODE_RUNNING);
-            ::SetEvent(m_hPauseEvent);
-            ::SetThreadPriority(hThread, THREAD_PRIORITY_HIGHEST);
-        }
-    }
-    CSingleLock lock(&g_VideoPaneLock, TRUE);
+    SignalStop();
+    // A picture being handed on ends before the hook goes.
+    CSingleLock handOver(&m_csHandOver, TRUE);
+    CSingleLock lock(&m_csPicture, TRUE);
     m_bHooked = FALSE;
     if (!bKeepExtraBuffer || m_pfnDisplayHook != nullptr)
     {
@@ -434,10 +466,10 @@ BOOL CVideoWnd::StopDecode(BOOL bKeepExtraBuffer)
 
 void CVideoWnd::WaitDecodeEnd(BOOL bKeepLastPicture)
 {
-    JoinDecodeThread(TRUE);
+    JoinDecodeThread(INFINITE);
     BOOL bInvalidate = m_captions.EndAlarm();
     m_nDecodeState = DECODE_IDLE;
-    CSingleLock lock(&g_VideoPaneLock, TRUE);
+    CSingleLock lock(&m_csPicture, TRUE);
     if (!bKeepLastPicture || m_bDecoderFailed)
     {
         m_dither.FreeBuffer();
@@ -496,7 +528,7 @@ int CVideoWnd::GetDecodeState()
 
 void CVideoWnd::ResetPicture()
 {
-    CSingleLock lock(&g_VideoPaneLock, TRUE);
+    CSingleLock lock(&m_csPicture, TRUE);
     m_dither.FreeBuffer();
     m_pConverted = nullptr;
     m_pLastY = m_pLastCb = m_pLastCr = nullptr;
@@ -522,7 +554,7 @@ int __cdecl CVideoWnd::OnDecoderRead(BYTE* pBuffer, int nCapacity, DWORD* pdwExt
     {
         // The stream ends here: the decoder closes and frees its picture buffers before it
         // returns, while a paint on the main thread may still convert the last planes.
-        CSingleLock lock(&g_VideoPaneLock, TRUE);
+        CSingleLock lock(&pPane->m_csPicture, TRUE);
         pPane->m_bFeedEnded = TRUE;
         pPane->m_pLastY = pPane->m_pLastCb = pPane->m_pLastCr = nullptr;
     }
@@ -587,8 +619,12 @@ void CVideoWnd::HandleDecodedFrame(YuvPlanes* pPlanes, int nFrameNumber)
         return;
     }
 
+    // A picture handed on to another pane goes outside this pane's lock (the target takes
+    // its own); the hand-over lock keeps the hook from going meanwhile.
+    BOOL bHandOn = FALSE;
+    PICTUREINFO handedInfo{};
     {
-        CSingleLock lock(&g_VideoPaneLock, TRUE);
+        CSingleLock lock(&m_csPicture, TRUE);
         m_nFrameNumber = nFrameNumber;
         m_pLastY = pPlanes->pY;
         m_pLastCb = pPlanes->pCb;
@@ -603,12 +639,12 @@ void CVideoWnd::HandleDecodedFrame(YuvPlanes* pPlanes, int nFrameNumber)
                 m_bHooked = FALSE;
                 if (m_pfnDisplayHook != nullptr)
                 {
-                    const CString strTime = m_captions.GetDisplayedTime();
-                    m_pfnDisplayHook(pPlanes, &m_pictureInfo, strTime, static_cast<DWORD>(nFrameNumber), m_dwReadUser);
-                    m_stageCounters.NoteShown();   // by the pane the hook handed it to
+                    bHandOn = TRUE;
+                    handedInfo = m_pictureInfo;
                 }
                 else if (bHooked && !m_handOver.IsHeld())
                 {
+                    CSingleLock presenter(&Shared()->Lock(), DrawsThroughSharedPresenter());
                     ConvertLastPlanes(ChooseYuy2Output());
                     HDC hComposed = BeginComposition(m_hOwnDC);
                     DrawCurrent(hComposed);
@@ -620,6 +656,7 @@ void CVideoWnd::HandleDecodedFrame(YuvPlanes* pPlanes, int nFrameNumber)
             }
             else
             {
+                CSingleLock presenter(&Shared()->Lock(), DrawsThroughSharedPresenter());
                 {
                     CPaneStageCounters::Stage convert(m_stageCounters, CPaneStageCounters::Stage::Convert);
                     ConvertLastPlanes(ChooseYuy2Output());
@@ -644,6 +681,18 @@ void CVideoWnd::HandleDecodedFrame(YuvPlanes* pPlanes, int nFrameNumber)
         if (m_bFeedEnded)
             m_pLastY = m_pLastCb = m_pLastCr = nullptr;
     }
+    if (bHandOn)
+    {
+        CSingleLock handOver(&m_csHandOver, TRUE);
+        if (m_pfnDisplayHook != nullptr)
+        {
+            const CString strTime = m_captions.GetDisplayedTime();
+            m_pfnDisplayHook(pPlanes, &handedInfo, strTime, static_cast<DWORD>(nFrameNumber), m_dwReadUser);
+            m_stageCounters.NoteShown();   // by the pane the hook handed it to
+        }
+        else
+            m_stageCounters.NoteDropped();
+    }
     if (m_pFrameCounter != nullptr)
         ::InterlockedIncrement(m_pFrameCounter);
 }
@@ -652,9 +701,9 @@ void CVideoWnd::KeepDecodedPlanes(const YuvPlanes* pPlanes)
 {
     // The decoder keeps only the last picture's buffers for the pane: planes of an older
     // picture may be freed under a repaint. A dropped picture does not wait for the lock
-    // that sixteen panes share (a late pane would only fall further behind): when another
-    // thread holds it, the planes kept are marked stale and no repaint converts them.
-    if (!::TryEnterCriticalSection(&g_VideoPaneLock.m_sect))
+    // of the pane (a late pane would only fall further behind): when a repaint holds it,
+    // the planes kept are marked stale and no repaint converts them.
+    if (!::TryEnterCriticalSection(&m_csPicture.m_sect))
     {
         // A repaint converting the kept planes right now is waited for (that one only).
         m_keptPlanes.MarkStale();
@@ -669,7 +718,7 @@ void CVideoWnd::KeepDecodedPlanes(const YuvPlanes* pPlanes)
         m_pLastCr = pPlanes->pCr;
     }
     m_keptPlanes.MarkFresh();
-    ::LeaveCriticalSection(&g_VideoPaneLock.m_sect);
+    ::LeaveCriticalSection(&m_csPicture.m_sect);
 }
 
 BOOL CVideoWnd::ChooseYuy2Output() const
@@ -685,18 +734,33 @@ BYTE* CVideoWnd::ConvertLastPlanes(BOOL bYuy2)
         return m_pConverted;
     const int nWidth = m_pictureInfo.wWidth;
     const int nHeight = m_pictureInfo.wHeight;
+    return ConvertPicture(Yuv420Picture{m_pLastY, m_pLastCb, m_pLastCr, nWidth, nHeight, nWidth / 2}, bYuy2);
+}
+
+BYTE* CVideoWnd::ConvertPicture(const Yuv420Picture& picture, BOOL bYuy2)
+{
     BYTE* pOut = nullptr;
-    if (bYuy2)
+    if (!bYuy2)
+        m_dither.DitherYuv420ToRgb(picture.width, picture.height, picture.chromaStride, picture.pY, picture.pCb,
+                                   picture.pCr, &pOut);
+    else if (m_zoom.rect == CRect(0, 0, picture.width, picture.height))
+        m_dither.DitherYuv420ToYuy2(picture.width, picture.height, picture.chromaStride, picture.pY, picture.pCb,
+                                    picture.pCr, &pOut);
+    else
     {
+        // A zoomed picture is scaled through the shared zoom planes.
         CVideoPaneShared* pShared = Shared();
-        const Yuv420Picture picture{m_pLastY, m_pLastCb, m_pLastCr, nWidth, nHeight, nWidth / 2};
+        CSingleLock shared(&pShared->Lock(), TRUE);
         ScaleYuy2Zoom(m_dither, picture, m_zoom.rect, pShared->m_zoomPlanes, pShared->m_scratch, &pOut);
     }
-    else
-        m_dither.DitherYuv420ToRgb(nWidth, nHeight, nWidth / 2, m_pLastY, m_pLastCb, m_pLastCr, &pOut);
     m_pConverted = pOut;
     m_bConvertedYuy2 = bYuy2;
     return pOut;
+}
+
+BOOL CVideoWnd::DrawsThroughSharedPresenter() const
+{
+    return m_pPresenter != m_pOwnPresenter.get();
 }
 
 void CVideoWnd::DrawPictureBits(HDC hDC, const BYTE* pBits, const BITMAPINFOHEADER& header, const CRect& rcSource,
@@ -751,22 +815,27 @@ void CVideoWnd::DrawCurrent(HDC hDC)
         DrawPictureBits(hDC, m_pConverted, header, CRect(), TRUE);
         return;
     }
-    CVideoPaneShared* pShared = Shared();
-    if (!m_bUseDirectDraw &&
-        ScaleRgbZoom(m_pConverted, header.biWidth, header.biHeight, m_zoom.rect, m_nAreaWidth, m_nAreaHeight,
-                     pShared->m_pZoomRgb, pShared->m_nZoomRgbCapacity, pShared->m_scratch))
+    if (!m_bUseDirectDraw && RgbZoomScales(m_zoom.rect, header.biWidth, m_nAreaWidth, m_nAreaHeight))
     {
-        header.biWidth = m_nAreaWidth;
-        header.biHeight = m_nAreaHeight;
-        DrawPictureBits(hDC, pShared->m_pZoomRgb, header, CRect(), FALSE);
-        return;
+        // Scaled into the shared zoom buffer and drawn from it at once.
+        CVideoPaneShared* pShared = Shared();
+        CSingleLock shared(&pShared->Lock(), TRUE);
+        if (ScaleRgbZoom(m_pConverted, header.biWidth, header.biHeight, m_zoom.rect, m_nAreaWidth, m_nAreaHeight,
+                         pShared->m_pZoomRgb, pShared->m_nZoomRgbCapacity, pShared->m_scratch))
+        {
+            header.biWidth = m_nAreaWidth;
+            header.biHeight = m_nAreaHeight;
+            DrawPictureBits(hDC, pShared->m_pZoomRgb, header, CRect(), FALSE);
+            return;
+        }
     }
     DrawPictureBits(hDC, m_pConverted, header, m_bUseDirectDraw ? CRect() : m_zoom.rect, FALSE);
 }
 
 void CVideoWnd::RepaintPicture(CDC* pDC)
 {
-    CSingleLock lock(&g_VideoPaneLock, TRUE);
+    CSingleLock lock(&m_csPicture, TRUE);
+    CSingleLock presenter(&Shared()->Lock(), DrawsThroughSharedPresenter());
     HDC hDC = pDC != nullptr && pDC->GetSafeHdc() != NULL ? pDC->GetSafeHdc() : m_hOwnDC;
     const BOOL bOwn = m_pfnDisplayHook == nullptr && !m_handOver.IsHeld() && !m_bHooked;
     if (bOwn)
@@ -796,7 +865,7 @@ void CVideoWnd::RepaintPicture(CDC* pDC)
 
 void CVideoWnd::PresentFrame(YuvPlanes* pPlanes, PICTUREINFO* pInfo, CString strTimeText, DWORD dwFrameNumber)
 {
-    CSingleLock lock(&g_VideoPaneLock, TRUE);
+    CSingleLock lock(&m_csPicture, TRUE);
     m_strHookedTime = strTimeText;
     m_nHookedFrameNumber = static_cast<int>(dwFrameNumber);
     m_bHooked = TRUE;
@@ -816,18 +885,10 @@ void CVideoWnd::PresentFrame(YuvPlanes* pPlanes, PICTUREINFO* pInfo, CString str
         return;
 
     // Convert the handed planes as the pane's own would be.
+    CSingleLock presenter(&Shared()->Lock(), DrawsThroughSharedPresenter());
     const BOOL bYuy2 = ChooseYuy2Output();
-    BYTE* pOut = nullptr;
-    if (bYuy2)
-    {
-        CVideoPaneShared* pShared = Shared();
-        const Yuv420Picture picture{pPlanes->pY, pPlanes->pCb, pPlanes->pCr, nWidth, nHeight, nWidth / 2};
-        ScaleYuy2Zoom(m_dither, picture, m_zoom.rect, pShared->m_zoomPlanes, pShared->m_scratch, &pOut);
-    }
-    else
-        m_dither.DitherYuv420ToRgb(nWidth, nHeight, nWidth / 2, pPlanes->pY, pPlanes->pCb, pPlanes->pCr, &pOut);
-    m_pConverted = pOut;
-    m_bConvertedYuy2 = bYuy2;
+    BYTE* pOut =
+        ConvertPicture(Yuv420Picture{pPlanes->pY, pPlanes->pCb, pPlanes->pCr, nWidth, nHeight, nWidth / 2}, bYuy2);
     if (pOut == nullptr)
         return;
 
@@ -836,9 +897,10 @@ void CVideoWnd::PresentFrame(YuvPlanes* pPlanes, PICTUREINFO* pInfo, CString str
     const BYTE* pPicture = pOut;
     CRect rcSource(0, 0, nWidth, nHeight);
     CVideoPaneShared* pShared = Shared();
-    if (!bYuy2 && !m_bUseDirectDraw &&
-        ScaleRgbZoom(pOut, nWidth, nHeight, m_zoom.rect, m_nAreaWidth, m_nAreaHeight, pShared->m_pZoomRgb,
-                     pShared->m_nZoomRgbCapacity, pShared->m_scratch))
+    const BOOL bScales = !bYuy2 && !m_bUseDirectDraw && RgbZoomScales(m_zoom.rect, nWidth, m_nAreaWidth, m_nAreaHeight);
+    CSingleLock shared(&pShared->Lock(), bScales);
+    if (bScales && ScaleRgbZoom(pOut, nWidth, nHeight, m_zoom.rect, m_nAreaWidth, m_nAreaHeight, pShared->m_pZoomRgb,
+                                pShared->m_nZoomRgbCapacity, pShared->m_scratch))
     {
         pPicture = pShared->m_pZoomRgb;
         rcSource = CRect(0, 0, m_nAreaWidth, m_nAreaHeight);
@@ -854,6 +916,7 @@ void CVideoWnd::PresentFrame(YuvPlanes* pPlanes, PICTUREINFO* pInfo, CString str
     m_nFrameNumber = static_cast<int>(dwFrameNumber);
     HDC hComposed = BeginComposition(m_hOwnDC);
     DrawPictureBits(hComposed, pPicture, header, rcSource, bYuy2);
+    shared.Unlock();
     FinishComposition(hComposed, m_hOwnDC, FALSE);
 }
 
@@ -867,6 +930,8 @@ void CVideoWnd::LayoutPaneCaptions(ICaptionSink& sink)
 
 void CVideoWnd::DrawCaptions(CDC* /*pDC*/)
 {
+    CSingleLock lock(&m_csPicture, TRUE);
+    CSingleLock presenter(&Shared()->Lock(), DrawsThroughSharedPresenter());
     DrawCaptionsOn(m_hOwnDC, m_hOwnDC, FALSE);
 }
 
@@ -921,13 +986,13 @@ void CVideoWnd::DrawCaptionsOn(HDC hComposed, HDC hWindowDC, BOOL bHooked)
 
 std::size_t CVideoWnd::GetCaptionBytes()
 {
-    CSingleLock lock(&g_VideoPaneLock, TRUE);
+    CSingleLock lock(&m_csPicture, TRUE);
     return m_captionOverlay.GetPatchBytes() + m_frameBuffer.GetBytes();
 }
 
 std::vector<HGDIOBJ> CVideoWnd::GetCaptionObjects()
 {
-    CSingleLock lock(&g_VideoPaneLock, TRUE);
+    CSingleLock lock(&m_csPicture, TRUE);
     std::vector<HGDIOBJ> objects = m_captionOverlay.GetObjects();
     for (HGDIOBJ h : {static_cast<HGDIOBJ>(m_frameBuffer.GetDC()), static_cast<HGDIOBJ>(m_frameBuffer.GetBitmap())})
         if (h != NULL)
@@ -1015,7 +1080,7 @@ void CVideoWnd::SetCaptionLevel(int nLevel)
 
 int CVideoWnd::GetFrameNumber()
 {
-    CSingleLock lock(&g_VideoPaneLock, TRUE);
+    CSingleLock lock(&m_csPicture, TRUE);
     return m_nFrameNumber;
 }
 
@@ -1063,7 +1128,8 @@ void CVideoWnd::SetStatCounters(LONG* pFrameCounter, LONG* pSecond)
 void CVideoWnd::MoveVideo(int x, int y, int nWidth, int nHeight, BOOL bRepaint)
 {
     {
-        CSingleLock lock(&g_VideoPaneLock, TRUE);
+        CSingleLock lock(&m_csPicture, TRUE);
+        CSingleLock shared(&Shared()->Lock(), TRUE);
         if (nWidth != m_nAreaWidth && m_zoom.rect != CRect(0, 0, m_pictureInfo.wWidth, m_pictureInfo.wHeight))
             m_zoom = ::ResetZoom(m_pictureInfo.wWidth, m_pictureInfo.wHeight);
         m_nAreaWidth = nWidth;
@@ -1116,17 +1182,21 @@ BOOL CVideoWnd::ShowVideo(BOOL bShow)
     if (m_hWnd == NULL)
         return FALSE;
     CVideoPaneShared* pShared = Shared();
+    CSingleLock lock(&m_csPicture, TRUE);
     if (!bShow && m_bUseDirectDraw && pShared->m_bDirectDraw && m_pPresenter == pShared->m_pPresenter.get())
     {
-        CSingleLock lock(&g_VideoPaneLock, TRUE);
+        CSingleLock shared(&pShared->Lock(), TRUE);
         m_pPresenter = m_pOwnPresenter.get();
         pShared->m_pPresenter->ReleaseSurfaces();
         m_bUseDirectDraw = m_pOwnPresenter->m_nDrawMode != CVideoDraw::DrawModeDrawDib;
         m_nAreaWidth = 0;
         m_nAreaHeight = 0;
+        shared.Unlock();
+        lock.Unlock();
         ::MoveWindow(m_hWnd, 0, 0, 2, 2, FALSE);
         return TRUE;
     }
+    lock.Unlock();
     return ::ShowWindow(m_hWnd, bShow ? SW_SHOW : SW_HIDE);
 }
 
@@ -1148,7 +1218,8 @@ void CVideoWnd::DrawSelectFrame(BOOL bSelected)
 {
     CVideoPaneShared* pShared = Shared();
     m_hBorderBrush = bSelected ? pShared->m_hSelectedBrush : pShared->m_hNormalBrush;
-    CSingleLock lock(&g_VideoPaneLock, TRUE);
+    CSingleLock lock(&m_csPicture, TRUE);
+    CSingleLock presenter(&Shared()->Lock(), DrawsThroughSharedPresenter());
     if (m_pPresenter->m_nDrawMode != CVideoDraw::DrawModeDrawDib && m_pPresenter->IsReady())
         return;
     FrameBorder(m_hOwnDC, m_hBorderBrush);
@@ -1158,7 +1229,7 @@ void CVideoWnd::Zoom(BOOL bZoomIn, int x, int y)
 {
     BOOL bChanged = FALSE;
     {
-        CSingleLock lock(&g_VideoPaneLock, TRUE);
+        CSingleLock lock(&m_csPicture, TRUE);
         const ZoomView view{m_pictureInfo.wWidth, m_pictureInfo.wHeight, m_nAreaWidth, m_nAreaHeight,
                             m_bUseDirectDraw};
         bChanged = ZoomStep(m_zoom, view, bZoomIn, x, y);
@@ -1172,7 +1243,7 @@ void CVideoWnd::Zoom(BOOL bZoomIn, int x, int y)
 void CVideoWnd::ResetZoom()
 {
     {
-        CSingleLock lock(&g_VideoPaneLock, TRUE);
+        CSingleLock lock(&m_csPicture, TRUE);
         m_zoom = ::ResetZoom(m_pictureInfo.wWidth, m_pictureInfo.wHeight);
         m_bPresentationChanged = TRUE;
     }
@@ -1181,19 +1252,20 @@ void CVideoWnd::ResetZoom()
 
 BOOL CVideoWnd::IsZoomed()
 {
-    CSingleLock lock(&g_VideoPaneLock, TRUE);
+    CSingleLock lock(&m_csPicture, TRUE);
     return m_zoom.level != 0;
 }
 
 BOOL CVideoWnd::EnterFullScreen(int nScreenWidth, int nScreenHeight)
 {
     {
-        CSingleLock lock(&g_VideoPaneLock, TRUE);
+        CSingleLock lock(&m_csPicture, TRUE);
         if (nScreenWidth != m_nAreaWidth && m_zoom.level != 0)
             m_zoom = ::ResetZoom(m_pictureInfo.wWidth, m_pictureInfo.wHeight);
         m_nAreaWidth = nScreenWidth;
         m_nAreaHeight = nScreenHeight;
         m_bPresentationChanged = TRUE;
+        CSingleLock shared(&Shared()->Lock(), TRUE);
         // Full screen needs DirectDraw: a shared presenter without it refuses.
         CVideoDraw* pFullScreen = Shared()->m_pPresenter.get();
         CWnd* pMain = AfxGetMainWnd();
@@ -1218,13 +1290,14 @@ void CVideoWnd::OnPaint()
     HDC hPaintDC = ::BeginPaint(m_hWnd, &ps);
     if (m_nDecodeState.load() == DECODE_IDLE)
     {
-        CSingleLock lock(&g_VideoPaneLock, TRUE);
+        CSingleLock lock(&m_csPicture, TRUE);
         m_pLastY = m_pLastCb = m_pLastCr = nullptr;
     }
     CDC* pDC = hPaintDC != NULL ? CDC::FromHandle(hPaintDC) : nullptr;
     RepaintPicture(pDC);
     {
-        CSingleLock lock(&g_VideoPaneLock, TRUE);
+        CSingleLock lock(&m_csPicture, TRUE);
+        CSingleLock presenter(&Shared()->Lock(), DrawsThroughSharedPresenter());
         if (m_pPresenter->m_nDrawMode == CVideoDraw::DrawModeDrawDib || !m_pPresenter->IsReady())
             FrameBorder(hPaintDC != NULL ? hPaintDC : m_hOwnDC, m_hBorderBrush);
     }
@@ -1306,7 +1379,7 @@ void CVideoWnd::OnActivate(UINT nState, CWnd* /*pWndOther*/, BOOL /*bMinimized*/
 
 const BYTE* CVideoWnd::GetConvertedPicture(BOOL* pbYuy2)
 {
-    CSingleLock lock(&g_VideoPaneLock, TRUE);
+    CSingleLock lock(&m_csPicture, TRUE);
     m_snapshotCopy.clear();
     m_nSnapshotWidth = m_pictureInfo.wWidth;
     m_nSnapshotHeight = m_pictureInfo.wHeight;

@@ -10,12 +10,28 @@
 //
 // Threads: the control methods of IVideoPane marked so may run on a site's worker thread;
 // they reach the window only through InvalidateRect. Pictures arrive on the decode thread.
-// Everything else runs on the main thread. Lock order: g_VideoPaneLock, then the captions' lock.
+// Everything else runs on the main thread.
+//
+// Locks, in the order they may be taken (never one earlier in the list while holding a later
+// one, and never two panes' locks of one kind):
+//   1. the hand-over lock: held while a decoded picture goes through the display hook and
+//      while the hook is set or dropped, so that StopDecode returns with no hand-over under
+//      way. The hook may take another pane's picture lock (the hand-over target's).
+//   2. the picture lock: the pane's picture state, its converter, presenter choice, caption
+//      overlay and frame buffer, and drawing. Each pane has its own, so panes convert and
+//      draw at the same time.
+//   3. the shared lock (CVideoPaneShared::Lock): the shared presenter and the zoom and
+//      scaler buffers, for one scale, switch or draw through the shared presenter.
+//   4. the captions' lock (CPaneCaptions::Lock), the decoder lock and the thread-handle
+//      mutex: short, and nothing is taken under them.
+// The decoder is created and initialised under none of them, and no pane lock is held while
+// a thread is waited for.
 
 #include "AppImageSet.h"
 #include "CCriticalSection.h"
 #include "CCaptionOverlay.h"
 #include "CDither.h"
+#include "DitherKernels.h"
 #include "CHandOverCopy.h"
 #include "CRect.h"
 #include "CWnd.h"
@@ -115,7 +131,7 @@ public:
     BOOL PrintFrameOn(IPrintPageTarget& target, const SYSTEMTIME* pTime, BYTE nChannel, CString strSiteName,
                       BOOL bHighQuality);
 
-    // ISnapshotSource. GetConvertedPicture copies the pane's picture under g_VideoPaneLock
+    // ISnapshotSource. GetConvertedPicture copies the pane's picture under its picture lock
     // (a hand-over may convert into the pane's buffer meanwhile); the size, zoom rectangle
     // and area width that follow are those of that copy. The copy lives until the next call
     // or ReleaseSnapshotCopy.
@@ -126,7 +142,7 @@ public:
     int GetPictureAreaWidth() override;
 
     // Draws every caption and indicator of the pane into sink (DrawCaptions draws them on
-    // the pane, under g_VideoPaneLock).
+    // the pane, under the picture lock).
     void LayoutPaneCaptions(ICaptionSink& sink);
     void DrawCaptions(CDC* pDC);
     // What the caption overlay and the frame buffer hold now: bytes and GDI objects.
@@ -140,7 +156,7 @@ public:
     BOOL IsDirectDrawUnsuitable() const { return m_nDirectDrawUnsuitable != 0; }
     BOOL IsSelected() const;
     BOOL HasConvertedPicture() const { return m_pConverted != nullptr; }
-    // TRUE while the pane keeps the decoder's planes of its last picture (under g_VideoPaneLock).
+    // TRUE while the pane keeps the decoder's planes of its last picture (under the picture lock).
     BOOL HasLastPlanes() const { return m_pLastY != nullptr; }
     BOOL ShowsHookedPicture() const { return m_bHooked; }
     CVideoDraw* GetPresenter() const { return m_pPresenter; }
@@ -164,6 +180,8 @@ public:
     int GetLastClockAdjustment() const { return m_nLastAdjustment; }
     // Where the decode thread's time went (any thread).
     PaneStageTotals GetStageTotals() const { return m_stageCounters.Snapshot(); }
+    // The pane's picture lock (see the lock order above), for tests that hold it.
+    CCriticalSection& PictureLock() { return m_csPicture; }
 
 protected:
     afx_msg void OnPaint();
@@ -186,12 +204,14 @@ private:
     static int __cdecl OnDecoderRead(BYTE* pBuffer, int nCapacity, DWORD* pdwExtra, DWORD_PTR dwPane);
     void HandleDecodedFrame(YuvPlanes* pPlanes, int nFrameNumber);
     BOOL PaceFrame();
-    // Joins a decode thread given up on or ended (bWait: without limit; else only when it
-    // has ended). TRUE when none is left.
-    BOOL JoinDecodeThread(BOOL bWait);
+    // Joins the recorded decode thread when it ends within dwWaitMs. TRUE when none is left.
+    BOOL JoinDecodeThread(DWORD dwWaitMs);
+    // Tells the decode thread to end: the stop flag, the start event, a paused thread runs
+    // on, raised to the highest priority.
+    void SignalStop();
     void ReleaseDecoder();
 
-    // Picture state (under g_VideoPaneLock).
+    // Picture state (under the picture lock).
     void ApplyPictureSize(int nWidth, int nHeight);
     // Records a dropped picture's planes as the last ones, without waiting for the lock; it
     // waits only for a conversion of the kept planes under way on another thread.
@@ -199,6 +219,12 @@ private:
     BOOL ChooseYuy2Output() const;
     // Converts the last planes for the current output; the picture (or NULL) and its kind.
     BYTE* ConvertLastPlanes(BOOL bYuy2);
+    // Converts a picture into the converter's buffer (zoomed YUY2 through the shared zoom
+    // planes) and makes it the converted picture.
+    BYTE* ConvertPicture(const Yuv420Picture& picture, BOOL bYuy2);
+    // The shared presenter draws for the pane (full screen, or a large DirectDraw-unsuitable
+    // pane): its drawing then holds the shared lock.
+    BOOL DrawsThroughSharedPresenter() const;
     void DrawCurrent(HDC hDC);
     void DrawLogo(HDC hDC);
     void DrawPictureBits(HDC hDC, const BYTE* pBits, const BITMAPINFOHEADER& header, const CRect& rcSource,
@@ -276,11 +302,13 @@ private:
     CPaneStageCounters m_stageCounters;
     // Guards the thread handle alone (joined outside it).
     std::mutex m_threadMutex;
+    CCriticalSection m_csHandOver;
+    CCriticalSection m_csPicture;
     // The decoder pointer and its release share this lock with ClearDecoderBuffer.
     CCriticalSection m_csDecoder;
 
-    // Captions (their own lock); what they look like, made once per change (under
-    // g_VideoPaneLock, like the picture they lie on).
+    // Captions (their own lock); what they look like, made once per change (under the
+    // picture lock, like the picture they lie on).
     CPaneCaptions m_captions;
     CCaptionOverlay m_captionOverlay;
     CPaneFrameBuffer m_frameBuffer;

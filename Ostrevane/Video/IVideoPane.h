@@ -70,6 +70,6 @@ public:
     virtual void PrintFrame(const SYSTEMTIME* pTime, BYTE nChannel, CString strSiteName) = 0;
     virtual void PrintFrameHQ(const SYSTEMTIME* pTime, BYTE nChannel, CString strSiteName) = 0;
 
-    // A picture decoded by another pane (display hook), under g_VideoPaneLock.
+    // A picture decoded by another pane (display hook); the pane takes its own picture lock.
     virtual void PresentFrame(YuvPlanes* pPlanes, PICTUREINFO* pInfo, CString strTimeText, DWORD dwFrameNumber) = 0;
 };

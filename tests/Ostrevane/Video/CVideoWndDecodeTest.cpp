@@ -5,7 +5,7 @@
 
 #include "AllocationCounter.h"
 #include "CSingleLock.h"
-#include "VideoPaneLock.h"
+#include "VideoDecoder.h"
 
 #include <algorithm>
 #include <iterator>
@@ -159,7 +159,7 @@ TEST_F(PaneDecodeTest, PlanesOfTheLastPictureAreForgottenBeforeTheDecoderFreesTh
         while (::InterlockedCompareExchange(&m_nFrames, 0, 0) < nPictures && ::GetTickCount() - dwStart < 20000)
             ::SwitchToThread();
         {
-            CSingleLock lock(&g_VideoPaneLock, TRUE);
+            CSingleLock lock(&pPane->PictureLock(), TRUE);
             ASSERT_EQ(m_nFrames, nPictures) << "run " << nRun;
             EXPECT_FALSE(pPane->HasLastPlanes()) << "run " << nRun << ": planes kept past the feed's end";
             EXPECT_TRUE(pPane->HasConvertedPicture()) << "run " << nRun;
@@ -172,6 +172,51 @@ TEST_F(PaneDecodeTest, PlanesOfTheLastPictureAreForgottenBeforeTheDecoderFreesTh
         PumpPaint(pPane->GetSafeHwnd());
         EXPECT_TRUE(pPane->HasConvertedPicture()) << "run " << nRun << ": the last picture stays";
     }
+}
+
+// Each pane converts and draws under its own lock: one held elsewhere holds up no other.
+TEST_F(PaneDecodeTest, APaneWhoseLockIsHeldDoesNotHoldUpAnother)
+{
+    auto pA = MakePane(0, 10, 10, 320, 240);
+    auto pB = MakePane(1, 340, 10, 320, 240);
+    const Bytes clip = LoadClip(kClip320x240);
+    ClipFeeder feeder(clip);
+    CSingleLock held(&pA->PictureLock(), TRUE);
+    ASSERT_TRUE(Start(*pB, feeder));
+    ASSERT_TRUE(WaitForDecodeEnd(*pB)) << "B waited for A's lock";
+    EXPECT_EQ(m_nFrames, CountPictures(clip));
+    EXPECT_EQ(pB->GetStageTotals().picturesShown, CountPictures(clip));
+    pB->StopDecode(TRUE);
+    pB->WaitDecodeEnd(TRUE);
+}
+
+// A decode thread stuck in its feed (this feeder does not look at the pane's stop) keeps
+// the pane: a new start is refused after a bounded wait, and no second thread decodes.
+TEST_F(PaneDecodeTest, StartOverAStuckDecodeThreadGivesUpWithoutASecondThread)
+{
+    auto pPane = MakePane(0, 10, 10, 320, 240);
+    const Bytes clip = LoadClip(kClip320x240);
+    ClipFeeder stuck(clip);
+    stuck.Hold();
+    ASSERT_TRUE(pPane->StartDecode(TRUE, TRUE, CLSID_Mpeg2VDecoder, stuck.Start(), stuck.Callback(), stuck.UserWord(),
+                                   nullptr));
+    ASSERT_EQ(::WaitForSingleObject(stuck.HeldEvent(), 20000), WAIT_OBJECT_0);
+    pPane->StopDecode(FALSE);
+
+    ClipFeeder next(clip);
+    EXPECT_FALSE(Start(*pPane, next)) << "started beside a running decode thread";
+    EXPECT_EQ(CVideoWnd::GetLiveDecodeThreads(), 1);
+    EXPECT_EQ(next.Reads(), 0);
+
+    // Once the old thread has ended the pane starts again and plays the stream through.
+    stuck.End();
+    m_nFrames = 0;
+    ASSERT_TRUE(Start(*pPane, next));
+    ASSERT_TRUE(WaitForDecodeEnd(*pPane));
+    EXPECT_EQ(m_nFrames, CountPictures(clip));
+    pPane->StopDecode(TRUE);
+    pPane->WaitDecodeEnd(TRUE);
+    EXPECT_EQ(CVideoWnd::GetLiveDecodeThreads(), 0);
 }
 
 TEST_F(PaneDecodeTest, StartStopCyclesRaceTheBufferClearsAndLeaveNothing)

@@ -11,10 +11,10 @@
 #include "PictureScaler.h"
 #include "Screenshot.h"
 #include "CSingleLock.h"
-#include "VideoPaneLock.h"
 
 #include <shlobj.h>
 
+#include <atomic>
 #include <cstring>
 
 namespace PaneTest {
@@ -325,10 +325,10 @@ TEST_F(PaneZoomTest, LargePicturesZoomWithinTheirPlanes)
         ASSERT_TRUE(Start(*pPane, feeder)) << pszClip;
         {
             // The shared zoom planes grew to the picture: a zoomed YUY2 picture fits them.
-            CSingleLock lock(&g_VideoPaneLock, TRUE);
-            const PICTUREINFO& info = pPane->GetPictureInfo();
             CVideoPaneShared* pShared = CVideoPaneShared::Get();
             ASSERT_NE(pShared, nullptr);
+            CSingleLock shared(&pShared->Lock(), TRUE);
+            const PICTUREINFO& info = pPane->GetPictureInfo();
             const std::size_t nLuma = std::size_t(info.wWidth) * info.wHeight;
             EXPECT_GE(pShared->m_zoomPlanes.lumaCapacity, nLuma) << pszClip;
             EXPECT_GE(pShared->m_zoomPlanes.chromaCapacity, nLuma / 4) << pszClip;
@@ -426,7 +426,6 @@ CVideoWnd* g_pHandOverTarget = nullptr;
 
 void __cdecl HandOver(YuvPlanes* pPlanes, PICTUREINFO* pInfo, CString strTimeText, DWORD dwFrameNumber, DWORD_PTR)
 {
-    CSingleLock lock(&g_VideoPaneLock, TRUE);
     g_pHandOverTarget->PresentFrame(pPlanes, pInfo, strTimeText, dwFrameNumber);
 }
 
@@ -453,6 +452,51 @@ TEST_F(PaneDrawTest, HandedOverPicturesShowOnTheTargetWithItsOwnTimeText)
     EXPECT_TRUE(ColourNear(PixelAt(*pB, 161, 121), FlatClipColour(), 6)) << "B repaints its copy";
     EXPECT_TRUE(ColourNear(PixelAt(*pA, 161, 121), LogoPixel(*m_pImages->Get(), 160, 120), 2))
         << "A, which hands its pictures on, repaints the logo";
+    pA->StopDecode(FALSE);
+    pA->WaitDecodeEnd(FALSE);
+    g_pHandOverTarget = nullptr;
+}
+
+// Wine's critical section counts those waiting for it in LockCount (-1 free, 0 held, n: n
+// threads waiting).
+bool SomeoneWaitsFor(CCriticalSection& lock)
+{
+    return ::InterlockedCompareExchange(&lock.m_sect.LockCount, 0, 0) > 0;
+}
+
+// The hand-over writes into the target under the target's own lock, and the handing pane
+// does not hold its own meanwhile (two panes handing to each other would deadlock).
+std::atomic<int> g_nHandOversDone{0};
+
+void __cdecl CountedHandOver(YuvPlanes* pPlanes, PICTUREINFO* pInfo, CString strTimeText, DWORD dwFrameNumber,
+                             DWORD_PTR)
+{
+    g_pHandOverTarget->PresentFrame(pPlanes, pInfo, strTimeText, dwFrameNumber);
+    ++g_nHandOversDone;
+}
+
+TEST_F(PaneDrawTest, HandOverWaitsForTheTargetsLockAndNotTheHandingPanes)
+{
+    auto pA = MakePane(0, 10, 10, 320, 240);
+    auto pB = MakePane(1, 340, 10, 320, 240);
+    g_pHandOverTarget = pB.get();
+    g_nHandOversDone = 0;
+    const Bytes clip = LoadClip(kClipFlat);
+    ClipFeeder feeder(clip);
+    {
+        CSingleLock held(&pB->PictureLock(), TRUE);
+        ASSERT_TRUE(Start(*pA, feeder, &CountedHandOver));
+        ASSERT_TRUE(PumpUntil([&] { return SomeoneWaitsFor(pB->PictureLock()); }, 20000))
+            << "the hand-over never asked for the target's lock";
+        EXPECT_EQ(g_nHandOversDone.load(), 0) << "a picture reached B past its lock";
+        EXPECT_FALSE(pB->ShowsHookedPicture());
+        // A's own lock is free while its picture waits for B.
+        EXPECT_TRUE(::TryEnterCriticalSection(&pA->PictureLock().m_sect));
+        ::LeaveCriticalSection(&pA->PictureLock().m_sect);
+    }
+    ASSERT_TRUE(WaitForDecodeEnd(*pA));
+    EXPECT_EQ(g_nHandOversDone.load(), CountPictures(clip));
+    EXPECT_TRUE(pB->ShowsHookedPicture());
     pA->StopDecode(FALSE);
     pA->WaitDecodeEnd(FALSE);
     g_pHandOverTarget = nullptr;
