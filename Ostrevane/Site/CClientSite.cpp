@@ -995,6 +995,8 @@ void CClientSite::ClearDecoderBuffer()
 
 void CClientSite::RaiseDecodePriority()
 {
+    if (m_pPane)
+        m_pPane->SetDecodePriority(THREAD_PRIORITY_HIGHEST);
 }
 
 void CClientSite::HoldAudio()
@@ -1079,6 +1081,8 @@ void CClientSite::OnUnitTaken(DWORD dwTag)
 
 void CClientSite::LowerDecodePriority()
 {
+    if (m_pPane)
+        m_pPane->SetDecodePriority(THREAD_PRIORITY_NORMAL);
 }
 
 BOOL CClientSite::PacesPlayback()

@@ -526,6 +526,19 @@ int CVideoWnd::GetDecodeState()
     return m_nDecodeState.load();
 }
 
+void CVideoWnd::SetDecodePriority(int nPriority)
+{
+    std::lock_guard<std::mutex> guard(m_threadMutex);
+    if (m_hDecodeThread != NULL)
+        ::SetThreadPriority(m_hDecodeThread, nPriority);
+}
+
+int CVideoWnd::GetDecodePriority()
+{
+    std::lock_guard<std::mutex> guard(m_threadMutex);
+    return m_hDecodeThread != NULL ? ::GetThreadPriority(m_hDecodeThread) : THREAD_PRIORITY_ERROR_RETURN;
+}
+
 void CVideoWnd::ResetPicture()
 {
     CSingleLock lock(&m_csPicture, TRUE);

@@ -82,6 +82,9 @@ public:
     BOOL IsPaused() override;
     int GetDecodeState() override;
     void ResetPicture() override;
+    void SetDecodePriority(int nPriority) override;
+    // The decode thread's priority; THREAD_PRIORITY_ERROR_RETURN without one.
+    int GetDecodePriority();
 
     void SetPacingSources(const VideoPacingSources& sources) override;
     void SetWatchState(const volatile LONG* pWatchState) override;

@@ -27,6 +27,10 @@ public:
     virtual int GetDecodeState() = 0;
     // Drops the converted picture and the picture state (a new session on the pane).
     virtual void ResetPicture() = 0;
+    // The decode thread's priority (a THREAD_PRIORITY_ value): raised while a seek or a
+    // play request drains the old stream, back to normal while a paused playback waits.
+    // Nothing without a decode thread.
+    virtual void SetDecodePriority(int nPriority) = 0;
 
     // What the site lends and sets.
     virtual void SetPacingSources(const VideoPacingSources& sources) = 0;

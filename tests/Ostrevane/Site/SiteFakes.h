@@ -59,6 +59,7 @@ public:
     BOOL IsPaused() override { return nDecodeState == 2; }
     int GetDecodeState() override { return nDecodeState; }
     void ResetPicture() override {}
+    void SetDecodePriority(int nPriority) override { priorities.push_back(nPriority); }
     void SetPacingSources(const VideoPacingSources& sources) override { pacing = sources; }
     void SetWatchState(const volatile LONG* pWatch) override { pWatchState = pWatch; }
     void SetSessionMode(int nMode) override { nSessionMode = nMode; }
@@ -131,6 +132,7 @@ public:
     std::string strStatus, strServer, strChannel, strTime, strNotice;
     std::vector<std::string> statusHistory;
     int nStarts = 0;
+    std::vector<int> priorities;
     int nStops = 0;
     volatile int nDecodeState = 0;
     BOOL bRefuseDecode = FALSE;

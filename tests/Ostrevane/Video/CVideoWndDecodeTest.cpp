@@ -174,6 +174,30 @@ TEST_F(PaneDecodeTest, PlanesOfTheLastPictureAreForgottenBeforeTheDecoderFreesTh
     }
 }
 
+// The site sets the decode thread's priority through the pane (a seek raises it, a paused
+// playback lowers it); a stop raises it so that the thread ends soon.
+TEST_F(PaneDecodeTest, DecodePriorityReachesTheDecodeThread)
+{
+    auto pPane = MakePane(0, 10, 10, 320, 240);
+    pPane->SetDecodePriority(THREAD_PRIORITY_HIGHEST);
+    EXPECT_EQ(pPane->GetDecodePriority(), THREAD_PRIORITY_ERROR_RETURN) << "no thread, nothing set";
+    ClipFeeder feeder(LoadClip(kClip320x240));
+    feeder.Hold();
+    ASSERT_TRUE(Start(*pPane, feeder));
+    ASSERT_EQ(::WaitForSingleObject(feeder.HeldEvent(), 20000), WAIT_OBJECT_0);
+    EXPECT_EQ(pPane->GetDecodePriority(), THREAD_PRIORITY_NORMAL) << "a decode thread starts at normal priority";
+    for (int nPriority : {THREAD_PRIORITY_HIGHEST, THREAD_PRIORITY_NORMAL, THREAD_PRIORITY_ABOVE_NORMAL,
+                          THREAD_PRIORITY_NORMAL})
+    {
+        pPane->SetDecodePriority(nPriority);
+        EXPECT_EQ(pPane->GetDecodePriority(), nPriority);
+    }
+    pPane->StopDecode(FALSE);
+    EXPECT_EQ(pPane->GetDecodePriority(), THREAD_PRIORITY_HIGHEST);
+    pPane->WaitDecodeEnd(FALSE);
+    EXPECT_EQ(pPane->GetDecodePriority(), THREAD_PRIORITY_ERROR_RETURN);
+}
+
 // Each pane converts and draws under its own lock: one held elsewhere holds up no other.
 TEST_F(PaneDecodeTest, APaneWhoseLockIsHeldDoesNotHoldUpAnother)
 {
