@@ -1112,26 +1112,15 @@ int CClientSite::OnLocalFilePacket(BYTE* pPacket, int nLength, int nKind, BOOL b
     return static_cast<CClientSite*>(pSite)->m_pPackets->OnLocalFile(pPacket, nLength, nKind, bMayKeep);
 }
 
-int __cdecl CClientSite::FeedLiveFrame(BYTE* pBuffer, int nCapacity, DWORD* pdwEndOfFrame, DWORD_PTR dwSite)
+void CClientSite::HandOnPicture(YuvPlanes* pPlanes, PICTUREINFO* pInfo, const CString& strTimeText,
+                                DWORD dwFrameNumber)
 {
-    return reinterpret_cast<CClientSite*>(dwSite)->m_feed.FeedLive(pBuffer, nCapacity, pdwEndOfFrame);
-}
-
-int __cdecl CClientSite::FeedPlaybackFrame(BYTE* pBuffer, int nCapacity, DWORD* pdwEndOfFrame, DWORD_PTR dwSite)
-{
-    return reinterpret_cast<CClientSite*>(dwSite)->m_feed.FeedPlayback(pBuffer, nCapacity, pdwEndOfFrame);
-}
-
-void __cdecl CClientSite::OnDisplayText(YuvPlanes* pPlanes, PICTUREINFO* pInfo, CString strTimeText,
-                                        DWORD dwFrameNumber, DWORD_PTR dwSite)
-{
-    CClientSite* pSite = reinterpret_cast<CClientSite*>(dwSite);
-    if (!pSite || (g_ClientSites[0] && g_ClientSites[0]->m_flags.bClosing))
+    if (g_ClientSites[0] && g_ClientSites[0]->m_flags.bClosing)
         return;
     for (int nTry = 0; nTry < kPaneCount; ++nTry)
     {
-        pSite->m_nHookPane = (pSite->m_nHookPane + 1) % kPaneCount;
-        CClientSite* pTarget = g_ClientSites[pSite->m_nHookPane];
+        m_nHookPane = (m_nHookPane + 1) % kPaneCount;
+        CClientSite* pTarget = g_ClientSites[m_nHookPane];
         if (pTarget && pTarget->m_pPane)
         {
             // The target takes its own picture lock.

@@ -85,7 +85,7 @@ void CVideoWnd::SetContextMenuFlag(BOOL* pFlag)
 
 CVideoWnd::CVideoWnd(AppImageSet* pImages, BOOL bDirectDraw)
     : m_bShowLate(FALSE),
-      m_pfnDisplayHook(nullptr),
+      m_pHook(nullptr),
       m_pParent(nullptr),
       m_nPaneIndex(0),
       m_pDecoder(nullptr),
@@ -111,8 +111,7 @@ CVideoWnd::CVideoWnd(AppImageSet* pImages, BOOL bDirectDraw)
       m_bBFrameExist(FALSE),
       m_clsidDecoder{},
       m_startBytes{},
-      m_pfnRead(nullptr),
-      m_dwReadUser(0),
+      m_pFeed(nullptr),
       m_bStop(FALSE),
       m_bFirstPicture(FALSE),
       m_bPictureReset(FALSE),
@@ -233,7 +232,7 @@ void CVideoWnd::FallBackToDrawDib()
 // ---- decoding -------------------------------------------------------------------------------
 
 BOOL CVideoWnd::StartDecode(BOOL bIsStandard, BOOL bBFrameExist, const GUID& clsidDecoder, const BYTE* pStart,
-                            DecoderReadCallback pfnRead, DWORD_PTR dwReadUser, DisplayHookCallback pfnHook)
+                            IPaneFeed* pFeed, IPictureHook* pHook)
 {
     // One decode thread per pane: one given up on before (or still running) is told to stop
     // and ends first. It is waited for only so long (it may be blocked in its feed or in
@@ -264,9 +263,8 @@ BOOL CVideoWnd::StartDecode(BOOL bIsStandard, BOOL bBFrameExist, const GUID& cls
             std::memcpy(m_startBytes, pStart, sizeof(m_startBytes));
         else
             std::memset(m_startBytes, 0, sizeof(m_startBytes));
-        m_pfnRead = pfnRead;
-        m_dwReadUser = dwReadUser;
-        m_pfnDisplayHook = pfnHook;
+        m_pFeed = pFeed;
+        m_pHook = pHook;
     }
     m_captions.SetTimeText("00 : 00 : 00");
 
@@ -330,9 +328,9 @@ DWORD CVideoWnd::RunDecodeThread()
     }
     m_bFirstPicture = TRUE;
     PICTUREINFO info = previous;
-    // The site's read callback is reached through the pane, which times the decoder between
-    // its callbacks (none stays none: the decoder refuses to start without one).
-    const DecoderReadCallback pfnRead = m_pfnRead != nullptr ? &CVideoWnd::OnDecoderRead : nullptr;
+    // The decoder reads the feed through the pane, which times the decoder between its
+    // callbacks (no feed, no read callback: the decoder refuses to start without one).
+    const DecoderReadCallback pfnRead = m_pFeed != nullptr ? &CVideoWnd::OnDecoderRead : nullptr;
     const HRESULT hr = pDecoder->Initialize(m_bIsStandard, m_bBFrameExist, m_startBytes, &info,
                                             reinterpret_cast<ULONG_PTR>(pfnRead), reinterpret_cast<ULONG_PTR>(this),
                                             reinterpret_cast<ULONG_PTR>(&CVideoWnd::OnDecodedFrame),
@@ -456,9 +454,9 @@ BOOL CVideoWnd::StopDecode(BOOL bKeepExtraBuffer)
     CSingleLock handOver(&m_csHandOver, TRUE);
     CSingleLock lock(&m_csPicture, TRUE);
     m_bHooked = FALSE;
-    if (!bKeepExtraBuffer || m_pfnDisplayHook != nullptr)
+    if (!bKeepExtraBuffer || m_pHook != nullptr)
     {
-        m_pfnDisplayHook = nullptr;
+        m_pHook = nullptr;
         m_handOver.Free();
     }
     return TRUE;
@@ -562,7 +560,7 @@ int __cdecl CVideoWnd::OnDecoderRead(BYTE* pBuffer, int nCapacity, DWORD* pdwExt
 {
     CVideoWnd* pPane = reinterpret_cast<CVideoWnd*>(dwPane);
     pPane->m_stageCounters.DecoderSuspended();
-    const int nRead = pPane->m_pfnRead(pBuffer, nCapacity, pdwExtra, pPane->m_dwReadUser);
+    const int nRead = pPane->m_pFeed->ReadStream(pBuffer, nCapacity, pdwExtra);
     if (nRead <= 0)
     {
         // The stream ends here: the decoder closes and frees its picture buffers before it
@@ -645,12 +643,12 @@ void CVideoWnd::HandleDecodedFrame(YuvPlanes* pPlanes, int nFrameNumber)
         m_keptPlanes.MarkFresh();
         if (!m_dither.IsDirty())
         {
-            if (m_pfnDisplayHook != nullptr || m_handOver.IsHeld() || m_bHooked)
+            if (m_pHook != nullptr || m_handOver.IsHeld() || m_bHooked)
             {
                 // An own picture ends the hand-over shown here.
                 const BOOL bHooked = m_bHooked;
                 m_bHooked = FALSE;
-                if (m_pfnDisplayHook != nullptr)
+                if (m_pHook != nullptr)
                 {
                     bHandOn = TRUE;
                     handedInfo = m_pictureInfo;
@@ -697,10 +695,10 @@ void CVideoWnd::HandleDecodedFrame(YuvPlanes* pPlanes, int nFrameNumber)
     if (bHandOn)
     {
         CSingleLock handOver(&m_csHandOver, TRUE);
-        if (m_pfnDisplayHook != nullptr)
+        if (m_pHook != nullptr)
         {
             const CString strTime = m_captions.GetDisplayedTime();
-            m_pfnDisplayHook(pPlanes, &handedInfo, strTime, static_cast<DWORD>(nFrameNumber), m_dwReadUser);
+            m_pHook->HandOnPicture(pPlanes, &handedInfo, strTime, static_cast<DWORD>(nFrameNumber));
             m_stageCounters.NoteShown();   // by the pane the hook handed it to
         }
         else
@@ -850,7 +848,7 @@ void CVideoWnd::RepaintPicture(CDC* pDC)
     CSingleLock lock(&m_csPicture, TRUE);
     CSingleLock presenter(&Shared()->Lock(), DrawsThroughSharedPresenter());
     HDC hDC = pDC != nullptr && pDC->GetSafeHdc() != NULL ? pDC->GetSafeHdc() : m_hOwnDC;
-    const BOOL bOwn = m_pfnDisplayHook == nullptr && !m_handOver.IsHeld() && !m_bHooked;
+    const BOOL bOwn = m_pHook == nullptr && !m_handOver.IsHeld() && !m_bHooked;
     if (bOwn)
     {
         const BOOL bYuy2 = ChooseYuy2Output();
@@ -1180,7 +1178,7 @@ void CVideoWnd::ChoosePresenter()
     }
     if (!m_bUseDirectDraw && m_pDecoder == nullptr)
         m_pConverted = nullptr;
-    if (m_pfnDisplayHook != nullptr || m_handOver.IsHeld() || m_bHooked)
+    if (m_pHook != nullptr || m_handOver.IsHeld() || m_bHooked)
         return;
     if (pShared->m_pPresenter->Init(m_hWnd, 640, 480, FALSE, 0, 0, 24, TRUE) &&
         pShared->m_pPresenter->m_nDrawMode != CVideoDraw::DrawModeDrawDib)

@@ -73,7 +73,7 @@ public:
 
     // IVideoPane.
     BOOL StartDecode(BOOL bIsStandard, BOOL bBFrameExist, const GUID& clsidDecoder, const BYTE* pStart,
-                     DecoderReadCallback pfnRead, DWORD_PTR dwReadUser, DisplayHookCallback pfnHook) override;
+                     IPaneFeed* pFeed, IPictureHook* pHook) override;
     BOOL StopDecode(BOOL bKeepExtraBuffer) override;
     void WaitDecodeEnd(BOOL bKeepLastPicture) override;
     void ClearDecoderBuffer() override;
@@ -203,7 +203,7 @@ private:
     static unsigned __stdcall DecodeThreadProc(void* pPane);
     DWORD RunDecodeThread();
     static void __cdecl OnDecodedFrame(YuvPlanes* pPlanes, int nFrameNumber, DWORD_PTR dwPane);
-    // The read callback the decoder gets: the site's, timed out of the decoder's share.
+    // The read callback the decoder gets: the feed's read, timed out of the decoder's share.
     static int __cdecl OnDecoderRead(BYTE* pBuffer, int nCapacity, DWORD* pdwExtra, DWORD_PTR dwPane);
     void HandleDecodedFrame(YuvPlanes* pPlanes, int nFrameNumber);
     BOOL PaceFrame();
@@ -260,7 +260,7 @@ private:
     void ReleaseSnapshotCopy();
 
     BOOL m_bShowLate;
-    DisplayHookCallback m_pfnDisplayHook;
+    IPictureHook* m_pHook;
     CWnd* m_pParent;
     UINT m_nPaneIndex;
 
@@ -294,8 +294,7 @@ private:
     BOOL m_bBFrameExist;
     GUID m_clsidDecoder;
     BYTE m_startBytes[128];
-    DecoderReadCallback m_pfnRead;
-    DWORD_PTR m_dwReadUser;
+    IPaneFeed* m_pFeed;
     std::atomic<BOOL> m_bStop;
     BOOL m_bFirstPicture;
     BOOL m_bPictureReset;

@@ -6,6 +6,8 @@
 // thread (the site's data thread among them); everything else runs on the main thread.
 
 #include "CString.h"
+#include "IPaneFeed.h"
+#include "IPictureHook.h"
 #include "VideoPaneTypes.h"
 
 class IVideoPane
@@ -13,10 +15,12 @@ class IVideoPane
 public:
     virtual ~IVideoPane() = default;
 
-    // Decoding. StartDecode: non-zero when a decoder runs (at most about 4 s); pStart holds
-    // the 128 first stream bytes (from the sequence header on).
+    // Decoding. StartDecode: non-zero when a decoder runs (at most about 6 s); pStart holds
+    // the 128 first stream bytes (from the sequence header on). The decode thread reads
+    // pFeed; pHook (may be null) takes its pictures instead of the pane. Both are borrowed
+    // until WaitDecodeEnd (the hook until StopDecode).
     virtual BOOL StartDecode(BOOL bIsStandard, BOOL bBFrameExist, const GUID& clsidDecoder, const BYTE* pStart,
-                             DecoderReadCallback pfnRead, DWORD_PTR dwReadUser, DisplayHookCallback pfnHook) = 0;
+                             IPaneFeed* pFeed, IPictureHook* pHook) = 0;
     virtual BOOL StopDecode(BOOL bKeepExtraBuffer) = 0;
     virtual void WaitDecodeEnd(BOOL bKeepLastPicture) = 0;
     virtual void ClearDecoderBuffer() = 0;

@@ -417,7 +417,7 @@ TEST_F(ClientSiteTest, ACloseReleasesADecodeThreadWaitingForData)
     std::vector<BYTE> buffer(4096);
     std::future<int> result = std::async(std::launch::async, [&] {
         DWORD dwEnd = 0;
-        return CClientSite::FeedLiveFrame(buffer.data(), int(buffer.size()), &dwEnd, DWORD_PTR(&m_site));
+        return m_site.GetFeed().FeedLive(buffer.data(), int(buffer.size()), &dwEnd);
     });
     // The feed has nothing to read: it waits until the site closes.
     EXPECT_EQ(result.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);

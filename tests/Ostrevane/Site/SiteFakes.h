@@ -23,16 +23,14 @@ namespace SessionTest {
 class FakeVideoPane : public IVideoPane
 {
 public:
-    BOOL StartDecode(BOOL, BOOL bBFrames, const GUID&, const BYTE* pStart, DecoderReadCallback pfnRead, DWORD_PTR dwUser,
-                     DisplayHookCallback pfnHook) override
+    BOOL StartDecode(BOOL, BOOL bBFrames, const GUID&, const BYTE* pStart, IPaneFeed* pFeed, IPictureHook* pHook) override
     {
         std::lock_guard<std::mutex> lock(mutex);
         ++nStarts;
         bLastBFrames = bBFrames;
         startBytes.assign(pStart, pStart + 128);
-        pfnLastRead = pfnRead;
-        dwLastReadUser = dwUser;
-        pfnLastHook = pfnHook;
+        pLastFeed = pFeed;
+        pLastHook = pHook;
         if (bRefuseDecode)
             return FALSE;
         nDecodeState = 1;
@@ -138,9 +136,8 @@ public:
     BOOL bRefuseDecode = FALSE;
     BOOL bLastBFrames = FALSE;
     std::vector<BYTE> startBytes;
-    DecoderReadCallback pfnLastRead = nullptr;
-    DWORD_PTR dwLastReadUser = 0;
-    DisplayHookCallback pfnLastHook = nullptr;
+    IPaneFeed* pLastFeed = nullptr;
+    IPictureHook* pLastHook = nullptr;
     VideoPacingSources pacing = {};
     const volatile LONG* pWatchState = nullptr;
     int nSessionMode = 0;

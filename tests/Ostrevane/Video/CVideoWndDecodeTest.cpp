@@ -72,8 +72,7 @@ TEST_F(PaneDecodeTest, UnregisteredClassGivesUpAfterAboutFourSeconds)
     // {6D2C1F5A-0B1E-4C7A-9E55-2F4B1D0C9A31}: registered nowhere.
     const GUID clsidNowhere = {0x6D2C1F5A, 0x0B1E, 0x4C7A, {0x9E, 0x55, 0x2F, 0x4B, 0x1D, 0x0C, 0x9A, 0x31}};
     const DWORD dwStart = ::GetTickCount();
-    EXPECT_FALSE(pPane->StartDecode(TRUE, TRUE, clsidNowhere, feeder.Start(), feeder.Callback(), feeder.UserWord(),
-                                    nullptr));
+    EXPECT_FALSE(pPane->StartDecode(TRUE, TRUE, clsidNowhere, feeder.Start(), &feeder, nullptr));
     EXPECT_GE(::GetTickCount() - dwStart, 3900u) << "StartDecode waits for the decoder's start";
     EXPECT_TRUE(pPane->IsStopping());
     EXPECT_EQ(pPane->GetDecodeState(), DECODE_IDLE);
@@ -222,8 +221,7 @@ TEST_F(PaneDecodeTest, StartOverAStuckDecodeThreadGivesUpWithoutASecondThread)
     const Bytes clip = LoadClip(kClip320x240);
     ClipFeeder stuck(clip);
     stuck.Hold();
-    ASSERT_TRUE(pPane->StartDecode(TRUE, TRUE, CLSID_Mpeg2VDecoder, stuck.Start(), stuck.Callback(), stuck.UserWord(),
-                                   nullptr));
+    ASSERT_TRUE(pPane->StartDecode(TRUE, TRUE, CLSID_Mpeg2VDecoder, stuck.Start(), &stuck, nullptr));
     ASSERT_EQ(::WaitForSingleObject(stuck.HeldEvent(), 20000), WAIT_OBJECT_0);
     pPane->StopDecode(FALSE);
 

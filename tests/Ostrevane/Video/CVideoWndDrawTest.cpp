@@ -422,23 +422,32 @@ TEST_F(PaneInputTest, DroppedFileOpensThroughTheView)
 }
 
 // The hand-over: pane A decodes and hands every picture to pane B.
-CVideoWnd* g_pHandOverTarget = nullptr;
-
-void __cdecl HandOver(YuvPlanes* pPlanes, PICTUREINFO* pInfo, CString strTimeText, DWORD dwFrameNumber, DWORD_PTR)
+class HandOverTo : public IPictureHook
 {
-    g_pHandOverTarget->PresentFrame(pPlanes, pInfo, strTimeText, dwFrameNumber);
-}
+public:
+    explicit HandOverTo(CVideoWnd& target) : m_target(target) {}
+    void HandOnPicture(YuvPlanes* pPlanes, PICTUREINFO* pInfo, const CString& strTimeText,
+                       DWORD dwFrameNumber) override
+    {
+        m_target.PresentFrame(pPlanes, pInfo, strTimeText, dwFrameNumber);
+        ++nDone;
+    }
+    std::atomic<int> nDone{0};
+
+private:
+    CVideoWnd& m_target;
+};
 
 TEST_F(PaneDrawTest, HandedOverPicturesShowOnTheTargetWithItsOwnTimeText)
 {
     auto pA = MakePane(0, 10, 10, 320, 240);
     auto pB = MakePane(1, 340, 10, 320, 240);
-    g_pHandOverTarget = pB.get();
+    HandOverTo handOver(*pB);
     pA->SetTimeText("A TIME", 0);
     pB->SetTimeText("B TIME", 0);
     const Bytes clip = LoadClip(kClipFlat);
     ClipFeeder feeder(clip);
-    ASSERT_TRUE(Start(*pA, feeder, &HandOver));
+    ASSERT_TRUE(Start(*pA, feeder, &handOver));
     ASSERT_TRUE(WaitForDecodeEnd(*pA));
     const int nPictures = CountPictures(clip);
     EXPECT_EQ(m_nFrames, nPictures) << "hand-overs are not counted";
@@ -454,7 +463,6 @@ TEST_F(PaneDrawTest, HandedOverPicturesShowOnTheTargetWithItsOwnTimeText)
         << "A, which hands its pictures on, repaints the logo";
     pA->StopDecode(FALSE);
     pA->WaitDecodeEnd(FALSE);
-    g_pHandOverTarget = nullptr;
 }
 
 // Wine's critical section counts those waiting for it in LockCount (-1 free, 0 held, n: n
@@ -466,40 +474,29 @@ bool SomeoneWaitsFor(CCriticalSection& lock)
 
 // The hand-over writes into the target under the target's own lock, and the handing pane
 // does not hold its own meanwhile (two panes handing to each other would deadlock).
-std::atomic<int> g_nHandOversDone{0};
-
-void __cdecl CountedHandOver(YuvPlanes* pPlanes, PICTUREINFO* pInfo, CString strTimeText, DWORD dwFrameNumber,
-                             DWORD_PTR)
-{
-    g_pHandOverTarget->PresentFrame(pPlanes, pInfo, strTimeText, dwFrameNumber);
-    ++g_nHandOversDone;
-}
-
 TEST_F(PaneDrawTest, HandOverWaitsForTheTargetsLockAndNotTheHandingPanes)
 {
     auto pA = MakePane(0, 10, 10, 320, 240);
     auto pB = MakePane(1, 340, 10, 320, 240);
-    g_pHandOverTarget = pB.get();
-    g_nHandOversDone = 0;
+    HandOverTo handOver(*pB);
     const Bytes clip = LoadClip(kClipFlat);
     ClipFeeder feeder(clip);
     {
         CSingleLock held(&pB->PictureLock(), TRUE);
-        ASSERT_TRUE(Start(*pA, feeder, &CountedHandOver));
+        ASSERT_TRUE(Start(*pA, feeder, &handOver));
         ASSERT_TRUE(PumpUntil([&] { return SomeoneWaitsFor(pB->PictureLock()); }, 20000))
             << "the hand-over never asked for the target's lock";
-        EXPECT_EQ(g_nHandOversDone.load(), 0) << "a picture reached B past its lock";
+        EXPECT_EQ(handOver.nDone.load(), 0) << "a picture reached B past its lock";
         EXPECT_FALSE(pB->ShowsHookedPicture());
         // A's own lock is free while its picture waits for B.
         EXPECT_TRUE(::TryEnterCriticalSection(&pA->PictureLock().m_sect));
         ::LeaveCriticalSection(&pA->PictureLock().m_sect);
     }
     ASSERT_TRUE(WaitForDecodeEnd(*pA));
-    EXPECT_EQ(g_nHandOversDone.load(), CountPictures(clip));
+    EXPECT_EQ(handOver.nDone.load(), CountPictures(clip));
     EXPECT_TRUE(pB->ShowsHookedPicture());
     pA->StopDecode(FALSE);
     pA->WaitDecodeEnd(FALSE);
-    g_pHandOverTarget = nullptr;
 }
 
 TEST_F(PaneDrawTest, FourPanesForPeople)
