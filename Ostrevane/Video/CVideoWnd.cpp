@@ -4,8 +4,6 @@
 #include "CDC.h"
 #include "CDib.h"
 #include "CFont.h"
-#include "CPaneSnapshot.h"
-#include "CSnapshotPrinter.h"
 #include "CSingleLock.h"
 #include "CVideoDraw.h"
 #include "CVideoPaneShared.h"
@@ -84,7 +82,8 @@ void CVideoWnd::SetContextMenuFlag(BOOL* pFlag)
 // ---- construction -------------------------------------------------------------------------
 
 CVideoWnd::CVideoWnd(AppImageSet* pImages, BOOL bDirectDraw)
-    : m_bShowLate(FALSE),
+    : CPanePrinting(this),
+      m_bShowLate(FALSE),
       m_pHook(nullptr),
       m_pParent(nullptr),
       m_nPaneIndex(0),
@@ -126,7 +125,6 @@ CVideoWnd::CVideoWnd(AppImageSet* pImages, BOOL bDirectDraw)
       m_pSecondCounter(nullptr),
       m_pacing{},
       m_pWatchState(nullptr),
-      m_dwTimeBase(0),
       m_nLastAdjustment(0),
       m_bHooked(FALSE),
       m_nHookedFrameNumber(0),
@@ -134,10 +132,7 @@ CVideoWnd::CVideoWnd(AppImageSet* pImages, BOOL bDirectDraw)
       m_pLastCb(nullptr),
       m_pLastCr(nullptr),
       m_bFeedEnded(FALSE),
-      m_nDirectDrawUnsuitable(0),
-      m_nSnapshotWidth(0),
-      m_nSnapshotHeight(0),
-      m_nSnapshotAreaWidth(0)
+      m_nDirectDrawUnsuitable(0)
 {
     m_pictureInfo.wWidth = kLogoWidth;
     m_pictureInfo.wHeight = kLogoHeight;
@@ -187,6 +182,7 @@ BOOL CVideoWnd::Create(DWORD dwStyle, CWnd* pParent, UINT nPaneIndex)
 {
     m_pParent = pParent;
     m_nPaneIndex = nPaneIndex;
+    AttachCaptions(NULL, nPaneIndex);
     if (nPaneIndex != 0xFFFFFFFF)
         m_captions.SetServerCaption(nPaneIndex, CString());
     LPCTSTR lpszClass = AfxRegisterWndClass(CS_OWNDC | CS_DBLCLKS, NULL, NULL, NULL);
@@ -196,6 +192,7 @@ BOOL CVideoWnd::Create(DWORD dwStyle, CWnd* pParent, UINT nPaneIndex)
         AfxMessageBox("Window Creation Fail", MB_ICONHAND);
         return FALSE;
     }
+    AttachCaptions(m_hWnd, nPaneIndex);
     m_hOwnDC = ::GetDC(m_hWnd);
     // The pane's own DC keeps this for its whole life: a picture larger than the pane is
     // shrunk by dropping rows and columns, not by combining every source pixel (the default
@@ -480,7 +477,7 @@ void CVideoWnd::WaitDecodeEnd(BOOL bKeepLastPicture)
     m_pLastY = m_pLastCb = m_pLastCr = nullptr;
     lock.Unlock();
     if (bInvalidate)
-        InvalidateWindow();
+        RepaintPane();
 }
 
 void CVideoWnd::ClearDecoderBuffer()
@@ -584,7 +581,7 @@ BOOL CVideoWnd::PaceFrame()
         input.paused = m_nDecodeState.load() == DECODE_PAUSED;
         input.showLate = m_bShowLate;
         input.playbackClock = m_pacing.pPlaybackClock != nullptr ? static_cast<DWORD>(*m_pacing.pPlaybackClock) : 0;
-        input.timeBase = m_dwTimeBase;
+        input.timeBase = GetTimeBase();
         switch (DecidePacing(input))
         {
         case PaceDecision::Present:
@@ -620,7 +617,7 @@ void CVideoWnd::HandleDecodedFrame(YuvPlanes* pPlanes, int nFrameNumber)
     if (m_pacing.pPlaybackClock != nullptr && m_pacing.pLatestStreamTime != nullptr && m_pacing.pBufTime != nullptr)
     {
         m_nLastAdjustment =
-            ClockAdjustment(static_cast<DWORD>(*m_pacing.pLatestStreamTime), m_dwTimeBase, *m_pacing.pBufTime);
+            ClockAdjustment(static_cast<DWORD>(*m_pacing.pLatestStreamTime), GetTimeBase(), *m_pacing.pBufTime);
         ::InterlockedExchangeAdd(m_pacing.pPlaybackClock, m_nLastAdjustment);
     }
     if (!PaceFrame())
@@ -1011,82 +1008,9 @@ std::vector<HGDIOBJ> CVideoWnd::GetCaptionObjects()
     return objects;
 }
 
-void CVideoWnd::InvalidateWindow()
-{
-    if (m_hWnd != NULL && ::IsWindow(m_hWnd))
-        ::InvalidateRect(m_hWnd, nullptr, FALSE);
-}
-
 void CVideoWnd::InvalidatePane()
 {
-    InvalidateWindow();
-}
-
-void CVideoWnd::SetServerCaption(LPCTSTR lpszName)
-{
-    m_captions.SetServerCaption(m_nPaneIndex, CString(lpszName));
-}
-
-void CVideoWnd::SetChannelCaption(LPCTSTR lpszText)
-{
-    m_captions.SetChannelCaption(CString(lpszText));
-}
-
-void CVideoWnd::SetTimeText(LPCTSTR lpszText, DWORD dwTimeBase)
-{
-    m_captions.SetTimeText(CString(lpszText));
-    m_dwTimeBase = dwTimeBase;
-}
-
-void CVideoWnd::SetStatusText(LPCTSTR lpszText, BOOL bRepaint)
-{
-    const BOOL bChanged = m_captions.SetStatusText(CString(lpszText));
-    if (bRepaint && bChanged && m_captions.IsShown(CPaneCaptions::Status))
-        InvalidateWindow();
-}
-
-CString CVideoWnd::GetStatusText()
-{
-    return m_captions.GetStatusText();
-}
-
-void CVideoWnd::SetNoticeText(LPCTSTR lpszText, BOOL bRepaint)
-{
-    m_captions.SetNoticeText(CString(lpszText));
-    if (bRepaint)
-        InvalidateWindow();
-}
-
-void CVideoWnd::ShowCaptionSwitch(CPaneCaptions::Switch which, BOOL bShow, BOOL bToggle, BOOL bRepaint)
-{
-    m_captions.ShowSwitch(which, bShow, bToggle);
-    if (bRepaint)
-        InvalidateWindow();
-}
-
-void CVideoWnd::ShowServerCaption(BOOL bShow, BOOL bToggle, BOOL bRepaint)
-{
-    ShowCaptionSwitch(CPaneCaptions::Server, bShow, bToggle, bRepaint);
-}
-
-void CVideoWnd::ShowChannelCaption(BOOL bShow, BOOL bToggle, BOOL bRepaint)
-{
-    ShowCaptionSwitch(CPaneCaptions::Channel, bShow, bToggle, bRepaint);
-}
-
-void CVideoWnd::ShowStatusCaption(BOOL bShow, BOOL bToggle, BOOL bRepaint)
-{
-    ShowCaptionSwitch(CPaneCaptions::Status, bShow, bToggle, bRepaint);
-}
-
-void CVideoWnd::ShowTimeCaption(BOOL bShow, BOOL bToggle, BOOL bRepaint)
-{
-    ShowCaptionSwitch(CPaneCaptions::Time, bShow, bToggle, bRepaint);
-}
-
-void CVideoWnd::SetCaptionLevel(int nLevel)
-{
-    m_captions.SetLevel(nLevel);
+    RepaintPane();
 }
 
 int CVideoWnd::GetFrameNumber()
@@ -1107,25 +1031,9 @@ void CVideoWnd::SetWatchState(const volatile LONG* pWatchState)
     m_pWatchState = pWatchState;
 }
 
-void CVideoWnd::SetSessionMode(int nMode)
-{
-    m_captions.SetSessionMode(nMode);
-}
-
 void CVideoWnd::SetShowLatePictures(BOOL bShowLate)
 {
     m_bShowLate = bShowLate;
-}
-
-void CVideoWnd::SetAlarmState(BOOL bAlarm, BOOL bHideIndicator, LPCTSTR lpszAlarmText)
-{
-    m_captions.SetAlarm(bAlarm, bHideIndicator, CString(lpszAlarmText != nullptr ? lpszAlarmText : ""));
-    InvalidateWindow();
-}
-
-BOOL CVideoWnd::IsAlarmOn()
-{
-    return m_captions.IsAlarmOn();
 }
 
 void CVideoWnd::SetStatCounters(LONG* pFrameCounter, LONG* pSecond)
@@ -1248,7 +1156,7 @@ void CVideoWnd::Zoom(BOOL bZoomIn, int x, int y)
             m_bPresentationChanged = TRUE;
     }
     if (bChanged)
-        InvalidateWindow();
+        RepaintPane();
 }
 
 void CVideoWnd::ResetZoom()
@@ -1258,7 +1166,7 @@ void CVideoWnd::ResetZoom()
         m_zoom = ::ResetZoom(m_pictureInfo.wWidth, m_pictureInfo.wHeight);
         m_bPresentationChanged = TRUE;
     }
-    InvalidateWindow();
+    RepaintPane();
 }
 
 BOOL CVideoWnd::IsZoomed()
@@ -1388,119 +1296,18 @@ void CVideoWnd::OnActivate(UINT nState, CWnd* /*pWndOther*/, BOOL /*bMinimized*/
 
 // ---- snapshot and printing ------------------------------------------------------------------
 
-const BYTE* CVideoWnd::GetConvertedPicture(BOOL* pbYuy2)
+void CVideoWnd::CopyConvertedPicture(PanePictureCopy& copy)
 {
     CSingleLock lock(&m_csPicture, TRUE);
-    m_snapshotCopy.clear();
-    m_nSnapshotWidth = m_pictureInfo.wWidth;
-    m_nSnapshotHeight = m_pictureInfo.wHeight;
-    m_snapshotZoom = m_zoom.rect;
-    m_nSnapshotAreaWidth = m_nAreaWidth;
-    *pbYuy2 = m_bConvertedYuy2;
-    if (m_pConverted == nullptr || m_nSnapshotWidth <= 0 || m_nSnapshotHeight <= 0)
-        return nullptr;
-    const std::size_t bytes = static_cast<std::size_t>(m_nSnapshotWidth) * (m_bConvertedYuy2 ? 2 : 3) *
-                              static_cast<std::size_t>(m_nSnapshotHeight);
-    m_snapshotCopy.assign(m_pConverted, m_pConverted + bytes);
-    return m_snapshotCopy.data();
-}
-
-int CVideoWnd::GetPictureWidth()
-{
-    return m_nSnapshotWidth;
-}
-
-int CVideoWnd::GetPictureHeight()
-{
-    return m_nSnapshotHeight;
-}
-
-CRect CVideoWnd::GetZoomRect()
-{
-    return m_snapshotZoom;
-}
-
-int CVideoWnd::GetPictureAreaWidth()
-{
-    return m_nSnapshotAreaWidth;
-}
-
-void CVideoWnd::ReleaseSnapshotCopy()
-{
-    std::vector<BYTE>().swap(m_snapshotCopy);
-}
-
-SnapshotPrintArt CVideoWnd::MakePrintArt() const
-{
-    SnapshotPrintArt art;
-    CVideoPaneShared* pShared = Shared();
-    const AppImageSet* pImages = pShared != nullptr ? pShared->m_pImages : nullptr;
-    if (pImages == nullptr)
-        return art;
-    art.pHeader = pImages->pPrintHeader;
-    art.pFooter = pImages->pPrintFooter;
-    art.pStamp = pImages->pPrintStamp;
-    art.hFont = pImages->pIndicatorFont != nullptr ? static_cast<HFONT>(pImages->pIndicatorFont->GetSafeHandle())
-                                                   : NULL;
-    art.strTitle = pImages->strTexts[0];
-    for (int i = 0; i < 4; ++i)
-        art.strLabels[i] = pImages->strTexts[i + 1];
-    return art;
-}
-
-BOOL CVideoWnd::GetHighQualityBuffers(PrintWorkBuffers& buffers) const
-{
-    CVideoPaneShared* pShared = Shared();
-    if (pShared == nullptr || pShared->m_pWorkBuffers[0] == nullptr || pShared->m_pWorkBuffers[1] == nullptr)
-        return FALSE;
-    buffers = PrintWorkBuffers{pShared->m_pWorkBuffers[0], pShared->m_pWorkBuffers[1], kWorkBufferBytes};
-    return TRUE;
-}
-
-BOOL CVideoWnd::SaveSnapshot(LPCTSTR lpszPath)
-{
-    CPaneSnapshot snapshot(*this);
-    const BOOL bSaved = snapshot.SaveSnapshot(lpszPath);
-    ReleaseSnapshotCopy();
-    return bSaved;
-}
-
-void CVideoWnd::PrintWithDialog(const SYSTEMTIME* pTime, BYTE nChannel, const CString& strSiteName,
-                                BOOL bHighQuality)
-{
-    PrintWorkBuffers buffers = {nullptr, nullptr, 0};
-    const BOOL bBuffers = bHighQuality && GetHighQualityBuffers(buffers);
-    CPaneSnapshot snapshot(*this);
-    snapshot.PrintFrame(this, MakePrintArt(), AfxGetAppName(), pTime, nChannel, strSiteName,
-                        bBuffers ? &buffers : nullptr);
-    ReleaseSnapshotCopy();
-}
-
-void CVideoWnd::PrintFrame(const SYSTEMTIME* pTime, BYTE nChannel, CString strSiteName)
-{
-    PrintWithDialog(pTime, nChannel, strSiteName, FALSE);
-}
-
-void CVideoWnd::PrintFrameHQ(const SYSTEMTIME* pTime, BYTE nChannel, CString strSiteName)
-{
-    PrintWithDialog(pTime, nChannel, strSiteName, TRUE);
-}
-
-BOOL CVideoWnd::PrintFrameOn(IPrintPageTarget& target, const SYSTEMTIME* pTime, BYTE nChannel, CString strSiteName,
-                             BOOL bHighQuality)
-{
-    PrintWorkBuffers buffers = {nullptr, nullptr, 0};
-    const BOOL bBuffers = bHighQuality && GetHighQualityBuffers(buffers);
-    CPaneSnapshot snapshot(*this);
-    const BOOL bPrinted = snapshot.PrintOn(target, MakePrintArt(), AfxGetAppName(), pTime, nChannel, strSiteName,
-                                           bBuffers ? &buffers : nullptr);
-    ReleaseSnapshotCopy();
-    return bPrinted;
-}
-
-void CVideoWnd::PrintDecorations(CDC* pDC, int nWidth, int nHeight, const SYSTEMTIME* pTime, BYTE nChannel,
-                                 CString strSiteName)
-{
-    CSnapshotPrinter printer(MakePrintArt());
-    printer.PrintDecorations(pDC, nWidth, nHeight, pTime, nChannel, strSiteName);
+    copy.nWidth = m_pictureInfo.wWidth;
+    copy.nHeight = m_pictureInfo.wHeight;
+    copy.zoom = m_zoom.rect;
+    copy.nAreaWidth = m_nAreaWidth;
+    copy.bYuy2 = m_bConvertedYuy2;
+    copy.bytes.clear();
+    if (m_pConverted == nullptr || copy.nWidth <= 0 || copy.nHeight <= 0)
+        return;
+    const std::size_t bytes = static_cast<std::size_t>(copy.nWidth) * (m_bConvertedYuy2 ? 2 : 3) *
+                              static_cast<std::size_t>(copy.nHeight);
+    copy.bytes.assign(m_pConverted, m_pConverted + bytes);
 }

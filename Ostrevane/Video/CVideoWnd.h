@@ -35,12 +35,12 @@
 #include "CHandOverCopy.h"
 #include "CRect.h"
 #include "CWnd.h"
-#include "CPaneCaptions.h"
+#include "CPaneCaptionControl.h"
 #include "CPaneFrameBuffer.h"
 #include "CKeptPlanesGuard.h"
 #include "CPaneStageCounters.h"
 #include "CaptionLayout.h"
-#include "ISnapshotSource.h"
+#include "CPanePrinting.h"
 #include "IVideoPane.h"
 #include "ZoomGeometry.h"
 
@@ -51,11 +51,8 @@
 
 class CVideoDraw;
 class CVideoPaneShared;
-class IPrintPageTarget;
-struct PrintWorkBuffers;
-struct SnapshotPrintArt;
 
-class CVideoWnd : public CWnd, public IVideoPane, public ISnapshotSource
+class CVideoWnd : public CWnd, public IVideoPane, public CPaneCaptionControl, public CPanePrinting
 {
 public:
     // pImages: the application's image set (the first pane constructed with one keeps it
@@ -88,25 +85,9 @@ public:
 
     void SetPacingSources(const VideoPacingSources& sources) override;
     void SetWatchState(const volatile LONG* pWatchState) override;
-    void SetSessionMode(int nMode) override;
     void SetShowLatePictures(BOOL bShowLate) override;
-    void SetAlarmState(BOOL bAlarm, BOOL bHideIndicator, LPCTSTR lpszAlarmText) override;
-    BOOL IsAlarmOn() override;
     void SetStatCounters(LONG* pFrameCounter, LONG* pSecond) override;
 
-    void SetServerCaption(LPCTSTR lpszName) override;
-    void SetChannelCaption(LPCTSTR lpszText) override;
-    void SetTimeText(LPCTSTR lpszText, DWORD dwTimeBase) override;
-    void SetStatusText(LPCTSTR lpszText, BOOL bRepaint) override;
-    CString GetStatusText() override;
-    // The time text the captions drew last (the time caption as shown).
-    CString GetDisplayedTime() { return m_captions.GetDisplayedTime(); }
-    void SetNoticeText(LPCTSTR lpszText, BOOL bRepaint) override;
-    void ShowServerCaption(BOOL bShow, BOOL bToggle, BOOL bRepaint) override;
-    void ShowChannelCaption(BOOL bShow, BOOL bToggle, BOOL bRepaint) override;
-    void ShowStatusCaption(BOOL bShow, BOOL bToggle, BOOL bRepaint) override;
-    void ShowTimeCaption(BOOL bShow, BOOL bToggle, BOOL bRepaint) override;
-    void SetCaptionLevel(int nLevel) override;
     int GetFrameNumber() override;
 
     void MoveVideo(int x, int y, int nWidth, int nHeight, BOOL bRepaint) override;
@@ -119,30 +100,6 @@ public:
     void InvalidatePane() override;
 
     void PresentFrame(YuvPlanes* pPlanes, PICTUREINFO* pInfo, CString strTimeText, DWORD dwFrameNumber) override;
-
-    // Snapshot and printing of a paused pane's picture (CPaneSnapshot), with the print art
-    // of the application's image set. PrintFrameHQ prints through the panes' shared work
-    // buffers at the printer's resolution.
-    BOOL SaveSnapshot(LPCTSTR lpszPath) override;
-    void PrintFrame(const SYSTEMTIME* pTime, BYTE nChannel, CString strSiteName) override;
-    void PrintFrameHQ(const SYSTEMTIME* pTime, BYTE nChannel, CString strSiteName) override;
-    // Everything on the page but the picture, on a page of nWidth x nHeight device pixels.
-    void PrintDecorations(CDC* pDC, int nWidth, int nHeight, const SYSTEMTIME* pTime, BYTE nChannel,
-                          CString strSiteName);
-    // The render step of PrintFrame (bHighQuality: of PrintFrameHQ) on any page, without
-    // the dialog. FALSE when nothing was printed.
-    BOOL PrintFrameOn(IPrintPageTarget& target, const SYSTEMTIME* pTime, BYTE nChannel, CString strSiteName,
-                      BOOL bHighQuality);
-
-    // ISnapshotSource. GetConvertedPicture copies the pane's picture under its picture lock
-    // (a hand-over may convert into the pane's buffer meanwhile); the size, zoom rectangle
-    // and area width that follow are those of that copy. The copy lives until the next call
-    // or ReleaseSnapshotCopy.
-    const BYTE* GetConvertedPicture(BOOL* pbYuy2) override;
-    int GetPictureWidth() override;
-    int GetPictureHeight() override;
-    CRect GetZoomRect() override;
-    int GetPictureAreaWidth() override;
 
     // Draws every caption and indicator of the pane into sink (DrawCaptions draws them on
     // the pane, under the picture lock).
@@ -247,17 +204,11 @@ private:
     // A click on an unselected pane selects it (when it may), on a selected one zooms.
     void SelectOrZoom(BOOL bMaySelect, BOOL bZoomIn, CPoint point);
     BOOL ZoomModeOn() const;
-    void InvalidateWindow();
-    void ShowCaptionSwitch(CPaneCaptions::Switch which, BOOL bShow, BOOL bToggle, BOOL bRepaint);
     // Reopens the own presenter for DrawDib (after a failed Open or Init): uses-DirectDraw
     // is cleared.
     void FallBackToDrawDib();
-    // The print art of the application's image set.
-    SnapshotPrintArt MakePrintArt() const;
-    // The shared work buffers of high-quality printing; FALSE when there are none.
-    BOOL GetHighQualityBuffers(PrintWorkBuffers& buffers) const;
-    void PrintWithDialog(const SYSTEMTIME* pTime, BYTE nChannel, const CString& strSiteName, BOOL bHighQuality);
-    void ReleaseSnapshotCopy();
+    // CPanePrinting: the converted picture, under the picture lock.
+    void CopyConvertedPicture(PanePictureCopy& copy) override;
 
     BOOL m_bShowLate;
     IPictureHook* m_pHook;
@@ -309,9 +260,8 @@ private:
     // The decoder pointer and its release share this lock with ClearDecoderBuffer.
     CCriticalSection m_csDecoder;
 
-    // Captions (their own lock); what they look like, made once per change (under the
-    // picture lock, like the picture they lie on).
-    CPaneCaptions m_captions;
+    // What the captions (CPaneCaptionControl's, under their own lock) look like, made once
+    // per change (under the picture lock, like the picture they lie on).
     CCaptionOverlay m_captionOverlay;
     CPaneFrameBuffer m_frameBuffer;
     HBRUSH m_hBorderBrush;
@@ -326,7 +276,6 @@ private:
     LONG* m_pSecondCounter;
     VideoPacingSources m_pacing;
     const volatile LONG* m_pWatchState;
-    DWORD m_dwTimeBase;
     int m_nLastAdjustment;
 
     // Hand-over.
@@ -346,13 +295,6 @@ private:
     CKeptPlanesGuard m_keptPlanes;
 
     int m_nDirectDrawUnsuitable;
-
-    // The picture a snapshot or print works on (GetConvertedPicture), main thread only.
-    std::vector<BYTE> m_snapshotCopy;
-    int m_nSnapshotWidth;
-    int m_nSnapshotHeight;
-    CRect m_snapshotZoom;
-    int m_nSnapshotAreaWidth;
 
     static CVideoPaneShared* Shared();
 };
