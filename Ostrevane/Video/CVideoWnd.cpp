@@ -106,10 +106,7 @@ CVideoWnd::CVideoWnd(AppImageSet* pImages, BOOL bDirectDraw)
       m_bPresentationChanged(FALSE),
       m_bDecoderFailed(FALSE),
       m_bDecodeStarted(FALSE),
-      m_bIsStandard(FALSE),
-      m_bBFrameExist(FALSE),
-      m_clsidDecoder{},
-      m_startBytes{},
+      m_stream{},
       m_pFeed(nullptr),
       m_bStop(FALSE),
       m_bFirstPicture(FALSE),
@@ -122,15 +119,12 @@ CVideoWnd::CVideoWnd(AppImageSet* pImages, BOOL bDirectDraw)
       m_nFrameNumber(0),
       m_zoom(::ResetZoom(kLogoWidth, kLogoHeight)),
       m_pFrameCounter(nullptr),
-      m_pSecondCounter(nullptr),
       m_pacing{},
       m_pWatchState(nullptr),
       m_nLastAdjustment(0),
       m_bHooked(FALSE),
       m_nHookedFrameNumber(0),
-      m_pLastY(nullptr),
-      m_pLastCb(nullptr),
-      m_pLastCr(nullptr),
+      m_lastPlanes{},
       m_bFeedEnded(FALSE),
       m_nDirectDrawUnsuitable(0)
 {
@@ -253,13 +247,13 @@ BOOL CVideoWnd::StartDecode(BOOL bIsStandard, BOOL bBFrameExist, const GUID& cls
         m_bHooked = FALSE;
         m_bPresentationChanged = FALSE;
         m_zoom = ::ResetZoom(m_pictureInfo.wWidth, m_pictureInfo.wHeight);
-        m_bIsStandard = bIsStandard;
-        m_bBFrameExist = bBFrameExist;
-        m_clsidDecoder = clsidDecoder;
+        m_stream.bIsStandard = bIsStandard;
+        m_stream.bBFrameExist = bBFrameExist;
+        m_stream.clsidDecoder = clsidDecoder;
         if (pStart != nullptr)
-            std::memcpy(m_startBytes, pStart, sizeof(m_startBytes));
+            std::memcpy(m_stream.startBytes, pStart, sizeof(m_stream.startBytes));
         else
-            std::memset(m_startBytes, 0, sizeof(m_startBytes));
+            std::memset(m_stream.startBytes, 0, sizeof(m_stream.startBytes));
         m_pFeed = pFeed;
         m_pHook = pHook;
     }
@@ -304,7 +298,7 @@ DWORD CVideoWnd::RunDecodeThread()
     // picture state, and loading the decoder's library may take its time.
     const HRESULT hrCom = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     IVideoDecoder* pDecoder = nullptr;
-    if (FAILED(::CoCreateInstance(m_clsidDecoder, nullptr, CLSCTX_INPROC_SERVER, IID_IVideoDecoder,
+    if (FAILED(::CoCreateInstance(m_stream.clsidDecoder, nullptr, CLSCTX_INPROC_SERVER, IID_IVideoDecoder,
                                   reinterpret_cast<void**>(&pDecoder))) ||
         pDecoder == nullptr)
     {
@@ -328,7 +322,7 @@ DWORD CVideoWnd::RunDecodeThread()
     // The decoder reads the feed through the pane, which times the decoder between its
     // callbacks (no feed, no read callback: the decoder refuses to start without one).
     const DecoderReadCallback pfnRead = m_pFeed != nullptr ? &CVideoWnd::OnDecoderRead : nullptr;
-    const HRESULT hr = pDecoder->Initialize(m_bIsStandard, m_bBFrameExist, m_startBytes, &info,
+    const HRESULT hr = pDecoder->Initialize(m_stream.bIsStandard, m_stream.bBFrameExist, m_stream.startBytes, &info,
                                             reinterpret_cast<ULONG_PTR>(pfnRead), reinterpret_cast<ULONG_PTR>(this),
                                             reinterpret_cast<ULONG_PTR>(&CVideoWnd::OnDecodedFrame),
                                             reinterpret_cast<ULONG_PTR>(this));
@@ -376,7 +370,7 @@ void CVideoWnd::ReleaseDecoder()
     {
         // The planes belong to the decoder: nobody reads them once it is gone.
         CSingleLock lock(&m_csPicture, TRUE);
-        m_pLastY = m_pLastCb = m_pLastCr = nullptr;
+        m_lastPlanes = YuvPlanes{};
     }
     CSingleLock lock(&m_csDecoder, TRUE);
     if (m_pDecoder != nullptr)
@@ -474,7 +468,7 @@ void CVideoWnd::WaitDecodeEnd(BOOL bKeepLastPicture)
         if (m_bDecoderFailed)
             bInvalidate = TRUE;
     }
-    m_pLastY = m_pLastCb = m_pLastCr = nullptr;
+    m_lastPlanes = YuvPlanes{};
     lock.Unlock();
     if (bInvalidate)
         RepaintPane();
@@ -539,7 +533,7 @@ void CVideoWnd::ResetPicture()
     CSingleLock lock(&m_csPicture, TRUE);
     m_dither.FreeBuffer();
     m_pConverted = nullptr;
-    m_pLastY = m_pLastCb = m_pLastCr = nullptr;
+    m_lastPlanes = YuvPlanes{};
     m_bPictureReset = TRUE;
 }
 
@@ -564,7 +558,7 @@ int __cdecl CVideoWnd::OnDecoderRead(BYTE* pBuffer, int nCapacity, DWORD* pdwExt
         // returns, while a paint on the main thread may still convert the last planes.
         CSingleLock lock(&pPane->m_csPicture, TRUE);
         pPane->m_bFeedEnded = TRUE;
-        pPane->m_pLastY = pPane->m_pLastCb = pPane->m_pLastCr = nullptr;
+        pPane->m_lastPlanes = YuvPlanes{};
     }
     pPane->m_stageCounters.DecoderResumed();
     return nRead;
@@ -634,9 +628,7 @@ void CVideoWnd::HandleDecodedFrame(YuvPlanes* pPlanes, int nFrameNumber)
     {
         CSingleLock lock(&m_csPicture, TRUE);
         m_nFrameNumber = nFrameNumber;
-        m_pLastY = pPlanes->pY;
-        m_pLastCb = pPlanes->pCb;
-        m_pLastCr = pPlanes->pCr;
+        m_lastPlanes = *pPlanes;
         m_keptPlanes.MarkFresh();
         if (!m_dither.IsDirty())
         {
@@ -687,7 +679,7 @@ void CVideoWnd::HandleDecodedFrame(YuvPlanes* pPlanes, int nFrameNumber)
             m_stageCounters.NoteDropped();
         // A picture the decoder hands over while it closes the stream is drawn, not kept.
         if (m_bFeedEnded)
-            m_pLastY = m_pLastCb = m_pLastCr = nullptr;
+            m_lastPlanes = YuvPlanes{};
     }
     if (bHandOn)
     {
@@ -717,14 +709,7 @@ void CVideoWnd::KeepDecodedPlanes(const YuvPlanes* pPlanes)
         m_keptPlanes.MarkStale();
         return;
     }
-    if (m_bFeedEnded)
-        m_pLastY = m_pLastCb = m_pLastCr = nullptr;
-    else
-    {
-        m_pLastY = pPlanes->pY;
-        m_pLastCb = pPlanes->pCb;
-        m_pLastCr = pPlanes->pCr;
-    }
+    m_lastPlanes = m_bFeedEnded ? YuvPlanes{} : *pPlanes;
     m_keptPlanes.MarkFresh();
     ::LeaveCriticalSection(&m_csPicture.m_sect);
 }
@@ -738,11 +723,11 @@ BOOL CVideoWnd::ChooseYuy2Output() const
 BYTE* CVideoWnd::ConvertLastPlanes(BOOL bYuy2)
 {
     const CKeptPlanesGuard::Read read(m_keptPlanes);
-    if (m_pLastY == nullptr || m_dither.IsDirty() || !read.Allowed())
+    if (m_lastPlanes.pY == nullptr || m_dither.IsDirty() || !read.Allowed())
         return m_pConverted;
     const int nWidth = m_pictureInfo.wWidth;
     const int nHeight = m_pictureInfo.wHeight;
-    return ConvertPicture(Yuv420Picture{m_pLastY, m_pLastCb, m_pLastCr, nWidth, nHeight, nWidth / 2}, bYuy2);
+    return ConvertPicture(Yuv420Picture{m_lastPlanes.pY, m_lastPlanes.pCb, m_lastPlanes.pCr, nWidth, nHeight, nWidth / 2}, bYuy2);
 }
 
 BYTE* CVideoWnd::ConvertPicture(const Yuv420Picture& picture, BOOL bYuy2)
@@ -849,7 +834,7 @@ void CVideoWnd::RepaintPicture(CDC* pDC)
     if (bOwn)
     {
         const BOOL bYuy2 = ChooseYuy2Output();
-        if ((m_bPresentationChanged || bYuy2) && m_pLastY != nullptr)
+        if ((m_bPresentationChanged || bYuy2) && m_lastPlanes.pY != nullptr)
         {
             m_bPresentationChanged = FALSE;
             ConvertLastPlanes(bYuy2);
@@ -871,10 +856,9 @@ void CVideoWnd::RepaintPicture(CDC* pDC)
     FinishComposition(hComposed, hDC, TRUE);
 }
 
-void CVideoWnd::PresentFrame(YuvPlanes* pPlanes, PICTUREINFO* pInfo, CString strTimeText, DWORD dwFrameNumber)
+void CVideoWnd::PresentFrame(YuvPlanes* pPlanes, PICTUREINFO* pInfo, CString /*strTimeText*/, DWORD dwFrameNumber)
 {
     CSingleLock lock(&m_csPicture, TRUE);
-    m_strHookedTime = strTimeText;
     m_nHookedFrameNumber = static_cast<int>(dwFrameNumber);
     m_bHooked = TRUE;
     if (pInfo != nullptr)
@@ -886,7 +870,7 @@ void CVideoWnd::PresentFrame(YuvPlanes* pPlanes, PICTUREINFO* pInfo, CString str
         m_dither.FreeBuffer();
         ApplyPictureSize(nWidth, nHeight);
         m_pConverted = nullptr;
-        m_pLastY = m_pLastCb = m_pLastCr = nullptr;
+        m_lastPlanes = YuvPlanes{};
         m_dither.Init(nWidth, nHeight, 1, FALSE);
     }
     if (pPlanes == nullptr || m_dither.IsDirty())
@@ -1039,7 +1023,8 @@ void CVideoWnd::SetShowLatePictures(BOOL bShowLate)
 void CVideoWnd::SetStatCounters(LONG* pFrameCounter, LONG* pSecond)
 {
     m_pFrameCounter = pFrameCounter;
-    m_pSecondCounter = pSecond;
+    // The second counter is the statistics window's own; the pane counts frames alone.
+    (void)pSecond;
 }
 
 // ---- placement, presenter, zoom ----------------------------------------------------------------
@@ -1210,7 +1195,7 @@ void CVideoWnd::OnPaint()
     if (m_nDecodeState.load() == DECODE_IDLE)
     {
         CSingleLock lock(&m_csPicture, TRUE);
-        m_pLastY = m_pLastCb = m_pLastCr = nullptr;
+        m_lastPlanes = YuvPlanes{};
     }
     CDC* pDC = hPaintDC != NULL ? CDC::FromHandle(hPaintDC) : nullptr;
     RepaintPicture(pDC);

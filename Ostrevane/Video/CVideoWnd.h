@@ -117,7 +117,7 @@ public:
     BOOL IsSelected() const;
     BOOL HasConvertedPicture() const { return m_pConverted != nullptr; }
     // TRUE while the pane keeps the decoder's planes of its last picture (under the picture lock).
-    BOOL HasLastPlanes() const { return m_pLastY != nullptr; }
+    BOOL HasLastPlanes() const { return m_lastPlanes.pY != nullptr; }
     BOOL ShowsHookedPicture() const { return m_bHooked; }
     CVideoDraw* GetPresenter() const { return m_pPresenter; }
     int GetPictureAreaHeight() const { return m_nAreaHeight; }
@@ -241,10 +241,14 @@ private:
     // Set by the decode thread once its decoder runs: a short stream may already have ended
     // and released the decoder by the time StartDecode looks.
     std::atomic<BOOL> m_bDecodeStarted;
-    BOOL m_bIsStandard;
-    BOOL m_bBFrameExist;
-    GUID m_clsidDecoder;
-    BYTE m_startBytes[128];
+    // The stream StartDecode was given, for the decode thread to start its decoder with.
+    struct StreamStart
+    {
+        BOOL bIsStandard;
+        BOOL bBFrameExist;
+        GUID clsidDecoder;
+        BYTE startBytes[128];
+    } m_stream;
     IPaneFeed* m_pFeed;
     std::atomic<BOOL> m_bStop;
     BOOL m_bFirstPicture;
@@ -273,20 +277,16 @@ private:
 
     // Statistics and pacing.
     LONG* m_pFrameCounter;
-    LONG* m_pSecondCounter;
     VideoPacingSources m_pacing;
     const volatile LONG* m_pWatchState;
     int m_nLastAdjustment;
 
     // Hand-over.
     BOOL m_bHooked;
-    CString m_strHookedTime;
     int m_nHookedFrameNumber;
 
     // The last decoded picture (the decoder's planes, valid while it runs).
-    BYTE* m_pLastY;
-    BYTE* m_pLastCb;
-    BYTE* m_pLastCr;
+    YuvPlanes m_lastPlanes;
     // Set once the feed has ended this stream: the decoder frees its buffers before
     // BeginDecode returns, so from then on no planes are kept.
     BOOL m_bFeedEnded;
