@@ -98,7 +98,7 @@ CString CViewSiteSet::GetChannelName(int nPane, int nChannel)
 
 void CViewSiteSet::ShowVideo(int nPane, BOOL bShow)
 {
-    if (IVideoPane* pPane = m_sites[nPane].GetVideoPane())
+    if (IPaneLayoutControl* pPane = m_sites[nPane].GetVideoPane())
         pPane->ShowVideo(bShow);
 }
 
@@ -114,20 +114,20 @@ void CViewSiteSet::DrawSelectFrame(int nPane, BOOL bSelected)
 
 void CViewSiteSet::ResetZoom(int nPane)
 {
-    if (IVideoPane* pPane = m_sites[nPane].GetVideoPane())
+    if (IPaneLayoutControl* pPane = m_sites[nPane].GetVideoPane())
         pPane->ResetZoom();
 }
 
 void CViewSiteSet::SetCaptionLevel(int nPane, int nLevel)
 {
-    if (IVideoPane* pPane = m_sites[nPane].GetVideoPane())
+    if (IPaneCaptionControl* pPane = m_sites[nPane].GetVideoPane())
         pPane->SetCaptionLevel(nLevel);
 }
 
 BOOL CViewSiteSet::EnterFullScreen(int nPane, int nWidth, int nHeight)
 {
     CClientSite& site = m_sites[nPane];
-    IVideoPane* pPane = site.GetVideoPane();
+    IPaneLayoutControl* pPane = site.GetVideoPane();
     if (pPane == nullptr)
         return FALSE;
     site.CloseStatistics();
@@ -251,7 +251,7 @@ void CViewSiteSet::Zoom(int nPane, int nWheelDelta, POINT ptScreen)
 
 void CViewSiteSet::ToggleCaption(int nPane, PaneCaption caption)
 {
-    IVideoPane* pPane = m_sites[nPane].GetVideoPane();
+    IPaneCaptionControl* pPane = m_sites[nPane].GetVideoPane();
     if (pPane == nullptr)
         return;
     switch (caption)

@@ -1,7 +1,8 @@
 #include "CSiteFeed.h"
 
 CSiteFeed::CSiteFeed(CFrameQueue& frames, SiteFlags& flags, ISiteFeedHost& host)
-    : m_frames(frames), m_flags(flags), m_host(host), m_bStartupRead(0), m_bStopped(0), m_dwFeedDelay(0)
+    : m_frames(frames), m_flags(flags), m_host(host), m_bStartupRead(0), m_bStopped(0), m_dwFeedDelay(0),
+      m_bLive(TRUE)
 {
 }
 
@@ -83,12 +84,8 @@ int CSiteFeed::FeedPlayback(BYTE* pDestination, int nCapacity, DWORD* pdwEndOfFr
     return int(read.nCopied);
 }
 
-int __cdecl CSiteFeed::FeedLiveFrame(BYTE* pBuffer, int nCapacity, DWORD* pdwExtra, DWORD_PTR dwContext)
+int CSiteFeed::ReadStream(BYTE* pDestination, int nCapacity, DWORD* pdwEndOfFrame)
 {
-    return reinterpret_cast<CSiteFeed*>(dwContext)->FeedLive(pBuffer, nCapacity, pdwExtra);
-}
-
-int __cdecl CSiteFeed::FeedPlaybackFrame(BYTE* pBuffer, int nCapacity, DWORD* pdwExtra, DWORD_PTR dwContext)
-{
-    return reinterpret_cast<CSiteFeed*>(dwContext)->FeedPlayback(pBuffer, nCapacity, pdwExtra);
+    return m_bLive ? FeedLive(pDestination, nCapacity, pdwEndOfFrame)
+                   : FeedPlayback(pDestination, nCapacity, pdwEndOfFrame);
 }

@@ -1,12 +1,14 @@
 #pragma once
-// CSiteFeed: the two read callbacks through which a pane's decode thread pulls compressed
-// video from the site's frame queue into the decoder. They block on the queue's events
-// without a time-out and return 0 (end decoding) once the site closes: the close releases
-// the queue (CFrameQueue::ReleaseWaiters), which sets every event.
+// CSiteFeed: the pane's feed (IPaneFeed), through which its decode thread pulls compressed
+// video from the site's frame queue into the decoder, in the live or the playback way. Reads
+// block on the queue's events without a time-out and return 0 (end decoding) once the site
+// closes: the close releases the queue (CFrameQueue::ReleaseWaiters), which sets every event.
 //
-//     pane.StartDecode(..., &CSiteFeed::FeedLiveFrame, DWORD_PTR(&feed), ...);
+//     feed.SetLive(bLive);
+//     pane.StartDecode(..., &feed, pHook);
 
 #include "CFrameQueue.h"
+#include "IPaneFeed.h"
 #include "SiteFlags.h"
 
 // What the feed needs of the rest of the site, called on the decode thread.
@@ -23,7 +25,7 @@ public:
     virtual BOOL PacesPlayback() = 0;
 };
 
-class CSiteFeed
+class CSiteFeed : public IPaneFeed
 {
 public:
     CSiteFeed(CFrameQueue& frames, SiteFlags& flags, ISiteFeedHost& host);
@@ -39,13 +41,15 @@ public:
     void StopFeeding(BOOL bStop) { ::InterlockedExchange(&m_bStopped, bStop ? 1 : 0); }
     // ms waited after each unit of a paced playback (12 outside live, 0 live).
     void SetFeedDelay(DWORD dwMilliseconds) { m_dwFeedDelay = dwMilliseconds; }
+    // Which way ReadStream reads (set before decoding starts): live, or playback.
+    void SetLive(BOOL bLive) { m_bLive = bLive; }
 
-    // The read callbacks (DecoderReadCallback): bytes copied, 0 to stop; *pdwEndOfFrame
-    // (may be null) 1 when a unit was read to its end.
+    // IPaneFeed: FeedLive or FeedPlayback, as set.
+    int ReadStream(BYTE* pDestination, int nCapacity, DWORD* pdwEndOfFrame) override;
+    // The two reads: bytes copied, 0 to stop; *pdwEndOfFrame (may be null) 1 when a unit
+    // was read to its end.
     int FeedLive(BYTE* pDestination, int nCapacity, DWORD* pdwEndOfFrame);
     int FeedPlayback(BYTE* pDestination, int nCapacity, DWORD* pdwEndOfFrame);
-    static int __cdecl FeedLiveFrame(BYTE* pBuffer, int nCapacity, DWORD* pdwExtra, DWORD_PTR dwContext);
-    static int __cdecl FeedPlaybackFrame(BYTE* pBuffer, int nCapacity, DWORD* pdwExtra, DWORD_PTR dwContext);
 
 private:
     BOOL MustStop() const { return m_flags.bClosing || m_frames.IsReleased() || m_bStopped; }
@@ -62,4 +66,5 @@ private:
     volatile LONG m_bStartupRead;
     volatile LONG m_bStopped;
     DWORD m_dwFeedDelay;
+    BOOL m_bLive;
 };

@@ -17,7 +17,6 @@
 #include "SnapshotNames.h"
 #include "SiteTimerRules.h"
 #include "ResourceIds.h"
-#include "VideoPaneLock.h"
 
 #include <cstdio>
 
@@ -346,10 +345,7 @@ void CClientSite::PreparePane(IVideoPane& pane, BOOL bResetPicture)
     pane.SetSessionMode(int(m_flags.dwMode));
     pane.SetNoticeText("", FALSE);
     if (bResetPicture)
-    {
-        CSingleLock lock(&g_VideoPaneLock, TRUE);
         pane.ResetPicture();
-    }
 }
 
 void CClientSite::PreparePanes()
@@ -999,6 +995,8 @@ void CClientSite::ClearDecoderBuffer()
 
 void CClientSite::RaiseDecodePriority()
 {
+    if (m_pPane)
+        m_pPane->SetDecodePriority(THREAD_PRIORITY_HIGHEST);
 }
 
 void CClientSite::HoldAudio()
@@ -1083,6 +1081,8 @@ void CClientSite::OnUnitTaken(DWORD dwTag)
 
 void CClientSite::LowerDecodePriority()
 {
+    if (m_pPane)
+        m_pPane->SetDecodePriority(THREAD_PRIORITY_NORMAL);
 }
 
 BOOL CClientSite::PacesPlayback()
@@ -1112,29 +1112,18 @@ int CClientSite::OnLocalFilePacket(BYTE* pPacket, int nLength, int nKind, BOOL b
     return static_cast<CClientSite*>(pSite)->m_pPackets->OnLocalFile(pPacket, nLength, nKind, bMayKeep);
 }
 
-int __cdecl CClientSite::FeedLiveFrame(BYTE* pBuffer, int nCapacity, DWORD* pdwEndOfFrame, DWORD_PTR dwSite)
+void CClientSite::HandOnPicture(YuvPlanes* pPlanes, PICTUREINFO* pInfo, const CString& strTimeText,
+                                DWORD dwFrameNumber)
 {
-    return reinterpret_cast<CClientSite*>(dwSite)->m_feed.FeedLive(pBuffer, nCapacity, pdwEndOfFrame);
-}
-
-int __cdecl CClientSite::FeedPlaybackFrame(BYTE* pBuffer, int nCapacity, DWORD* pdwEndOfFrame, DWORD_PTR dwSite)
-{
-    return reinterpret_cast<CClientSite*>(dwSite)->m_feed.FeedPlayback(pBuffer, nCapacity, pdwEndOfFrame);
-}
-
-void __cdecl CClientSite::OnDisplayText(YuvPlanes* pPlanes, PICTUREINFO* pInfo, CString strTimeText,
-                                        DWORD dwFrameNumber, DWORD_PTR dwSite)
-{
-    CClientSite* pSite = reinterpret_cast<CClientSite*>(dwSite);
-    if (!pSite || (g_ClientSites[0] && g_ClientSites[0]->m_flags.bClosing))
+    if (g_ClientSites[0] && g_ClientSites[0]->m_flags.bClosing)
         return;
     for (int nTry = 0; nTry < kPaneCount; ++nTry)
     {
-        pSite->m_nHookPane = (pSite->m_nHookPane + 1) % kPaneCount;
-        CClientSite* pTarget = g_ClientSites[pSite->m_nHookPane];
+        m_nHookPane = (m_nHookPane + 1) % kPaneCount;
+        CClientSite* pTarget = g_ClientSites[m_nHookPane];
         if (pTarget && pTarget->m_pPane)
         {
-            CSingleLock lock(&g_VideoPaneLock, TRUE);
+            // The target takes its own picture lock.
             pTarget->m_pPane->PresentFrame(pPlanes, pInfo, strTimeText, dwFrameNumber);
             return;
         }

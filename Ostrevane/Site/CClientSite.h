@@ -63,7 +63,8 @@ class CClientSite : public CWnd,
                     public ISiteFeedHost,
                     public ISiteTimerHost,
                     public ISiteDialHost,
-                    public IStatDlgOwner
+                    public IStatDlgOwner,
+                    public IPictureHook
 {
 public:
     static constexpr int kPaneCount = 16;
@@ -207,10 +208,11 @@ public:
     static int OnPlaybackPacket(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep, void* pSite);
     static int OnRemoteCopyPacket(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep, void* pSite);
     static int OnLocalFilePacket(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep, void* pSite);
-    static int __cdecl FeedLiveFrame(BYTE* pBuffer, int nCapacity, DWORD* pdwEndOfFrame, DWORD_PTR dwSite);
-    static int __cdecl FeedPlaybackFrame(BYTE* pBuffer, int nCapacity, DWORD* pdwEndOfFrame, DWORD_PTR dwSite);
-    static void __cdecl OnDisplayText(YuvPlanes* pPlanes, PICTUREINFO* pInfo, CString strTimeText,
-                                      DWORD dwFrameNumber, DWORD_PTR dwSite);
+    // The feed the pane's decode thread reads.
+    CSiteFeed& GetFeed() { return m_feed; }
+    // IPictureHook: in display modes 7 and 8 each picture goes to the next pane in turn.
+    void HandOnPicture(YuvPlanes* pPlanes, PICTUREINFO* pInfo, const CString& strTimeText,
+                       DWORD dwFrameNumber) override;
     BOOL StartDecoding();
 
     // ---- ISiteCommandHost ----

@@ -483,12 +483,10 @@ CSitePackets::StartResult CSitePackets::TryStartDecoding()
     m_site.m_feed.SetStartupRead(TRUE);
     GUID clsid = {};
     ::memcpy(&clsid, m_site.m_demux.GetVideoClassId(), sizeof(clsid));
-    const BOOL bLive = m_site.m_flags.dwMode == SESSION_LIVE;
-    const BOOL bStarted =
-        pPane->StartDecode(TRUE, m_site.m_demux.GetPictureStructure() == 2, clsid, start,
-                           bLive ? &CClientSite::FeedLiveFrame : &CClientSite::FeedPlaybackFrame,
-                           reinterpret_cast<DWORD_PTR>(&m_site),
-                           m_site.ShowsOverAllPanes() ? &CClientSite::OnDisplayText : nullptr);
+    m_site.m_feed.SetLive(m_site.m_flags.dwMode == SESSION_LIVE);
+    IPictureHook* pHook = m_site.ShowsOverAllPanes() ? &m_site : nullptr;
+    const BOOL bStarted = pPane->StartDecode(TRUE, m_site.m_demux.GetPictureStructure() == 2, clsid, start,
+                                             &m_site.m_feed, pHook);
     if (!bStarted)
         return StartResult::Failed;
     m_bDecoding = TRUE;

@@ -10,7 +10,7 @@
 //
 // Memory: the patches of the texts on show (a dozen at most, each no larger than the picture
 // area) and one scratch bitmap as large as the largest, in one memory DC; everything goes
-// with the overlay or Free. No lock of its own: the pane uses it under g_VideoPaneLock.
+// with the overlay or Free. No lock of its own: the pane uses it under its picture lock.
 
 #include "CaptionLayout.h"
 

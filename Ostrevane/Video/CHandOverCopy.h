@@ -2,7 +2,7 @@
 // CHandOverCopy: what a pane keeps of the last picture handed over to it from another pane,
 // for repainting: the presented source rectangle's pixels in the format they were presented
 // in (24-bit rows, or a whole YUY2 picture), never more than the picture holds. Used under
-// g_VideoPaneLock.
+// the receiving pane's picture lock.
 
 #include "CRect.h"
 #include "FrameworkBase.h"

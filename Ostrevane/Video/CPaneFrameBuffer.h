@@ -3,7 +3,7 @@
 // reach the window in one copy, so that no picture is ever on screen without its captions
 // (the window system may show a window's drawing between any two calls). A memory DC with a
 // 32-bit bitmap of the picture area, made when first needed and again when the area changes;
-// it goes with the pane or Free. No lock of its own: the pane uses it under g_VideoPaneLock.
+// it goes with the pane or Free. No lock of its own: the pane uses it under its picture lock.
 
 #include <windows.h>
 

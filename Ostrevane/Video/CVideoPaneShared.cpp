@@ -4,15 +4,15 @@
 #include "CDither.h"
 #include "CSingleLock.h"
 #include "CVideoDraw.h"
-#include "VideoPaneLock.h"
 
 #include <cstdlib>
 #include <cstring>
 
-CCriticalSection g_VideoPaneLock;
-
 namespace {
 
+// The set and its pane count; panes come and go on the main thread, but tests and the
+// bench read the count from others.
+CCriticalSection s_registryLock;
 CVideoPaneShared* s_pShared = nullptr;
 int s_nPanes = 0;
 
@@ -34,17 +34,18 @@ CVideoPaneShared* CVideoPaneShared::Get()
 
 int CVideoPaneShared::GetPaneCount()
 {
-    CSingleLock lock(&g_VideoPaneLock, TRUE);
+    CSingleLock lock(&s_registryLock, TRUE);
     return s_nPanes;
 }
 
 CVideoPaneShared* CVideoPaneShared::AddPane(AppImageSet* pImages, BOOL bDirectDraw, BOOL bProbeAllowed)
 {
-    CSingleLock lock(&g_VideoPaneLock, TRUE);
+    CSingleLock lock(&s_registryLock, TRUE);
     if (s_pShared == nullptr)
         s_pShared = new CVideoPaneShared(pImages, bDirectDraw, bProbeAllowed);
     else if (s_pShared->m_pImages == nullptr && pImages != nullptr)
     {
+        CSingleLock shared(&s_pShared->m_lock, TRUE);
         s_pShared->m_pImages = pImages;
         s_pShared->MakeLogo();
     }
@@ -54,7 +55,7 @@ CVideoPaneShared* CVideoPaneShared::AddPane(AppImageSet* pImages, BOOL bDirectDr
 
 BOOL CVideoPaneShared::RemovePane()
 {
-    CSingleLock lock(&g_VideoPaneLock, TRUE);
+    CSingleLock lock(&s_registryLock, TRUE);
     if (s_nPanes <= 0 || --s_nPanes > 0)
         return FALSE;
     delete s_pShared;
@@ -119,6 +120,7 @@ CVideoPaneShared::~CVideoPaneShared()
 BOOL CVideoPaneShared::OpenPresenter(int nUnsuitable)
 {
     // The presenter opens once; a failed DirectDraw switches DirectDraw off for all panes.
+    CSingleLock lock(&m_lock, TRUE);
     if (!m_bDirectDraw)
         return FALSE;
     if (m_bPresenterTried)
@@ -150,6 +152,7 @@ BOOL CVideoPaneShared::EnsureZoomPlanes(int nWidth, int nHeight)
 {
     if (nWidth <= 0 || nHeight <= 0)
         return FALSE;
+    CSingleLock lock(&m_lock, TRUE);
     const std::size_t nLuma = static_cast<std::size_t>(nWidth) * static_cast<std::size_t>(nHeight);
     const std::size_t nChroma = static_cast<std::size_t>((nWidth + 1) / 2) * static_cast<std::size_t>((nHeight + 1) / 2);
     if (nLuma <= m_zoomPlanes.lumaCapacity && nChroma <= m_zoomPlanes.chromaCapacity)

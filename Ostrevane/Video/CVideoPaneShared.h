@@ -2,12 +2,20 @@
 // CVideoPaneShared: what all video panes share, made by the first pane and freed with the
 // last: the shared presenter (full screen and large DirectDraw panes), the border brushes,
 // the image set, the channel logo as YUY2, the zoom planes, the scalers' static buffers and
-// the two work buffers of high-quality printing. Used under g_VideoPaneLock.
+// the two work buffers of high-quality printing.
+//
+// Its lock (Lock) guards what panes really use together: the shared presenter (its
+// switches and every picture drawn through it), the zoom planes and the scalers' buffers.
+// A pane takes it after its own picture lock, for one step at a time, and takes nothing
+// while holding it. The brushes, the image set and the logo never change while panes draw;
+// the DirectDraw switch changes once, when the first pane opens the shared presenter.
 
 #include "AppImageSet.h"
+#include "CCriticalSection.h"
 #include "FrameworkBase.h"
 #include "PictureScaler.h"
 
+#include <atomic>
 #include <memory>
 
 class CVideoDraw;
@@ -28,15 +36,19 @@ public:
     CVideoPaneShared(const CVideoPaneShared&) = delete;
     CVideoPaneShared& operator=(const CVideoPaneShared&) = delete;
 
+    // The lock of the shared presenter, the zoom planes and the scalers' buffers.
+    CCriticalSection& Lock() { return m_lock; }
+
     // Grows the zoom planes to hold a width x height picture (never shrinks). FALSE when
-    // that fails (the old planes stay).
+    // that fails (the old planes stay). Takes the lock.
     BOOL EnsureZoomPlanes(int nWidth, int nHeight);
     // Opens the shared presenter with DirectDraw for panes whose DirectDraw-unsuitable flag
     // is nUnsuitable (once; a failure switches DirectDraw off for all). TRUE when it is open.
+    // Takes the lock.
     BOOL OpenPresenter(int nUnsuitable);
 
     AppImageSet* m_pImages;
-    BOOL m_bDirectDraw;                     // the program-wide switch
+    std::atomic<BOOL> m_bDirectDraw;        // the program-wide switch
     std::unique_ptr<CVideoDraw> m_pPresenter;
     HBRUSH m_hSelectedBrush;                // 0x00FFFF
     HBRUSH m_hNormalBrush;                  // 0x800080
@@ -53,6 +65,7 @@ private:
     CVideoPaneShared(AppImageSet* pImages, BOOL bDirectDraw, BOOL bProbeAllowed);
     void MakeLogo();
 
+    CCriticalSection m_lock;
     BOOL m_bPresenterTried;
     BYTE* m_pLogoRaw;
     BYTE* m_pZoomRaw[3];

@@ -4,8 +4,6 @@
 #include "CDC.h"
 #include "CDib.h"
 #include "CFont.h"
-#include "CPaneSnapshot.h"
-#include "CSnapshotPrinter.h"
 #include "CSingleLock.h"
 #include "CVideoDraw.h"
 #include "CVideoPaneShared.h"
@@ -13,7 +11,6 @@
 #include "CWinApp.h"
 #include "PicturePacing.h"
 #include "PictureScaler.h"
-#include "VideoPaneLock.h"
 
 #include <process.h>
 #include <shellapi.h>
@@ -28,6 +25,8 @@ std::atomic<int> s_nLiveDecodeThreads{0};
 BOOL* s_pContextMenuFlag = nullptr;
 
 const DWORD kStartWaitMs = 4000;
+// How long a start waits for the pane's previous decode thread to end once told to stop.
+const DWORD kOldThreadWaitMs = 2000;
 const DWORD kExitDecoded = 100;
 const DWORD kExitNoDecoder = 1;
 
@@ -83,8 +82,9 @@ void CVideoWnd::SetContextMenuFlag(BOOL* pFlag)
 // ---- construction -------------------------------------------------------------------------
 
 CVideoWnd::CVideoWnd(AppImageSet* pImages, BOOL bDirectDraw)
-    : m_bShowLate(FALSE),
-      m_pfnDisplayHook(nullptr),
+    : CPanePrinting(this),
+      m_bShowLate(FALSE),
+      m_pHook(nullptr),
       m_pParent(nullptr),
       m_nPaneIndex(0),
       m_pDecoder(nullptr),
@@ -106,12 +106,8 @@ CVideoWnd::CVideoWnd(AppImageSet* pImages, BOOL bDirectDraw)
       m_bPresentationChanged(FALSE),
       m_bDecoderFailed(FALSE),
       m_bDecodeStarted(FALSE),
-      m_bIsStandard(FALSE),
-      m_bBFrameExist(FALSE),
-      m_clsidDecoder{},
-      m_startBytes{},
-      m_pfnRead(nullptr),
-      m_dwReadUser(0),
+      m_stream{},
+      m_pFeed(nullptr),
       m_bStop(FALSE),
       m_bFirstPicture(FALSE),
       m_bPictureReset(FALSE),
@@ -123,21 +119,14 @@ CVideoWnd::CVideoWnd(AppImageSet* pImages, BOOL bDirectDraw)
       m_nFrameNumber(0),
       m_zoom(::ResetZoom(kLogoWidth, kLogoHeight)),
       m_pFrameCounter(nullptr),
-      m_pSecondCounter(nullptr),
       m_pacing{},
       m_pWatchState(nullptr),
-      m_dwTimeBase(0),
       m_nLastAdjustment(0),
       m_bHooked(FALSE),
       m_nHookedFrameNumber(0),
-      m_pLastY(nullptr),
-      m_pLastCb(nullptr),
-      m_pLastCr(nullptr),
+      m_lastPlanes{},
       m_bFeedEnded(FALSE),
-      m_nDirectDrawUnsuitable(0),
-      m_nSnapshotWidth(0),
-      m_nSnapshotHeight(0),
-      m_nSnapshotAreaWidth(0)
+      m_nDirectDrawUnsuitable(0)
 {
     m_pictureInfo.wWidth = kLogoWidth;
     m_pictureInfo.wHeight = kLogoHeight;
@@ -154,7 +143,7 @@ CVideoWnd::CVideoWnd(AppImageSet* pImages, BOOL bDirectDraw)
     m_nDirectDrawUnsuitable = nForced >= 0 ? nForced : ProbeDirectDraw();
     CVideoPaneShared* pShared = CVideoPaneShared::AddPane(pImages, bDirectDraw, m_nDirectDrawUnsuitable == 0);
     m_hBorderBrush = pShared->m_hNormalBrush;
-    m_bUseDirectDraw = m_nDirectDrawUnsuitable == 0 ? pShared->m_bDirectDraw : FALSE;
+    m_bUseDirectDraw = m_nDirectDrawUnsuitable == 0 ? pShared->m_bDirectDraw.load() : FALSE;
     m_pPresenter = m_pOwnPresenter.get();
 }
 
@@ -164,7 +153,7 @@ CVideoWnd::~CVideoWnd()
     StopDecode(FALSE);
     WaitDecodeEnd(FALSE);
     {
-        CSingleLock lock(&g_VideoPaneLock, TRUE);
+        CSingleLock lock(&m_csPicture, TRUE);
         m_pPresenter = m_pOwnPresenter.get();
         m_pOwnPresenter->Close();
         m_dither.FreeBuffer();
@@ -187,6 +176,7 @@ BOOL CVideoWnd::Create(DWORD dwStyle, CWnd* pParent, UINT nPaneIndex)
 {
     m_pParent = pParent;
     m_nPaneIndex = nPaneIndex;
+    AttachCaptions(NULL, nPaneIndex);
     if (nPaneIndex != 0xFFFFFFFF)
         m_captions.SetServerCaption(nPaneIndex, CString());
     LPCTSTR lpszClass = AfxRegisterWndClass(CS_OWNDC | CS_DBLCLKS, NULL, NULL, NULL);
@@ -196,6 +186,7 @@ BOOL CVideoWnd::Create(DWORD dwStyle, CWnd* pParent, UINT nPaneIndex)
         AfxMessageBox("Window Creation Fail", MB_ICONHAND);
         return FALSE;
     }
+    AttachCaptions(m_hWnd, nPaneIndex);
     m_hOwnDC = ::GetDC(m_hWnd);
     // The pane's own DC keeps this for its whole life: a picture larger than the pane is
     // shrunk by dropping rows and columns, not by combining every source pixel (the default
@@ -204,7 +195,7 @@ BOOL CVideoWnd::Create(DWORD dwStyle, CWnd* pParent, UINT nPaneIndex)
         ::SetStretchBltMode(m_hOwnDC, COLORONCOLOR);
 
     CVideoPaneShared* pShared = Shared();
-    CSingleLock lock(&g_VideoPaneLock, TRUE);
+    CSingleLock lock(&m_csPicture, TRUE);
     m_pOwnPresenter->SetUnsuitableFlag(&m_nDirectDrawUnsuitable);
     // A marked pane draws large pictures through the shared presenter: the first opens it.
     if (m_nDirectDrawUnsuitable != 0)
@@ -232,10 +223,18 @@ void CVideoWnd::FallBackToDrawDib()
 // ---- decoding -------------------------------------------------------------------------------
 
 BOOL CVideoWnd::StartDecode(BOOL bIsStandard, BOOL bBFrameExist, const GUID& clsidDecoder, const BYTE* pStart,
-                            DecoderReadCallback pfnRead, DWORD_PTR dwReadUser, DisplayHookCallback pfnHook)
+                            IPaneFeed* pFeed, IPictureHook* pHook)
 {
-    // A thread given up on before ends first: it never outlives the pane.
-    JoinDecodeThread(TRUE);
+    // One decode thread per pane: one given up on before (or still running) is told to stop
+    // and ends first. It is waited for only so long (it may be blocked in its feed or in
+    // the decoder); while it runs on, no second one starts and it stays recorded for the
+    // next start, WaitDecodeEnd or the destructor.
+    if (!JoinDecodeThread(0))
+    {
+        SignalStop();
+        if (!JoinDecodeThread(kOldThreadWaitMs))
+            return FALSE;
+    }
 
     ::ResetEvent(m_hStartEvent);
     ::ResetEvent(m_hPauseEvent);
@@ -243,20 +242,20 @@ BOOL CVideoWnd::StartDecode(BOOL bIsStandard, BOOL bBFrameExist, const GUID& cls
     m_bDecoderFailed = FALSE;
     m_bDecodeStarted = FALSE;
     {
-        CSingleLock lock(&g_VideoPaneLock, TRUE);
+        CSingleLock handOver(&m_csHandOver, TRUE);
+        CSingleLock lock(&m_csPicture, TRUE);
         m_bHooked = FALSE;
         m_bPresentationChanged = FALSE;
         m_zoom = ::ResetZoom(m_pictureInfo.wWidth, m_pictureInfo.wHeight);
-        m_bIsStandard = bIsStandard;
-        m_bBFrameExist = bBFrameExist;
-        m_clsidDecoder = clsidDecoder;
+        m_stream.bIsStandard = bIsStandard;
+        m_stream.bBFrameExist = bBFrameExist;
+        m_stream.clsidDecoder = clsidDecoder;
         if (pStart != nullptr)
-            std::memcpy(m_startBytes, pStart, sizeof(m_startBytes));
+            std::memcpy(m_stream.startBytes, pStart, sizeof(m_stream.startBytes));
         else
-            std::memset(m_startBytes, 0, sizeof(m_startBytes));
-        m_pfnRead = pfnRead;
-        m_dwReadUser = dwReadUser;
-        m_pfnDisplayHook = pfnHook;
+            std::memset(m_stream.startBytes, 0, sizeof(m_stream.startBytes));
+        m_pFeed = pFeed;
+        m_pHook = pHook;
     }
     m_captions.SetTimeText("00 : 00 : 00");
 
@@ -295,15 +294,14 @@ DWORD CVideoWnd::RunDecodeThread()
 {
     if (m_bStop)
         return kExitNoDecoder;
+    // The decoder is made and initialised outside the pane's lock: neither step needs the
+    // picture state, and loading the decoder's library may take its time.
     const HRESULT hrCom = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    g_VideoPaneLock.Lock();
-    m_bFeedEnded = FALSE;
     IVideoDecoder* pDecoder = nullptr;
-    if (FAILED(::CoCreateInstance(m_clsidDecoder, nullptr, CLSCTX_INPROC_SERVER, IID_IVideoDecoder,
+    if (FAILED(::CoCreateInstance(m_stream.clsidDecoder, nullptr, CLSCTX_INPROC_SERVER, IID_IVideoDecoder,
                                   reinterpret_cast<void**>(&pDecoder))) ||
         pDecoder == nullptr)
     {
-        g_VideoPaneLock.Unlock();
         if (SUCCEEDED(hrCom))
             ::CoUninitialize();
         return kExitNoDecoder;
@@ -313,19 +311,23 @@ DWORD CVideoWnd::RunDecodeThread()
         m_pDecoder = pDecoder;
     }
 
-    const PICTUREINFO previous = m_pictureInfo;
+    PICTUREINFO previous{};
+    {
+        CSingleLock lock(&m_csPicture, TRUE);
+        m_bFeedEnded = FALSE;
+        previous = m_pictureInfo;
+    }
     m_bFirstPicture = TRUE;
-    PICTUREINFO info = m_pictureInfo;
-    // The site's read callback is reached through the pane, which times the decoder between
-    // its callbacks (none stays none: the decoder refuses to start without one).
-    const DecoderReadCallback pfnRead = m_pfnRead != nullptr ? &CVideoWnd::OnDecoderRead : nullptr;
-    const HRESULT hr = pDecoder->Initialize(m_bIsStandard, m_bBFrameExist, m_startBytes, &info,
+    PICTUREINFO info = previous;
+    // The decoder reads the feed through the pane, which times the decoder between its
+    // callbacks (no feed, no read callback: the decoder refuses to start without one).
+    const DecoderReadCallback pfnRead = m_pFeed != nullptr ? &CVideoWnd::OnDecoderRead : nullptr;
+    const HRESULT hr = pDecoder->Initialize(m_stream.bIsStandard, m_stream.bBFrameExist, m_stream.startBytes, &info,
                                             reinterpret_cast<ULONG_PTR>(pfnRead), reinterpret_cast<ULONG_PTR>(this),
                                             reinterpret_cast<ULONG_PTR>(&CVideoWnd::OnDecodedFrame),
                                             reinterpret_cast<ULONG_PTR>(this));
     if (FAILED(hr) || info.wWidth == 0 || info.wHeight == 0)
     {
-        g_VideoPaneLock.Unlock();
         m_bDecoderFailed = TRUE;
         ReleaseDecoder();
         ::SetEvent(m_hStartEvent);
@@ -333,21 +335,23 @@ DWORD CVideoWnd::RunDecodeThread()
             ::CoUninitialize();
         return kExitNoDecoder;
     }
-    m_pictureInfo = info;
-    ApplyPictureSize(info.wWidth, info.wHeight);
-    // Running before StartDecode hears of the start.
-    m_nDecodeState = DECODE_RUNNING;
-    m_bDecodeStarted = TRUE;
-    ::SetEvent(m_hStartEvent);
-    if (previous.wWidth != info.wWidth || previous.wHeight != info.wHeight || m_bPictureReset)
     {
-        m_dither.FreeBuffer();
-        m_pConverted = nullptr;
-        m_bPictureReset = FALSE;
+        CSingleLock lock(&m_csPicture, TRUE);
+        m_pictureInfo = info;
+        ApplyPictureSize(info.wWidth, info.wHeight);
+        // Running before StartDecode hears of the start.
+        m_nDecodeState = DECODE_RUNNING;
+        m_bDecodeStarted = TRUE;
+        ::SetEvent(m_hStartEvent);
+        if (previous.wWidth != info.wWidth || previous.wHeight != info.wHeight || m_bPictureReset)
+        {
+            m_dither.FreeBuffer();
+            m_pConverted = nullptr;
+            m_bPictureReset = FALSE;
+        }
+        if (m_dither.IsDirty())
+            m_dither.Init(info.wWidth, info.wHeight, 1, FALSE);
     }
-    if (m_dither.IsDirty())
-        m_dither.Init(info.wWidth, info.wHeight, 1, FALSE);
-    g_VideoPaneLock.Unlock();
 
     if (!m_bStop)
     {
@@ -365,8 +369,8 @@ void CVideoWnd::ReleaseDecoder()
 {
     {
         // The planes belong to the decoder: nobody reads them once it is gone.
-        CSingleLock lock(&g_VideoPaneLock, TRUE);
-        m_pLastY = m_pLastCb = m_pLastCr = nullptr;
+        CSingleLock lock(&m_csPicture, TRUE);
+        m_lastPlanes = YuvPlanes{};
     }
     CSingleLock lock(&m_csDecoder, TRUE);
     if (m_pDecoder != nullptr)
@@ -389,44 +393,61 @@ void CVideoWnd::ApplyPictureSize(int nWidth, int nHeight)
     Shared()->EnsureZoomPlanes(nWidth, nHeight);
 }
 
-BOOL CVideoWnd::JoinDecodeThread(BOOL bWait)
+BOOL CVideoWnd::JoinDecodeThread(DWORD dwWaitMs)
 {
-    HANDLE hThread = NULL;
+    // Waited for through a copy of the handle, so that a join on another thread may close
+    // the recorded one meanwhile.
+    HANDLE hWait = NULL;
     {
         std::lock_guard<std::mutex> guard(m_threadMutex);
         if (m_hDecodeThread == NULL)
             return TRUE;
-        if (!bWait && ::WaitForSingleObject(m_hDecodeThread, 0) != WAIT_OBJECT_0)
+        if (!::DuplicateHandle(::GetCurrentProcess(), m_hDecodeThread, ::GetCurrentProcess(), &hWait, SYNCHRONIZE,
+                               FALSE, 0))
             return FALSE;
-        hThread = m_hDecodeThread;
-        m_hDecodeThread = NULL;
     }
-    ::WaitForSingleObject(hThread, INFINITE);
-    ::CloseHandle(hThread);
+    const BOOL bEnded = ::WaitForSingleObject(hWait, dwWaitMs) == WAIT_OBJECT_0;
+    ::CloseHandle(hWait);
+    if (!bEnded)
+        return FALSE;
+    HANDLE hEnded = NULL;
+    {
+        std::lock_guard<std::mutex> guard(m_threadMutex);
+        if (m_hDecodeThread != NULL && ::WaitForSingleObject(m_hDecodeThread, 0) == WAIT_OBJECT_0)
+        {
+            hEnded = m_hDecodeThread;
+            m_hDecodeThread = NULL;
+        }
+    }
+    if (hEnded != NULL)
+        ::CloseHandle(hEnded);
     return TRUE;
+}
+
+void CVideoWnd::SignalStop()
+{
+    m_bStop = TRUE;
+    ::SetEvent(m_hStartEvent);
+    std::lock_guard<std::mutex> guard(m_threadMutex);
+    if (m_hDecodeThread == NULL)
+        return;
+    // A paused decode thread runs on to the end of its feed, and quickly.
+    int nPaused = DECODE_PAUSED;
+    m_nDecodeState.compare_exchange_strong(nPaused, DECODE_RUNNING);
+    ::SetEvent(m_hPauseEvent);
+    ::SetThreadPriority(m_hDecodeThread, THREAD_PRIORITY_HIGHEST);
 }
 
 BOOL CVideoWnd::StopDecode(BOOL bKeepExtraBuffer)
 {
-    m_bStop = TRUE;
-    ::SetEvent(m_hStartEvent);
-    HANDLE hThread = NULL;
-    {
-        std::lock_guard<std::mutex> guard(m_threadMutex);
-        hThread = m_hDecodeThread;
-        if (hThread != NULL)
-        {
-            int nPaused = DECODE_PAUSED;
-            m_nDecodeState.compare_exchange_strong(nPaused, DECODE_RUNNING);
-            ::SetEvent(m_hPauseEvent);
-            ::SetThreadPriority(hThread, THREAD_PRIORITY_HIGHEST);
-        }
-    }
-    CSingleLock lock(&g_VideoPaneLock, TRUE);
+    SignalStop();
+    // A picture being handed on ends before the hook goes.
+    CSingleLock handOver(&m_csHandOver, TRUE);
+    CSingleLock lock(&m_csPicture, TRUE);
     m_bHooked = FALSE;
-    if (!bKeepExtraBuffer || m_pfnDisplayHook != nullptr)
+    if (!bKeepExtraBuffer || m_pHook != nullptr)
     {
-        m_pfnDisplayHook = nullptr;
+        m_pHook = nullptr;
         m_handOver.Free();
     }
     return TRUE;
@@ -434,10 +455,10 @@ BOOL CVideoWnd::StopDecode(BOOL bKeepExtraBuffer)
 
 void CVideoWnd::WaitDecodeEnd(BOOL bKeepLastPicture)
 {
-    JoinDecodeThread(TRUE);
+    JoinDecodeThread(INFINITE);
     BOOL bInvalidate = m_captions.EndAlarm();
     m_nDecodeState = DECODE_IDLE;
-    CSingleLock lock(&g_VideoPaneLock, TRUE);
+    CSingleLock lock(&m_csPicture, TRUE);
     if (!bKeepLastPicture || m_bDecoderFailed)
     {
         m_dither.FreeBuffer();
@@ -447,10 +468,10 @@ void CVideoWnd::WaitDecodeEnd(BOOL bKeepLastPicture)
         if (m_bDecoderFailed)
             bInvalidate = TRUE;
     }
-    m_pLastY = m_pLastCb = m_pLastCr = nullptr;
+    m_lastPlanes = YuvPlanes{};
     lock.Unlock();
     if (bInvalidate)
-        InvalidateWindow();
+        RepaintPane();
 }
 
 void CVideoWnd::ClearDecoderBuffer()
@@ -494,12 +515,25 @@ int CVideoWnd::GetDecodeState()
     return m_nDecodeState.load();
 }
 
+void CVideoWnd::SetDecodePriority(int nPriority)
+{
+    std::lock_guard<std::mutex> guard(m_threadMutex);
+    if (m_hDecodeThread != NULL)
+        ::SetThreadPriority(m_hDecodeThread, nPriority);
+}
+
+int CVideoWnd::GetDecodePriority()
+{
+    std::lock_guard<std::mutex> guard(m_threadMutex);
+    return m_hDecodeThread != NULL ? ::GetThreadPriority(m_hDecodeThread) : THREAD_PRIORITY_ERROR_RETURN;
+}
+
 void CVideoWnd::ResetPicture()
 {
-    CSingleLock lock(&g_VideoPaneLock, TRUE);
+    CSingleLock lock(&m_csPicture, TRUE);
     m_dither.FreeBuffer();
     m_pConverted = nullptr;
-    m_pLastY = m_pLastCb = m_pLastCr = nullptr;
+    m_lastPlanes = YuvPlanes{};
     m_bPictureReset = TRUE;
 }
 
@@ -517,14 +551,14 @@ int __cdecl CVideoWnd::OnDecoderRead(BYTE* pBuffer, int nCapacity, DWORD* pdwExt
 {
     CVideoWnd* pPane = reinterpret_cast<CVideoWnd*>(dwPane);
     pPane->m_stageCounters.DecoderSuspended();
-    const int nRead = pPane->m_pfnRead(pBuffer, nCapacity, pdwExtra, pPane->m_dwReadUser);
+    const int nRead = pPane->m_pFeed->ReadStream(pBuffer, nCapacity, pdwExtra);
     if (nRead <= 0)
     {
         // The stream ends here: the decoder closes and frees its picture buffers before it
         // returns, while a paint on the main thread may still convert the last planes.
-        CSingleLock lock(&g_VideoPaneLock, TRUE);
+        CSingleLock lock(&pPane->m_csPicture, TRUE);
         pPane->m_bFeedEnded = TRUE;
-        pPane->m_pLastY = pPane->m_pLastCb = pPane->m_pLastCr = nullptr;
+        pPane->m_lastPlanes = YuvPlanes{};
     }
     pPane->m_stageCounters.DecoderResumed();
     return nRead;
@@ -541,7 +575,7 @@ BOOL CVideoWnd::PaceFrame()
         input.paused = m_nDecodeState.load() == DECODE_PAUSED;
         input.showLate = m_bShowLate;
         input.playbackClock = m_pacing.pPlaybackClock != nullptr ? static_cast<DWORD>(*m_pacing.pPlaybackClock) : 0;
-        input.timeBase = m_dwTimeBase;
+        input.timeBase = GetTimeBase();
         switch (DecidePacing(input))
         {
         case PaceDecision::Present:
@@ -577,7 +611,7 @@ void CVideoWnd::HandleDecodedFrame(YuvPlanes* pPlanes, int nFrameNumber)
     if (m_pacing.pPlaybackClock != nullptr && m_pacing.pLatestStreamTime != nullptr && m_pacing.pBufTime != nullptr)
     {
         m_nLastAdjustment =
-            ClockAdjustment(static_cast<DWORD>(*m_pacing.pLatestStreamTime), m_dwTimeBase, *m_pacing.pBufTime);
+            ClockAdjustment(static_cast<DWORD>(*m_pacing.pLatestStreamTime), GetTimeBase(), *m_pacing.pBufTime);
         ::InterlockedExchangeAdd(m_pacing.pPlaybackClock, m_nLastAdjustment);
     }
     if (!PaceFrame())
@@ -587,28 +621,30 @@ void CVideoWnd::HandleDecodedFrame(YuvPlanes* pPlanes, int nFrameNumber)
         return;
     }
 
+    // A picture handed on to another pane goes outside this pane's lock (the target takes
+    // its own); the hand-over lock keeps the hook from going meanwhile.
+    BOOL bHandOn = FALSE;
+    PICTUREINFO handedInfo{};
     {
-        CSingleLock lock(&g_VideoPaneLock, TRUE);
+        CSingleLock lock(&m_csPicture, TRUE);
         m_nFrameNumber = nFrameNumber;
-        m_pLastY = pPlanes->pY;
-        m_pLastCb = pPlanes->pCb;
-        m_pLastCr = pPlanes->pCr;
+        m_lastPlanes = *pPlanes;
         m_keptPlanes.MarkFresh();
         if (!m_dither.IsDirty())
         {
-            if (m_pfnDisplayHook != nullptr || m_handOver.IsHeld() || m_bHooked)
+            if (m_pHook != nullptr || m_handOver.IsHeld() || m_bHooked)
             {
                 // An own picture ends the hand-over shown here.
                 const BOOL bHooked = m_bHooked;
                 m_bHooked = FALSE;
-                if (m_pfnDisplayHook != nullptr)
+                if (m_pHook != nullptr)
                 {
-                    const CString strTime = m_captions.GetDisplayedTime();
-                    m_pfnDisplayHook(pPlanes, &m_pictureInfo, strTime, static_cast<DWORD>(nFrameNumber), m_dwReadUser);
-                    m_stageCounters.NoteShown();   // by the pane the hook handed it to
+                    bHandOn = TRUE;
+                    handedInfo = m_pictureInfo;
                 }
                 else if (bHooked && !m_handOver.IsHeld())
                 {
+                    CSingleLock presenter(&Shared()->Lock(), DrawsThroughSharedPresenter());
                     ConvertLastPlanes(ChooseYuy2Output());
                     HDC hComposed = BeginComposition(m_hOwnDC);
                     DrawCurrent(hComposed);
@@ -620,6 +656,7 @@ void CVideoWnd::HandleDecodedFrame(YuvPlanes* pPlanes, int nFrameNumber)
             }
             else
             {
+                CSingleLock presenter(&Shared()->Lock(), DrawsThroughSharedPresenter());
                 {
                     CPaneStageCounters::Stage convert(m_stageCounters, CPaneStageCounters::Stage::Convert);
                     ConvertLastPlanes(ChooseYuy2Output());
@@ -642,7 +679,19 @@ void CVideoWnd::HandleDecodedFrame(YuvPlanes* pPlanes, int nFrameNumber)
             m_stageCounters.NoteDropped();
         // A picture the decoder hands over while it closes the stream is drawn, not kept.
         if (m_bFeedEnded)
-            m_pLastY = m_pLastCb = m_pLastCr = nullptr;
+            m_lastPlanes = YuvPlanes{};
+    }
+    if (bHandOn)
+    {
+        CSingleLock handOver(&m_csHandOver, TRUE);
+        if (m_pHook != nullptr)
+        {
+            const CString strTime = m_captions.GetDisplayedTime();
+            m_pHook->HandOnPicture(pPlanes, &handedInfo, strTime, static_cast<DWORD>(nFrameNumber));
+            m_stageCounters.NoteShown();   // by the pane the hook handed it to
+        }
+        else
+            m_stageCounters.NoteDropped();
     }
     if (m_pFrameCounter != nullptr)
         ::InterlockedIncrement(m_pFrameCounter);
@@ -652,24 +701,17 @@ void CVideoWnd::KeepDecodedPlanes(const YuvPlanes* pPlanes)
 {
     // The decoder keeps only the last picture's buffers for the pane: planes of an older
     // picture may be freed under a repaint. A dropped picture does not wait for the lock
-    // that sixteen panes share (a late pane would only fall further behind): when another
-    // thread holds it, the planes kept are marked stale and no repaint converts them.
-    if (!::TryEnterCriticalSection(&g_VideoPaneLock.m_sect))
+    // of the pane (a late pane would only fall further behind): when a repaint holds it,
+    // the planes kept are marked stale and no repaint converts them.
+    if (!::TryEnterCriticalSection(&m_csPicture.m_sect))
     {
         // A repaint converting the kept planes right now is waited for (that one only).
         m_keptPlanes.MarkStale();
         return;
     }
-    if (m_bFeedEnded)
-        m_pLastY = m_pLastCb = m_pLastCr = nullptr;
-    else
-    {
-        m_pLastY = pPlanes->pY;
-        m_pLastCb = pPlanes->pCb;
-        m_pLastCr = pPlanes->pCr;
-    }
+    m_lastPlanes = m_bFeedEnded ? YuvPlanes{} : *pPlanes;
     m_keptPlanes.MarkFresh();
-    ::LeaveCriticalSection(&g_VideoPaneLock.m_sect);
+    ::LeaveCriticalSection(&m_csPicture.m_sect);
 }
 
 BOOL CVideoWnd::ChooseYuy2Output() const
@@ -681,22 +723,37 @@ BOOL CVideoWnd::ChooseYuy2Output() const
 BYTE* CVideoWnd::ConvertLastPlanes(BOOL bYuy2)
 {
     const CKeptPlanesGuard::Read read(m_keptPlanes);
-    if (m_pLastY == nullptr || m_dither.IsDirty() || !read.Allowed())
+    if (m_lastPlanes.pY == nullptr || m_dither.IsDirty() || !read.Allowed())
         return m_pConverted;
     const int nWidth = m_pictureInfo.wWidth;
     const int nHeight = m_pictureInfo.wHeight;
+    return ConvertPicture(Yuv420Picture{m_lastPlanes.pY, m_lastPlanes.pCb, m_lastPlanes.pCr, nWidth, nHeight, nWidth / 2}, bYuy2);
+}
+
+BYTE* CVideoWnd::ConvertPicture(const Yuv420Picture& picture, BOOL bYuy2)
+{
     BYTE* pOut = nullptr;
-    if (bYuy2)
+    if (!bYuy2)
+        m_dither.DitherYuv420ToRgb(picture.width, picture.height, picture.chromaStride, picture.pY, picture.pCb,
+                                   picture.pCr, &pOut);
+    else if (m_zoom.rect == CRect(0, 0, picture.width, picture.height))
+        m_dither.DitherYuv420ToYuy2(picture.width, picture.height, picture.chromaStride, picture.pY, picture.pCb,
+                                    picture.pCr, &pOut);
+    else
     {
+        // A zoomed picture is scaled through the shared zoom planes.
         CVideoPaneShared* pShared = Shared();
-        const Yuv420Picture picture{m_pLastY, m_pLastCb, m_pLastCr, nWidth, nHeight, nWidth / 2};
+        CSingleLock shared(&pShared->Lock(), TRUE);
         ScaleYuy2Zoom(m_dither, picture, m_zoom.rect, pShared->m_zoomPlanes, pShared->m_scratch, &pOut);
     }
-    else
-        m_dither.DitherYuv420ToRgb(nWidth, nHeight, nWidth / 2, m_pLastY, m_pLastCb, m_pLastCr, &pOut);
     m_pConverted = pOut;
     m_bConvertedYuy2 = bYuy2;
     return pOut;
+}
+
+BOOL CVideoWnd::DrawsThroughSharedPresenter() const
+{
+    return m_pPresenter != m_pOwnPresenter.get();
 }
 
 void CVideoWnd::DrawPictureBits(HDC hDC, const BYTE* pBits, const BITMAPINFOHEADER& header, const CRect& rcSource,
@@ -751,28 +808,33 @@ void CVideoWnd::DrawCurrent(HDC hDC)
         DrawPictureBits(hDC, m_pConverted, header, CRect(), TRUE);
         return;
     }
-    CVideoPaneShared* pShared = Shared();
-    if (!m_bUseDirectDraw &&
-        ScaleRgbZoom(m_pConverted, header.biWidth, header.biHeight, m_zoom.rect, m_nAreaWidth, m_nAreaHeight,
-                     pShared->m_pZoomRgb, pShared->m_nZoomRgbCapacity, pShared->m_scratch))
+    if (!m_bUseDirectDraw && RgbZoomScales(m_zoom.rect, header.biWidth, m_nAreaWidth, m_nAreaHeight))
     {
-        header.biWidth = m_nAreaWidth;
-        header.biHeight = m_nAreaHeight;
-        DrawPictureBits(hDC, pShared->m_pZoomRgb, header, CRect(), FALSE);
-        return;
+        // Scaled into the shared zoom buffer and drawn from it at once.
+        CVideoPaneShared* pShared = Shared();
+        CSingleLock shared(&pShared->Lock(), TRUE);
+        if (ScaleRgbZoom(m_pConverted, header.biWidth, header.biHeight, m_zoom.rect, m_nAreaWidth, m_nAreaHeight,
+                         pShared->m_pZoomRgb, pShared->m_nZoomRgbCapacity, pShared->m_scratch))
+        {
+            header.biWidth = m_nAreaWidth;
+            header.biHeight = m_nAreaHeight;
+            DrawPictureBits(hDC, pShared->m_pZoomRgb, header, CRect(), FALSE);
+            return;
+        }
     }
     DrawPictureBits(hDC, m_pConverted, header, m_bUseDirectDraw ? CRect() : m_zoom.rect, FALSE);
 }
 
 void CVideoWnd::RepaintPicture(CDC* pDC)
 {
-    CSingleLock lock(&g_VideoPaneLock, TRUE);
+    CSingleLock lock(&m_csPicture, TRUE);
+    CSingleLock presenter(&Shared()->Lock(), DrawsThroughSharedPresenter());
     HDC hDC = pDC != nullptr && pDC->GetSafeHdc() != NULL ? pDC->GetSafeHdc() : m_hOwnDC;
-    const BOOL bOwn = m_pfnDisplayHook == nullptr && !m_handOver.IsHeld() && !m_bHooked;
+    const BOOL bOwn = m_pHook == nullptr && !m_handOver.IsHeld() && !m_bHooked;
     if (bOwn)
     {
         const BOOL bYuy2 = ChooseYuy2Output();
-        if ((m_bPresentationChanged || bYuy2) && m_pLastY != nullptr)
+        if ((m_bPresentationChanged || bYuy2) && m_lastPlanes.pY != nullptr)
         {
             m_bPresentationChanged = FALSE;
             ConvertLastPlanes(bYuy2);
@@ -794,10 +856,9 @@ void CVideoWnd::RepaintPicture(CDC* pDC)
     FinishComposition(hComposed, hDC, TRUE);
 }
 
-void CVideoWnd::PresentFrame(YuvPlanes* pPlanes, PICTUREINFO* pInfo, CString strTimeText, DWORD dwFrameNumber)
+void CVideoWnd::PresentFrame(YuvPlanes* pPlanes, PICTUREINFO* pInfo, CString /*strTimeText*/, DWORD dwFrameNumber)
 {
-    CSingleLock lock(&g_VideoPaneLock, TRUE);
-    m_strHookedTime = strTimeText;
+    CSingleLock lock(&m_csPicture, TRUE);
     m_nHookedFrameNumber = static_cast<int>(dwFrameNumber);
     m_bHooked = TRUE;
     if (pInfo != nullptr)
@@ -809,25 +870,17 @@ void CVideoWnd::PresentFrame(YuvPlanes* pPlanes, PICTUREINFO* pInfo, CString str
         m_dither.FreeBuffer();
         ApplyPictureSize(nWidth, nHeight);
         m_pConverted = nullptr;
-        m_pLastY = m_pLastCb = m_pLastCr = nullptr;
+        m_lastPlanes = YuvPlanes{};
         m_dither.Init(nWidth, nHeight, 1, FALSE);
     }
     if (pPlanes == nullptr || m_dither.IsDirty())
         return;
 
     // Convert the handed planes as the pane's own would be.
+    CSingleLock presenter(&Shared()->Lock(), DrawsThroughSharedPresenter());
     const BOOL bYuy2 = ChooseYuy2Output();
-    BYTE* pOut = nullptr;
-    if (bYuy2)
-    {
-        CVideoPaneShared* pShared = Shared();
-        const Yuv420Picture picture{pPlanes->pY, pPlanes->pCb, pPlanes->pCr, nWidth, nHeight, nWidth / 2};
-        ScaleYuy2Zoom(m_dither, picture, m_zoom.rect, pShared->m_zoomPlanes, pShared->m_scratch, &pOut);
-    }
-    else
-        m_dither.DitherYuv420ToRgb(nWidth, nHeight, nWidth / 2, pPlanes->pY, pPlanes->pCb, pPlanes->pCr, &pOut);
-    m_pConverted = pOut;
-    m_bConvertedYuy2 = bYuy2;
+    BYTE* pOut =
+        ConvertPicture(Yuv420Picture{pPlanes->pY, pPlanes->pCb, pPlanes->pCr, nWidth, nHeight, nWidth / 2}, bYuy2);
     if (pOut == nullptr)
         return;
 
@@ -836,9 +889,10 @@ void CVideoWnd::PresentFrame(YuvPlanes* pPlanes, PICTUREINFO* pInfo, CString str
     const BYTE* pPicture = pOut;
     CRect rcSource(0, 0, nWidth, nHeight);
     CVideoPaneShared* pShared = Shared();
-    if (!bYuy2 && !m_bUseDirectDraw &&
-        ScaleRgbZoom(pOut, nWidth, nHeight, m_zoom.rect, m_nAreaWidth, m_nAreaHeight, pShared->m_pZoomRgb,
-                     pShared->m_nZoomRgbCapacity, pShared->m_scratch))
+    const BOOL bScales = !bYuy2 && !m_bUseDirectDraw && RgbZoomScales(m_zoom.rect, nWidth, m_nAreaWidth, m_nAreaHeight);
+    CSingleLock shared(&pShared->Lock(), bScales);
+    if (bScales && ScaleRgbZoom(pOut, nWidth, nHeight, m_zoom.rect, m_nAreaWidth, m_nAreaHeight, pShared->m_pZoomRgb,
+                                pShared->m_nZoomRgbCapacity, pShared->m_scratch))
     {
         pPicture = pShared->m_pZoomRgb;
         rcSource = CRect(0, 0, m_nAreaWidth, m_nAreaHeight);
@@ -854,6 +908,7 @@ void CVideoWnd::PresentFrame(YuvPlanes* pPlanes, PICTUREINFO* pInfo, CString str
     m_nFrameNumber = static_cast<int>(dwFrameNumber);
     HDC hComposed = BeginComposition(m_hOwnDC);
     DrawPictureBits(hComposed, pPicture, header, rcSource, bYuy2);
+    shared.Unlock();
     FinishComposition(hComposed, m_hOwnDC, FALSE);
 }
 
@@ -867,6 +922,8 @@ void CVideoWnd::LayoutPaneCaptions(ICaptionSink& sink)
 
 void CVideoWnd::DrawCaptions(CDC* /*pDC*/)
 {
+    CSingleLock lock(&m_csPicture, TRUE);
+    CSingleLock presenter(&Shared()->Lock(), DrawsThroughSharedPresenter());
     DrawCaptionsOn(m_hOwnDC, m_hOwnDC, FALSE);
 }
 
@@ -921,13 +978,13 @@ void CVideoWnd::DrawCaptionsOn(HDC hComposed, HDC hWindowDC, BOOL bHooked)
 
 std::size_t CVideoWnd::GetCaptionBytes()
 {
-    CSingleLock lock(&g_VideoPaneLock, TRUE);
+    CSingleLock lock(&m_csPicture, TRUE);
     return m_captionOverlay.GetPatchBytes() + m_frameBuffer.GetBytes();
 }
 
 std::vector<HGDIOBJ> CVideoWnd::GetCaptionObjects()
 {
-    CSingleLock lock(&g_VideoPaneLock, TRUE);
+    CSingleLock lock(&m_csPicture, TRUE);
     std::vector<HGDIOBJ> objects = m_captionOverlay.GetObjects();
     for (HGDIOBJ h : {static_cast<HGDIOBJ>(m_frameBuffer.GetDC()), static_cast<HGDIOBJ>(m_frameBuffer.GetBitmap())})
         if (h != NULL)
@@ -935,87 +992,14 @@ std::vector<HGDIOBJ> CVideoWnd::GetCaptionObjects()
     return objects;
 }
 
-void CVideoWnd::InvalidateWindow()
-{
-    if (m_hWnd != NULL && ::IsWindow(m_hWnd))
-        ::InvalidateRect(m_hWnd, nullptr, FALSE);
-}
-
 void CVideoWnd::InvalidatePane()
 {
-    InvalidateWindow();
-}
-
-void CVideoWnd::SetServerCaption(LPCTSTR lpszName)
-{
-    m_captions.SetServerCaption(m_nPaneIndex, CString(lpszName));
-}
-
-void CVideoWnd::SetChannelCaption(LPCTSTR lpszText)
-{
-    m_captions.SetChannelCaption(CString(lpszText));
-}
-
-void CVideoWnd::SetTimeText(LPCTSTR lpszText, DWORD dwTimeBase)
-{
-    m_captions.SetTimeText(CString(lpszText));
-    m_dwTimeBase = dwTimeBase;
-}
-
-void CVideoWnd::SetStatusText(LPCTSTR lpszText, BOOL bRepaint)
-{
-    const BOOL bChanged = m_captions.SetStatusText(CString(lpszText));
-    if (bRepaint && bChanged && m_captions.IsShown(CPaneCaptions::Status))
-        InvalidateWindow();
-}
-
-CString CVideoWnd::GetStatusText()
-{
-    return m_captions.GetStatusText();
-}
-
-void CVideoWnd::SetNoticeText(LPCTSTR lpszText, BOOL bRepaint)
-{
-    m_captions.SetNoticeText(CString(lpszText));
-    if (bRepaint)
-        InvalidateWindow();
-}
-
-void CVideoWnd::ShowCaptionSwitch(CPaneCaptions::Switch which, BOOL bShow, BOOL bToggle, BOOL bRepaint)
-{
-    m_captions.ShowSwitch(which, bShow, bToggle);
-    if (bRepaint)
-        InvalidateWindow();
-}
-
-void CVideoWnd::ShowServerCaption(BOOL bShow, BOOL bToggle, BOOL bRepaint)
-{
-    ShowCaptionSwitch(CPaneCaptions::Server, bShow, bToggle, bRepaint);
-}
-
-void CVideoWnd::ShowChannelCaption(BOOL bShow, BOOL bToggle, BOOL bRepaint)
-{
-    ShowCaptionSwitch(CPaneCaptions::Channel, bShow, bToggle, bRepaint);
-}
-
-void CVideoWnd::ShowStatusCaption(BOOL bShow, BOOL bToggle, BOOL bRepaint)
-{
-    ShowCaptionSwitch(CPaneCaptions::Status, bShow, bToggle, bRepaint);
-}
-
-void CVideoWnd::ShowTimeCaption(BOOL bShow, BOOL bToggle, BOOL bRepaint)
-{
-    ShowCaptionSwitch(CPaneCaptions::Time, bShow, bToggle, bRepaint);
-}
-
-void CVideoWnd::SetCaptionLevel(int nLevel)
-{
-    m_captions.SetLevel(nLevel);
+    RepaintPane();
 }
 
 int CVideoWnd::GetFrameNumber()
 {
-    CSingleLock lock(&g_VideoPaneLock, TRUE);
+    CSingleLock lock(&m_csPicture, TRUE);
     return m_nFrameNumber;
 }
 
@@ -1031,31 +1015,16 @@ void CVideoWnd::SetWatchState(const volatile LONG* pWatchState)
     m_pWatchState = pWatchState;
 }
 
-void CVideoWnd::SetSessionMode(int nMode)
-{
-    m_captions.SetSessionMode(nMode);
-}
-
 void CVideoWnd::SetShowLatePictures(BOOL bShowLate)
 {
     m_bShowLate = bShowLate;
 }
 
-void CVideoWnd::SetAlarmState(BOOL bAlarm, BOOL bHideIndicator, LPCTSTR lpszAlarmText)
-{
-    m_captions.SetAlarm(bAlarm, bHideIndicator, CString(lpszAlarmText != nullptr ? lpszAlarmText : ""));
-    InvalidateWindow();
-}
-
-BOOL CVideoWnd::IsAlarmOn()
-{
-    return m_captions.IsAlarmOn();
-}
-
 void CVideoWnd::SetStatCounters(LONG* pFrameCounter, LONG* pSecond)
 {
     m_pFrameCounter = pFrameCounter;
-    m_pSecondCounter = pSecond;
+    // The second counter is the statistics window's own; the pane counts frames alone.
+    (void)pSecond;
 }
 
 // ---- placement, presenter, zoom ----------------------------------------------------------------
@@ -1063,7 +1032,8 @@ void CVideoWnd::SetStatCounters(LONG* pFrameCounter, LONG* pSecond)
 void CVideoWnd::MoveVideo(int x, int y, int nWidth, int nHeight, BOOL bRepaint)
 {
     {
-        CSingleLock lock(&g_VideoPaneLock, TRUE);
+        CSingleLock lock(&m_csPicture, TRUE);
+        CSingleLock shared(&Shared()->Lock(), TRUE);
         if (nWidth != m_nAreaWidth && m_zoom.rect != CRect(0, 0, m_pictureInfo.wWidth, m_pictureInfo.wHeight))
             m_zoom = ::ResetZoom(m_pictureInfo.wWidth, m_pictureInfo.wHeight);
         m_nAreaWidth = nWidth;
@@ -1101,7 +1071,7 @@ void CVideoWnd::ChoosePresenter()
     }
     if (!m_bUseDirectDraw && m_pDecoder == nullptr)
         m_pConverted = nullptr;
-    if (m_pfnDisplayHook != nullptr || m_handOver.IsHeld() || m_bHooked)
+    if (m_pHook != nullptr || m_handOver.IsHeld() || m_bHooked)
         return;
     if (pShared->m_pPresenter->Init(m_hWnd, 640, 480, FALSE, 0, 0, 24, TRUE) &&
         pShared->m_pPresenter->m_nDrawMode != CVideoDraw::DrawModeDrawDib)
@@ -1116,17 +1086,21 @@ BOOL CVideoWnd::ShowVideo(BOOL bShow)
     if (m_hWnd == NULL)
         return FALSE;
     CVideoPaneShared* pShared = Shared();
+    CSingleLock lock(&m_csPicture, TRUE);
     if (!bShow && m_bUseDirectDraw && pShared->m_bDirectDraw && m_pPresenter == pShared->m_pPresenter.get())
     {
-        CSingleLock lock(&g_VideoPaneLock, TRUE);
+        CSingleLock shared(&pShared->Lock(), TRUE);
         m_pPresenter = m_pOwnPresenter.get();
         pShared->m_pPresenter->ReleaseSurfaces();
         m_bUseDirectDraw = m_pOwnPresenter->m_nDrawMode != CVideoDraw::DrawModeDrawDib;
         m_nAreaWidth = 0;
         m_nAreaHeight = 0;
+        shared.Unlock();
+        lock.Unlock();
         ::MoveWindow(m_hWnd, 0, 0, 2, 2, FALSE);
         return TRUE;
     }
+    lock.Unlock();
     return ::ShowWindow(m_hWnd, bShow ? SW_SHOW : SW_HIDE);
 }
 
@@ -1148,7 +1122,8 @@ void CVideoWnd::DrawSelectFrame(BOOL bSelected)
 {
     CVideoPaneShared* pShared = Shared();
     m_hBorderBrush = bSelected ? pShared->m_hSelectedBrush : pShared->m_hNormalBrush;
-    CSingleLock lock(&g_VideoPaneLock, TRUE);
+    CSingleLock lock(&m_csPicture, TRUE);
+    CSingleLock presenter(&Shared()->Lock(), DrawsThroughSharedPresenter());
     if (m_pPresenter->m_nDrawMode != CVideoDraw::DrawModeDrawDib && m_pPresenter->IsReady())
         return;
     FrameBorder(m_hOwnDC, m_hBorderBrush);
@@ -1158,7 +1133,7 @@ void CVideoWnd::Zoom(BOOL bZoomIn, int x, int y)
 {
     BOOL bChanged = FALSE;
     {
-        CSingleLock lock(&g_VideoPaneLock, TRUE);
+        CSingleLock lock(&m_csPicture, TRUE);
         const ZoomView view{m_pictureInfo.wWidth, m_pictureInfo.wHeight, m_nAreaWidth, m_nAreaHeight,
                             m_bUseDirectDraw};
         bChanged = ZoomStep(m_zoom, view, bZoomIn, x, y);
@@ -1166,34 +1141,35 @@ void CVideoWnd::Zoom(BOOL bZoomIn, int x, int y)
             m_bPresentationChanged = TRUE;
     }
     if (bChanged)
-        InvalidateWindow();
+        RepaintPane();
 }
 
 void CVideoWnd::ResetZoom()
 {
     {
-        CSingleLock lock(&g_VideoPaneLock, TRUE);
+        CSingleLock lock(&m_csPicture, TRUE);
         m_zoom = ::ResetZoom(m_pictureInfo.wWidth, m_pictureInfo.wHeight);
         m_bPresentationChanged = TRUE;
     }
-    InvalidateWindow();
+    RepaintPane();
 }
 
 BOOL CVideoWnd::IsZoomed()
 {
-    CSingleLock lock(&g_VideoPaneLock, TRUE);
+    CSingleLock lock(&m_csPicture, TRUE);
     return m_zoom.level != 0;
 }
 
 BOOL CVideoWnd::EnterFullScreen(int nScreenWidth, int nScreenHeight)
 {
     {
-        CSingleLock lock(&g_VideoPaneLock, TRUE);
+        CSingleLock lock(&m_csPicture, TRUE);
         if (nScreenWidth != m_nAreaWidth && m_zoom.level != 0)
             m_zoom = ::ResetZoom(m_pictureInfo.wWidth, m_pictureInfo.wHeight);
         m_nAreaWidth = nScreenWidth;
         m_nAreaHeight = nScreenHeight;
         m_bPresentationChanged = TRUE;
+        CSingleLock shared(&Shared()->Lock(), TRUE);
         // Full screen needs DirectDraw: a shared presenter without it refuses.
         CVideoDraw* pFullScreen = Shared()->m_pPresenter.get();
         CWnd* pMain = AfxGetMainWnd();
@@ -1218,13 +1194,14 @@ void CVideoWnd::OnPaint()
     HDC hPaintDC = ::BeginPaint(m_hWnd, &ps);
     if (m_nDecodeState.load() == DECODE_IDLE)
     {
-        CSingleLock lock(&g_VideoPaneLock, TRUE);
-        m_pLastY = m_pLastCb = m_pLastCr = nullptr;
+        CSingleLock lock(&m_csPicture, TRUE);
+        m_lastPlanes = YuvPlanes{};
     }
     CDC* pDC = hPaintDC != NULL ? CDC::FromHandle(hPaintDC) : nullptr;
     RepaintPicture(pDC);
     {
-        CSingleLock lock(&g_VideoPaneLock, TRUE);
+        CSingleLock lock(&m_csPicture, TRUE);
+        CSingleLock presenter(&Shared()->Lock(), DrawsThroughSharedPresenter());
         if (m_pPresenter->m_nDrawMode == CVideoDraw::DrawModeDrawDib || !m_pPresenter->IsReady())
             FrameBorder(hPaintDC != NULL ? hPaintDC : m_hOwnDC, m_hBorderBrush);
     }
@@ -1304,119 +1281,18 @@ void CVideoWnd::OnActivate(UINT nState, CWnd* /*pWndOther*/, BOOL /*bMinimized*/
 
 // ---- snapshot and printing ------------------------------------------------------------------
 
-const BYTE* CVideoWnd::GetConvertedPicture(BOOL* pbYuy2)
+void CVideoWnd::CopyConvertedPicture(PanePictureCopy& copy)
 {
-    CSingleLock lock(&g_VideoPaneLock, TRUE);
-    m_snapshotCopy.clear();
-    m_nSnapshotWidth = m_pictureInfo.wWidth;
-    m_nSnapshotHeight = m_pictureInfo.wHeight;
-    m_snapshotZoom = m_zoom.rect;
-    m_nSnapshotAreaWidth = m_nAreaWidth;
-    *pbYuy2 = m_bConvertedYuy2;
-    if (m_pConverted == nullptr || m_nSnapshotWidth <= 0 || m_nSnapshotHeight <= 0)
-        return nullptr;
-    const std::size_t bytes = static_cast<std::size_t>(m_nSnapshotWidth) * (m_bConvertedYuy2 ? 2 : 3) *
-                              static_cast<std::size_t>(m_nSnapshotHeight);
-    m_snapshotCopy.assign(m_pConverted, m_pConverted + bytes);
-    return m_snapshotCopy.data();
-}
-
-int CVideoWnd::GetPictureWidth()
-{
-    return m_nSnapshotWidth;
-}
-
-int CVideoWnd::GetPictureHeight()
-{
-    return m_nSnapshotHeight;
-}
-
-CRect CVideoWnd::GetZoomRect()
-{
-    return m_snapshotZoom;
-}
-
-int CVideoWnd::GetPictureAreaWidth()
-{
-    return m_nSnapshotAreaWidth;
-}
-
-void CVideoWnd::ReleaseSnapshotCopy()
-{
-    std::vector<BYTE>().swap(m_snapshotCopy);
-}
-
-SnapshotPrintArt CVideoWnd::MakePrintArt() const
-{
-    SnapshotPrintArt art;
-    CVideoPaneShared* pShared = Shared();
-    const AppImageSet* pImages = pShared != nullptr ? pShared->m_pImages : nullptr;
-    if (pImages == nullptr)
-        return art;
-    art.pHeader = pImages->pPrintHeader;
-    art.pFooter = pImages->pPrintFooter;
-    art.pStamp = pImages->pPrintStamp;
-    art.hFont = pImages->pIndicatorFont != nullptr ? static_cast<HFONT>(pImages->pIndicatorFont->GetSafeHandle())
-                                                   : NULL;
-    art.strTitle = pImages->strTexts[0];
-    for (int i = 0; i < 4; ++i)
-        art.strLabels[i] = pImages->strTexts[i + 1];
-    return art;
-}
-
-BOOL CVideoWnd::GetHighQualityBuffers(PrintWorkBuffers& buffers) const
-{
-    CVideoPaneShared* pShared = Shared();
-    if (pShared == nullptr || pShared->m_pWorkBuffers[0] == nullptr || pShared->m_pWorkBuffers[1] == nullptr)
-        return FALSE;
-    buffers = PrintWorkBuffers{pShared->m_pWorkBuffers[0], pShared->m_pWorkBuffers[1], kWorkBufferBytes};
-    return TRUE;
-}
-
-BOOL CVideoWnd::SaveSnapshot(LPCTSTR lpszPath)
-{
-    CPaneSnapshot snapshot(*this);
-    const BOOL bSaved = snapshot.SaveSnapshot(lpszPath);
-    ReleaseSnapshotCopy();
-    return bSaved;
-}
-
-void CVideoWnd::PrintWithDialog(const SYSTEMTIME* pTime, BYTE nChannel, const CString& strSiteName,
-                                BOOL bHighQuality)
-{
-    PrintWorkBuffers buffers = {nullptr, nullptr, 0};
-    const BOOL bBuffers = bHighQuality && GetHighQualityBuffers(buffers);
-    CPaneSnapshot snapshot(*this);
-    snapshot.PrintFrame(this, MakePrintArt(), AfxGetAppName(), pTime, nChannel, strSiteName,
-                        bBuffers ? &buffers : nullptr);
-    ReleaseSnapshotCopy();
-}
-
-void CVideoWnd::PrintFrame(const SYSTEMTIME* pTime, BYTE nChannel, CString strSiteName)
-{
-    PrintWithDialog(pTime, nChannel, strSiteName, FALSE);
-}
-
-void CVideoWnd::PrintFrameHQ(const SYSTEMTIME* pTime, BYTE nChannel, CString strSiteName)
-{
-    PrintWithDialog(pTime, nChannel, strSiteName, TRUE);
-}
-
-BOOL CVideoWnd::PrintFrameOn(IPrintPageTarget& target, const SYSTEMTIME* pTime, BYTE nChannel, CString strSiteName,
-                             BOOL bHighQuality)
-{
-    PrintWorkBuffers buffers = {nullptr, nullptr, 0};
-    const BOOL bBuffers = bHighQuality && GetHighQualityBuffers(buffers);
-    CPaneSnapshot snapshot(*this);
-    const BOOL bPrinted = snapshot.PrintOn(target, MakePrintArt(), AfxGetAppName(), pTime, nChannel, strSiteName,
-                                           bBuffers ? &buffers : nullptr);
-    ReleaseSnapshotCopy();
-    return bPrinted;
-}
-
-void CVideoWnd::PrintDecorations(CDC* pDC, int nWidth, int nHeight, const SYSTEMTIME* pTime, BYTE nChannel,
-                                 CString strSiteName)
-{
-    CSnapshotPrinter printer(MakePrintArt());
-    printer.PrintDecorations(pDC, nWidth, nHeight, pTime, nChannel, strSiteName);
+    CSingleLock lock(&m_csPicture, TRUE);
+    copy.nWidth = m_pictureInfo.wWidth;
+    copy.nHeight = m_pictureInfo.wHeight;
+    copy.zoom = m_zoom.rect;
+    copy.nAreaWidth = m_nAreaWidth;
+    copy.bYuy2 = m_bConvertedYuy2;
+    copy.bytes.clear();
+    if (m_pConverted == nullptr || copy.nWidth <= 0 || copy.nHeight <= 0)
+        return;
+    const std::size_t bytes = static_cast<std::size_t>(copy.nWidth) * (m_bConvertedYuy2 ? 2 : 3) *
+                              static_cast<std::size_t>(copy.nHeight);
+    copy.bytes.assign(m_pConverted, m_pConverted + bytes);
 }

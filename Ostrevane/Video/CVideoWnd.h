@@ -10,21 +10,37 @@
 //
 // Threads: the control methods of IVideoPane marked so may run on a site's worker thread;
 // they reach the window only through InvalidateRect. Pictures arrive on the decode thread.
-// Everything else runs on the main thread. Lock order: g_VideoPaneLock, then the captions' lock.
+// Everything else runs on the main thread.
+//
+// Locks, in the order they may be taken (never one earlier in the list while holding a later
+// one, and never two panes' locks of one kind):
+//   1. the hand-over lock: held while a decoded picture goes through the display hook and
+//      while the hook is set or dropped, so that StopDecode returns with no hand-over under
+//      way. The hook may take another pane's picture lock (the hand-over target's).
+//   2. the picture lock: the pane's picture state, its converter, presenter choice, caption
+//      overlay and frame buffer, and drawing. Each pane has its own, so panes convert and
+//      draw at the same time.
+//   3. the shared lock (CVideoPaneShared::Lock): the shared presenter and the zoom and
+//      scaler buffers, for one scale, switch or draw through the shared presenter.
+//   4. the captions' lock (CPaneCaptions::Lock), the decoder lock and the thread-handle
+//      mutex: short, and nothing is taken under them.
+// The decoder is created and initialised under none of them, and no pane lock is held while
+// a thread is waited for.
 
 #include "AppImageSet.h"
 #include "CCriticalSection.h"
 #include "CCaptionOverlay.h"
 #include "CDither.h"
+#include "DitherKernels.h"
 #include "CHandOverCopy.h"
 #include "CRect.h"
 #include "CWnd.h"
-#include "CPaneCaptions.h"
+#include "CPaneCaptionControl.h"
 #include "CPaneFrameBuffer.h"
 #include "CKeptPlanesGuard.h"
 #include "CPaneStageCounters.h"
 #include "CaptionLayout.h"
-#include "ISnapshotSource.h"
+#include "CPanePrinting.h"
 #include "IVideoPane.h"
 #include "ZoomGeometry.h"
 
@@ -35,11 +51,8 @@
 
 class CVideoDraw;
 class CVideoPaneShared;
-class IPrintPageTarget;
-struct PrintWorkBuffers;
-struct SnapshotPrintArt;
 
-class CVideoWnd : public CWnd, public IVideoPane, public ISnapshotSource
+class CVideoWnd : public CWnd, public IVideoPane, public CPaneCaptionControl, public CPanePrinting
 {
 public:
     // pImages: the application's image set (the first pane constructed with one keeps it
@@ -57,7 +70,7 @@ public:
 
     // IVideoPane.
     BOOL StartDecode(BOOL bIsStandard, BOOL bBFrameExist, const GUID& clsidDecoder, const BYTE* pStart,
-                     DecoderReadCallback pfnRead, DWORD_PTR dwReadUser, DisplayHookCallback pfnHook) override;
+                     IPaneFeed* pFeed, IPictureHook* pHook) override;
     BOOL StopDecode(BOOL bKeepExtraBuffer) override;
     void WaitDecodeEnd(BOOL bKeepLastPicture) override;
     void ClearDecoderBuffer() override;
@@ -66,28 +79,15 @@ public:
     BOOL IsPaused() override;
     int GetDecodeState() override;
     void ResetPicture() override;
+    void SetDecodePriority(int nPriority) override;
+    // The decode thread's priority; THREAD_PRIORITY_ERROR_RETURN without one.
+    int GetDecodePriority();
 
     void SetPacingSources(const VideoPacingSources& sources) override;
     void SetWatchState(const volatile LONG* pWatchState) override;
-    void SetSessionMode(int nMode) override;
     void SetShowLatePictures(BOOL bShowLate) override;
-    void SetAlarmState(BOOL bAlarm, BOOL bHideIndicator, LPCTSTR lpszAlarmText) override;
-    BOOL IsAlarmOn() override;
     void SetStatCounters(LONG* pFrameCounter, LONG* pSecond) override;
 
-    void SetServerCaption(LPCTSTR lpszName) override;
-    void SetChannelCaption(LPCTSTR lpszText) override;
-    void SetTimeText(LPCTSTR lpszText, DWORD dwTimeBase) override;
-    void SetStatusText(LPCTSTR lpszText, BOOL bRepaint) override;
-    CString GetStatusText() override;
-    // The time text the captions drew last (the time caption as shown).
-    CString GetDisplayedTime() { return m_captions.GetDisplayedTime(); }
-    void SetNoticeText(LPCTSTR lpszText, BOOL bRepaint) override;
-    void ShowServerCaption(BOOL bShow, BOOL bToggle, BOOL bRepaint) override;
-    void ShowChannelCaption(BOOL bShow, BOOL bToggle, BOOL bRepaint) override;
-    void ShowStatusCaption(BOOL bShow, BOOL bToggle, BOOL bRepaint) override;
-    void ShowTimeCaption(BOOL bShow, BOOL bToggle, BOOL bRepaint) override;
-    void SetCaptionLevel(int nLevel) override;
     int GetFrameNumber() override;
 
     void MoveVideo(int x, int y, int nWidth, int nHeight, BOOL bRepaint) override;
@@ -101,32 +101,8 @@ public:
 
     void PresentFrame(YuvPlanes* pPlanes, PICTUREINFO* pInfo, CString strTimeText, DWORD dwFrameNumber) override;
 
-    // Snapshot and printing of a paused pane's picture (CPaneSnapshot), with the print art
-    // of the application's image set. PrintFrameHQ prints through the panes' shared work
-    // buffers at the printer's resolution.
-    BOOL SaveSnapshot(LPCTSTR lpszPath) override;
-    void PrintFrame(const SYSTEMTIME* pTime, BYTE nChannel, CString strSiteName) override;
-    void PrintFrameHQ(const SYSTEMTIME* pTime, BYTE nChannel, CString strSiteName) override;
-    // Everything on the page but the picture, on a page of nWidth x nHeight device pixels.
-    void PrintDecorations(CDC* pDC, int nWidth, int nHeight, const SYSTEMTIME* pTime, BYTE nChannel,
-                          CString strSiteName);
-    // The render step of PrintFrame (bHighQuality: of PrintFrameHQ) on any page, without
-    // the dialog. FALSE when nothing was printed.
-    BOOL PrintFrameOn(IPrintPageTarget& target, const SYSTEMTIME* pTime, BYTE nChannel, CString strSiteName,
-                      BOOL bHighQuality);
-
-    // ISnapshotSource. GetConvertedPicture copies the pane's picture under g_VideoPaneLock
-    // (a hand-over may convert into the pane's buffer meanwhile); the size, zoom rectangle
-    // and area width that follow are those of that copy. The copy lives until the next call
-    // or ReleaseSnapshotCopy.
-    const BYTE* GetConvertedPicture(BOOL* pbYuy2) override;
-    int GetPictureWidth() override;
-    int GetPictureHeight() override;
-    CRect GetZoomRect() override;
-    int GetPictureAreaWidth() override;
-
     // Draws every caption and indicator of the pane into sink (DrawCaptions draws them on
-    // the pane, under g_VideoPaneLock).
+    // the pane, under the picture lock).
     void LayoutPaneCaptions(ICaptionSink& sink);
     void DrawCaptions(CDC* pDC);
     // What the caption overlay and the frame buffer hold now: bytes and GDI objects.
@@ -140,8 +116,8 @@ public:
     BOOL IsDirectDrawUnsuitable() const { return m_nDirectDrawUnsuitable != 0; }
     BOOL IsSelected() const;
     BOOL HasConvertedPicture() const { return m_pConverted != nullptr; }
-    // TRUE while the pane keeps the decoder's planes of its last picture (under g_VideoPaneLock).
-    BOOL HasLastPlanes() const { return m_pLastY != nullptr; }
+    // TRUE while the pane keeps the decoder's planes of its last picture (under the picture lock).
+    BOOL HasLastPlanes() const { return m_lastPlanes.pY != nullptr; }
     BOOL ShowsHookedPicture() const { return m_bHooked; }
     CVideoDraw* GetPresenter() const { return m_pPresenter; }
     int GetPictureAreaHeight() const { return m_nAreaHeight; }
@@ -164,6 +140,8 @@ public:
     int GetLastClockAdjustment() const { return m_nLastAdjustment; }
     // Where the decode thread's time went (any thread).
     PaneStageTotals GetStageTotals() const { return m_stageCounters.Snapshot(); }
+    // The pane's picture lock (see the lock order above), for tests that hold it.
+    CCriticalSection& PictureLock() { return m_csPicture; }
 
 protected:
     afx_msg void OnPaint();
@@ -182,16 +160,18 @@ private:
     static unsigned __stdcall DecodeThreadProc(void* pPane);
     DWORD RunDecodeThread();
     static void __cdecl OnDecodedFrame(YuvPlanes* pPlanes, int nFrameNumber, DWORD_PTR dwPane);
-    // The read callback the decoder gets: the site's, timed out of the decoder's share.
+    // The read callback the decoder gets: the feed's read, timed out of the decoder's share.
     static int __cdecl OnDecoderRead(BYTE* pBuffer, int nCapacity, DWORD* pdwExtra, DWORD_PTR dwPane);
     void HandleDecodedFrame(YuvPlanes* pPlanes, int nFrameNumber);
     BOOL PaceFrame();
-    // Joins a decode thread given up on or ended (bWait: without limit; else only when it
-    // has ended). TRUE when none is left.
-    BOOL JoinDecodeThread(BOOL bWait);
+    // Joins the recorded decode thread when it ends within dwWaitMs. TRUE when none is left.
+    BOOL JoinDecodeThread(DWORD dwWaitMs);
+    // Tells the decode thread to end: the stop flag, the start event, a paused thread runs
+    // on, raised to the highest priority.
+    void SignalStop();
     void ReleaseDecoder();
 
-    // Picture state (under g_VideoPaneLock).
+    // Picture state (under the picture lock).
     void ApplyPictureSize(int nWidth, int nHeight);
     // Records a dropped picture's planes as the last ones, without waiting for the lock; it
     // waits only for a conversion of the kept planes under way on another thread.
@@ -199,6 +179,12 @@ private:
     BOOL ChooseYuy2Output() const;
     // Converts the last planes for the current output; the picture (or NULL) and its kind.
     BYTE* ConvertLastPlanes(BOOL bYuy2);
+    // Converts a picture into the converter's buffer (zoomed YUY2 through the shared zoom
+    // planes) and makes it the converted picture.
+    BYTE* ConvertPicture(const Yuv420Picture& picture, BOOL bYuy2);
+    // The shared presenter draws for the pane (full screen, or a large DirectDraw-unsuitable
+    // pane): its drawing then holds the shared lock.
+    BOOL DrawsThroughSharedPresenter() const;
     void DrawCurrent(HDC hDC);
     void DrawLogo(HDC hDC);
     void DrawPictureBits(HDC hDC, const BYTE* pBits, const BITMAPINFOHEADER& header, const CRect& rcSource,
@@ -218,20 +204,14 @@ private:
     // A click on an unselected pane selects it (when it may), on a selected one zooms.
     void SelectOrZoom(BOOL bMaySelect, BOOL bZoomIn, CPoint point);
     BOOL ZoomModeOn() const;
-    void InvalidateWindow();
-    void ShowCaptionSwitch(CPaneCaptions::Switch which, BOOL bShow, BOOL bToggle, BOOL bRepaint);
     // Reopens the own presenter for DrawDib (after a failed Open or Init): uses-DirectDraw
     // is cleared.
     void FallBackToDrawDib();
-    // The print art of the application's image set.
-    SnapshotPrintArt MakePrintArt() const;
-    // The shared work buffers of high-quality printing; FALSE when there are none.
-    BOOL GetHighQualityBuffers(PrintWorkBuffers& buffers) const;
-    void PrintWithDialog(const SYSTEMTIME* pTime, BYTE nChannel, const CString& strSiteName, BOOL bHighQuality);
-    void ReleaseSnapshotCopy();
+    // CPanePrinting: the converted picture, under the picture lock.
+    void CopyConvertedPicture(PanePictureCopy& copy) override;
 
     BOOL m_bShowLate;
-    DisplayHookCallback m_pfnDisplayHook;
+    IPictureHook* m_pHook;
     CWnd* m_pParent;
     UINT m_nPaneIndex;
 
@@ -261,12 +241,15 @@ private:
     // Set by the decode thread once its decoder runs: a short stream may already have ended
     // and released the decoder by the time StartDecode looks.
     std::atomic<BOOL> m_bDecodeStarted;
-    BOOL m_bIsStandard;
-    BOOL m_bBFrameExist;
-    GUID m_clsidDecoder;
-    BYTE m_startBytes[128];
-    DecoderReadCallback m_pfnRead;
-    DWORD_PTR m_dwReadUser;
+    // The stream StartDecode was given, for the decode thread to start its decoder with.
+    struct StreamStart
+    {
+        BOOL bIsStandard;
+        BOOL bBFrameExist;
+        GUID clsidDecoder;
+        BYTE startBytes[128];
+    } m_stream;
+    IPaneFeed* m_pFeed;
     std::atomic<BOOL> m_bStop;
     BOOL m_bFirstPicture;
     BOOL m_bPictureReset;
@@ -276,12 +259,13 @@ private:
     CPaneStageCounters m_stageCounters;
     // Guards the thread handle alone (joined outside it).
     std::mutex m_threadMutex;
+    CCriticalSection m_csHandOver;
+    CCriticalSection m_csPicture;
     // The decoder pointer and its release share this lock with ClearDecoderBuffer.
     CCriticalSection m_csDecoder;
 
-    // Captions (their own lock); what they look like, made once per change (under
-    // g_VideoPaneLock, like the picture they lie on).
-    CPaneCaptions m_captions;
+    // What the captions (CPaneCaptionControl's, under their own lock) look like, made once
+    // per change (under the picture lock, like the picture they lie on).
     CCaptionOverlay m_captionOverlay;
     CPaneFrameBuffer m_frameBuffer;
     HBRUSH m_hBorderBrush;
@@ -293,21 +277,16 @@ private:
 
     // Statistics and pacing.
     LONG* m_pFrameCounter;
-    LONG* m_pSecondCounter;
     VideoPacingSources m_pacing;
     const volatile LONG* m_pWatchState;
-    DWORD m_dwTimeBase;
     int m_nLastAdjustment;
 
     // Hand-over.
     BOOL m_bHooked;
-    CString m_strHookedTime;
     int m_nHookedFrameNumber;
 
     // The last decoded picture (the decoder's planes, valid while it runs).
-    BYTE* m_pLastY;
-    BYTE* m_pLastCb;
-    BYTE* m_pLastCr;
+    YuvPlanes m_lastPlanes;
     // Set once the feed has ended this stream: the decoder frees its buffers before
     // BeginDecode returns, so from then on no planes are kept.
     BOOL m_bFeedEnded;
@@ -316,13 +295,6 @@ private:
     CKeptPlanesGuard m_keptPlanes;
 
     int m_nDirectDrawUnsuitable;
-
-    // The picture a snapshot or print works on (GetConvertedPicture), main thread only.
-    std::vector<BYTE> m_snapshotCopy;
-    int m_nSnapshotWidth;
-    int m_nSnapshotHeight;
-    CRect m_snapshotZoom;
-    int m_nSnapshotAreaWidth;
 
     static CVideoPaneShared* Shared();
 };

@@ -122,12 +122,15 @@ void ScaleYuy2Zoom(CDither& dither, const Yuv420Picture& source, const CRect& zo
                               ppOut);
 }
 
+BOOL RgbZoomScales(const CRect& zoom, int pictureWidth, int areaWidth, int areaHeight)
+{
+    return (zoom.Width() < areaWidth || zoom.Height() < areaHeight) && pictureWidth <= areaWidth;
+}
+
 int ScaleRgbZoom(const BYTE* pPicture, int pictureWidth, int pictureHeight, const CRect& zoom, int areaWidth,
                  int areaHeight, BYTE* pTarget, std::size_t targetCapacity, const ScratchBuffer& scratch)
 {
-    if (zoom.Width() >= areaWidth && zoom.Height() >= areaHeight)
-        return 0;
-    if (pictureWidth > areaWidth)
+    if (!RgbZoomScales(zoom, pictureWidth, areaWidth, areaHeight))
         return 0;
     if (pPicture == NULL || zoom.IsRectEmpty() || zoom.left < 0 || zoom.top < 0 || zoom.right > pictureWidth ||
         zoom.bottom > pictureHeight)

@@ -69,6 +69,11 @@ BOOL ScaleYuvZoom(const Yuv420Picture& source, const CRect& zoom, const ZoomPlan
 void ScaleYuy2Zoom(CDither& dither, const Yuv420Picture& source, const CRect& zoom, const ZoomPlanes& target,
                    const ScratchBuffer& scratch, BYTE** ppOut);
 
+// Whether ScaleRgbZoom scales for these sizes at all (its other refusals aside): FALSE when
+// the rectangle is at least as wide and as high as the area or the picture is wider than
+// the area.
+BOOL RgbZoomScales(const CRect& zoom, int pictureWidth, int areaWidth, int areaHeight);
+
 // Scales the zoom rectangle of a bottom-up 24-bit picture (rows pictureWidth x 3 bytes;
 // the rectangle in row order as stored) to areaWidth x areaHeight into target. Returns 0
 // without scaling when the rectangle is at least as wide and as high as the area, when the

@@ -1,19 +1,13 @@
 #pragma once
-// What a recorder session and its video pane exchange: the display hook of the special
-// display modes, the pacing sources a site lends its pane, and the pane messages to the
-// view.
+// What a recorder session and its video pane exchange: the pacing sources a site lends its
+// pane, and the pane messages to the view. (The feed and the picture hook are IPaneFeed and
+// IPictureHook.)
 
 #include <windows.h>
 
 #include "CString.h"
 #include "VideoDecoder.h"
 #include "ViewMessages.h"
-
-// Hands a picture decoded by one pane on (display modes 7 and 8): the planes (valid during
-// the call only), the decoding pane's picture description, a copy of its displayed time
-// text, the frame number, and the user word the site gave StartDecode with its feed.
-typedef void(__cdecl* DisplayHookCallback)(YuvPlanes* pPlanes, PICTUREINFO* pInfo, CString strTimeText,
-                                           DWORD dwFrameNumber, DWORD_PTR dwUser);
 
 // Borrowed from the owning site for the pane's life (each may be null: no pacing).
 struct VideoPacingSources

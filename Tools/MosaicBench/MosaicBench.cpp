@@ -174,7 +174,7 @@ std::string StatusLine(CMosaicHost& host)
     std::string line;
     for (int p = 0; p < CMosaicHost::kPanes; ++p)
     {
-        IVideoPane* pPane = host.Site(p).GetVideoPane();
+        IPaneCaptionControl* pPane = host.Site(p).GetVideoPane();
         line += "[" + std::string(pPane != nullptr ? LPCTSTR(pPane->GetStatusText()) : "") + "]";
     }
     return line;

@@ -164,9 +164,10 @@ TEST(SiteFeed, StoppedFeedingReturnsZeroAtOnce)
     site.feed.StopFeeding(TRUE);
     BYTE buffer[8];
     EXPECT_EQ(site.feed.FeedLive(buffer, sizeof buffer, nullptr), 0);
-    EXPECT_EQ(CSiteFeed::FeedPlaybackFrame(buffer, sizeof buffer, nullptr, DWORD_PTR(&site.feed)), 0);
+    site.feed.SetLive(FALSE);
+    EXPECT_EQ(site.feed.ReadStream(buffer, sizeof buffer, nullptr), 0);
     site.feed.StopFeeding(FALSE);
-    EXPECT_EQ(CSiteFeed::FeedPlaybackFrame(buffer, sizeof buffer, nullptr, DWORD_PTR(&site.feed)), 4);
+    EXPECT_EQ(site.feed.ReadStream(buffer, sizeof buffer, nullptr), 4);
 }
 
 }  // namespace

@@ -399,13 +399,25 @@ TEST_F(ClientSiteTest, OwnerMessagesDoNothingWhileTheSiteCloses)
     EXPECT_TRUE(m_site.HasSource());
 }
 
+// A seek and a play request raise the pane's decode thread so that it drains the old
+// stream quickly; a refused seek leaves it as it was.
+TEST_F(ClientSiteTest, SeekAndPlayRaiseTheDecodeThread)
+{
+    OpenUpToRequest(Record(SESSION_PLAYBACK));
+    ASSERT_TRUE(m_pane.priorities.empty());
+    m_site.SendCommand(12, 500);
+    EXPECT_TRUE(m_pane.priorities.empty()) << "a seek within 1000 of the position";
+    m_site.SendCommand(12, 50000);
+    EXPECT_EQ(m_pane.priorities, std::vector<int>{THREAD_PRIORITY_HIGHEST});
+}
+
 TEST_F(ClientSiteTest, ACloseReleasesADecodeThreadWaitingForData)
 {
     OpenUpToRequest(Record(SESSION_LIVE));
     std::vector<BYTE> buffer(4096);
     std::future<int> result = std::async(std::launch::async, [&] {
         DWORD dwEnd = 0;
-        return CClientSite::FeedLiveFrame(buffer.data(), int(buffer.size()), &dwEnd, DWORD_PTR(&m_site));
+        return m_site.GetFeed().FeedLive(buffer.data(), int(buffer.size()), &dwEnd);
     });
     // The feed has nothing to read: it waits until the site closes.
     EXPECT_EQ(result.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);

@@ -65,7 +65,7 @@ inline Bytes Joined(std::initializer_list<Bytes> parts)
 class StatusTrail
 {
 public:
-    explicit StatusTrail(IVideoPane& pane) : m_pane(pane) { Note(); }
+    explicit StatusTrail(IPaneCaptionControl& pane) : m_pane(pane) { Note(); }
     void Note()
     {
         const std::string text = LPCTSTR(m_pane.GetStatusText());
@@ -95,7 +95,7 @@ public:
     }
 
 private:
-    IVideoPane& m_pane;
+    IPaneCaptionControl& m_pane;
     std::vector<std::string> m_seen;
 };
 

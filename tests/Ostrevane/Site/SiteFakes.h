@@ -23,16 +23,14 @@ namespace SessionTest {
 class FakeVideoPane : public IVideoPane
 {
 public:
-    BOOL StartDecode(BOOL, BOOL bBFrames, const GUID&, const BYTE* pStart, DecoderReadCallback pfnRead, DWORD_PTR dwUser,
-                     DisplayHookCallback pfnHook) override
+    BOOL StartDecode(BOOL, BOOL bBFrames, const GUID&, const BYTE* pStart, IPaneFeed* pFeed, IPictureHook* pHook) override
     {
         std::lock_guard<std::mutex> lock(mutex);
         ++nStarts;
         bLastBFrames = bBFrames;
         startBytes.assign(pStart, pStart + 128);
-        pfnLastRead = pfnRead;
-        dwLastReadUser = dwUser;
-        pfnLastHook = pfnHook;
+        pLastFeed = pFeed;
+        pLastHook = pHook;
         if (bRefuseDecode)
             return FALSE;
         nDecodeState = 1;
@@ -59,6 +57,7 @@ public:
     BOOL IsPaused() override { return nDecodeState == 2; }
     int GetDecodeState() override { return nDecodeState; }
     void ResetPicture() override {}
+    void SetDecodePriority(int nPriority) override { priorities.push_back(nPriority); }
     void SetPacingSources(const VideoPacingSources& sources) override { pacing = sources; }
     void SetWatchState(const volatile LONG* pWatch) override { pWatchState = pWatch; }
     void SetSessionMode(int nMode) override { nSessionMode = nMode; }
@@ -131,14 +130,14 @@ public:
     std::string strStatus, strServer, strChannel, strTime, strNotice;
     std::vector<std::string> statusHistory;
     int nStarts = 0;
+    std::vector<int> priorities;
     int nStops = 0;
     volatile int nDecodeState = 0;
     BOOL bRefuseDecode = FALSE;
     BOOL bLastBFrames = FALSE;
     std::vector<BYTE> startBytes;
-    DecoderReadCallback pfnLastRead = nullptr;
-    DWORD_PTR dwLastReadUser = 0;
-    DisplayHookCallback pfnLastHook = nullptr;
+    IPaneFeed* pLastFeed = nullptr;
+    IPictureHook* pLastHook = nullptr;
     VideoPacingSources pacing = {};
     const volatile LONG* pWatchState = nullptr;
     int nSessionMode = 0;

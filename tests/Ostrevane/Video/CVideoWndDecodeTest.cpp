@@ -5,7 +5,7 @@
 
 #include "AllocationCounter.h"
 #include "CSingleLock.h"
-#include "VideoPaneLock.h"
+#include "VideoDecoder.h"
 
 #include <algorithm>
 #include <iterator>
@@ -72,8 +72,7 @@ TEST_F(PaneDecodeTest, UnregisteredClassGivesUpAfterAboutFourSeconds)
     // {6D2C1F5A-0B1E-4C7A-9E55-2F4B1D0C9A31}: registered nowhere.
     const GUID clsidNowhere = {0x6D2C1F5A, 0x0B1E, 0x4C7A, {0x9E, 0x55, 0x2F, 0x4B, 0x1D, 0x0C, 0x9A, 0x31}};
     const DWORD dwStart = ::GetTickCount();
-    EXPECT_FALSE(pPane->StartDecode(TRUE, TRUE, clsidNowhere, feeder.Start(), feeder.Callback(), feeder.UserWord(),
-                                    nullptr));
+    EXPECT_FALSE(pPane->StartDecode(TRUE, TRUE, clsidNowhere, feeder.Start(), &feeder, nullptr));
     EXPECT_GE(::GetTickCount() - dwStart, 3900u) << "StartDecode waits for the decoder's start";
     EXPECT_TRUE(pPane->IsStopping());
     EXPECT_EQ(pPane->GetDecodeState(), DECODE_IDLE);
@@ -159,7 +158,7 @@ TEST_F(PaneDecodeTest, PlanesOfTheLastPictureAreForgottenBeforeTheDecoderFreesTh
         while (::InterlockedCompareExchange(&m_nFrames, 0, 0) < nPictures && ::GetTickCount() - dwStart < 20000)
             ::SwitchToThread();
         {
-            CSingleLock lock(&g_VideoPaneLock, TRUE);
+            CSingleLock lock(&pPane->PictureLock(), TRUE);
             ASSERT_EQ(m_nFrames, nPictures) << "run " << nRun;
             EXPECT_FALSE(pPane->HasLastPlanes()) << "run " << nRun << ": planes kept past the feed's end";
             EXPECT_TRUE(pPane->HasConvertedPicture()) << "run " << nRun;
@@ -172,6 +171,74 @@ TEST_F(PaneDecodeTest, PlanesOfTheLastPictureAreForgottenBeforeTheDecoderFreesTh
         PumpPaint(pPane->GetSafeHwnd());
         EXPECT_TRUE(pPane->HasConvertedPicture()) << "run " << nRun << ": the last picture stays";
     }
+}
+
+// The site sets the decode thread's priority through the pane (a seek raises it, a paused
+// playback lowers it); a stop raises it so that the thread ends soon.
+TEST_F(PaneDecodeTest, DecodePriorityReachesTheDecodeThread)
+{
+    auto pPane = MakePane(0, 10, 10, 320, 240);
+    pPane->SetDecodePriority(THREAD_PRIORITY_HIGHEST);
+    EXPECT_EQ(pPane->GetDecodePriority(), THREAD_PRIORITY_ERROR_RETURN) << "no thread, nothing set";
+    ClipFeeder feeder(LoadClip(kClip320x240));
+    feeder.Hold();
+    ASSERT_TRUE(Start(*pPane, feeder));
+    ASSERT_EQ(::WaitForSingleObject(feeder.HeldEvent(), 20000), WAIT_OBJECT_0);
+    EXPECT_EQ(pPane->GetDecodePriority(), THREAD_PRIORITY_NORMAL) << "a decode thread starts at normal priority";
+    for (int nPriority : {THREAD_PRIORITY_HIGHEST, THREAD_PRIORITY_NORMAL, THREAD_PRIORITY_ABOVE_NORMAL,
+                          THREAD_PRIORITY_NORMAL})
+    {
+        pPane->SetDecodePriority(nPriority);
+        EXPECT_EQ(pPane->GetDecodePriority(), nPriority);
+    }
+    pPane->StopDecode(FALSE);
+    EXPECT_EQ(pPane->GetDecodePriority(), THREAD_PRIORITY_HIGHEST);
+    pPane->WaitDecodeEnd(FALSE);
+    EXPECT_EQ(pPane->GetDecodePriority(), THREAD_PRIORITY_ERROR_RETURN);
+}
+
+// Each pane converts and draws under its own lock: one held elsewhere holds up no other.
+TEST_F(PaneDecodeTest, APaneWhoseLockIsHeldDoesNotHoldUpAnother)
+{
+    auto pA = MakePane(0, 10, 10, 320, 240);
+    auto pB = MakePane(1, 340, 10, 320, 240);
+    const Bytes clip = LoadClip(kClip320x240);
+    ClipFeeder feeder(clip);
+    CSingleLock held(&pA->PictureLock(), TRUE);
+    ASSERT_TRUE(Start(*pB, feeder));
+    ASSERT_TRUE(WaitForDecodeEnd(*pB)) << "B waited for A's lock";
+    EXPECT_EQ(m_nFrames, CountPictures(clip));
+    EXPECT_EQ(pB->GetStageTotals().picturesShown, CountPictures(clip));
+    pB->StopDecode(TRUE);
+    pB->WaitDecodeEnd(TRUE);
+}
+
+// A decode thread stuck in its feed (this feeder does not look at the pane's stop) keeps
+// the pane: a new start is refused after a bounded wait, and no second thread decodes.
+TEST_F(PaneDecodeTest, StartOverAStuckDecodeThreadGivesUpWithoutASecondThread)
+{
+    auto pPane = MakePane(0, 10, 10, 320, 240);
+    const Bytes clip = LoadClip(kClip320x240);
+    ClipFeeder stuck(clip);
+    stuck.Hold();
+    ASSERT_TRUE(pPane->StartDecode(TRUE, TRUE, CLSID_Mpeg2VDecoder, stuck.Start(), &stuck, nullptr));
+    ASSERT_EQ(::WaitForSingleObject(stuck.HeldEvent(), 20000), WAIT_OBJECT_0);
+    pPane->StopDecode(FALSE);
+
+    ClipFeeder next(clip);
+    EXPECT_FALSE(Start(*pPane, next)) << "started beside a running decode thread";
+    EXPECT_EQ(CVideoWnd::GetLiveDecodeThreads(), 1);
+    EXPECT_EQ(next.Reads(), 0);
+
+    // Once the old thread has ended the pane starts again and plays the stream through.
+    stuck.End();
+    m_nFrames = 0;
+    ASSERT_TRUE(Start(*pPane, next));
+    ASSERT_TRUE(WaitForDecodeEnd(*pPane));
+    EXPECT_EQ(m_nFrames, CountPictures(clip));
+    pPane->StopDecode(TRUE);
+    pPane->WaitDecodeEnd(TRUE);
+    EXPECT_EQ(CVideoWnd::GetLiveDecodeThreads(), 0);
 }
 
 TEST_F(PaneDecodeTest, StartStopCyclesRaceTheBufferClearsAndLeaveNothing)

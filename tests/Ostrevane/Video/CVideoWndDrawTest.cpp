@@ -11,10 +11,10 @@
 #include "PictureScaler.h"
 #include "Screenshot.h"
 #include "CSingleLock.h"
-#include "VideoPaneLock.h"
 
 #include <shlobj.h>
 
+#include <atomic>
 #include <cstring>
 
 namespace PaneTest {
@@ -325,10 +325,10 @@ TEST_F(PaneZoomTest, LargePicturesZoomWithinTheirPlanes)
         ASSERT_TRUE(Start(*pPane, feeder)) << pszClip;
         {
             // The shared zoom planes grew to the picture: a zoomed YUY2 picture fits them.
-            CSingleLock lock(&g_VideoPaneLock, TRUE);
-            const PICTUREINFO& info = pPane->GetPictureInfo();
             CVideoPaneShared* pShared = CVideoPaneShared::Get();
             ASSERT_NE(pShared, nullptr);
+            CSingleLock shared(&pShared->Lock(), TRUE);
+            const PICTUREINFO& info = pPane->GetPictureInfo();
             const std::size_t nLuma = std::size_t(info.wWidth) * info.wHeight;
             EXPECT_GE(pShared->m_zoomPlanes.lumaCapacity, nLuma) << pszClip;
             EXPECT_GE(pShared->m_zoomPlanes.chromaCapacity, nLuma / 4) << pszClip;
@@ -422,24 +422,32 @@ TEST_F(PaneInputTest, DroppedFileOpensThroughTheView)
 }
 
 // The hand-over: pane A decodes and hands every picture to pane B.
-CVideoWnd* g_pHandOverTarget = nullptr;
-
-void __cdecl HandOver(YuvPlanes* pPlanes, PICTUREINFO* pInfo, CString strTimeText, DWORD dwFrameNumber, DWORD_PTR)
+class HandOverTo : public IPictureHook
 {
-    CSingleLock lock(&g_VideoPaneLock, TRUE);
-    g_pHandOverTarget->PresentFrame(pPlanes, pInfo, strTimeText, dwFrameNumber);
-}
+public:
+    explicit HandOverTo(CVideoWnd& target) : m_target(target) {}
+    void HandOnPicture(YuvPlanes* pPlanes, PICTUREINFO* pInfo, const CString& strTimeText,
+                       DWORD dwFrameNumber) override
+    {
+        m_target.PresentFrame(pPlanes, pInfo, strTimeText, dwFrameNumber);
+        ++nDone;
+    }
+    std::atomic<int> nDone{0};
+
+private:
+    CVideoWnd& m_target;
+};
 
 TEST_F(PaneDrawTest, HandedOverPicturesShowOnTheTargetWithItsOwnTimeText)
 {
     auto pA = MakePane(0, 10, 10, 320, 240);
     auto pB = MakePane(1, 340, 10, 320, 240);
-    g_pHandOverTarget = pB.get();
+    HandOverTo handOver(*pB);
     pA->SetTimeText("A TIME", 0);
     pB->SetTimeText("B TIME", 0);
     const Bytes clip = LoadClip(kClipFlat);
     ClipFeeder feeder(clip);
-    ASSERT_TRUE(Start(*pA, feeder, &HandOver));
+    ASSERT_TRUE(Start(*pA, feeder, &handOver));
     ASSERT_TRUE(WaitForDecodeEnd(*pA));
     const int nPictures = CountPictures(clip);
     EXPECT_EQ(m_nFrames, nPictures) << "hand-overs are not counted";
@@ -455,7 +463,40 @@ TEST_F(PaneDrawTest, HandedOverPicturesShowOnTheTargetWithItsOwnTimeText)
         << "A, which hands its pictures on, repaints the logo";
     pA->StopDecode(FALSE);
     pA->WaitDecodeEnd(FALSE);
-    g_pHandOverTarget = nullptr;
+}
+
+// Wine's critical section counts those waiting for it in LockCount (-1 free, 0 held, n: n
+// threads waiting).
+bool SomeoneWaitsFor(CCriticalSection& lock)
+{
+    return ::InterlockedCompareExchange(&lock.m_sect.LockCount, 0, 0) > 0;
+}
+
+// The hand-over writes into the target under the target's own lock, and the handing pane
+// does not hold its own meanwhile (two panes handing to each other would deadlock).
+TEST_F(PaneDrawTest, HandOverWaitsForTheTargetsLockAndNotTheHandingPanes)
+{
+    auto pA = MakePane(0, 10, 10, 320, 240);
+    auto pB = MakePane(1, 340, 10, 320, 240);
+    HandOverTo handOver(*pB);
+    const Bytes clip = LoadClip(kClipFlat);
+    ClipFeeder feeder(clip);
+    {
+        CSingleLock held(&pB->PictureLock(), TRUE);
+        ASSERT_TRUE(Start(*pA, feeder, &handOver));
+        ASSERT_TRUE(PumpUntil([&] { return SomeoneWaitsFor(pB->PictureLock()); }, 20000))
+            << "the hand-over never asked for the target's lock";
+        EXPECT_EQ(handOver.nDone.load(), 0) << "a picture reached B past its lock";
+        EXPECT_FALSE(pB->ShowsHookedPicture());
+        // A's own lock is free while its picture waits for B.
+        EXPECT_TRUE(::TryEnterCriticalSection(&pA->PictureLock().m_sect));
+        ::LeaveCriticalSection(&pA->PictureLock().m_sect);
+    }
+    ASSERT_TRUE(WaitForDecodeEnd(*pA));
+    EXPECT_EQ(handOver.nDone.load(), CountPictures(clip));
+    EXPECT_TRUE(pB->ShowsHookedPicture());
+    pA->StopDecode(FALSE);
+    pA->WaitDecodeEnd(FALSE);
 }
 
 TEST_F(PaneDrawTest, FourPanesForPeople)

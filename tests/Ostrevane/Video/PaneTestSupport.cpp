@@ -90,9 +90,9 @@ void ClipFeeder::End()
     ::SetEvent(m_hRelease);
 }
 
-int __cdecl ClipFeeder::Read(BYTE* pBuffer, int nCapacity, DWORD* /*pdwExtra*/, DWORD_PTR dwUser)
+int ClipFeeder::ReadStream(BYTE* pBuffer, int nCapacity, DWORD* /*pdwEndOfFrame*/)
 {
-    ClipFeeder* pThis = reinterpret_cast<ClipFeeder*>(dwUser);
+    ClipFeeder* pThis = this;
     ++pThis->m_nReads;
     auto ended = [pThis] { return pThis->m_bEnded.load() || (pThis->m_pPane && pThis->m_pPane->IsStopping()); };
     if (pThis->m_bHold.load() && !ended())
@@ -223,11 +223,10 @@ std::unique_ptr<CVideoWnd> VideoPaneTest::MakePane(UINT nIndex, int x, int y, in
     return pPane;
 }
 
-BOOL VideoPaneTest::Start(CVideoWnd& pane, ClipFeeder& feeder, DisplayHookCallback pfnHook)
+BOOL VideoPaneTest::Start(CVideoWnd& pane, ClipFeeder& feeder, IPictureHook* pHook)
 {
     feeder.WatchPane(&pane);
-    return pane.StartDecode(TRUE, TRUE, CLSID_Mpeg2VDecoder, feeder.Start(), feeder.Callback(), feeder.UserWord(),
-                            pfnHook);
+    return pane.StartDecode(TRUE, TRUE, CLSID_Mpeg2VDecoder, feeder.Start(), &feeder, pHook);
 }
 
 void VideoPaneTest::PlayToTheEnd(CVideoWnd& pane, ClipFeeder& feeder)

@@ -1,7 +1,7 @@
 #pragma once
 // What the video pane tests share: the decoder library registered, the language library
 // loaded with an image set filled from it, a parent window that records what panes post
-// and send to it, and a feeder that serves a clip through the pane's read callback.
+// and send to it, and a feeder that serves a clip as the pane's feed.
 
 #include <windows.h>
 
@@ -34,10 +34,10 @@ inline const char* const kClip704x480 = "Drummaveltz/mpeg1_704x480_ipb.m1v";
 inline const char* const kClip720x576 = "Drummaveltz/mpeg2_720x576_ipb.m2v";
 inline const char* const kClipFlat = "Ostrevane/Video/pane/flat-2060c0-320x240.m1v";
 
-// Serves a clip through DecoderReadCallback in reads of at most 4096 bytes. It can hold
+// Serves a clip as a pane's feed in reads of at most 4096 bytes. It can hold
 // (a read waits until released), loops when asked, and ends its stream (reads return 0)
 // at its end, when ended, or once its pane is stopping.
-class ClipFeeder
+class ClipFeeder : public IPaneFeed
 {
 public:
     explicit ClipFeeder(Bytes clip, bool bLoop = false);
@@ -45,9 +45,7 @@ public:
     ClipFeeder(const ClipFeeder&) = delete;
     ClipFeeder& operator=(const ClipFeeder&) = delete;
 
-    static int __cdecl Read(BYTE* pBuffer, int nCapacity, DWORD* pdwExtra, DWORD_PTR dwUser);
-    DecoderReadCallback Callback() const { return &ClipFeeder::Read; }
-    DWORD_PTR UserWord() { return reinterpret_cast<DWORD_PTR>(this); }
+    int ReadStream(BYTE* pBuffer, int nCapacity, DWORD* pdwEndOfFrame) override;
     const BYTE* Start() const { return m_clip.data(); }
 
     void WatchPane(CVideoWnd* pPane) { m_pPane = pPane; }
@@ -143,7 +141,7 @@ protected:
     // A pane at (x, y) with a picture area of w x h, made visible.
     std::unique_ptr<CVideoWnd> MakePane(UINT nIndex, int x, int y, int w, int h, BOOL bDirectDraw = FALSE);
     // StartDecode with the feeder's clip and the decoder class.
-    static BOOL Start(CVideoWnd& pane, ClipFeeder& feeder, DisplayHookCallback pfnHook = nullptr);
+    static BOOL Start(CVideoWnd& pane, ClipFeeder& feeder, IPictureHook* pHook = nullptr);
     // Decodes the whole clip and keeps its last picture (StopDecode and WaitDecodeEnd with
     // TRUE); fails the test when it did not start.
     static void PlayToTheEnd(CVideoWnd& pane, ClipFeeder& feeder);
