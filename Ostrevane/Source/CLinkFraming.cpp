@@ -19,25 +19,17 @@ DWORD LinkHeader::Length() const
 
 bool CLinkFraming::ReceiveHeader(LinkHeader& header)
 {
-    return m_socket.Receive(header.bytes, int(LinkHeader::kSize)) == int(LinkHeader::kSize);
+    return m_received.Read(header.bytes, LinkHeader::kSize);
 }
 
 bool CLinkFraming::ReceivePayload(BYTE* pBuffer, DWORD nLength)
 {
-    return nLength == 0 || m_socket.Receive(pBuffer, int(nLength)) == int(nLength);
+    return m_received.Read(pBuffer, nLength);
 }
 
 bool CLinkFraming::DiscardPayload(DWORD nLength)
 {
-    BYTE chunk[1024];
-    while (nLength > 0)
-    {
-        const DWORD nPart = nLength < sizeof chunk ? nLength : DWORD(sizeof chunk);
-        if (!ReceivePayload(chunk, nPart))
-            return false;
-        nLength -= nPart;
-    }
-    return true;
+    return m_received.Skip(nLength);
 }
 
 bool CLinkFraming::Send(const BYTE* pBytes, int nLength)

@@ -3,9 +3,13 @@
 // message starts with a 12-byte header of three big-endian words, Code, Status (1 = success
 // in replies) and Length (payload bytes that follow). Whoever does not parse a payload
 // discards it, so that the next header is read where it starts.
+//
+// Headers and payloads are cut from the framing's receive buffer (CLinkReceiveBuffer), which
+// reads the socket in large blocks; the framing is the socket's only reader.
 
-#include "CSyncSocket.h"
+#include "CLinkReceiveBuffer.h"
 #include "FrameworkBase.h"
+#include "ILinkSocket.h"
 
 // One received header: its bytes as they came, and its three words.
 struct LinkHeader
@@ -22,7 +26,7 @@ struct LinkHeader
 class CLinkFraming
 {
 public:
-    explicit CLinkFraming(CSyncSocket& socket) : m_socket(socket) {}
+    explicit CLinkFraming(ILinkSocket& socket) : m_socket(socket), m_received(socket) {}
 
     CLinkFraming(const CLinkFraming&) = delete;
     CLinkFraming& operator=(const CLinkFraming&) = delete;
@@ -35,7 +39,13 @@ public:
     // Reads nLength payload bytes and drops them.
     bool DiscardPayload(DWORD nLength);
     bool Send(const BYTE* pBytes, int nLength);
+    // Forgets the bytes received on an earlier connection; before a new one is read.
+    void Reset() { m_received.Clear(); }
+
+    // Socket receives of all links of the process so far.
+    static ULONGLONG SocketReceives() { return CLinkReceiveBuffer::SocketReceives(); }
 
 private:
-    CSyncSocket& m_socket;
+    ILinkSocket& m_socket;
+    CLinkReceiveBuffer m_received;
 };

@@ -27,5 +27,8 @@ void CLinkWorker::WaitAndDelete()
 
 UINT CLinkWorker::ThreadProc(LPVOID pParam)
 {
-    return static_cast<CLinkWorker*>(pParam)->Run();
+    CLinkWorker* pWorker = static_cast<CLinkWorker*>(pParam);
+    // Each run reads a connection of its own.
+    pWorker->m_framing.Reset();
+    return pWorker->Run();
 }

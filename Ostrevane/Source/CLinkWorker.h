@@ -4,6 +4,7 @@
 // thread, closes the socket to break a blocked call, and waits for the thread to end.
 
 #include "CLinkFraming.h"
+#include "CSyncSocket.h"
 #include "CLinkState.h"
 #include "CWinThread.h"
 

@@ -250,6 +250,20 @@ int CSyncSocket::Send(const void* pData, int nCount)
     return nSent;
 }
 
+int CSyncSocket::ReceiveOnce(SOCKET hSocket, char* pBuffer, int nSize)
+{
+    WaitUntilReady(hSocket, false, "Receive");
+    const int n = ::recv(hSocket, pBuffer, nSize, 0);
+    if (n == 0)
+        Fail(kGracefullyClosed, 0, hSocket, false);
+    if (n < 0)
+    {
+        const int nError = ::WSAGetLastError();
+        Fail(nError == WSAETIMEDOUT ? kTimeOut : "Receive", nError, hSocket, true);
+    }
+    return n;
+}
+
 int CSyncSocket::Receive(void* pBuffer, int nCount)
 {
     char* p = static_cast<char*>(pBuffer);
@@ -260,18 +274,18 @@ int CSyncSocket::Receive(void* pBuffer, int nCount)
     {
         if (hSocket == 0 || m_hSocket.load() != hSocket)
             return 0;
-        WaitUntilReady(hSocket, false, "Receive");
-        const int n = ::recv(hSocket, p + nReceived, nCount - nReceived, 0);
-        if (n == 0)
-            Fail(kGracefullyClosed, 0, hSocket, false);
-        if (n < 0)
-        {
-            const int nError = ::WSAGetLastError();
-            Fail(nError == WSAETIMEDOUT ? kTimeOut : "Receive", nError, hSocket, true);
-        }
-        nReceived += n;
+        nReceived += ReceiveOnce(hSocket, p + nReceived, nCount - nReceived);
     }
     return nReceived;
+}
+
+int CSyncSocket::ReceiveSome(void* pBuffer, int nSize)
+{
+    CallScope call(*this);
+    const SOCKET hSocket = call.h;
+    if (hSocket == 0 || m_hSocket.load() != hSocket || nSize <= 0)
+        return 0;
+    return ReceiveOnce(hSocket, static_cast<char*>(pBuffer), nSize);
 }
 
 int CSyncSocket::SendDatagram(const void* pData, int nCount, const SOCKADDR_IN& address)

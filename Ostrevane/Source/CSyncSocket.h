@@ -23,6 +23,7 @@
 #include "CObject.h"
 #include "CString.h"
 #include "CSyncSocketException.h"
+#include "ILinkSocket.h"
 
 #include <winsock2.h>
 
@@ -30,7 +31,7 @@
 #include <mutex>
 #include <vector>
 
-class CSyncSocket : public CObject
+class CSyncSocket : public CObject, public ILinkSocket
 {
     DECLARE_DYNAMIC(CSyncSocket)
 public:
@@ -64,12 +65,16 @@ public:
     // Sends all nCount bytes, call after call, and returns nCount. 0 when no socket is open
     // or the socket was closed between two calls (by another thread): a short transfer.
     // Throws "TimeOut" (WSAETIMEDOUT) or "Send"; the socket is closed first.
-    int Send(const void* pData, int nCount);
+    int Send(const void* pData, int nCount) override;
     // Receives exactly nCount bytes, call after call, and returns nCount; 0 as for Send.
     // Throws "Connection gracefully closed" (error code 0) when the peer has closed the
     // connection, leaving the socket open; "TimeOut" (WSAETIMEDOUT) or "Receive" otherwise,
     // with the socket closed first.
     int Receive(void* pBuffer, int nCount);
+    // One wait (at most the receive time-out) and one receive: what the socket holds, up to
+    // nSize bytes (1 to nSize), for a reader that keeps a buffer of its own. 0 as for
+    // Receive, and for an nSize below 1; failures throw as for Receive.
+    int ReceiveSome(void* pBuffer, int nSize) override;
     // The two-way audio program's names for the same loops: every byte, or 0 when the
     // socket was closed meanwhile; failures throw as above.
     int SendAll(const void* pData, int nCount) { return Send(pData, nCount); }
@@ -137,6 +142,9 @@ private:
     // socket was cleaned up, pszTimeOut or "TimeOut" (WSAETIMEDOUT, socket closed) when the
     // time passed.
     void WaitUntilReady(SOCKET hSocket, bool bWrite, LPCTSTR pszOperation, LPCTSTR pszTimeOut = NULL);
+    // One wait for hSocket to be readable and one recv into pBuffer: the count received
+    // (at least 1); throws as Receive does.
+    int ReceiveOnce(SOCKET hSocket, char* pBuffer, int nSize);
     // Closes hSocket after a failure, unless another thread took it out of the object first.
     void CloseAfterFailure(SOCKET hSocket);
     // Closes hSocket after a failure (when bCloseFirst) and throws.

@@ -160,6 +160,7 @@ TEST_F(CSyncSocketTest, WithoutASocketTransfersAreShortAndNothingThrows)
     EXPECT_FALSE(socket.SetSendTimeOut(100));
     EXPECT_EQ(socket.Send("abc", 3), 0);
     EXPECT_EQ(socket.Receive(buffer, 3), 0);
+    EXPECT_EQ(socket.ReceiveSome(buffer, 3), 0);
     EXPECT_EQ(socket.SendDatagram("abc", 3, Loopback(9)), 0);
     EXPECT_EQ(socket.ReceiveDatagram(buffer, sizeof buffer), 0);
     CSyncSocket other;
@@ -219,6 +220,73 @@ TEST_F(CSyncSocketTest, ReceiveWaitsForEveryByteOfAMessageSentInParts)
     EXPECT_EQ(std::string(buffer, 12), "123456789abc");
     client.Close();
     server.Close();
+}
+
+TEST_F(CSyncSocketTest, ReceiveSomeTakesWhatHasArrivedUpToItsSize)
+{
+    CSyncSocket client, server;
+    Connect(client, server);
+    EXPECT_TRUE(server.SetReceiveTimeOut(kWaitMs));
+    // Five bytes are there and the call asks for 64 KB: it returns with what it found
+    // instead of waiting for the rest (a Receive of 64 KB would wait, here until the
+    // time-out).
+    client.Send("12345", 5);
+    std::vector<char> buffer(65536);
+    std::string got;
+    while (got.size() < 5)
+    {
+        const int n = server.ReceiveSome(buffer.data(), int(buffer.size()));
+        ASSERT_GE(n, 1);
+        ASSERT_LE(size_t(n), 5 - got.size());
+        got.append(buffer.data(), size_t(n));
+    }
+    EXPECT_EQ(got, "12345");
+    // Never more than asked for: the rest stays for the next call.
+    client.Send("6789abc", 7);
+    got.clear();
+    while (got.size() < 7)
+    {
+        const int n = server.ReceiveSome(buffer.data(), 3);
+        ASSERT_GE(n, 1);
+        ASSERT_LE(n, 3);
+        got.append(buffer.data(), size_t(n));
+    }
+    EXPECT_EQ(got, "6789abc");
+    EXPECT_EQ(server.ReceiveSome(buffer.data(), 0), 0);
+    client.Close();
+    server.Close();
+}
+
+TEST_F(CSyncSocketTest, ReceiveSomeFailsAsReceiveDoes)
+{
+    const struct
+    {
+        const char* pszName;
+        bool bPeerCloses; // else the receive times out
+        const char* pszOperation;
+        int nError;
+        bool bStaysOpen;
+    } cases[] = {
+        {"peer closes", true, "Connection gracefully closed", 0, true},
+        {"time-out", false, "TimeOut", WSAETIMEDOUT, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CSyncSocket client, server;
+        Connect(client, server);
+        EXPECT_TRUE(server.SetReceiveTimeOut(200));
+        if (c.bPeerCloses)
+            client.Close();
+        char buffer[16];
+        const Thrown thrown = Catch([&] { server.ReceiveSome(buffer, sizeof buffer); });
+        EXPECT_TRUE(thrown.thrown);
+        EXPECT_EQ(thrown.operation, c.pszOperation);
+        EXPECT_EQ(thrown.nError, c.nError);
+        EXPECT_EQ(server.IsOpen(), c.bStaysOpen);
+        client.Close();
+        server.Close();
+    }
 }
 
 TEST_F(CSyncSocketTest, LargeTransfersArriveWholeAndInOrder)
@@ -369,29 +437,39 @@ TEST_F(CSyncSocketTest, CreateAgainClosesTheSocketItHad)
 
 TEST_F(CSyncSocketTest, CleanupFromAnotherThreadEndsABlockedReceive)
 {
-    CSyncSocket client, server;
-    Connect(client, server);
+    const struct
+    {
+        const char* pszName;
+        bool bSome; // ReceiveSome, else Receive
+    } calls[] = {{"Receive", false}, {"ReceiveSome", true}};
+    for (const auto& call : calls)
+    {
+        SCOPED_TRACE(call.pszName);
+        CSyncSocket client, server;
+        Connect(client, server);
 
-    CEvent ended(FALSE, TRUE);
-    std::atomic<bool> bThrown{false};
-    std::atomic<int> nResult{-1};
-    std::thread reader([&] {
-        char buffer[4];
-        const Thrown thrown = Catch([&] { nResult = server.Receive(buffer, 4); });
-        bThrown = thrown.thrown;
-        ended.SetEvent();
-    });
-    // Give the reader time to block; it must still be waiting then.
-    ASSERT_EQ(::WaitForSingleObject(ended, 200), static_cast<DWORD>(WAIT_TIMEOUT));
-    server.Cleanup();
-    const DWORD dwWait = ::WaitForSingleObject(ended, kWaitMs);
-    if (dwWait != WAIT_OBJECT_0)
-        client.Cleanup(); // lets the reader go before the test ends
-    reader.join();
-    EXPECT_EQ(dwWait, WAIT_OBJECT_0) << "Receive was not woken by Cleanup";
-    EXPECT_TRUE(bThrown) << "the blocked Receive fails with an exception";
-    EXPECT_FALSE(server.IsOpen());
-    client.Close();
+        CEvent ended(FALSE, TRUE);
+        std::atomic<bool> bThrown{false};
+        std::atomic<int> nResult{-1};
+        std::thread reader([&] {
+            char buffer[4];
+            const Thrown thrown = Catch(
+                [&] { nResult = call.bSome ? server.ReceiveSome(buffer, 4) : server.Receive(buffer, 4); });
+            bThrown = thrown.thrown;
+            ended.SetEvent();
+        });
+        // Give the reader time to block; it must still be waiting then.
+        ASSERT_EQ(::WaitForSingleObject(ended, 200), static_cast<DWORD>(WAIT_TIMEOUT));
+        server.Cleanup();
+        const DWORD dwWait = ::WaitForSingleObject(ended, kWaitMs);
+        if (dwWait != WAIT_OBJECT_0)
+            client.Cleanup(); // lets the reader go before the test ends
+        reader.join();
+        EXPECT_EQ(dwWait, WAIT_OBJECT_0) << "the receive was not woken by Cleanup";
+        EXPECT_TRUE(bThrown) << "the blocked receive fails with an exception";
+        EXPECT_FALSE(server.IsOpen());
+        client.Close();
+    }
 }
 
 TEST_F(CSyncSocketTest, CleanupFromAnotherThreadEndsABlockedAcceptQuietly)
