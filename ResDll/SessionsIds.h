@@ -400,3 +400,25 @@
 #define IDB_VIEW_MENU_HOVER 5001
 #define IDB_VIEW_MENU_DISABLED 5002
 #define IDB_VIEW_MENU_PRESSED 5003
+
+// The event list below the video area (a modeless child of the view, placed at (63, 564)
+// 602 x 182): the tree of log days on the left, the rows of the chosen day on the right.
+// The counter and the two check boxes are in the template, hidden and disabled: the tree and
+// the list fill the window.
+#define IDD_EVENT_LIST 558
+#define IDC_EVENT_TREE 559
+#define IDC_EVENT_ROWS 1283
+#define IDC_EVENT_COUNTER 1292
+#define IDC_EVENT_CHECK_ALARMS 1020
+#define IDC_EVENT_CHECK_FOLLOW 1021
+// Row icons by event kind (sensor, normal, warning) and the tree's day icons (selected,
+// not selected); 16 x 16 with mask.
+#define IDI_EVENT_SENSOR 561
+#define IDI_EVENT_NORMAL 563
+#define IDI_EVENT_WARNING 560
+#define IDI_EVENT_DAY_SELECTED 998
+#define IDI_EVENT_DAY 999
+// Headings of the list's columns 1, 3 and 4; column 1's is the site lists' own heading,
+// IDS_SITE_COLUMN_NAME (59405, ShellIds.h).
+#define IDS_EVENT_COLUMN_EVENT 0xE813 // 59411
+#define IDS_EVENT_COLUMN_TIME 0x8016 // 32790

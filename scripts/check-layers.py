@@ -33,7 +33,7 @@ LAYERS = [
     ["OstrevaneSession", "OstrevaneOpen"],
     ["OstrevaneOptions"],
     ["OstrevaneView"],
-    ["OstrevaneControlBar", "OstrevaneSite", "OstrevaneViewOpen"],
+    ["OstrevaneControlBar", "OstrevaneSite", "OstrevaneViewOpen", "OstrevaneEvents"],
     ["OstrevaneViewHandlers"],
     ["OstrevaneMainView"],
     ["OstrevaneApp"],

@@ -13,6 +13,8 @@
 #include "CViewHandlerSet.h"
 #include "COpenSheetRunner.h"
 #include "CViewSessionLink.h"
+#include "CViewWorkers.h"
+#include "CResourceLibraryLoader.h"
 #include "ViewSiteSet.h"
 #include "CWinApp.h"
 #include "CompanionWindows.h"
@@ -41,6 +43,11 @@ namespace
 const UINT kCommandLineSessionsMessage = CViewSessionOpener::MSG_COMMAND_LINE;
 
 const UINT kTickMs = 1000;
+// The event list's place below the video area.
+const int kEventListLeft = 63;
+const int kEventListTop = 564;
+const int kEventListWidth = 602;
+const int kEventListHeight = 182;
 const UINT kTouringStepMs = 500;
 
 // Where the optional logo banner is drawn, and the art shown while no panel is.
@@ -169,7 +176,7 @@ int CPellisarView::OnCreate(LPCREATESTRUCT lpCreateStruct)
         return -1;
     if (m_pWorkerFactory == nullptr)
     {
-        m_pNoWorkers = std::make_unique<CNoViewWorkers>();
+        m_pNoWorkers = std::make_unique<CViewWorkers>();
         m_pWorkerFactory = m_pNoWorkers.get();
     }
     if (m_pSocket == nullptr)
@@ -246,6 +253,7 @@ void CPellisarView::OnInitialUpdate()
     m_DateTime.FormatDate(now);
     StartTimer(VIEW_TIMER_TICK, kTickMs);
 
+    CreateEventList();
     StartWorkers();
     m_pHandlers->Layout().SetEventThread(m_pEventThread);
     // The event list's button follows its thread.
@@ -366,9 +374,21 @@ void CPellisarView::BuildContextMenu()
     m_ContextMenu.AppendMenu(MF_STRING, 33007, "Exit Application");
 }
 
+void CPellisarView::CreateEventList()
+{
+    m_EventList.SetApplication(m_pApp);
+    m_EventList.SetDayClock([this] { return m_dayClock(); });
+    m_EventList.SetLanguageId(g_LanguageId);
+    if (!m_EventList.Create(this))
+        return;
+    m_EventList.SetWindowPos(NULL, kEventListLeft, kEventListTop, kEventListWidth, kEventListHeight,
+                             SWP_NOZORDER | SWP_NOACTIVATE);
+    m_EventList.ShowList(SW_SHOW);
+}
+
 void CPellisarView::StartWorkers()
 {
-    m_pEventThread = m_pWorkerFactory->CreateEventThread(this);
+    m_pEventThread = m_pWorkerFactory->CreateEventThread(this, m_EventList);
     if (m_pEventThread != nullptr)
         m_pEventThread->Start();
     m_pWatchdog = m_pWorkerFactory->CreateWatchdog(this, m_pEventThread);

@@ -15,6 +15,7 @@
 // other counts change nothing. Main thread only; workers reach the view by posting.
 
 #include "CDateTimeStrip.h"
+#include "CEventInfoDlg.h"
 #include "CFormView.h"
 #include "CLogRollOver.h"
 #include "CMenu.h"
@@ -99,6 +100,8 @@ public:
     HMODULE GetVideoSwitchLibrary() const { return m_hVideoSwitch; }
     BOOL IsKeyboardHookInstalled() const { return m_Hook.IsInstalled(); }
     IViewWorker* GetEventThread() const { return m_pEventThread; }
+    // The event list below the video area (made at the first update).
+    CEventInfoDlg& GetEventList() { return m_EventList; }
     // The control bar over the form's buttons and sliders.
     CViewControlBar& GetControlBar() { return *m_pControlBar; }
 
@@ -197,6 +200,7 @@ private:
     void CheckCompanionPrograms();
     void LoadBackground();
     void BuildContextMenu();
+    void CreateEventList();
     void StartWorkers();
     void StopWorker(IViewWorker*& rpWorker, BOOL bPostQuit);
     void OnTick();
@@ -227,6 +231,7 @@ private:
     std::unique_ptr<CLogRollOver> m_pLogRollOver;
     CFullScreenKeyboardHook m_Hook;
     CMenu m_ContextMenu;
+    CEventInfoDlg m_EventList;
 
     int m_nSelectedPane = 0;
     int m_nScreenMode = 6;

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+class CEventInfoDlg;
 class CWnd;
 
 // A floating control panel of the view (pan/tilt, overlay).
@@ -22,8 +23,9 @@ class IViewWorkerFactory
 public:
     virtual ~IViewWorkerFactory() = default;
 
-    // The event thread (its list window shows and hides on its thread messages).
-    virtual IViewWorker* CreateEventThread(CWnd* pView) = 0;
+    // The event thread, serving the view's event list (made before the thread): the list
+    // shows and hides, and reloads, on the thread's messages.
+    virtual IViewWorker* CreateEventThread(CWnd* pView, CEventInfoDlg& list) = 0;
     // The event server; started only with "RemoteEvent".
     virtual IViewWorker* CreateEventServer(CWnd* pView, IViewWorker* pEventThread) = 0;
     // The recorder watchdog; started only with "RemoteMonitor".
@@ -39,7 +41,7 @@ public:
 class CNoViewWorkers : public IViewWorkerFactory
 {
 public:
-    IViewWorker* CreateEventThread(CWnd*) override { return NULL; }
+    IViewWorker* CreateEventThread(CWnd*, CEventInfoDlg&) override { return NULL; }
     IViewWorker* CreateEventServer(CWnd*, IViewWorker*) override { return NULL; }
     IViewWorker* CreateWatchdog(CWnd*, IViewWorker*) override { return NULL; }
     IViewWorker* CreateJoystickThread(CWnd*) override { return NULL; }

@@ -150,7 +150,7 @@ BOOL CLogFileHandler::OpenLogFile(const CString& strDay, CString* pstrError)
     return TRUE;
 }
 
-BOOL CLogFileHandler::ReadLogRecord(EventRecord* pRecord)
+BOOL CLogFileHandler::ReadLogRecord(EventRecord* pRecord, BOOL* pbReadable)
 {
     if (!IsReaderOpen() || pRecord == NULL)
         return FALSE;
@@ -158,7 +158,7 @@ BOOL CLogFileHandler::ReadLogRecord(EventRecord* pRecord)
     try
     {
         FileInput input(m_Reader);
-        result = EventLogFormat::ReadRecord(input, *pRecord);
+        result = EventLogFormat::ReadRecord(input, *pRecord, pbReadable);
     }
     catch (CFileException* pError)
     {

@@ -43,8 +43,10 @@ public:
     // than 4 bytes ("This is not a valid Dezer log file") or belongs to something else
     // ("This is not a valid Ruded log file").
     BOOL OpenLogFile(const CString& strDay, CString* pstrError = NULL);
-    // The next record; FALSE at the end or on any fault (the reader is then closed).
-    BOOL ReadLogRecord(EventRecord* pRecord);
+    // The next record; FALSE at the end or on any fault (the reader is then closed). With
+    // pbReadable, whether the record is whole (EventLogFormat::ReadRecord): a record that is
+    // not is read past, and its fields are not to be shown.
+    BOOL ReadLogRecord(EventRecord* pRecord, BOOL* pbReadable = NULL);
     const CString& GetReadDay() const { return m_strReadDay; }
 
     // The day names of all valid log files of the folder, oldest first; names whose decimal

@@ -150,7 +150,23 @@ BOOL ReadSignature(ByteInput& input, DWORD& dwSignature)
     return TRUE;
 }
 
-ReadResult ReadRecord(ByteInput& input, EventRecord& record)
+BOOL IsWholeEncoding(const CString& strStored, const CString& strPlain)
+{
+    const int nLength = strStored.GetLength();
+    if (nLength == 0 || nLength % 4 != 0)
+        return FALSE;
+    int nPadding = 0;
+    if (strStored[nLength - 1] == CEncryption::kPadding)
+        nPadding = strStored[nLength - 2] == CEncryption::kPadding ? 2 : 1;
+    const LPCTSTR pszAlphabet = CEncryption::Alphabet();
+    for (int i = 0; i < nLength - nPadding; ++i)
+        if (strStored[i] == '\0' || std::strchr(pszAlphabet, strStored[i]) == nullptr)
+            return FALSE;
+    // A decoded 0 byte would have ended the text early.
+    return strPlain.GetLength() == nLength / 4 * 3 - nPadding;
+}
+
+ReadResult ReadRecord(ByteInput& input, EventRecord& record, BOOL* pbReadable)
 {
     BYTE head[4];
     if (!ReadExactly(input, head, sizeof head))
@@ -166,7 +182,15 @@ ReadResult ReadRecord(ByteInput& input, EventRecord& record)
     if (strStored.IsEmpty())
         return READ_END;
     CEncryption encryption;
-    SplitFields(encryption.Decode(strStored), record);
+    const CString strPlain = encryption.Decode(strStored);
+    SplitFields(strPlain, record);
+    if (pbReadable != nullptr)
+    {
+        const int nKindEnd = strPlain.Find(kFieldSeparator);
+        const CString strKind = nKindEnd < 0 ? strPlain : strPlain.Left(nKindEnd);
+        *pbReadable = IsWholeEncoding(strStored, strPlain) && strKind.GetLength() == 1 && strKind[0] >= '0' &&
+                      strKind[0] <= '2';
+    }
     return READ_RECORD;
 }
 

@@ -69,8 +69,14 @@ enum ReadResult
 
 // Reads the 4-byte head: TRUE with the signature read, FALSE when fewer than 4 bytes came.
 BOOL ReadSignature(ByteInput& input, DWORD& dwSignature);
-// The next record after the signature.
-ReadResult ReadRecord(ByteInput& input, EventRecord& record);
+// The next record after the signature. With pbReadable, it says whether the record is whole:
+// its stored text decodes completely (whole groups of the alphabet, padding only at its
+// end, no 0 byte) and its first field is a kind this program writes (0, 1 or 2). A record
+// that is not whole still counts as read, so the records after it can be read; its fields
+// are what the decoder made of it and are not to be shown.
+ReadResult ReadRecord(ByteInput& input, EventRecord& record, BOOL* pbReadable = nullptr);
+// TRUE when strStored is a complete stored-text encoding whose decoded form is strPlain.
+BOOL IsWholeEncoding(const CString& strStored, const CString& strPlain);
 
 // ---- day names -----------------------------------------------------------------------------
 // A day name is a local date written "%Y%m%d" (20240301). DayNumber gives the days since

@@ -276,3 +276,13 @@ ostr_art(Sessions  IDB_VIEW_MENU_NORMAL view-buttons.svg BITMAP 62 30 24 normal:
 ostr_art(Sessions  IDB_VIEW_MENU_HOVER view-buttons.svg BITMAP 62 30 24 hover:MENU)
 ostr_art(Sessions  IDB_VIEW_MENU_DISABLED view-buttons.svg BITMAP 62 30 24 off:MENU)
 ostr_art(Sessions  IDB_VIEW_MENU_PRESSED view-buttons.svg BITMAP 62 30 24 on:MENU)
+
+# The event list: row icons by event kind and the tree's day icons. Every icon joins
+# Shell.rc: the resource compiler numbers the single images of an icon from 1 in each .rc it
+# compiles, so icons of two .rc files would share image numbers and one area's icons would
+# show the other's pictures.
+ostr_art(Shell     IDI_EVENT_SENSOR       event-sensor.svg       ICON 16)
+ostr_art(Shell     IDI_EVENT_NORMAL       event-normal.svg       ICON 16)
+ostr_art(Shell     IDI_EVENT_WARNING      event-warning.svg      ICON 16)
+ostr_art(Shell     IDI_EVENT_DAY_SELECTED event-day-selected.svg ICON 16)
+ostr_art(Shell     IDI_EVENT_DAY          event-day.svg          ICON 16)

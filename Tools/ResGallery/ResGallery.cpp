@@ -117,6 +117,103 @@ HWND CreatePageHost(unsigned id)
                              ::GetModuleHandleA(NULL), NULL);
 }
 
+// The event list as the view shows it: tree and list placed in pixels over the template,
+// the columns and icons the program gives them, and a row of each kind.
+HIMAGELIST LoadEventIcons(HMODULE hLibrary, UINT nFlags, std::initializer_list<UINT> ids)
+{
+    HIMAGELIST hImages = ImageList_Create(16, 16, nFlags, static_cast<int>(ids.size()), 0);
+    for (UINT id : ids)
+    {
+        HICON hIcon = static_cast<HICON>(::LoadImageA(hLibrary, MAKEINTRESOURCEA(id), IMAGE_ICON, 16, 16, 0));
+        if (hIcon == NULL || ImageList_ReplaceIcon(hImages, -1, hIcon) < 0)
+            Fail("icon " + std::to_string(id) + " cannot go into the event list");
+        if (hIcon != NULL)
+            ::DestroyIcon(hIcon);
+    }
+    return hImages;
+}
+
+void FillEventList(HMODULE hLibrary, HWND hDialog)
+{
+    HWND hTree = ::GetDlgItem(hDialog, IDC_EVENT_TREE);
+    HWND hList = ::GetDlgItem(hDialog, IDC_EVENT_ROWS);
+    ::SetWindowPos(hDialog, NULL, 0, 0, 602, 182, SWP_NOMOVE | SWP_NOZORDER);
+    ::MoveWindow(hTree, 1, 1, 120, 180, TRUE);
+    ::MoveWindow(hList, 121, 1, 480, 180, TRUE);
+    ListView_SetExtendedListViewStyle(hList, LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_LABELTIP);
+    ListView_SetImageList(hList, LoadEventIcons(hLibrary, ILC_COLOR24 | ILC_MASK,
+                                                {IDI_EVENT_SENSOR, IDI_EVENT_NORMAL, IDI_EVENT_WARNING}),
+                          LVSIL_SMALL);
+    TreeView_SetImageList(hTree, LoadEventIcons(hLibrary, ILC_COLOR4 | ILC_MASK, {IDI_EVENT_DAY_SELECTED, IDI_EVENT_DAY}),
+                          TVSIL_NORMAL);
+    const struct
+    {
+        UINT id;
+        const char* text;
+        int width;
+    } columns[] = {{0, "T", 20},
+                   {IDS_SITE_COLUMN_NAME, nullptr, 100},
+                   {0, "IP", 100},
+                   {IDS_EVENT_COLUMN_EVENT, nullptr, 170},
+                   {IDS_EVENT_COLUMN_TIME, nullptr, 80},
+                   {0, "Ch.", 60}};
+    for (int i = 0; i < 6; ++i)
+    {
+        char heading[64] = {};
+        if (columns[i].text != nullptr)
+            std::snprintf(heading, sizeof heading, "%s", columns[i].text);
+        else if (::LoadStringA(hLibrary, columns[i].id, heading, sizeof heading) == 0)
+            Fail("string " + std::to_string(columns[i].id) + " is missing");
+        LVCOLUMNA column = {};
+        column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
+        column.fmt = LVCFMT_LEFT;
+        column.cx = columns[i].width;
+        column.pszText = heading;
+        ::SendMessageA(hList, LVM_INSERTCOLUMNA, i, reinterpret_cast<LPARAM>(&column));
+    }
+    const char* rows[][5] = {
+        {"Gate", "192.168.1.20", "Sensor (1)", "08:15:02 (2024/03/01)", "1"},
+        {"Gate,Yard", "192.168.1.21", "Video loss (2)", "09:40:31 (2024/03/01)", "2,3"},
+        {"Dock", "192.168.1.22", "Connection lost", "10:05:00 (2024/03/01)", ""},
+    };
+    for (int r = 0; r < 3; ++r)
+    {
+        LVITEMA item = {};
+        item.mask = LVIF_TEXT | LVIF_IMAGE;
+        item.iItem = r;
+        item.iImage = r;   // sensor, normal, warning
+        item.pszText = const_cast<char*>("");
+        ::SendMessageA(hList, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+        for (int c = 0; c < 5; ++c)
+        {
+            LVITEMA sub = {};
+            sub.iSubItem = c + 1;
+            sub.pszText = const_cast<char*>(rows[r][c]);
+            ::SendMessageA(hList, LVM_SETITEMTEXTA, r, reinterpret_cast<LPARAM>(&sub));
+        }
+    }
+    TVINSERTSTRUCTA insert = {};
+    insert.hParent = TVI_ROOT;
+    insert.hInsertAfter = TVI_LAST;
+    insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_CHILDREN;
+    insert.item.pszText = const_cast<char*>("Date");
+    insert.item.iImage = 1;
+    insert.item.iSelectedImage = 0;
+    insert.item.cChildren = 1;
+    HTREEITEM hRoot = TreeView_InsertItem(hTree, &insert);
+    insert.hParent = hRoot;
+    insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+    HTREEITEM hDay = NULL;
+    for (const char* day : {"20240228", "20240229", "20240301"})
+    {
+        insert.item.pszText = const_cast<char*>(day);
+        hDay = TreeView_InsertItem(hTree, &insert);
+    }
+    TreeView_Expand(hTree, hRoot, TVE_EXPAND);
+    TreeView_SelectItem(hTree, hDay);
+    ListView_SetItemState(hList, 2, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+}
+
 void ShowDialogs(HMODULE hLibrary, const std::string& folder)
 {
     for (unsigned id : IdsOf(hLibrary, RT_DIALOG))
@@ -132,6 +229,8 @@ void ShowDialogs(HMODULE hLibrary, const std::string& folder)
                 ::DestroyWindow(hHost);
             continue;
         }
+        if (id == IDD_EVENT_LIST)
+            FillEventList(hLibrary, hDialog);
         HWND hShown = hDialog;
         if (hHost != NULL)
         {

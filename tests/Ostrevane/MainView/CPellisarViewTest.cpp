@@ -548,6 +548,8 @@ TEST_F(PellisarViewTest, BackgroundBannerPanelArtAndDateStripAreDrawnInPlace)
     EXPECT_EQ(CPellisarView::PANEL_PAN_TILT, View().GetPanelState());
     View().SendMessage(WM_COMMAND, MAKEWPARAM(IDC_VIEW_HIDE_PANELS, BN_CLICKED), 0);
     EXPECT_EQ(CPellisarView::PANEL_NONE, View().GetPanelState());
+    // The event list covers the art's left edge; hidden, the art shows whole.
+    View().GetEventList().ShowList(SW_HIDE);
     m_frame.Settle();
     View().SendMessage(WM_TIMER, VIEW_TIMER_TICK, 0);
 

@@ -252,3 +252,39 @@ TEST(EventLogFormat, DayValueIsTheNamesDecimalNumber)
     EXPECT_EQ(0, EventLogFormat::DayValue("0"));
     EXPECT_GT(EventLogFormat::DayValue("99999999999999999999"), 0);   // saturates
 }
+
+TEST(EventLogFormat, OnlyAWholeRecordIsReadable)
+{
+    const std::string whole = Encoded("1*+*Yard*+*127.0.0.3*+*Video loss (2)*+*2024/03/01 10:00:00*+*2");
+    std::string foreign = whole;
+    foreign[8] = '\\';
+    struct Case
+    {
+        const char* name;
+        std::string stored;
+        bool readable;
+    };
+    const Case cases[] = {
+        {"whole, kind 1", whole, true},
+        {"kind 0", Encoded("0*+*a*+*b*+*c*+*d*+*e"), true},
+        {"kind 2 without the other fields", Encoded("2"), true},
+        {"a kind never written", Encoded("7*+*a*+*b*+*c*+*d*+*e"), false},
+        {"no kind", Encoded("*+*a*+*b*+*c*+*d*+*e"), false},
+        {"two digits", Encoded("12*+*a*+*b*+*c*+*d*+*e"), false},
+        {"a blank after the first group", whole.substr(0, 4) + " " + whole.substr(4), false},
+        {"a character outside the alphabet", foreign, false},
+        {"cut inside a group", whole.substr(0, whole.size() - 1), false},
+        {"padding in the middle", whole.substr(0, 6) + "==" + whole.substr(8), false},
+        {"a decoded 0 byte", "MQAA" + whole, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::vector<BYTE> bytes = RawRecord(static_cast<DWORD>(c.stored.size() + 1), c.stored + '\0');
+        EventLogFormat::MemoryInput input(bytes.data(), bytes.size());
+        EventRecord record;
+        BOOL bReadable = !c.readable;
+        ASSERT_EQ(EventLogFormat::READ_RECORD, EventLogFormat::ReadRecord(input, record, &bReadable));
+        EXPECT_EQ(c.readable, bReadable != FALSE);
+    }
+}

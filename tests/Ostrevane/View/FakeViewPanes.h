@@ -353,7 +353,7 @@ private:
 class FakeWorkerFactory : public IViewWorkerFactory
 {
 public:
-    IViewWorker* CreateEventThread(CWnd* pView) override
+    IViewWorker* CreateEventThread(CWnd* pView, CEventInfoDlg&) override
     {
         return m_bEventThread ? Make(pView, m_nEventThreads) : nullptr;
     }

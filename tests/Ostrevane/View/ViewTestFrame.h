@@ -13,6 +13,8 @@
 
 #include <windows.h>
 
+#include <functional>
+
 namespace ViewTests
 {
 class ViewTestFrame
@@ -45,6 +47,8 @@ public:
         m_pView->SetWorkerFactory(&m_workers);
         m_pView->SetTimeSyncSocket(&m_socket);
         m_pView->SetSiteStore(m_pStore);
+        if (m_dayClock)
+            m_pView->SetDayClock(m_dayClock);
         if (!m_pView->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 1024, 768), m_pFrame, AFX_IDW_PANE_FIRST,
                              NULL))
         {
@@ -103,6 +107,8 @@ public:
 
     // The stored sites the view's session opener is given (before Create).
     void SetSiteStore(CSiteStore* pStore) { m_pStore = pStore; }
+    // Today's day name for the view (before Create); the local date unless set.
+    void SetDayClock(std::function<CString()> clock) { m_dayClock = std::move(clock); }
 
     CPellisarView* View() const { return m_pView; }
     CFrameWnd* Frame() const { return m_pFrame; }
@@ -115,5 +121,6 @@ private:
     CFrameWnd* m_pFrame = nullptr;
     CPellisarView* m_pView = nullptr;
     CSiteStore* m_pStore = nullptr;
+    std::function<CString()> m_dayClock;
 };
 }

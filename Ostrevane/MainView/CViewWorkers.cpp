@@ -1,0 +1,8 @@
+#include "CViewWorkers.h"
+
+#include "CEventThread.h"
+
+IViewWorker* CViewWorkers::CreateEventThread(CWnd* pView, CEventInfoDlg& list)
+{
+    return new CEventThread(pView, list);
+}
