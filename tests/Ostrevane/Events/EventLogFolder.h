@@ -39,8 +39,8 @@ inline std::vector<BYTE> LittleEndian(DWORD dwValue)
 inline std::vector<BYTE> RawRecord(const std::string& strStored)
 {
     std::vector<BYTE> bytes = LittleEndian(static_cast<DWORD>(strStored.size() + 1));
-    bytes.insert(bytes.end(), strStored.begin(), strStored.end());
-    bytes.push_back(0);
+    bytes.resize(4 + strStored.size() + 1, 0);
+    std::copy(strStored.begin(), strStored.end(), bytes.begin() + 4);
     return bytes;
 }
 
