@@ -11,6 +11,7 @@
 
 #include "CString.h"
 #include "CWinThread.h"
+#include "IEventRowSink.h"
 #include "IViewWorker.h"
 
 #include <atomic>
@@ -18,7 +19,7 @@
 class CEventInfoDlg;
 class CWnd;
 
-class CEventThread : public CWinThread, public IViewWorker
+class CEventThread : public CWinThread, public IViewWorker, public IEventRowSink
 {
 public:
     static constexpr int kExitCode = 88;
@@ -29,7 +30,7 @@ public:
 
     // Runs on the caller's thread; the row is queued for the list once the thread runs.
     void AddEvent(DWORD dwKind, const CString& strSiteNames, const CString& strAddress, const CString& strEventText,
-                  const CString& strTimeText, const CString& strChannels);
+                  const CString& strTimeText, const CString& strChannels) override;
 
     // ---- IViewWorker ---------------------------------------------------------------------------
     BOOL Start() override;
