@@ -842,6 +842,15 @@ LRESULT CPellisarView::OnCommandLineSessions(WPARAM, LPARAM)
     return m_pSessionLink->Opener().OnCommandLineSessions();
 }
 
+int CPellisarView::OnRemoteEvent(int nSensor, const char* pszAddress, const BYTE* pChannelFlags, DWORD dwValue,
+                                 void* pContext)
+{
+    CPellisarView* pView = static_cast<CPellisarView*>(pContext);
+    if (pView == nullptr || pView->IsStopping() || !pView->m_pSessionLink)
+        return 0;
+    return pView->m_pSessionLink->Opener().OnRemoteEvent(nSensor, pszAddress, pChannelFlags, dwValue);
+}
+
 LRESULT CPellisarView::OnRemoteEventConnect(WPARAM, LPARAM lParam)
 {
     if (!m_pSessionLink)

@@ -94,6 +94,8 @@ public:
     OptionSettings& GetOptions() { return m_Options; }
     IViewSiteControl& GetPanes() { return *m_pPanes; }
     IViewApplication* GetApplication() const { return m_pApp; }
+    // The stored sites (null when the view has none).
+    CSiteStore* GetSiteStore() const { return m_pSiteStore; }
     // The record the view fills to open a pane from a message or a one-file open.
     SessionRecord& GetViewSessionRecord() { return m_ViewSession; }
     // The video-switch library, or null when it is not loaded.
@@ -180,6 +182,12 @@ protected:
     afx_msg LRESULT OnHotKeyConnect(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnCommandLineSessions(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnRemoteEventConnect(WPARAM wParam, LPARAM lParam);
+public:
+    // The event server's callback (a connection thread; pContext is the view): a sensor
+    // event is copied and posted to the view; nothing while the view stops.
+    static int OnRemoteEvent(int nSensor, const char* pszAddress, const BYTE* pChannelFlags, DWORD dwValue,
+                             void* pContext);
+protected:
     afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);

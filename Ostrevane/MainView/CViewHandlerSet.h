@@ -74,6 +74,7 @@ public:
     CViewCommandState& CommandState() { return m_commandState; }
     CViewCommands& Commands() { return m_commands; }
     CViewPanorama& Panorama() { return m_panorama; }
+    CViewConfigure& Configure() { return m_configure; }
     CTwoWayAudioStarter& TwoWayAudio() { return m_twoWayAudio; }
 
     // ---- IViewCommandHost -----------------------------------------------------------------------

@@ -168,14 +168,12 @@ BOOL CViewSessionOpener::FindSiteByServer(const CString& strServer, StoredSite& 
 
 BOOL CViewSessionOpener::FindEventSite(const CString& strAddress, StoredSite& site)
 {
-    const BOOL bDialUpEvent = strAddress == kDialUpEventAddress;
     return CopyFirstSite(
-        [&strAddress, bDialUpEvent](const CSiteTable& sites, int i) {
+        [&strAddress](const CSiteTable& sites, int i) {
             if (sites.m_arrKind[i] != 0)
                 return false;
-            if (bDialUpEvent)
-                return sites.m_arrAddress[i].Find(kDialUpEventAddress) >= 0 ||
-                       sites.m_arrName[i].Find(kDialUpEventAddress) >= 0;
+            // Whole addresses only, the dial-up one too: a recorder stored at 192.168.250.20
+            // is not the dial-up link's far side.
             CString strTrimmed = sites.m_arrAddress[i];
             strTrimmed.Trim();
             return strTrimmed == strAddress || sites.m_arrName[i] == strAddress;

@@ -124,7 +124,7 @@ private:
     // The first stored site whose address or name is strServer (exact).
     BOOL FindSiteByServer(const CString& strServer, StoredSite& site);
     // The sensor event's site: the first network site whose trimmed address or name is the
-    // event's address (for the dial-up address: whose address or name holds it).
+    // event's whole address (the dial-up address too, never a part of a longer one).
     BOOL FindEventSite(const CString& strAddress, StoredSite& site);
 
     void OpenFiles(const OpenSheetChoice& choice);

@@ -1,17 +1,116 @@
 // RecorderSim.exe --address 127.0.0.2 [--scenario NAME] [--stream FILE] [--loop] [--list]
 // Plays a recorder on the given loopback address until Enter is pressed. The live scenarios
 // stream the MPEG video elementary stream FILE (--loop: over and over).
+//
+// RecorderSim.exe --push-event --from 127.0.0.2 [--to 127.0.0.1] [--port 8003] [--code C]
+//     [--channels 1,4] [--index I] [--value V] [--text T] [--time W] [--reason R]
+//     [--variant NAME]
+// Pushes one event message to a client's event server from the given loopback address
+// and waits (10 s at most) until the server has let the connection go.
 
 #include "RecorderSimulator.h"
+#include "SimEventPusher.h"
 #include "SimFaultCycle.h"
 #include "SimTwoWayConsole.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 #include <string>
+
+namespace
+{
+std::uint32_t Number(const char* pszText)
+{
+    return std::uint32_t(std::strtoul(pszText, nullptr, 0));
+}
+
+std::vector<int> ChannelList(const std::string& text)
+{
+    std::vector<int> channels;
+    std::size_t start = 0;
+    while (start < text.size())
+    {
+        const std::size_t comma = text.find(',', start);
+        const std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (!part.empty())
+            channels.push_back(std::atoi(part.c_str()));
+        start = comma == std::string::npos ? text.size() : comma + 1;
+    }
+    return channels;
+}
+
+int PushEvent(int argc, char** argv)
+{
+    RecorderSim::PushPlan plan;
+    plan.from.clear();
+    for (int i = 2; i < argc; ++i)
+    {
+        const std::string option = argv[i];
+        if (i + 1 >= argc)
+        {
+            std::fprintf(stderr, "%s needs a value\n", option.c_str());
+            return 2;
+        }
+        const char* pszValue = argv[++i];
+        if (option == "--from")
+            plan.from = pszValue;
+        else if (option == "--to")
+            plan.to = pszValue;
+        else if (option == "--port")
+            plan.port = unsigned(Number(pszValue));
+        else if (option == "--code")
+            plan.fields.code = Number(pszValue);
+        else if (option == "--channels")
+            plan.fields.channelBits = RecorderSim::SimChannelBits(ChannelList(pszValue));
+        else if (option == "--index")
+            plan.fields.index = std::uint8_t(Number(pszValue));
+        else if (option == "--value")
+            plan.fields.value = Number(pszValue);
+        else if (option == "--text")
+            plan.fields.text = pszValue;
+        else if (option == "--time")
+            plan.fields.time = Number(pszValue);
+        else if (option == "--reason")
+            plan.fields.reason = Number(pszValue);
+        else if (option == "--variant")
+        {
+            if (!RecorderSim::ParsePushVariant(pszValue, plan.variant))
+            {
+                std::fprintf(stderr, "unknown variant %s\n", pszValue);
+                return 2;
+            }
+        }
+        else
+        {
+            std::fprintf(stderr, "unknown argument %s\n", option.c_str());
+            return 2;
+        }
+    }
+    // Loopback only, on both ends.
+    if (plan.from.rfind("127.", 0) != 0 || plan.to.rfind("127.", 0) != 0)
+    {
+        std::fprintf(stderr, "usage: RecorderSim --push-event --from 127.0.0.x [--to 127.0.0.y] [--code C] ...\n");
+        return 2;
+    }
+    RecorderSim::SimEventPusher pusher;
+    if (!pusher.Push(plan))
+    {
+        std::fprintf(stderr, "%s\n", pusher.ErrorText().c_str());
+        return 1;
+    }
+    const bool closed = pusher.WaitForServerClose(10000);
+    std::printf("pushed event 0x%X from %s to %s:%u; %s\n", unsigned(plan.fields.code), plan.from.c_str(),
+                plan.to.c_str(), plan.port, closed ? "the server closed the connection" : "the connection is still open");
+    return 0;
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::strcmp(argv[1], "--push-event") == 0)
+        return PushEvent(argc, argv);
     std::string address;
     std::string scenarioName = "accept";
     std::string streamFile;

@@ -114,6 +114,13 @@ COLORREF ImagePixel(HIMAGELIST hImages, int nImage, int x, int y)
     return colour;
 }
 
+EventServerSettings LoopbackEventServer()
+{
+    EventServerSettings settings;
+    settings.strAddress = "127.0.0.1";
+    return settings;
+}
+
 struct Heading
 {
     const char* text;
@@ -234,7 +241,8 @@ protected:
     EventLogFolder m_folder;
     TestViewApplication m_app;
     FakeViewPanes m_panes;
-    CViewWorkers m_workers; // the program's: the real event thread
+    // The program's: the real event thread, and the event server on the loopback address.
+    CViewWorkers m_workers{LoopbackEventServer()};
     FakeGroupSocket m_socket;
     std::mutex m_todayLock;
     std::string m_strToday = "20240301";

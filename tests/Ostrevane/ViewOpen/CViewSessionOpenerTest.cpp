@@ -412,6 +412,27 @@ TEST_F(SessionOpener, EventsOpenNothingWithoutConnectRightOrSite)
     EXPECT_TRUE(m_view.m_opens.empty());
 }
 
+TEST_F(SessionOpener, ADialUpEventFindsOnlyASiteStoredAtTheWholeDialUpAddress)
+{
+    // Sites whose address or name merely holds the dial-up address are other recorders.
+    AddSite(0, "lan-twenty", "192.168.250.20", "1-4", "lan", "lan", kNoHotKey);
+    AddSite(0, "192.168.250.2 annex", "10.0.0.5", "1-4", "annex", "annex", kNoHotKey);
+    EXPECT_EQ(0, m_opener.OnRemoteEventConnect(Event("192.168.250.2", {1})));
+    EXPECT_TRUE(m_view.m_opens.empty());
+
+    AddSite(0, "far side", " 192.168.250.2 ", "1-4", "far", "far", kNoHotKey);
+    ASSERT_EQ(1, m_opener.OnRemoteEventConnect(Event("192.168.250.2", {1})));
+    ASSERT_EQ(1u, m_view.m_opens.size());
+    EXPECT_STREQ("far", m_view.m_opens[0].record.user);
+    EXPECT_STREQ("192.168.250.2", m_view.m_opens[0].record.server);
+
+    // A recorder at 192.168.250.20 keeps its own address and site.
+    ASSERT_EQ(1, m_opener.OnRemoteEventConnect(Event("192.168.250.20", {2})));
+    ASSERT_EQ(2u, m_view.m_opens.size());
+    EXPECT_STREQ("lan", m_view.m_opens[1].record.user);
+    EXPECT_STREQ("192.168.250.20", m_view.m_opens[1].record.server);
+}
+
 TEST_F(SessionOpener, InFullScreenAnEventLeavesItWithTheLeaveCommand)
 {
     m_view.m_bFullScreen = TRUE;
