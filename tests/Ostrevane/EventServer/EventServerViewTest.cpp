@@ -185,6 +185,8 @@ protected:
 TEST_F(EventServerView, APushedSensorEventListsOpensAndLogsItsCamera)
 {
     ASSERT_TRUE(View().GetHandlers().IsEventServerRunning());
+    // The sixteen panes laid out as the program shows them, the last one selected.
+    View().SetScreenMode(16, 15, TRUE);
     {
         RecorderSim::SimEventPusher pusher;
         ASSERT_TRUE(pusher.Push(SensorEvent({4}))) << pusher.ErrorText();
