@@ -64,8 +64,8 @@ BOOL CEventServer::Start(IEventRowSink* pRows, RemoteEventCallback pfnCallback, 
 
     ::ResetEvent(m_hStopping);
     m_bBoxShown = false;
-    // The acceptor and MAX_CONNECTIONS connections being served.
-    m_hSlots = ::CreateSemaphoreA(NULL, MAX_CONNECTIONS + 1, MAX_CONNECTIONS + 1, NULL);
+    // A connection thread takes its place before it accepts and keeps it while it serves.
+    m_hSlots = ::CreateSemaphoreA(NULL, MAX_CONNECTIONS, MAX_CONNECTIONS, NULL);
     CSingleLock lock(&m_csConnections, TRUE);
     m_bRunning = m_hSlots != NULL;
     if (m_bRunning && !StartConnectionThread())

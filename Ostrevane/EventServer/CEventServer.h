@@ -118,7 +118,7 @@ private:
     std::vector<HANDLE> m_FinishedEvents;
     std::vector<HANDLE> m_Threads; // connection threads started and not yet reaped
     BOOL m_bRunning = FALSE;
-    HANDLE m_hSlots = NULL; // semaphore: connection threads that may hold a socket
+    HANDLE m_hSlots = NULL; // semaphore: the places of connections being served
 
     CCriticalSection m_csDecode; // one message at a time; taken before the log lock
     IEventRowSink* m_pRows = nullptr;

@@ -518,6 +518,39 @@ TEST_F(EventServerTest, TwoPushersAtOnceAreServedHalfASecondApart)
     EXPECT_GE(rows[1].tick - rows[0].tick, 484u);
 }
 
+TEST_F(EventServerTest, AtMost64ConnectionsAreServedAndTheNextWaitsForOneToEnd)
+{
+    m_settings.dwReceiveTimeOutMs = 120000; // the idle peers stay while the test runs
+    ASSERT_TRUE(Start());
+    const std::size_t nIdle = TestSupport::CountThreads(); // the acceptor among them
+    std::vector<std::unique_ptr<SimEventPusher>> idle;
+    for (int i = 0; i < CEventServer::MAX_CONNECTIONS; ++i)
+    {
+        idle.push_back(std::make_unique<SimEventPusher>());
+        ASSERT_TRUE(idle.back()->Push(Plan(i % 2 ? "127.0.0.3" : "127.0.0.2", 0x50301, PushVariant::Idle)))
+            << i << ": " << idle.back()->ErrorText();
+    }
+    // 64 connections served and one more thread waiting for a place, none in accept (the
+    // acceptor counted when idle is one of the 64).
+    ASSERT_TRUE(WaitUntil([&] { return TestSupport::CountThreads() == nIdle + CEventServer::MAX_CONNECTIONS; }))
+        << TestSupport::CountThreads() << " threads, " << nIdle << " when idle";
+
+    // The next recorder connects (the listener's backlog) but is not taken yet.
+    SimEventPusher next;
+    ASSERT_TRUE(next.Push(SensorPlan("127.0.0.2", {5}, 5))) << next.ErrorText();
+    EXPECT_EQ(nIdle + CEventServer::MAX_CONNECTIONS, TestSupport::CountThreads());
+    EXPECT_TRUE(m_rows.Rows().empty());
+
+    // One idle peer goes: its place serves the waiting message.
+    idle.front()->Close();
+    ASSERT_TRUE(m_rows.WaitFor(1));
+    EXPECT_STREQ("Sensor On, S2 ( 5 )", m_rows.Rows()[0].record.strEventText);
+    EXPECT_TRUE(next.WaitForServerClose(kWaitMs));
+    m_server->Stop();
+    for (std::size_t i = 1; i < idle.size(); ++i)
+        EXPECT_TRUE(idle[i]->WaitForServerClose(kWaitMs)) << i;
+}
+
 TEST_F(EventServerTest, APortHeldElsewhereLeavesTheServerStoppedUntilItIsFree)
 {
     TestSupport::ScriptedMessageBoxes boxes;
