@@ -20,9 +20,10 @@ LAYERS = [
     ["OstrevaneVideoCore"],
     # The portable libraries (built natively too); OstrevaneCore is all of them at once.
     ["OstrevaneUtilCore", "OstrevaneEncryption", "OstrevaneLinkCore", "OstrevaneStreamFileCore",
-     "OstrevaneAudioCore", "OstrevaneControlBarCore"],
+     "OstrevaneAudioCore", "OstrevaneControlBarCore",
+     "OstrevaneJoystickCore"],
     ["OstrevaneProtocol", "OstrevaneDemux", "OstrevaneSitesCore", "OstrevaneSessionCore", "OstrevaneViewCore"],
-    ["OstrevaneUsersCore", "OstrevaneOpenCore"],
+    ["OstrevaneUsersCore", "OstrevaneOpenCore", "OstrevaneWatchdogCore"],
     ["OstrevaneUtil", "OstrevaneTimers"],
     ["OstrevaneUi"],
     ["OstrevaneLink"],
