@@ -35,6 +35,7 @@ LAYERS = [
     ["OstrevaneOptions"],
     ["OstrevaneView"],
     ["OstrevaneControlBar", "OstrevaneSite", "OstrevaneViewOpen", "OstrevaneEvents"],
+    ["OstrevaneWatchdog", "OstrevaneJoystick"],
     ["OstrevaneViewHandlers"],
     ["OstrevaneMainView"],
     ["OstrevaneApp"],
