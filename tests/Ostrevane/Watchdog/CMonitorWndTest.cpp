@@ -115,7 +115,10 @@ bool PumpUntil(const std::function<bool()>& condition, DWORD dwTimeoutMs = 20000
         const DWORD dwElapsed = ::GetTickCount() - dwStart;
         if (dwElapsed >= dwTimeoutMs)
             return condition();
-        ::MsgWaitForMultipleObjects(0, NULL, FALSE, dwTimeoutMs - dwElapsed, QS_ALLINPUT);
+        // Messages wake the wait at once; a condition another thread changes is looked at
+        // again after a short slice.
+        const DWORD dwLeft = dwTimeoutMs - dwElapsed;
+        ::MsgWaitForMultipleObjects(0, NULL, FALSE, dwLeft < 50 ? dwLeft : 50, QS_ALLINPUT);
         MSG msg;
         while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
         {
