@@ -24,6 +24,8 @@ public:
     void SetChannelCaps(DWORD dwCaps) { m_dwChannelCaps.store(dwCaps); }
     DWORD GetChannelCaps() const { return m_dwChannelCaps.load(); }
     void SetButtonFunctions(const int functions[4]);
+    // The four functions packed as PackButtonFunctions makes them.
+    DWORD GetButtonFunctions() const { return m_dwButtonFunctions.load(); }
 
     // The top-level window without style or parent, on the calling thread.
     BOOL CreatePollingWindow();

@@ -291,6 +291,28 @@ TEST_F(WorkersInView, TheStickAndAPresetButtonReachTheSelectedLivePanesRecorder)
     recorder.Stop();
 }
 
+TEST_F(WorkersInView, TheJoystickTakesTheButtonFunctionsAtStartAndAfterConfigure)
+{
+    Store("JOYSTICK_BUTTON3", 9);
+    Create();
+    ASSERT_NE(nullptr, Joystick());
+    const auto function = [&](int nButton) {
+        return UnpackButtonFunction(Joystick()->GetWindow().GetButtonFunctions(), nButton);
+    };
+    EXPECT_EQ(0, function(0));
+    EXPECT_EQ(1, function(1));
+    EXPECT_EQ(9, function(2));
+    EXPECT_EQ(3, function(3));
+
+    // The sheet stored new functions; Configure's options reload hands them over.
+    Store("JOYSTICK_BUTTON1", 4);
+    Store("JOYSTICK_BUTTON4", 12);
+    Configure(0, 3);
+    EXPECT_EQ(4, function(0));
+    EXPECT_EQ(9, function(2));
+    EXPECT_EQ(JOY_BUTTON_NONE, function(3));
+}
+
 TEST_F(WorkersInView, WithoutAJoystickTheViewRunsNoJoystickThread)
 {
     m_joystickApi.nDevices = 0;
