@@ -20,6 +20,7 @@
 #include "CompanionWindows.h"
 #include "IViewApplication.h"
 #include "IViewSiteControl.h"
+#include "IViewJoystick.h"
 #include "IViewWorkerFactory.h"
 #include "ResourceIds.h"
 #include "SiteMessages.h"
@@ -396,13 +397,35 @@ void CPellisarView::StartWorkers()
     if (m_Options.bRemoteEvent)
         m_pHandlers->StartEventServer();
     if (m_pWatchdog != nullptr && m_Options.bRemoteMonitor)
-        m_pWatchdog->Start();
+        m_pHandlers->StartWatchdog(m_Options.nMonitorTime);
     m_pJoystick = m_pWorkerFactory->CreateJoystickThread(this);
+    ApplyJoystickButtons();
     if (m_pJoystick != nullptr && !m_pJoystick->Start())
     {
         delete m_pJoystick;
         m_pJoystick = nullptr;
     }
+    RefreshJoystickCaps(TRUE);
+}
+
+void CPellisarView::ApplyJoystickButtons()
+{
+    if (auto* pJoystick = dynamic_cast<IViewJoystick*>(m_pJoystick))
+        pJoystick->SetButtonFunctions(m_Options.nJoystickButton);
+}
+
+void CPellisarView::RefreshJoystickCaps(BOOL bFill)
+{
+    auto* pJoystick = dynamic_cast<IViewJoystick*>(m_pJoystick);
+    if (pJoystick == nullptr)
+        return;
+    DWORD dwCaps = 0;
+    // Modes 1, 6 and 8 control a camera (8: a group opened as one site).
+    const int nMode = m_pPanes->GetMode(m_nSelectedPane);
+    if (bFill && m_pPanes->IsConnected(m_nSelectedPane) &&
+        (nMode == static_cast<int>(SESSION_LIVE) || nMode == static_cast<int>(SESSION_GROUP) || nMode == 8))
+        dwCaps = m_pPanes->GetChannelCapability(m_nSelectedPane);
+    pJoystick->SetChannelCaps(dwCaps);
 }
 
 // ---- shut-down --------------------------------------------------------------------------------
@@ -870,6 +893,7 @@ void CPellisarView::SelectPane(int, int nPane)
     m_pPanes->DrawSelectFrame(nPane, TRUE);
     SwitchVideoForPane(nPane);
     ViewAudioRouting::RouteAllPanes(m_Options, nPane, *m_pPanes);
+    RefreshJoystickCaps(TRUE);
     if (m_pControlBar->IsAttached())
         m_pControlBar->UpdateButtons();
 }

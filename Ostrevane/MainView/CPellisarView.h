@@ -102,6 +102,9 @@ public:
     HMODULE GetVideoSwitchLibrary() const { return m_hVideoSwitch; }
     BOOL IsKeyboardHookInstalled() const { return m_Hook.IsInstalled(); }
     IViewWorker* GetEventThread() const { return m_pEventThread; }
+    // The watchdog and the joystick thread, null while none runs.
+    IViewWorker* GetWatchdog() const { return m_pWatchdog; }
+    IViewWorker* GetJoystick() const { return m_pJoystick; }
     // The event list below the video area (made at the first update).
     CEventInfoDlg& GetEventList() { return m_EventList; }
     // The control bar over the form's buttons and sliders.
@@ -125,6 +128,11 @@ public:
     // The opener's alarm-click flag (an alarm started since the last click).
     void SetAlarmClick(BOOL bOn);
     void SelectPane(int nIgnored, int nPane);
+    // The joystick window's capability word: with bFill, the selected site's current
+    // channel's when the site is connected in mode 1, 6 or 8; otherwise 0 (joystick ignored).
+    void RefreshJoystickCaps(BOOL bFill);
+    // The joystick window's four button functions from the options.
+    void ApplyJoystickButtons();
     // The next page of the windowed layout (button 1130).
     void OnNextPage();
     // Grows the layout so that nCount more sessions fit.

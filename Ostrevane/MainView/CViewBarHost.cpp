@@ -99,9 +99,11 @@ void CViewBarHost::ShowPanel(int nPanel)
     m_view.ShowPanel(nPanel);
 }
 
-void CViewBarHost::FillPanels(BOOL)
+void CViewBarHost::FillPanels(BOOL bFill)
 {
-    // The panels fill themselves from the selected site when they exist.
+    // The panels fill themselves from the selected site when they exist; the joystick takes
+    // the channel's capability word or none.
+    m_view.RefreshJoystickCaps(bFill);
 }
 
 void CViewBarHost::ApplyCaptionStyle(int nStyle)

@@ -7,6 +7,7 @@
 #include "CViewBarHost.h"
 #include "CViewControlBar.h"
 #include "IViewApplication.h"
+#include "IViewPeriodicWorker.h"
 #include "IViewSiteControl.h"
 #include "IViewWorker.h"
 #include "ResourceIds.h"
@@ -252,7 +253,9 @@ void CViewHandlerSet::ShowPanel(int nPanel)
 void CViewHandlerSet::RefreshPanels(BOOL)
 {
     // The pan/tilt, output and overlay panels fill themselves from the selected site when
-    // they exist (the panels come with their workers).
+    // they exist (the panels come with their workers); the joystick takes the channel's
+    // capability word.
+    m_view.RefreshJoystickCaps(TRUE);
 }
 
 void CViewHandlerSet::RefreshAuxPanel()
@@ -265,6 +268,7 @@ void CViewHandlerSet::RefreshOverlayPanel()
 
 void CViewHandlerSet::ClearPanels()
 {
+    m_view.RefreshJoystickCaps(FALSE);
 }
 
 void CViewHandlerSet::ResetPlaybackControls(int)
@@ -334,14 +338,23 @@ void CViewHandlerSet::StopEventServer()
     m_bEventServerRunning = FALSE;
 }
 
-void CViewHandlerSet::StartWatchdog(int)
+void CViewHandlerSet::StartWatchdog(int nMinutes)
 {
-    // The watchdog reads its probe period from the options when it starts.
-    if (m_view.m_pWatchdog != nullptr)
+    // The Option sheet's new period, before the options are read again.
+    if (auto* pPeriodic = dynamic_cast<IViewPeriodicWorker*>(m_view.m_pWatchdog))
+    {
+        pPeriodic->StartPeriod(nMinutes);
+    }
+    else if (m_view.m_pWatchdog != nullptr)
     {
         m_view.m_pWatchdog->Stop();
         m_view.m_pWatchdog->Start();
     }
+}
+
+void CViewHandlerSet::OnOptionsReloaded()
+{
+    m_view.ApplyJoystickButtons();
 }
 
 void CViewHandlerSet::StopWatchdog()

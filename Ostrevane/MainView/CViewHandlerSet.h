@@ -68,13 +68,13 @@ public:
 
     CViewLayoutCommands& Layout() { return m_layout; }
     CViewSessionHandlers& Sessions() { return m_sessions; }
+    CViewConfigure& Configure() { return m_configure; }
     CViewSiteNotify& SiteNotify() { return m_siteNotify; }
     CViewGroupButtons& GroupButtons() { return m_groupButtons; }
     IViewGroups& Groups() { return m_groups; }
     CViewCommandState& CommandState() { return m_commandState; }
     CViewCommands& Commands() { return m_commands; }
     CViewPanorama& Panorama() { return m_panorama; }
-    CViewConfigure& Configure() { return m_configure; }
     CTwoWayAudioStarter& TwoWayAudio() { return m_twoWayAudio; }
 
     // ---- IViewCommandHost -----------------------------------------------------------------------
@@ -126,6 +126,7 @@ public:
     void StopEventServer() override;
     void StartWatchdog(int nMinutes) override;
     void StopWatchdog() override;
+    void OnOptionsReloaded() override;
     IViewWorker* GetEventThread() override;
 
 private:

@@ -256,18 +256,18 @@ void CViewSiteSet::ToggleCaption(int nPane, PaneCaption caption)
         return;
     switch (caption)
     {
-    case CAPTION_SERVER:
-        pPane->ShowServerCaption(TRUE, TRUE, TRUE);
-        break;
-    case CAPTION_TIME:
-        pPane->ShowTimeCaption(TRUE, TRUE, TRUE);
-        break;
-    case CAPTION_STATUS:
-        pPane->ShowStatusCaption(TRUE, TRUE, TRUE);
-        break;
-    case CAPTION_CHANNEL:
-        pPane->ShowChannelCaption(TRUE, TRUE, TRUE);
-        break;
+        case CAPTION_SERVER:
+            pPane->ShowServerCaption(TRUE, TRUE, TRUE);
+            break;
+        case CAPTION_TIME:
+            pPane->ShowTimeCaption(TRUE, TRUE, TRUE);
+            break;
+        case CAPTION_STATUS:
+            pPane->ShowStatusCaption(TRUE, TRUE, TRUE);
+            break;
+        case CAPTION_CHANNEL:
+            pPane->ShowChannelCaption(TRUE, TRUE, TRUE);
+            break;
     }
 }
 
@@ -317,4 +317,15 @@ void CViewSiteSet::GetOverlayValues(int nPane, int values[3]) const
     const_cast<CClientSite&>(m_sites[nPane]).CopyChannelValues(dwValues);
     for (int i = 0; i < 3; ++i)
         values[i] = static_cast<int>(dwValues[i]);
+}
+
+DWORD CViewSiteSet::GetChannelCapability(int nPane)
+{
+    CClientSite& site = Site(nPane);
+    const int nChannel = site.GetCurrentChannel();
+    if (nChannel < 0 || nChannel >= RECORDER_MAX_CHANNELS)
+        return 0;
+    CRecorderInfo::ChannelWords words[RECORDER_MAX_CHANNELS] = {};
+    site.CopyRecorderState(words, nullptr);
+    return words[nChannel].dwFirst;
 }

@@ -70,6 +70,7 @@ public:
     int GetPosition(int nPane) const override;
     int GetSpeed(int nPane) const override;
     void GetOverlayValues(int nPane, int values[3]) const override;
+    DWORD GetChannelCapability(int nPane) override;
 
 private:
     static const int kFullVolume = 10000;

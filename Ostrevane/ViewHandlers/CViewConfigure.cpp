@@ -95,6 +95,7 @@ void CViewConfigure::Apply(const OptionSheetResult& choices, int nPanoramaBefore
     ApplyWatchdog(choices.bRemoteMonitor, choices.nMonitorTime);
 
     m_options.Load(m_app);
+    m_workers.OnOptionsReloaded();
 
     if (m_options.bPanorama != nPanoramaBefore)
     {

@@ -70,4 +70,11 @@ public:
     virtual int GetSpeed(int nPane) const = 0;
     // The overlay panel's channel values of a live site (mode, toggle, number).
     virtual void GetOverlayValues(int nPane, int values[3]) const = 0;
+    // The control-capability word of the site's current channel (the first word of its
+    // channel record); 0 when there is none.
+    virtual DWORD GetChannelCapability(int nPane)
+    {
+        (void)nPane;
+        return 0;
+    }
 };

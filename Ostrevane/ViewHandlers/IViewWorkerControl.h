@@ -19,6 +19,8 @@ public:
     // Starts (or starts again) the watchdog with a probe period in minutes.
     virtual void StartWatchdog(int nMinutes) = 0;
     virtual void StopWatchdog() = 0;
+    // The section "Options" was read again after the Option sheet (the joystick's buttons).
+    virtual void OnOptionsReloaded() {}
     // The event thread, null while none runs.
     virtual IViewWorker* GetEventThread() = 0;
 };

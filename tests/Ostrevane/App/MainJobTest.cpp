@@ -47,6 +47,41 @@ std::string SessionArguments(int nSessions)
     return arguments;
 }
 
+// Whether the window tree under hParent holds a window titled pszTitle.
+bool HasChildTitled(HWND hParent, const char* pszTitle)
+{
+    struct Search
+    {
+        const char* pszTitle;
+        bool bFound;
+    } search = {pszTitle, false};
+    ::EnumChildWindows(
+        hParent,
+        [](HWND hWnd, LPARAM lParam) -> BOOL {
+            auto* pSearch = reinterpret_cast<Search*>(lParam);
+            char szTitle[64] = {};
+            ::GetWindowTextA(hWnd, szTitle, sizeof szTitle);
+            pSearch->bFound = pSearch->bFound || std::string(szTitle) == pSearch->pszTitle;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.bFound;
+}
+
+// Whether a top-level window titled pszTitle belongs to the process.
+bool ProcessHasWindowTitled(DWORD dwProcessId, const char* pszTitle)
+{
+    for (HWND hWnd = ::FindWindowExA(NULL, NULL, NULL, pszTitle); hWnd != NULL;
+         hWnd = ::FindWindowExA(NULL, hWnd, NULL, pszTitle))
+    {
+        DWORD dwOwner = 0;
+        ::GetWindowThreadProcessId(hWnd, &dwOwner);
+        if (dwOwner == dwProcessId)
+            return true;
+    }
+    return false;
+}
+
 // The main window: the 1024 x 768 borderless popup.
 bool IsMainWindow(HWND hWnd)
 {
@@ -102,6 +137,10 @@ TEST_F(MainJobTest, FourSessionsShowTheirPicturesInTheFourPaneLayout)
                                        << look.dSaturatedShare * 100 << "% strongly coloured";
     }
     EXPECT_EQ(kSessions, LogOnRequests()) << "one log-on per session";
+    // The watchdog's hidden window is under the view; with winmm's joysticks (none here) no
+    // joystick thread runs.
+    EXPECT_TRUE(HasChildTitled(hMain, "MonitorWindow"));
+    EXPECT_FALSE(ProcessHasWindowTitled(run.ProcessId(), "JoyStick Polling Window"));
 
     for (const std::string& text : MessageBoxTexts(run.ProcessId()))
         ADD_FAILURE() << "a message box: " << text;
