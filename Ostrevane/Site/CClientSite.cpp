@@ -420,7 +420,8 @@ BOOL CClientSite::OpenLocalFile()
     }
     OpenFrontEnd(0, "", 0);
     CString strAddress;
-    if (!m_pSource->Start(strAddress, &CClientSite::OnLocalFilePacket, this))
+    m_pPackets->SetRoute(CSitePackets::Route::LocalFile);
+    if (!m_pSource->Start(strAddress, m_pPackets))
     {
         const CString strError = m_pSource->GetLastErrorText();
         AfxMessageBox(strError, MB_ICONSTOP);
@@ -584,12 +585,13 @@ LRESULT CClientSite::OnConnectResult(WPARAM wParam, LPARAM lParam)
     {
         SetStatus("Connected to Server", FanOut::None);
         CString strAddress;
-        StreamPacketCallback pfn = &CClientSite::OnLivePacket;
+        CSitePackets::Route route = CSitePackets::Route::Live;
         if (m_flags.dwMode == SESSION_PLAYBACK || m_flags.dwMode == SESSION_PLAYBACK_RECORD)
-            pfn = &CClientSite::OnPlaybackPacket;
+            route = CSitePackets::Route::Playback;
         else if (m_flags.dwMode == SESSION_REMOTE_COPY)
-            pfn = &CClientSite::OnRemoteCopyPacket;
-        m_pSource->Start(strAddress, pfn, this);
+            route = CSitePackets::Route::RemoteCopy;
+        m_pPackets->SetRoute(route);
+        m_pSource->Start(strAddress, m_pPackets);
         if (m_flags.dwMode != SESSION_REMOTE_COPY)
             m_strConnectionAddress = strAddress;
     }
@@ -1091,26 +1093,6 @@ BOOL CClientSite::PacesPlayback()
 }
 
 // ---- Stream consumption ----
-
-int CClientSite::OnLivePacket(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep, void* pSite)
-{
-    return static_cast<CClientSite*>(pSite)->m_pPackets->OnLive(pPacket, nLength, nKind, bMayKeep);
-}
-
-int CClientSite::OnPlaybackPacket(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep, void* pSite)
-{
-    return static_cast<CClientSite*>(pSite)->m_pPackets->OnPlayback(pPacket, nLength, nKind, bMayKeep);
-}
-
-int CClientSite::OnRemoteCopyPacket(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep, void* pSite)
-{
-    return static_cast<CClientSite*>(pSite)->m_pPackets->OnRemoteCopy(pPacket, nLength, nKind, bMayKeep);
-}
-
-int CClientSite::OnLocalFilePacket(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep, void* pSite)
-{
-    return static_cast<CClientSite*>(pSite)->m_pPackets->OnLocalFile(pPacket, nLength, nKind, bMayKeep);
-}
 
 int __cdecl CClientSite::FeedLiveFrame(BYTE* pBuffer, int nCapacity, DWORD* pdwEndOfFrame, DWORD_PTR dwSite)
 {

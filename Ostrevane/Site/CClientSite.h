@@ -27,6 +27,7 @@
 #include "CFileListManager.h"
 #include "CFrameQueue.h"
 #include "CRecorderInfo.h"
+#include "CSitePackets.h"
 #include "CSiteClockTimer.h"
 #include "CSiteCommands.h"
 #include "CSiteDialLink.h"
@@ -54,7 +55,6 @@
 struct AppImageSet;
 class CAudioPlay;
 class CStatDlg;
-class CSitePackets;
 class CVideoWnd;
 struct OptionSettings;
 
@@ -203,15 +203,13 @@ public:
     static void __cdecl OnDialStatus(const char* pszText, int bIsError, void* pSite);
 
     // ---- Stream consumption (the source's and the decode thread's callbacks) ----
-    static int OnLivePacket(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep, void* pSite);
-    static int OnPlaybackPacket(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep, void* pSite);
-    static int OnRemoteCopyPacket(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep, void* pSite);
-    static int OnLocalFilePacket(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep, void* pSite);
     static int __cdecl FeedLiveFrame(BYTE* pBuffer, int nCapacity, DWORD* pdwEndOfFrame, DWORD_PTR dwSite);
     static int __cdecl FeedPlaybackFrame(BYTE* pBuffer, int nCapacity, DWORD* pdwEndOfFrame, DWORD_PTR dwSite);
     static void __cdecl OnDisplayText(YuvPlanes* pPlanes, PICTUREINFO* pInfo, CString strTimeText,
                                       DWORD dwFrameNumber, DWORD_PTR dwSite);
     BOOL StartDecoding();
+    // What takes the source's messages (tests read its route).
+    CSitePackets& GetPackets() { return *m_pPackets; }
 
     // ---- ISiteCommandHost ----
     void ShowStatus(LPCTSTR pszText, FanOut fanOut) override;

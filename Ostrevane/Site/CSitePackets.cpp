@@ -1,5 +1,6 @@
 #include "CSitePackets.h"
 
+#include "AfxGlobals.h"
 #include "CAudioPlay.h"
 #include "CClientSite.h"
 #include "CSingleLock.h"
@@ -34,6 +35,7 @@ DWORD PeekCode(const BYTE* pPacket, int nLength)
 
 CSitePackets::CSitePackets(CClientSite& site)
     : m_site(site),
+      m_route(Route::Live),
       m_bDecoding(FALSE),
       m_bStreamRestarted(TRUE),
       m_bStartedGateClosed(FALSE),
@@ -59,6 +61,41 @@ void CSitePackets::ResetForOpen()
     m_bCopying = FALSE;
     m_nFrames = 0;
     m_bLastUnitAudio = FALSE;
+}
+
+// ---- What the source hands over ----
+
+int CSitePackets::Dispatch(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep)
+{
+    switch (m_route)
+    {
+    case Route::Playback:
+        return OnPlayback(pPacket, nLength, nKind, bMayKeep);
+    case Route::RemoteCopy:
+        return OnRemoteCopy(pPacket, nLength, nKind, bMayKeep);
+    case Route::LocalFile:
+        return OnLocalFile(pPacket, nLength, nKind, bMayKeep);
+    default:
+        return OnLive(pPacket, nLength, nKind, bMayKeep);
+    }
+}
+
+BOOL CSitePackets::OnBorrowedPacket(BYTE* pPacket, int nLength, int nKind)
+{
+    return Dispatch(pPacket, nLength, nKind, FALSE) != 0;
+}
+
+void CSitePackets::OnOwnedPacket(StreamBlock block, int nKind)
+{
+    // A handler that took the block (a non-zero result) freed it or handed it on.
+    const int nLength = block.Length();
+    if (Dispatch(block.Data(), nLength, nKind, TRUE) != 0)
+        block.Release();
+}
+
+void CSitePackets::OnLinkFault(LPCTSTR pszText)
+{
+    AfxMessageBox(pszText);
 }
 
 // ---- Common parts ----

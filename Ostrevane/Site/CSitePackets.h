@@ -16,13 +16,23 @@
 #include "CCriticalSection.h"
 #include "CYRBProtocol.h"
 #include "FrameworkBase.h"
+#include "IStreamConsumer.h"
 #include "RecorderDescription.h"
 
 class CClientSite;
 
-class CSitePackets
+class CSitePackets final : public IStreamConsumer
 {
 public:
+    // Which handler the source's messages go to: the session's kind.
+    enum class Route
+    {
+        Live,
+        Playback,
+        RemoteCopy,
+        LocalFile,
+    };
+
     explicit CSitePackets(CClientSite& site);
 
     CSitePackets(const CSitePackets&) = delete;
@@ -30,6 +40,15 @@ public:
 
     // A new session.
     void ResetForOpen();
+
+    // The handler the next source's messages go to (set before the source starts).
+    void SetRoute(Route route) { m_route = route; }
+    Route GetRoute() const { return m_route; }
+
+    // ---- IStreamConsumer ----
+    BOOL OnBorrowedPacket(BYTE* pPacket, int nLength, int nKind) override;
+    void OnOwnedPacket(StreamBlock block, int nKind) override;
+    void OnLinkFault(LPCTSTR pszText) override;
 
     int OnLive(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep);
     int OnPlayback(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep);
@@ -98,7 +117,10 @@ private:
     void EventSound();
     BOOL EventsOn(int bKind) const;
 
+    int Dispatch(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep);
+
     CClientSite& m_site;
+    Route m_route;
     CCriticalSection m_parseLock;
     BOOL m_bDecoding;
     BOOL m_bStreamRestarted;

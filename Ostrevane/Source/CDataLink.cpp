@@ -1,5 +1,7 @@
 #include "CDataLink.h"
 
+#include <utility>
+
 #include "RequestWriter.h"
 #include "ServerErrorTable.h"
 
@@ -136,10 +138,14 @@ void CDataLink::Converse(BOOL& bPosted, BYTE*& pFilling)
         std::memcpy(pPacket, header.bytes, LinkHeader::kSize);
         if (!m_framing.ReceivePayload(pPacket + LinkHeader::kSize, nLength) || m_state.Stopping())
             return;
-        const int nResult =
-            m_state.Deliver(pPacket, int(nLength + LinkHeader::kSize), SOURCE_PACKET_DATA, pFilling != NULL);
-        if (pFilling != NULL && nResult == 0)
-            delete[] pFilling;
-        pFilling = NULL;
+        const int nPacketLength = int(nLength + LinkHeader::kSize);
+        if (pFilling != NULL)
+        {
+            StreamBlock block(pFilling, nPacketLength);
+            pFilling = NULL;
+            m_state.DeliverOwned(std::move(block), SOURCE_PACKET_DATA);
+        }
+        else
+            m_state.DeliverBorrowed(pPacket, nPacketLength, SOURCE_PACKET_DATA);
     }
 }

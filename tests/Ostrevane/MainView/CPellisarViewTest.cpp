@@ -862,8 +862,8 @@ TEST_F(PellisarViewTest, ALiveSitesChannelsReachTheBarAndTheContextMenu)
     ::SendMessageA(site.m_hWnd, WM_CONNECT_RESULT, LINK_DATA, LINK_RESULT_OK);
     ASSERT_NE(nullptr, factory.pLast);
     auto deliver = [&](std::vector<std::uint8_t> message) {
-        factory.pLast->pfnCallback(message.data(), static_cast<int>(message.size()), SOURCE_PACKET_CONTROL, FALSE,
-                                   factory.pLast->pCallbackContext);
+        factory.pLast->pConsumer->OnBorrowedPacket(message.data(), static_cast<int>(message.size()),
+                                                   SOURCE_PACKET_CONTROL);
     };
     // Channels 1, 2 and 5 are on the recorder and connected; 3 is on it but not connected.
     deliver(SessionTest::RecorderInfoReply(8, {0, 1, 2, 4}, {0, 1, 4}));

@@ -175,7 +175,7 @@ protected:
     int Deliver(const std::vector<BYTE>& message, int nKind = SOURCE_PACKET_DATA)
     {
         std::vector<BYTE> copy = message;
-        return Source().pfnCallback(copy.data(), int(copy.size()), nKind, FALSE, Source().pCallbackContext);
+        return Source().pConsumer->OnBorrowedPacket(copy.data(), int(copy.size()), nKind);
     }
 
     std::vector<DWORD> SentCodes()
@@ -208,8 +208,8 @@ TEST_F(ClientSiteTest, LiveOpenGoesFromConnectingToBufferingAndSendsTheOpenReque
 
     Send(WM_CONNECT_RESULT, LINK_LOGON | LINK_ALT_PORTS, LINK_RESULT_OK);
     EXPECT_EQ(m_pane.Status(), "Connected to Server");
-    EXPECT_EQ(Source().pfnCallback, &CClientSite::OnLivePacket);
-    EXPECT_EQ(Source().pCallbackContext, &m_site);
+    EXPECT_EQ(m_site.GetPackets().GetRoute(), CSitePackets::Route::Live);
+    EXPECT_EQ(Source().pConsumer, &m_site.GetPackets());
 
     Send(WM_CONNECT_RESULT, LINK_DATA, LINK_RESULT_OK);
     ASSERT_EQ(Source().Sent().size(), 1u);
@@ -232,7 +232,8 @@ TEST_F(ClientSiteTest, OpeningARunningSiteStopsTheOldSessionFirst)
     EXPECT_EQ(m_site.GetSessionMode(), SESSION_PLAYBACK);
     EXPECT_EQ(m_pane.Status(), "Connecting to Server...");
     Send(WM_CONNECT_RESULT, LINK_LOGON, LINK_RESULT_OK);
-    EXPECT_EQ(Source().pfnCallback, &CClientSite::OnPlaybackPacket);
+    EXPECT_EQ(m_site.GetPackets().GetRoute(), CSitePackets::Route::Playback);
+    EXPECT_NE(Source().pConsumer, nullptr);
 }
 
 TEST_F(ClientSiteTest, ChannelFlagsAndTitlesAreTheRecordersAndOnlyForReportedChannels)
@@ -432,7 +433,8 @@ protected:
         m_prompts.selection = selection;
         OpenUpToRequest(Record(SESSION_REMOTE_COPY, "Yard"));
         EXPECT_EQ(m_factory.lastKind, StreamSourceKind::NetworkSideBuffer);
-        EXPECT_EQ(Source().pfnCallback, &CClientSite::OnRemoteCopyPacket);
+        EXPECT_EQ(m_site.GetPackets().GetRoute(), CSitePackets::Route::RemoteCopy);
+        EXPECT_NE(Source().pConsumer, nullptr);
         EXPECT_EQ(m_pane.Status(), "Retrieving File List...");
         Source().Clear();
         Deliver(FileListReply(20240105, files), SOURCE_PACKET_CONTROL);
