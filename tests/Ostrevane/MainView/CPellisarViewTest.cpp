@@ -575,7 +575,7 @@ TEST_F(PellisarViewTest, TheViewsOwnSitesArePlacedPerLayoutAndStopped)
     ASSERT_TRUE(frame.Create());
     CPellisarView& view = *frame.View();
     for (int nPane = 0; nPane < 16; ++nPane)
-        ASSERT_EQ(g_ClientSites[nPane], &dynamic_cast<CViewSiteSet&>(view.GetPanes()).Site(nPane)) << nPane;
+        ASSERT_EQ(dynamic_cast<CViewSiteSet&>(view.GetPanes()).SiteAt(nPane), &dynamic_cast<CViewSiteSet&>(view.GetPanes()).Site(nPane)) << nPane;
 
     for (int nMode : {1, 4, 9, 16})
     {
@@ -584,7 +584,7 @@ TEST_F(PellisarViewTest, TheViewsOwnSitesArePlacedPerLayoutAndStopped)
         int nShown = 0;
         for (int nPane = 0; nPane < 16; ++nPane)
         {
-            CVideoWnd* pPane = g_ClientSites[nPane]->GetVideoWnd();
+            CVideoWnd* pPane = dynamic_cast<CViewSiteSet&>(view.GetPanes()).SiteAt(nPane)->GetVideoWnd();
             ASSERT_NE(nullptr, pPane);
             if (!pPane->IsWindowVisible())
                 continue;
@@ -605,7 +605,7 @@ TEST_F(PellisarViewTest, TheViewsOwnSitesArePlacedPerLayoutAndStopped)
     EXPECT_EQ(-1, view.FindFirstPlayingPane());   // nothing decodes
     view.StopAll();
     for (int nPane = 0; nPane < 16; ++nPane)
-        EXPECT_FALSE(g_ClientSites[nPane]->HasSource()) << nPane;
+        EXPECT_FALSE(dynamic_cast<CViewSiteSet&>(view.GetPanes()).SiteAt(nPane)->HasSource()) << nPane;
     frame.Destroy();
     m_app.m_pImages = NULL;
 }

@@ -1,27 +1,36 @@
 #pragma once
-// CSitePackets: what a client site does with the messages its stream source delivers. One
-// handler per kind of session (live, playback, remote copy, local file), called on the
-// source's link threads (or the file source's timer): replies and notifications update
-// the recorder record, the pane and the view; stream messages go to the stream front end,
-// whose queued units start and feed the decoder.
+// CStreamIntake: what a client site does with the messages its stream source delivers, and
+// what only the stream threads use: the reply parser, the stream front end (CYRBDemux), the
+// frame queue, the recorder record with its lock, and the stream header the time caption
+// counts from with its lock. It is the source's IStreamConsumer: one handler per kind of
+// session (live, playback, remote copy, local file), called on the source's link threads
+// (or the file source's timer). Replies and notifications update the recorder record and
+// tell the view; stream messages go to the front end, whose queued units start and feed the
+// decoder. It reaches the site only through IStreamIntakeHost: everything visible (texts,
+// captions, alarms, questions, boxes) goes as a SiteEvent to the site's window.
 //
-// Blocks: a packet the source lets us keep (a fresh data-link block) is ours once we
-// return 1: a stream message hands it to the front end, a reply is freed here. Every other
-// packet stays the source's: the front end gets a null block and copies what it keeps, and
-// nothing of it is freed or kept here.
+// Blocks: an owned block (a fresh data-link block) is handed to the front end with a stream
+// message and freed with a reply. A borrowed packet stays the source's: the front end gets
+// a null block and copies what it keeps, and nothing of it is freed or kept here.
 //
 // The control and data threads both deliver: parsing and the reading of the parsed state
 // run under one lock (CYRBProtocol has none of its own).
 
 #include "CCriticalSection.h"
+#include "CFrameQueue.h"
+#include "CRecorderInfo.h"
+#include "CYRBDemux.h"
 #include "CYRBProtocol.h"
 #include "FrameworkBase.h"
 #include "IStreamConsumer.h"
+#include "IStreamIntakeHost.h"
 #include "RecorderDescription.h"
+#include "SiteFlags.h"
 
-class CClientSite;
+class CFileListManager;
+class CSiteCommands;
 
-class CSitePackets final : public IStreamConsumer
+class CStreamIntake final : public IStreamConsumer
 {
 public:
     // Which handler the source's messages go to: the session's kind.
@@ -33,13 +42,30 @@ public:
         LocalFile,
     };
 
-    explicit CSitePackets(CClientSite& site);
+    // The session's state words, its commands and its remote-copy files are the site's
+    // parts; the intake keeps references and uses none of them while being made.
+    CStreamIntake(IStreamIntakeHost& host, SiteFlags& flags, CSiteCommands& commands, CFileListManager& files);
 
-    CSitePackets(const CSitePackets&) = delete;
-    CSitePackets& operator=(const CSitePackets&) = delete;
+    CStreamIntake(const CStreamIntake&) = delete;
+    CStreamIntake& operator=(const CStreamIntake&) = delete;
 
-    // A new session.
+    // A new session: the handlers' state and the caption's stream header start again.
     void ResetForOpen();
+
+    // What the stream threads fill, for the site's parts that read them.
+    CFrameQueue& Frames() { return m_frames; }
+    CYRBProtocol& Protocol() { return m_protocol; }
+    CYRBDemux& Demux() { return m_demux; }
+    const CYRBDemux& Demux() const { return m_demux; }
+    // The recorder record and its lock: held only for copies and the timers' tick.
+    CRecorderInfo& RecorderInfo() { return m_recorderInfo; }
+    CCriticalSection& RecorderLock() { return m_recorderLock; }
+
+    // The time caption (decode thread): the stream header kept whenever the front end took
+    // one, and the date and time of the caption last made (printing passes it).
+    YrbStreamHeader CaptionBase();
+    void NoteCaptionTime(const SYSTEMTIME& time);
+    BOOL GetCaptionTime(SYSTEMTIME& time);
 
     // The handler the next source's messages go to (set before the source starts).
     void SetRoute(Route route) { m_route = route; }
@@ -55,8 +81,8 @@ public:
     int OnRemoteCopy(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep);
     int OnLocalFile(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep);
 
-    // Hands the stream start to the pane; FALSE when fewer than 128 bytes are at hand or
-    // the pane could not start a decoder.
+    // Hands the stream start to the pane (through the host); FALSE when fewer than 128
+    // bytes are at hand or the pane could not start a decoder.
     BOOL StartDecoding();
     BOOL IsDecoding() const { return m_bDecoding; }
     // The last stream unit handed on was audio (the buffering check's clock).
@@ -68,9 +94,9 @@ public:
     BOOL IsChannelUsable(BYTE byChannel);
     // Channel n's present and connected flags from the last description, both 0 for a
     // channel the description did not report; pPresent and pConnected hold nChannels bytes.
-    void CopyChannelFlags(BYTE* pPresent, BYTE* pConnected, int nChannels);
+    void CopyChannelFlags(BYTE* pPresent, BYTE* pConnected, int nChannels) const;
     // The recorder's title of channel nChannel (0-based); empty when it sent none.
-    CString ChannelTitle(int nChannel);
+    CString ChannelTitle(int nChannel) const;
 
     static constexpr UINT kDecodeStartBytes = 128;
     static constexpr DWORD kSeekWindow = 999;   // ms: the seek drop ends at a unit this close
@@ -83,7 +109,7 @@ private:
         Failed,
     };
 
-    using ReplyHandler = void (CSitePackets::*)(const ParsedMessage& message);
+    using ReplyHandler = void (CStreamIntake::*)(const ParsedMessage& message);
 
     BOOL Parse(BYTE* pPacket, int nLength, ParsedMessage& message);
     // The common start of the network handlers: counts the bytes, parses the message under
@@ -118,10 +144,26 @@ private:
     BOOL EventsOn(int bKind) const;
 
     int Dispatch(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep);
+    void PostText(SiteEvent::Kind kind, LPCTSTR pszText, FanOut fanOut = FanOut::None, BOOL bRepaint = TRUE);
+    void PostAlarm(UINT nSeconds, LPCTSTR pszSensorText);
+    void KeepCaptionBase();
 
-    CClientSite& m_site;
+    IStreamIntakeHost& m_host;
+    SiteFlags& m_flags;
+    CSiteCommands& m_commands;
+    CFileListManager& m_files;
     Route m_route;
-    CCriticalSection m_parseLock;
+
+    CFrameQueue m_frames;
+    CYRBProtocol m_protocol;
+    CYRBDemux m_demux;
+    CCriticalSection m_recorderLock;  // guards m_recorderInfo; held for copies only
+    CRecorderInfo m_recorderInfo;
+    CCriticalSection m_captionLock;   // guards the three below
+    YrbStreamHeader m_captionHeader;
+    SYSTEMTIME m_captionTime;
+    BOOL m_bCaptionTime;
+    mutable CCriticalSection m_parseLock;
     BOOL m_bDecoding;
     BOOL m_bStreamRestarted;
     BOOL m_bStartedGateClosed;
@@ -131,7 +173,7 @@ private:
     BOOL m_bCopying;   // an output file of the remote copy is open
     LONG m_nFrames;
     BOOL m_bLastUnitAudio;
-    CCriticalSection m_tableLock;  // guards the two below; taken last
+    mutable CCriticalSection m_tableLock;  // guards the two below; taken last
     BYTE m_channelTables[RECORDER_CHANNEL_TABLES][RECORDER_MAX_CHANNELS];
     int m_nChannelCount;
 };

@@ -1,12 +1,12 @@
-#include "CSitePackets.h"
+#include "CStreamIntake.h"
 
-#include "AfxGlobals.h"
-#include "CAudioPlay.h"
-#include "CClientSite.h"
+#include "CFileListManager.h"
 #include "CSingleLock.h"
-#include "CStatDlg.h"
+#include "CSiteCommands.h"
 #include "OptionSettings.h"
 #include "RemoteCopyNames.h"
+#include "SessionRecord.h"
+#include "SiteMessages.h"
 
 #include <cstring>
 
@@ -33,9 +33,15 @@ DWORD PeekCode(const BYTE* pPacket, int nLength)
 
 }  // namespace
 
-CSitePackets::CSitePackets(CClientSite& site)
-    : m_site(site),
+CStreamIntake::CStreamIntake(IStreamIntakeHost& host, SiteFlags& flags, CSiteCommands& commands,
+                             CFileListManager& files)
+    : m_host(host),
+      m_flags(flags),
+      m_commands(commands),
+      m_files(files),
       m_route(Route::Live),
+      m_captionTime{},
+      m_bCaptionTime(FALSE),
       m_bDecoding(FALSE),
       m_bStreamRestarted(TRUE),
       m_bStartedGateClosed(FALSE),
@@ -50,7 +56,7 @@ CSitePackets::CSitePackets(CClientSite& site)
 {
 }
 
-void CSitePackets::ResetForOpen()
+void CStreamIntake::ResetForOpen()
 {
     m_bDecoding = FALSE;
     m_bStreamRestarted = TRUE;
@@ -61,11 +67,41 @@ void CSitePackets::ResetForOpen()
     m_bCopying = FALSE;
     m_nFrames = 0;
     m_bLastUnitAudio = FALSE;
+    CSingleLock lock(&m_captionLock, TRUE);
+    m_captionHeader = YrbStreamHeader();
+    m_bCaptionTime = FALSE;
+}
+
+void CStreamIntake::KeepCaptionBase()
+{
+    CSingleLock lock(&m_captionLock, TRUE);
+    m_captionHeader = m_demux.GetStreamHeader();
+}
+
+YrbStreamHeader CStreamIntake::CaptionBase()
+{
+    CSingleLock lock(&m_captionLock, TRUE);
+    return m_captionHeader;
+}
+
+void CStreamIntake::NoteCaptionTime(const SYSTEMTIME& time)
+{
+    CSingleLock lock(&m_captionLock, TRUE);
+    m_captionTime = time;
+    m_bCaptionTime = TRUE;
+}
+
+BOOL CStreamIntake::GetCaptionTime(SYSTEMTIME& time)
+{
+    CSingleLock lock(&m_captionLock, TRUE);
+    if (m_bCaptionTime)
+        time = m_captionTime;
+    return m_bCaptionTime;
 }
 
 // ---- What the source hands over ----
 
-int CSitePackets::Dispatch(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep)
+int CStreamIntake::Dispatch(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep)
 {
     switch (m_route)
     {
@@ -80,12 +116,12 @@ int CSitePackets::Dispatch(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep)
     }
 }
 
-BOOL CSitePackets::OnBorrowedPacket(BYTE* pPacket, int nLength, int nKind)
+BOOL CStreamIntake::OnBorrowedPacket(BYTE* pPacket, int nLength, int nKind)
 {
     return Dispatch(pPacket, nLength, nKind, FALSE) != 0;
 }
 
-void CSitePackets::OnOwnedPacket(StreamBlock block, int nKind)
+void CStreamIntake::OnOwnedPacket(StreamBlock block, int nKind)
 {
     // A handler that took the block (a non-zero result) freed it or handed it on.
     const int nLength = block.Length();
@@ -93,21 +129,37 @@ void CSitePackets::OnOwnedPacket(StreamBlock block, int nKind)
         block.Release();
 }
 
-void CSitePackets::OnLinkFault(LPCTSTR pszText)
+void CStreamIntake::OnLinkFault(LPCTSTR pszText)
 {
-    AfxMessageBox(pszText);
+    SiteEvent event = SiteEvent::Text(SiteEvent::Kind::Box, pszText);
+    event.nValue = MB_OK;
+    m_host.PostSiteEvent(event);
+}
+
+void CStreamIntake::PostText(SiteEvent::Kind kind, LPCTSTR pszText, FanOut fanOut, BOOL bRepaint)
+{
+    m_host.PostSiteEvent(SiteEvent::Text(kind, pszText, fanOut, bRepaint));
+}
+
+void CStreamIntake::PostAlarm(UINT nSeconds, LPCTSTR pszSensorText)
+{
+    SiteEvent event = SiteEvent::Value(SiteEvent::Kind::Alarm, nSeconds);
+    event.bHasText = pszSensorText != nullptr;
+    if (pszSensorText != nullptr)
+        event.strText = pszSensorText;
+    m_host.PostSiteEvent(event);
 }
 
 // ---- Common parts ----
 
-BOOL CSitePackets::Parse(BYTE* pPacket, int nLength, ParsedMessage& message)
+BOOL CStreamIntake::Parse(BYTE* pPacket, int nLength, ParsedMessage& message)
 {
     message.pPacket = pPacket;
     message.nPacketLength = nLength;
-    return m_site.m_protocol.ParseResponse(message);
+    return m_protocol.ParseResponse(message);
 }
 
-int CSitePackets::Process(const ParsedMessage& message, BYTE* pPacket, BOOL bMayKeep, int* pDelivered)
+int CStreamIntake::Process(const ParsedMessage& message, BYTE* pPacket, BOOL bMayKeep, int* pDelivered)
 {
     *pDelivered = 0;
     BYTE* pData = const_cast<BYTE*>(message.pData);
@@ -118,33 +170,33 @@ int CSitePackets::Process(const ParsedMessage& message, BYTE* pPacket, BOOL bMay
         return CYRBDemux::kResultDescriptions;
     }
     const int nResult =
-        m_site.m_demux.ProcessPacket(pData, UINT(message.nDataLength), bMayKeep ? pPacket : nullptr, pDelivered);
+        m_demux.ProcessPacket(pData, UINT(message.nDataLength), bMayKeep ? pPacket : nullptr, pDelivered);
     if (nResult == CYRBDemux::kResultFileHeader || nResult == CYRBDemux::kResultDescriptions)
-        m_site.KeepCaptionBase();
+        KeepCaptionBase();
     return nResult;
 }
 
-BOOL CSitePackets::EventsOn(int bKind) const
+BOOL CStreamIntake::EventsOn(int bKind) const
 {
-    const OptionSettings* pOptions = m_site.m_pOptions;
+    const OptionSettings* pOptions = m_host.GetOptions();
     return pOptions && pOptions->bRemoteEvent && bKind;
 }
 
-void CSitePackets::EventSound()
+void CStreamIntake::EventSound()
 {
-    if (m_site.m_pOptions && m_site.m_pOptions->bSoundEvent)
-        m_site.PostToSelf(WM_SITE_ALARM_SOUND, 0, 1);
+    if (m_host.GetOptions() && m_host.GetOptions()->bSoundEvent)
+        m_host.PostAlarmSound(FALSE, TRUE);
 }
 
-void CSitePackets::KeepChannelTables()
+void CStreamIntake::KeepChannelTables()
 {
-    const RecorderDescription& description = m_site.m_protocol.GetDescription();
+    const RecorderDescription& description = m_protocol.GetDescription();
     CSingleLock lock(&m_tableLock, TRUE);
     ::memcpy(m_channelTables, description.byChannelTables, sizeof(m_channelTables));
     m_nChannelCount = description.nChannelCount;
 }
 
-DWORD CSitePackets::ChannelRestriction(BYTE byChannel)
+DWORD CStreamIntake::ChannelRestriction(BYTE byChannel)
 {
     if (byChannel >= RECORDER_MAX_CHANNELS)
         return WATCH_STATE_NORMAL;
@@ -156,7 +208,7 @@ DWORD CSitePackets::ChannelRestriction(BYTE byChannel)
     return WATCH_STATE_NORMAL;
 }
 
-BOOL CSitePackets::IsChannelUsable(BYTE byChannel)
+BOOL CStreamIntake::IsChannelUsable(BYTE byChannel)
 {
     if (byChannel >= RECORDER_MAX_CHANNELS)
         return FALSE;
@@ -165,7 +217,7 @@ BOOL CSitePackets::IsChannelUsable(BYTE byChannel)
            m_channelTables[kTableConnected][byChannel];
 }
 
-void CSitePackets::CopyChannelFlags(BYTE* pPresent, BYTE* pConnected, int nChannels)
+void CStreamIntake::CopyChannelFlags(BYTE* pPresent, BYTE* pConnected, int nChannels) const
 {
     CSingleLock lock(&m_tableLock, TRUE);
     for (int i = 0; i < nChannels; ++i) {
@@ -175,10 +227,10 @@ void CSitePackets::CopyChannelFlags(BYTE* pPresent, BYTE* pConnected, int nChann
     }
 }
 
-CString CSitePackets::ChannelTitle(int nChannel)
+CString CStreamIntake::ChannelTitle(int nChannel) const
 {
     CSingleLock lock(&m_parseLock, TRUE);
-    const ChannelTitleState& titles = m_site.m_protocol.GetChannelTitles();
+    const ChannelTitleState& titles = m_protocol.GetChannelTitles();
     if (nChannel < 0 || nChannel >= titles.titles.GetSize())
         return CString();
     return titles.titles[nChannel];
@@ -186,10 +238,9 @@ CString CSitePackets::ChannelTitle(int nChannel)
 
 // ---- Live ----
 
-BOOL CSitePackets::Receive(BYTE* pPacket, int nLength, BOOL bMayKeep, ReplyHandler pfnReply, ParsedMessage& message)
+BOOL CStreamIntake::Receive(BYTE* pPacket, int nLength, BOOL bMayKeep, ReplyHandler pfnReply, ParsedMessage& message)
 {
-    if (m_site.m_pStatDlg)
-        ::InterlockedExchangeAdd(&m_site.m_pStatDlg->m_lByteCount, nLength);
+    m_host.CountReceivedBytes(nLength);
     {
         CSingleLock lock(&m_parseLock, TRUE);
         Parse(pPacket, nLength, message);
@@ -204,19 +255,18 @@ BOOL CSitePackets::Receive(BYTE* pPacket, int nLength, BOOL bMayKeep, ReplyHandl
     return FALSE;
 }
 
-void CSitePackets::StartDataLink()
+void CStreamIntake::StartDataLink()
 {
-    RecorderDescription& description = m_site.m_protocol.GetDescription();
-    if (m_site.m_pSource)
-        m_site.m_pSource->StartData(description.szRecorderText, description.wRecorderValue, description.dwRecorderWord);
+    RecorderDescription& description = m_protocol.GetDescription();
+    m_host.StartDataLink(description.szRecorderText, description.wRecorderValue, description.dwRecorderWord);
 }
 
-int CSitePackets::OnLive(BYTE* pPacket, int nLength, int /*nKind*/, BOOL bMayKeep)
+int CStreamIntake::OnLive(BYTE* pPacket, int nLength, int /*nKind*/, BOOL bMayKeep)
 {
-    if (m_site.m_flags.bClosing)
+    if (m_flags.bClosing)
         return 0;
     ParsedMessage message;
-    if (!Receive(pPacket, nLength, bMayKeep, &CSitePackets::HandleLiveReply, message))
+    if (!Receive(pPacket, nLength, bMayKeep, &CStreamIntake::HandleLiveReply, message))
         return 1;
     int nDelivered = 0;
     const int nResult = Process(message, pPacket, bMayKeep, &nDelivered);
@@ -224,46 +274,46 @@ int CSitePackets::OnLive(BYTE* pPacket, int nLength, int /*nKind*/, BOOL bMayKee
     return 1;
 }
 
-void CSitePackets::HandleLiveReply(const ParsedMessage& message)
+void CStreamIntake::HandleLiveReply(const ParsedMessage& message)
 {
-    CYRBProtocol& protocol = m_site.m_protocol;
+    CYRBProtocol& protocol = m_protocol;
     switch (message.dwCode)
     {
     case ControlReplyRecorderInfo:
     {
         StartDataLink();
         {
-            CSingleLock lock(&m_site.m_recorderLock, TRUE);
-            m_site.m_recorderInfo.CopyDescription(protocol.GetDescription());
+            CSingleLock lock(&m_recorderLock, TRUE);
+            m_recorderInfo.CopyDescription(protocol.GetDescription());
         }
-        m_site.PostToView(WM_SITE_NOTIFY, SITE_NOTIFY_CHANNEL_INFO, m_site.m_nPane);
+        m_host.PostNotify(SITE_NOTIFY_CHANNEL_INFO);
         break;
     }
     case ControlReplyRecorderReady:
-        m_site.PostToView(WM_SITE_NOTIFY, SITE_NOTIFY_RECORDER_READY, m_site.m_nPane);
-        m_site.m_commands.SendCameraSetup();
+        m_host.PostNotify(SITE_NOTIFY_RECORDER_READY);
+        m_commands.SendCameraSetup();
         break;
     case ControlReplyCameraSetup:
     {
         CameraSetupState& setup = protocol.GetCameraSetup();
         {
-            CSingleLock lock(&m_site.m_recorderLock, TRUE);
+            CSingleLock lock(&m_recorderLock, TRUE);
             for (int nChannel = 0; nChannel < setup.byChannelCount && nChannel < RECORDER_LISTED_CHANNELS; ++nChannel)
             {
                 CStringArray names;
                 for (INT_PTR i = 0; i < setup.channels[nChannel].names.GetSize(); ++i)
                     names.Add(setup.channels[nChannel].names[i]);
-                m_site.m_recorderInfo.SetChannelListB(nChannel, names);
+                m_recorderInfo.SetChannelListB(nChannel, names);
                 // The set-up bits of the channel, one byte each, in the first word.
                 const BYTE* pFlags = setup.byFlags[nChannel];
                 const DWORD values[2] = {DWORD(pFlags[0]) | (DWORD(pFlags[1]) << 8) | (DWORD(pFlags[2]) << 16) |
                                              (DWORD(pFlags[3]) << 24),
                                          0};
-                m_site.m_recorderInfo.SetChannelValues(nChannel, values);
+                m_recorderInfo.SetChannelValues(nChannel, values);
             }
         }
-        m_site.m_commands.SendDevice1();
-        m_site.PostToView(WM_SITE_NOTIFY, SITE_NOTIFY_CHANNEL_SETTINGS, m_site.m_nPane);
+        m_commands.SendDevice1();
+        m_host.PostNotify(SITE_NOTIFY_CHANNEL_SETTINGS);
         break;
     }
     case ControlReplyDevice1:
@@ -274,10 +324,10 @@ void CSitePackets::HandleLiveReply(const ParsedMessage& message)
         DWORD dwMask = 0;
         ::memcpy(&dwMask, pBytes, sizeof(dwMask));
         {
-            CSingleLock lock(&m_site.m_recorderLock, TRUE);
-            m_site.m_recorderInfo.SetStateMask(dwMask);
+            CSingleLock lock(&m_recorderLock, TRUE);
+            m_recorderInfo.SetStateMask(dwMask);
         }
-        m_site.PostToView(WM_SITE_NOTIFY, SITE_NOTIFY_OUTPUT_STATES, m_site.m_nPane);
+        m_host.PostNotify(SITE_NOTIFY_OUTPUT_STATES);
         break;
     }
     default:
@@ -286,26 +336,26 @@ void CSitePackets::HandleLiveReply(const ParsedMessage& message)
     }
 }
 
-void CSitePackets::HandleNotification(const ParsedMessage& message)
+void CStreamIntake::HandleNotification(const ParsedMessage& message)
 {
-    CYRBProtocol& protocol = m_site.m_protocol;
-    const OptionSettings* pOptions = m_site.m_pOptions;
-    const BYTE byChannel = m_site.m_commands.GetChannel();
+    CYRBProtocol& protocol = m_protocol;
+    const OptionSettings* pOptions = m_host.GetOptions();
+    const BYTE byChannel = m_commands.GetChannel();
     switch (message.dwCode)
     {
     case NotifyCameraConnection:
         if (pOptions && EventsOn(pOptions->bGeneralEvent))
         {
-            m_site.SetStatus("Camera Connection Status was changed", FanOut::None);
-            m_site.PostToView(WM_SITE_NOTIFY, SITE_NOTIFY_CAMERA_EVENT, byChannel);
+            PostText(SiteEvent::Kind::Status, "Camera Connection Status was changed", FanOut::None);
+            m_host.PostNotifyDetail(SITE_NOTIFY_CAMERA_EVENT, byChannel);
             EventSound();
         }
         break;
     case NotifyVideoLoss:
         if (pOptions && EventsOn(pOptions->bVideoLossEvent))
         {
-            m_site.SetStatus("Video loss", FanOut::None);
-            m_site.PostToView(WM_SITE_NOTIFY, SITE_NOTIFY_CAMERA_EVENT, byChannel);
+            PostText(SiteEvent::Kind::Status, "Video loss", FanOut::None);
+            m_host.PostNotifyDetail(SITE_NOTIFY_CAMERA_EVENT, byChannel);
             EventSound();
         }
         break;
@@ -318,13 +368,13 @@ void CSitePackets::HandleNotification(const ParsedMessage& message)
                 dwState = WATCH_STATE_WATCH;
             else if (byChannel < RECORDER_MAX_CHANNELS && description.byChannelTables[kTableProtected][byChannel])
                 dwState = WATCH_STATE_PROTECTED;
-            m_site.m_flags.dwWatchState = dwState;
-            m_site.ShowNotice(dwState == WATCH_STATE_WATCH       ? "Watch Mode"
+            m_flags.dwWatchState = dwState;
+            PostText(SiteEvent::Kind::Notice, dwState == WATCH_STATE_WATCH       ? "Watch Mode"
                               : dwState == WATCH_STATE_PROTECTED ? "Protected Mode"
                                                                  : "",
                               FanOut::None);
-            m_site.SetStatus("Camera Record Status was changed", FanOut::None);
-            m_site.PostToView(WM_SITE_NOTIFY, SITE_NOTIFY_CAMERA_EVENT, byChannel);
+            PostText(SiteEvent::Kind::Status, "Camera Record Status was changed", FanOut::None);
+            m_host.PostNotifyDetail(SITE_NOTIFY_CAMERA_EVENT, byChannel);
             EventSound();
         }
         break;
@@ -333,10 +383,9 @@ void CSitePackets::HandleNotification(const ParsedMessage& message)
         const ChannelTitleState& titles = protocol.GetChannelTitles();
         if (byChannel < titles.titles.GetSize())
         {
-            if (m_site.m_pPane)
-                m_site.m_pPane->SetChannelCaption(titles.titles[byChannel]);
-            m_site.SetStatus("Camera Record Status was changed", FanOut::AllPanesKind7);
-            m_site.PostToView(WM_SITE_NOTIFY, SITE_NOTIFY_RECORDER_READY, m_site.m_nPane);
+            PostText(SiteEvent::Kind::ChannelCaption, titles.titles[byChannel]);
+            PostText(SiteEvent::Kind::Status, "Camera Record Status was changed", FanOut::AllPanesKind7);
+            m_host.PostNotify(SITE_NOTIFY_RECORDER_READY);
         }
         break;
     }
@@ -344,64 +393,64 @@ void CSitePackets::HandleNotification(const ParsedMessage& message)
     {
         ChannelListAState& list = protocol.GetChannelListA();
         {
-            CSingleLock lock(&m_site.m_recorderLock, TRUE);
-            m_site.m_recorderInfo.SetChannelListA(list.byValue, list.names);
+            CSingleLock lock(&m_recorderLock, TRUE);
+            m_recorderInfo.SetChannelListA(list.byValue, list.names);
         }
-        m_site.PostToView(WM_SITE_NOTIFY, SITE_NOTIFY_CHANNEL_INFO, m_site.m_nPane);
+        m_host.PostNotify(SITE_NOTIFY_CHANNEL_INFO);
         break;
     }
     case NotifyChannelListB:
     {
         ChannelListBState& list = protocol.GetChannelListB();
         {
-            CSingleLock lock(&m_site.m_recorderLock, TRUE);
-            m_site.m_recorderInfo.SetChannelListB(list.byValue, list.names);
+            CSingleLock lock(&m_recorderLock, TRUE);
+            m_recorderInfo.SetChannelListB(list.byValue, list.names);
         }
-        m_site.PostToView(WM_SITE_NOTIFY, SITE_NOTIFY_CHANNEL_SETTINGS, m_site.m_nPane);
+        m_host.PostNotify(SITE_NOTIFY_CHANNEL_SETTINGS);
         break;
     }
     case NotifyChannelUpdate:
-        m_site.PostToView(WM_SITE_NOTIFY, SITE_NOTIFY_CHANNEL_SETTINGS, m_site.m_nPane);
+        m_host.PostNotify(SITE_NOTIFY_CHANNEL_SETTINGS);
         break;
     case NotifyAlarmA:
         if (pOptions && EventsOn(pOptions->bSensorEvent) && byChannel < 16 && protocol.GetAlarmA().byChannelFlags[byChannel])
-            m_site.QueueAlarmIndication(protocol.GetAlarmA().dwSecondWord, nullptr);
+            PostAlarm(protocol.GetAlarmA().dwSecondWord, nullptr);
         break;
     case NotifyAlarmB:
         if (pOptions && EventsOn(pOptions->bSensorEvent) && byChannel < 32 && protocol.GetAlarmB().byChannelFlags[byChannel])
-            m_site.QueueAlarmIndication(protocol.GetAlarmB().dwSecondWord, protocol.GetAlarmB().szText);
+            PostAlarm(protocol.GetAlarmB().dwSecondWord, protocol.GetAlarmB().szText);
         break;
     case NotifyReconnect:
         if (pOptions && EventsOn(pOptions->bGeneralEvent))
         {
-            m_site.SetStatus(protocol.GetNoticeText(), FanOut::None);
-            m_site.PostToSelf(WM_SITE_RECONNECT, 0, 1);
+            PostText(SiteEvent::Kind::Status, protocol.GetNoticeText(), FanOut::None);
+            m_host.PostSessionEnd();
         }
         break;
     case NotifyRecordingStopped:
         if (pOptions && EventsOn(pOptions->bGeneralEvent))
-            m_site.SetStatus("DVR Recording Stopped", FanOut::None);
+            PostText(SiteEvent::Kind::Status, "DVR Recording Stopped", FanOut::None);
         EventSound();
         {
-            CSingleLock lock(&m_site.m_frames.GetLock(), TRUE);
-            m_site.m_frames.Empty();
+            CSingleLock lock(&m_frames.GetLock(), TRUE);
+            m_frames.Empty();
         }
-        m_site.FlushAudio();
+        m_host.FlushAudio();
         m_bStreamRestarted = TRUE;
         break;
     case NotifyRecordingStarted:
         if (pOptions && EventsOn(pOptions->bGeneralEvent))
-            m_site.SetStatus("DVR Recording Started", FanOut::None);
+            PostText(SiteEvent::Kind::Status, "DVR Recording Started", FanOut::None);
         EventSound();
-        if (m_site.m_flags.bConnected && m_site.m_flags.dwWatchState == WATCH_STATE_NORMAL)
-            m_site.SetStatus("Buffering ...", FanOut::None);
+        if (m_flags.bConnected && m_flags.dwWatchState == WATCH_STATE_NORMAL)
+            PostText(SiteEvent::Kind::Status, "Buffering ...", FanOut::None);
         break;
     default:
         break;
     }
 }
 
-void CSitePackets::AfterLiveStream(DWORD dwCode, int nResult, int nDelivered)
+void CStreamIntake::AfterLiveStream(DWORD dwCode, int nResult, int nDelivered)
 {
     switch (dwCode)
     {
@@ -418,11 +467,11 @@ void CSitePackets::AfterLiveStream(DWORD dwCode, int nResult, int nDelivered)
             m_bLastUnitAudio = TRUE;
         else if (nDelivered)
             m_bLastUnitAudio = FALSE;
-        if (nResult == CYRBDemux::kResultAudio && !m_site.m_flags.bPaused && !m_site.m_flags.bStreamShown &&
-            m_site.CheckReceiveTimeout())
+        if (nResult == CYRBDemux::kResultAudio && !m_flags.bPaused && !m_flags.bStreamShown &&
+            m_host.CheckReceiveTimeout())
         {
-            m_site.SetStatus("Live", FanOut::AllPanesKind7Or8);
-            ::InterlockedExchange(&m_site.m_flags.bStreamShown, 1);
+            PostText(SiteEvent::Kind::Status, "Live", FanOut::AllPanesKind7Or8);
+            ::InterlockedExchange(&m_flags.bStreamShown, 1);
         }
         if (nDelivered)
             OnVideoUnit(TRUE);
@@ -432,60 +481,47 @@ void CSitePackets::AfterLiveStream(DWORD dwCode, int nResult, int nDelivered)
     }
 }
 
-void CSitePackets::SetCaptions()
+void CStreamIntake::SetCaptions()
 {
-    IVideoPane* pPane = m_site.m_pPane;
-    if (!pPane)
-        return;
-    pPane->SetServerCaption(m_site.ServerCaption());
-    const BYTE byChannel = m_site.m_commands.GetChannel();
+    const BYTE byChannel = m_commands.GetChannel();
     CString strChannel;
     {
-        const ChannelTitleState& titles = m_site.m_protocol.GetChannelTitles();
+        const ChannelTitleState& titles = m_protocol.GetChannelTitles();
         if (byChannel < titles.titles.GetSize())
             strChannel = titles.titles[byChannel];
     }
-    pPane->SetChannelCaption(strChannel);
-    if (m_site.ShowsOverAllPanes())
-        for (CClientSite* pOther : g_ClientSites)
-            if (pOther && pOther != &m_site && pOther->m_pPane)
-            {
-                pOther->m_pPane->SetServerCaption(m_site.ServerCaption());
-                pOther->m_pPane->SetChannelCaption(strChannel);
-            }
+    PostText(SiteEvent::Kind::Captions, strChannel);
 }
 
-void CSitePackets::OnOpenReply()
+void CStreamIntake::OnOpenReply()
 {
     m_bStreamRestarted = TRUE;
     CheckStreamFormat(TRUE);
     SetCaptions();
-    m_site.PostToView(WM_SITE_BUTTONS, 1, reinterpret_cast<LPARAM>(&m_site.m_record));
-    if (!m_site.m_demux.GetPasswordNeededFlag())
-        m_site.m_commands.SendStart();
-    m_site.m_commands.SendRecorderReadyOnce();
-    if (m_site.m_pStatDlg)
-        m_site.m_pStatDlg->SetCaption(m_site.m_record.siteName, int(m_site.m_byChannel) + 1);
+    m_host.PostSessionButtons();
+    if (!m_demux.GetPasswordNeededFlag())
+        m_commands.SendStart();
+    m_commands.SendRecorderReadyOnce();
+    m_host.PostSiteEvent(SiteEvent::Value(SiteEvent::Kind::StatCaption, 0));
 }
 
-void CSitePackets::OnStreamRestart()
+void CStreamIntake::OnStreamRestart()
 {
     {
-        CSingleLock lock(&m_site.m_frames.GetLock(), TRUE);
-        m_site.m_frames.Empty();
+        CSingleLock lock(&m_frames.GetLock(), TRUE);
+        m_frames.Empty();
     }
-    m_site.FlushAudio();
-    m_site.PostToView(WM_SITE_NOTIFY, SITE_NOTIFY_STREAM_RESTARTED, m_site.m_nPane);
+    m_host.FlushAudio();
+    m_host.PostNotify(SITE_NOTIFY_STREAM_RESTARTED);
     SetCaptions();
-    if (m_site.m_pPane)
-        m_site.m_pPane->SetNoticeText("", FALSE);
+    PostText(SiteEvent::Kind::Notice, "", FanOut::None, FALSE);
     m_bStreamRestarted = TRUE;
     CheckStreamFormat(FALSE);
 }
 
-void CSitePackets::CheckStreamFormat(BOOL bNotify)
+void CStreamIntake::CheckStreamFormat(BOOL bNotify)
 {
-    CYRBDemux& demux = m_site.m_demux;
+    CYRBDemux& demux = m_demux;
     const BYTE byVideo = demux.GetVideoStream();
     const BYTE byAudio = demux.GetAudioStream();
     if (byVideo != m_byVideoStream || byAudio != m_byAudioStream)
@@ -493,79 +529,60 @@ void CSitePackets::CheckStreamFormat(BOOL bNotify)
         const BOOL bWasDecoding = m_bDecoding;
         m_byVideoStream = byVideo;
         m_byAudioStream = byAudio;
-        if (bWasDecoding && m_site.m_pPane)
-        {
-            m_site.m_feed.StopFeeding(TRUE);
-            m_site.m_frames.FrameAvailable().SetEvent();
-            m_site.m_frames.Started().SetEvent();
-            m_site.m_pPane->StopDecode(TRUE);
-            m_site.m_pPane->WaitDecodeEnd(TRUE);
-            m_site.m_feed.StopFeeding(FALSE);
+        if (bWasDecoding && m_host.StopPaneDecode())
             m_bDecoding = FALSE;
-        }
     }
     m_dwFormatFlags = (byVideo != 0xFF ? 2u : 0u) | (byAudio != 0xFF ? 1u : 0u);
     if (bNotify && demux.GetPasswordNeededFlag())
-        m_site.PostToSelf(WM_SITE_STREAM_EVENT, SITE_EVENT_PASSWORD, 1);
+        m_host.PostSiteEvent(SiteEvent::Value(SiteEvent::Kind::Password, 1));
 }
 
-CSitePackets::StartResult CSitePackets::TryStartDecoding()
+CStreamIntake::StartResult CStreamIntake::TryStartDecoding()
 {
-    IVideoPane* pPane = m_site.m_pPane;
-    if (!pPane)
-        return StartResult::Failed;
     BYTE start[kDecodeStartBytes] = {};
-    if (m_site.m_frames.PeekFront(start, kDecodeStartBytes) < kDecodeStartBytes)
+    if (m_frames.PeekFront(start, kDecodeStartBytes) < kDecodeStartBytes)
         return StartResult::TooFewBytes;
-    m_site.m_feed.SetStartupRead(TRUE);
     GUID clsid = {};
-    ::memcpy(&clsid, m_site.m_demux.GetVideoClassId(), sizeof(clsid));
-    const BOOL bLive = m_site.m_flags.dwMode == SESSION_LIVE;
-    const BOOL bStarted =
-        pPane->StartDecode(TRUE, m_site.m_demux.GetPictureStructure() == 2, clsid, start,
-                           bLive ? &CClientSite::FeedLiveFrame : &CClientSite::FeedPlaybackFrame,
-                           reinterpret_cast<DWORD_PTR>(&m_site),
-                           m_site.ShowsOverAllPanes() ? &CClientSite::OnDisplayText : nullptr);
-    if (!bStarted)
+    ::memcpy(&clsid, m_demux.GetVideoClassId(), sizeof(clsid));
+    const BOOL bLive = m_flags.dwMode == SESSION_LIVE;
+    if (!m_host.StartPaneDecode(start, clsid, m_demux.GetPictureStructure() == 2, bLive))
         return StartResult::Failed;
     m_bDecoding = TRUE;
-    if (m_site.m_flags.bPaused)
-        pPane->PauseResume(TRUE);
     return StartResult::Started;
 }
 
-BOOL CSitePackets::StartDecoding()
+BOOL CStreamIntake::StartDecoding()
 {
     return TryStartDecoding() == StartResult::Started;
 }
 
-void CSitePackets::CountFrameAndFlow()
+void CStreamIntake::CountFrameAndFlow()
 {
     ::InterlockedIncrement(&m_nFrames);
-    if (!m_site.m_flags.bPaused)
-        m_site.m_commands.ApplyFlowControl();
+    if (!m_flags.bPaused)
+        m_commands.ApplyFlowControl();
 }
 
-void CSitePackets::OnVideoUnit(BOOL bLive)
+void CStreamIntake::OnVideoUnit(BOOL bLive)
 {
-    SiteFlags& flags = m_site.m_flags;
+    SiteFlags& flags = m_flags;
     if (bLive)
     {
         if (m_bStreamRestarted && !flags.bPaused)
         {
             m_bStreamRestarted = FALSE;
-            m_site.m_frames.Started().ResetEvent();
-            m_site.ResetPacing();
-            m_site.m_feed.SetStartupRead(TRUE);
+            m_frames.Started().ResetEvent();
+            m_host.ResetPacing();
+            m_host.RestartFeed();
             ::InterlockedExchange(&flags.bStreamShown, 0);
         }
         // A paused site shows nothing new: units still on their way after the pause do not
         // bring "Live" back.
-        if (!flags.bPaused && !flags.bStreamShown && m_site.CheckReceiveTimeout())
+        if (!flags.bPaused && !flags.bStreamShown && m_host.CheckReceiveTimeout())
         {
-            m_site.SetStatus("Live", FanOut::AllPanesKind7Or8);
+            PostText(SiteEvent::Kind::Status, "Live", FanOut::AllPanesKind7Or8);
             ::InterlockedExchange(&flags.bStreamShown, 1);
-            m_site.PostToSelf(WM_SITE_STREAM_EVENT, SITE_EVENT_AUDIO_DUE, LPARAM(LONG(m_site.m_nGeneration)));
+            m_host.PostSiteEvent(SiteEvent::Value(SiteEvent::Kind::AudioDue, 0));
         }
     }
     if (!m_bDecoding)
@@ -573,25 +590,25 @@ void CSitePackets::OnVideoUnit(BOOL bLive)
         const StartResult result = TryStartDecoding();
         if (result == StartResult::Failed)
         {
-            m_site.SetStatus("Stream is corrupted, or password is incorrect.", FanOut::AllPanesKind7Or8);
-            m_site.PostToSelf(WM_SITE_RECONNECT, 0, 1);
+            PostText(SiteEvent::Kind::Status, "Stream is corrupted, or password is incorrect.", FanOut::AllPanesKind7Or8);
+            m_host.PostSessionEnd();
         }
         return;
     }
-    if (!bLive && m_site.m_commands.GetPumpMode() != PUMP_STEPPED)
-        m_site.SetStatus("Playback", FanOut::None, FALSE);
+    if (!bLive && m_commands.GetPumpMode() != PUMP_STEPPED)
+        PostText(SiteEvent::Kind::Status, "Playback", FanOut::None, FALSE);
     CountFrameAndFlow();
-    m_site.m_frames.FrameAvailable().SetEvent();
+    m_frames.FrameAvailable().SetEvent();
 }
 
 // ---- Playback ----
 
-int CSitePackets::OnPlayback(BYTE* pPacket, int nLength, int /*nKind*/, BOOL bMayKeep)
+int CStreamIntake::OnPlayback(BYTE* pPacket, int nLength, int /*nKind*/, BOOL bMayKeep)
 {
-    if (m_site.m_flags.bClosing)
+    if (m_flags.bClosing)
         return 0;
     ParsedMessage message;
-    if (!Receive(pPacket, nLength, bMayKeep, &CSitePackets::HandlePlaybackReply, message))
+    if (!Receive(pPacket, nLength, bMayKeep, &CStreamIntake::HandlePlaybackReply, message))
         return 1;
     int nDelivered = 0;
     const int nResult = Process(message, pPacket, bMayKeep, &nDelivered);
@@ -604,7 +621,7 @@ int CSitePackets::OnPlayback(BYTE* pPacket, int nLength, int /*nKind*/, BOOL bMa
     return 1;
 }
 
-void CSitePackets::HandlePlaybackReply(const ParsedMessage& message)
+void CStreamIntake::HandlePlaybackReply(const ParsedMessage& message)
 {
     switch (message.dwCode)
     {
@@ -614,8 +631,8 @@ void CSitePackets::HandlePlaybackReply(const ParsedMessage& message)
     case ControlReplySeek:
     case ControlReplyVodScan:
     case ControlReplyVodPlay:
-        m_site.m_frames.FrameAvailable().SetEvent();
-        m_site.m_frames.Resume().SetEvent();
+        m_frames.FrameAvailable().SetEvent();
+        m_frames.Resume().SetEvent();
         break;
     case NotifyReconnect:
         HandleNotification(message);
@@ -625,50 +642,46 @@ void CSitePackets::HandlePlaybackReply(const ParsedMessage& message)
     }
 }
 
-void CSitePackets::AfterPlaybackStream(int nResult, int nDelivered)
+void CStreamIntake::AfterPlaybackStream(int nResult, int nDelivered)
 {
-    CYRBDemux& demux = m_site.m_demux;
-    m_site.m_dwSiteClock = demux.GetVideoTime();
+    CYRBDemux& demux = m_demux;
+    m_host.SetSiteClock(demux.GetVideoTime());
     if (nResult == CYRBDemux::kResultFailure)
     {
-        m_site.SetStatus(demux.GetStatusText(), FanOut::None);
-        m_site.PostToSelf(WM_SITE_RECONNECT, 0, 1);
+        PostText(SiteEvent::Kind::Status, demux.GetStatusText(), FanOut::None);
+        m_host.PostSessionEnd();
         return;
     }
     if (nResult == CYRBDemux::kResultRecordingEnd)
     {
-        CString strStatus = m_site.m_pPane ? m_site.m_pPane->GetStatusText() : CString();
-        if (strStatus.Find(demux.GetStatusText()) < 0)
-            strStatus += demux.GetStatusText();
-        m_site.SetStatus(strStatus, FanOut::None);
-        m_site.m_flags.dwMode = SESSION_PLAYBACK;
-        if (m_site.m_pPane)
-            m_site.m_pPane->SetSessionMode(int(SESSION_PLAYBACK));
-        m_site.PostToView(WM_SITE_REFRESH, 0, m_site.m_nPane);
+        PostText(SiteEvent::Kind::AppendStatus, demux.GetStatusText());
+        m_flags.dwMode = SESSION_PLAYBACK;
+        m_host.PostSiteEvent(SiteEvent::Value(SiteEvent::Kind::PaneMode, SESSION_PLAYBACK));
+        m_host.PostViewRefresh();
     }
     if (!nDelivered)
         return;
-    SiteFlags& flags = m_site.m_flags;
+    SiteFlags& flags = m_flags;
     if (flags.bSeeking)
     {
-        const DWORD dwTarget = m_site.m_commands.GetSeekTarget();
+        const DWORD dwTarget = m_commands.GetSeekTarget();
         const DWORD dwTime = demux.GetVideoTime();
         const BOOL bReached = dwTime >= dwTarget || dwTarget - dwTime <= kSeekWindow;
         if (!bReached)
         {
-            CSingleLock lock(&m_site.m_frames.GetLock(), TRUE);
-            m_site.m_frames.Empty();
+            CSingleLock lock(&m_frames.GetLock(), TRUE);
+            m_frames.Empty();
             return;
         }
         ::InterlockedExchange(&flags.bSeeking, 0);
-        m_site.m_commands.SetReadyForSeek();
-        m_site.PostToView(WM_SITE_NOTIFY, SITE_NOTIFY_SEEK_DONE, LPARAM(m_site.m_commands.GetPumpMode()));
+        m_commands.SetReadyForSeek();
+        m_host.PostNotifyDetail(SITE_NOTIFY_SEEK_DONE, LPARAM(m_commands.GetPumpMode()));
         // A seek from a pause left a single step: the site's thread shows the one picture.
-        if (m_site.m_commands.IsStepPending())
-            m_site.PostToSelf(WM_SITE_STREAM_EVENT, SITE_EVENT_STEP_DUE, LPARAM(m_site.m_nGeneration));
+        if (m_commands.IsStepPending())
+            m_host.PostSiteEvent(SiteEvent::Value(SiteEvent::Kind::StepDue, 0));
     }
     // Where the playback stands: play and scan requests carry it, seeks are measured from it.
-    m_site.m_commands.SetPosition(demux.GetVideoTime());
+    m_commands.SetPosition(demux.GetVideoTime());
     if (!flags.bStreamShown)
         ::InterlockedExchange(&flags.bStreamShown, 1);
     OnVideoUnit(FALSE);
@@ -676,12 +689,11 @@ void CSitePackets::AfterPlaybackStream(int nResult, int nDelivered)
 
 // ---- Remote copy ----
 
-int CSitePackets::OnRemoteCopy(BYTE* pPacket, int nLength, int /*nKind*/, BOOL bMayKeep)
+int CStreamIntake::OnRemoteCopy(BYTE* pPacket, int nLength, int /*nKind*/, BOOL bMayKeep)
 {
-    if (m_site.m_flags.bClosing)
+    if (m_flags.bClosing)
         return 0;
-    if (m_site.m_pStatDlg)
-        ::InterlockedExchangeAdd(&m_site.m_pStatDlg->m_lByteCount, nLength);
+    m_host.CountReceivedBytes(nLength);
     const DWORD dwCode = PeekCode(pPacket, nLength);
     if (m_bCopying && (dwCode == ControlMessageStream1 || dwCode == ControlMessageStream2))
         WriteCopyBytes(pPacket, nLength, kStreamMessageSkip);
@@ -693,22 +705,21 @@ int CSitePackets::OnRemoteCopy(BYTE* pPacket, int nLength, int /*nKind*/, BOOL b
         if (message.dwCode == ControlReplyOpenPlayback)
         {
             lock.Unlock();
-            if (m_site.m_fileList.OpenNextFile())
+            if (m_files.OpenNextFile())
             {
                 m_bCopying = TRUE;
-                m_site.SetStatus("Start Remote Copy", FanOut::None);
+                PostText(SiteEvent::Kind::Status, "Start Remote Copy", FanOut::None);
                 // The local file's name and its place in the copy: "12000502D.yrb (2/2)".
                 CString strCaption;
-                strCaption.Format("%s (%d/%d)", LPCTSTR(m_site.m_fileList.GetLocalName()),
-                                  int(m_site.m_fileList.GetFileNumber()), int(m_site.m_fileList.GetFileCount()));
-                if (m_site.m_pPane)
-                    m_site.m_pPane->SetTimeText(strCaption, 0);
-                m_site.PostToView(WM_SITE_BUTTONS, 1, reinterpret_cast<LPARAM>(&m_site.m_record));
-                m_site.m_commands.SendStart();
+                strCaption.Format("%s (%d/%d)", LPCTSTR(m_files.GetLocalName()),
+                                  int(m_files.GetFileNumber()), int(m_files.GetFileCount()));
+                PostText(SiteEvent::Kind::TimeText, strCaption);
+                m_host.PostSessionButtons();
+                m_commands.SendStart();
                 WriteCopyBytes(pPacket, nLength, kOpenReplySkip);
             }
             else
-                FailCopy(m_site.m_fileList.GetError());
+                FailCopy(m_files.GetError());
         }
         else if (!message.bPassThrough)
             HandleRemoteCopyReply(message);
@@ -720,9 +731,9 @@ int CSitePackets::OnRemoteCopy(BYTE* pPacket, int nLength, int /*nKind*/, BOOL b
     return 1;
 }
 
-void CSitePackets::HandleRemoteCopyReply(const ParsedMessage& message)
+void CStreamIntake::HandleRemoteCopyReply(const ParsedMessage& message)
 {
-    CYRBProtocol& protocol = m_site.m_protocol;
+    CYRBProtocol& protocol = m_protocol;
     switch (message.dwCode)
     {
     case ControlReplyRecorderInfo:
@@ -734,19 +745,19 @@ void CSitePackets::HandleRemoteCopyReply(const ParsedMessage& message)
         const int nCount = protocol.GetFileCount();
         if (!pEntries || nCount <= 0)
         {
-            m_site.SetStatus("No available File List", FanOut::None);
-            m_site.PostToSelf(WM_SITE_RECONNECT, 0, 1);
+            PostText(SiteEvent::Kind::Status, "No available File List", FanOut::None);
+            m_host.PostSessionEnd();
             break;
         }
-        m_site.m_fileList.SetDate(pEntries[0].dwDate);
+        m_files.SetDate(pEntries[0].dwDate);
         for (int i = 0; i < nCount; ++i)
         {
             CString strSize;
             strSize.Format("%d", int(pEntries[i].dwSize));
-            m_site.m_fileList.AddEntry(RemoteCopyNames::EntryName(pEntries[i].dwStartTime, pEntries[i].byFirst != 0),
+            m_files.AddEntry(RemoteCopyNames::EntryName(pEntries[i].dwStartTime, pEntries[i].byFirst != 0),
                                        strSize);
         }
-        m_site.PostToSelf(WM_SITE_STREAM_EVENT, SITE_EVENT_FILE_LIST, nCount);
+        m_host.PostSiteEvent(SiteEvent::Value(SiteEvent::Kind::FileList, UINT(nCount)));
         break;
     }
     case NotifyReconnect:
@@ -757,16 +768,16 @@ void CSitePackets::HandleRemoteCopyReply(const ParsedMessage& message)
     }
 }
 
-void CSitePackets::FailCopy(LPCTSTR pszText)
+void CStreamIntake::FailCopy(LPCTSTR pszText)
 {
     m_bCopying = FALSE;
-    m_site.SetStatus(pszText, FanOut::None);
-    m_site.PostToSelf(WM_SITE_RECONNECT, 0, 1);
+    PostText(SiteEvent::Kind::Status, pszText, FanOut::None);
+    m_host.PostSessionEnd();
 }
 
-void CSitePackets::WriteCopyBytes(const BYTE* pPacket, int nLength, int nSkip)
+void CStreamIntake::WriteCopyBytes(const BYTE* pPacket, int nLength, int nSkip)
 {
-    CFileListManager& files = m_site.m_fileList;
+    CFileListManager& files = m_files;
     if (nLength < nSkip)
     {
         // A message shorter than its own header: nothing of it is written and the copy ends.
@@ -779,60 +790,59 @@ void CSitePackets::WriteCopyBytes(const BYTE* pPacket, int nLength, int nSkip)
         FailCopy(files.GetError());
         return;
     }
-    m_site.SetStatus(RemoteCopyNames::ProgressText(files.GetWritten(), files.GetExpected()), FanOut::None);
+    PostText(SiteEvent::Kind::Status, RemoteCopyNames::ProgressText(files.GetWritten(), files.GetExpected()), FanOut::None);
     if (!files.IsFileComplete())
         return;
     files.FinishFile();
     m_bCopying = FALSE;
     if (files.GetSelectionCount() > 0)
     {
-        m_site.RequestCurrentCopyFile();
+        m_host.RequestNextCopyFile();
         return;
     }
-    m_site.SetStatus("Remote Copy Completed.", FanOut::None);
-    m_site.PostToSelf(WM_SITE_RECONNECT, 0, 1);
+    PostText(SiteEvent::Kind::Status, "Remote Copy Completed.", FanOut::None);
+    m_host.PostSessionEnd();
 }
 
 // ---- Local file ----
 
-int CSitePackets::OnLocalFile(BYTE* pPacket, int nLength, int /*nKind*/, BOOL bMayKeep)
+int CStreamIntake::OnLocalFile(BYTE* pPacket, int nLength, int /*nKind*/, BOOL bMayKeep)
 {
-    if (m_site.m_flags.bClosing)
+    if (m_flags.bClosing)
         return 0;
     int nDelivered = 0;
-    const int nResult = m_site.m_demux.ProcessPacket(pPacket, UINT(nLength), bMayKeep ? pPacket : nullptr, &nDelivered);
+    const int nResult = m_demux.ProcessPacket(pPacket, UINT(nLength), bMayKeep ? pPacket : nullptr, &nDelivered);
     // From here on the block is the front end's.
     if (nResult == CYRBDemux::kResultFileHeader || nResult == CYRBDemux::kResultDescriptions)
-        m_site.KeepCaptionBase();
+        KeepCaptionBase();
     if (nResult == CYRBDemux::kResultFileHeader)
     {
         CheckStreamFormat(TRUE);
-        if (m_site.m_pPane)
-            m_site.m_pPane->SetChannelCaption(m_site.m_demux.GetRecorderName());
-        if (!m_site.m_demux.GetPasswordNeededFlag())
-            m_site.m_commands.SendStart();
+        PostText(SiteEvent::Kind::ChannelCaption, m_demux.GetRecorderName());
+        if (!m_demux.GetPasswordNeededFlag())
+            m_commands.SendStart();
         return 1;
     }
     if (nResult != CYRBDemux::kResultData || !nDelivered)
         return 1;
-    m_site.m_commands.SetPosition(m_site.m_demux.GetVideoTime());
-    SiteFlags& flags = m_site.m_flags;
+    m_commands.SetPosition(m_demux.GetVideoTime());
+    SiteFlags& flags = m_flags;
     if (!m_bDecoding)
     {
-        m_site.m_dwSiteClock = m_site.m_demux.GetVideoTime();
+        m_host.SetSiteClock(m_demux.GetVideoTime());
         ::InterlockedExchange(&flags.bStreamShown, 1);
         const StartResult result = TryStartDecoding();
         if (result == StartResult::Failed)
         {
-            m_site.SetStatus("Stream is corrupted, or password is incorrect.", FanOut::AllPanesKind7Or8);
-            m_site.PostToSelf(WM_SITE_RECONNECT, 0, 1);
+            PostText(SiteEvent::Kind::Status, "Stream is corrupted, or password is incorrect.", FanOut::AllPanesKind7Or8);
+            m_host.PostSessionEnd();
         }
         return 1;
     }
-    if (m_site.m_commands.GetPumpMode() != PUMP_STEPPED)
-        m_site.SetStatus("Playback", FanOut::None, FALSE);
+    if (m_commands.GetPumpMode() != PUMP_STEPPED)
+        PostText(SiteEvent::Kind::Status, "Playback", FanOut::None, FALSE);
     CountFrameAndFlow();
-    if (m_site.m_frames.Length() < 2 || m_site.m_frames.IsHoldingBack())
-        m_site.m_frames.FrameAvailable().SetEvent();
+    if (m_frames.Length() < 2 || m_frames.IsHoldingBack())
+        m_frames.FrameAvailable().SetEvent();
     return 1;
 }
