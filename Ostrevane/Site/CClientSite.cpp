@@ -190,6 +190,7 @@ BOOL CClientSite::InitSite(CWnd* pParent, int nPane, AppImageSet* pImages, BOOL 
     m_pPane = m_pVideoWnd;
     LendPane();
     m_pAudio = new CAudioPlay(this, 0, &m_audioClockLink);
+    m_pAudio->SetFaultReport(this);
     return m_pVideoWnd->Create(WS_CHILD | WS_VISIBLE, pParent, UINT(m_nPane));
 }
 
@@ -1532,6 +1533,15 @@ void __cdecl CClientSite::OnDialStatus(const char* pszText, int /*bIsError*/, vo
     CClientSite* pThis = static_cast<CClientSite*>(pSite);
     if (pThis && pThis->m_pPane)
         pThis->m_pPane->SetStatusText(pszText ? pszText : "", TRUE);
+}
+
+// ---- IAudioFaultReport ----
+
+void CClientSite::ReportAudioFault(LPCTSTR pszText, UINT nType)
+{
+    SiteEvent event = SiteEvent::Text(SiteEvent::Kind::Box, pszText);
+    event.nValue = nType;
+    PostSiteEvent(event);
 }
 
 // ---- IStreamIntakeHost ----

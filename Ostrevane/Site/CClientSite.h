@@ -42,6 +42,7 @@
 #include "ISiteDialHost.h"
 #include "ISiteTimerHost.h"
 #include "ISiteOperatorPrompts.h"
+#include "IAudioFaultReport.h"
 #include "IStatDlgOwner.h"
 #include "IStreamIntakeHost.h"
 #include "IStreamSourceFactory.h"
@@ -64,6 +65,7 @@ class CClientSite : public CWnd,
                     public ISiteTimerHost,
                     public ISiteDialHost,
                     public IStreamIntakeHost,
+                    public IAudioFaultReport,
                     public IStatDlgOwner
 {
 public:
@@ -276,6 +278,9 @@ public:
     BOOL StopPaneDecode() override;
     void RestartFeed() override;
     void RequestNextCopyFile() override;
+
+    // ---- IAudioFaultReport (the audio player, on the thread that delivers the stream) ----
+    void ReportAudioFault(LPCTSTR pszText, UINT nType) override;
 
     // ---- IStatDlgOwner ----
     HWND GetStatNotifyWindow() override { return m_hWnd; }

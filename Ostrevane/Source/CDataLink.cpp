@@ -15,16 +15,6 @@ const DWORD kDataThreadExit = 1002;
 const DWORD kNoDataThreadExit = 1003;
 const DWORD kDataOpenCode = 0x7F0002;
 const int kDataReceiveBuffer = 65536;
-
-// COM for the data thread, for its whole run.
-class OleScope
-{
-public:
-    OleScope() { ::OleInitialize(NULL); }
-    ~OleScope() { ::OleUninitialize(); }
-    OleScope(const OleScope&) = delete;
-    OleScope& operator=(const OleScope&) = delete;
-};
 } // namespace
 
 CDataLink::CDataLink(CLinkState& state, BOOL bSideBuffer)
@@ -48,7 +38,6 @@ UINT CDataLink::Run()
 {
     if (m_bNoData)
         return kNoDataThreadExit;
-    OleScope ole;
     if (m_state.Stopping())
         return kDataThreadExit;
     BOOL bConnected = FALSE;
