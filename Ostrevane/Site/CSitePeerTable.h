@@ -11,10 +11,7 @@ public:
     CSitePeerTable(const CSitePeerTable&) = delete;
     CSitePeerTable& operator=(const CSitePeerTable&) = delete;
 
-    CClientSite* SiteAt(int nPane) override
-    {
-        return nPane >= 0 && nPane < kPanes ? m_entered[nPane] : nullptr;
-    }
+    CClientSite* SiteAt(int nPane) override { return nPane >= 0 && nPane < kPanes ? m_entered[nPane] : nullptr; }
     void EnterSite(int nPane, CClientSite* pSite) override
     {
         if (nPane >= 0 && nPane < kPanes)

@@ -31,30 +31,29 @@ DWORD PeekCode(const BYTE* pPacket, int nLength)
     return (DWORD(pPacket[0]) << 24) | (DWORD(pPacket[1]) << 16) | (DWORD(pPacket[2]) << 8) | pPacket[3];
 }
 
-}  // namespace
+} // namespace
 
 CStreamIntake::CStreamIntake(IStreamIntakeHost& host, SiteFlags& flags, CSiteCommands& commands,
                              CFileListManager& files)
-    : m_host(host),
-      m_flags(flags),
-      m_commands(commands),
-      m_files(files),
-      m_route(Route::Live),
-      m_captionTime{},
-      m_bCaptionTime(FALSE),
-      m_bDecoding(FALSE),
-      m_bStreamRestarted(TRUE),
-      m_bStartedGateClosed(FALSE),
-      m_byVideoStream(0xFF),
-      m_byAudioStream(0xFF),
-      m_dwFormatFlags(0),
-      m_bCopying(FALSE),
-      m_nFrames(0),
-      m_bLastUnitAudio(FALSE),
-      m_channelTables{},
-      m_nChannelCount(0)
-{
-}
+    : m_host(host)
+    , m_flags(flags)
+    , m_commands(commands)
+    , m_files(files)
+    , m_route(Route::Live)
+    , m_captionTime{}
+    , m_bCaptionTime(FALSE)
+    , m_bDecoding(FALSE)
+    , m_bStreamRestarted(TRUE)
+    , m_bStartedGateClosed(FALSE)
+    , m_byVideoStream(0xFF)
+    , m_byAudioStream(0xFF)
+    , m_dwFormatFlags(0)
+    , m_bCopying(FALSE)
+    , m_nFrames(0)
+    , m_bLastUnitAudio(FALSE)
+    , m_channelTables{}
+    , m_nChannelCount(0)
+{}
 
 void CStreamIntake::ResetForOpen()
 {
@@ -105,14 +104,14 @@ int CStreamIntake::Dispatch(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep
 {
     switch (m_route)
     {
-    case Route::Playback:
-        return OnPlayback(pPacket, nLength, nKind, bMayKeep);
-    case Route::RemoteCopy:
-        return OnRemoteCopy(pPacket, nLength, nKind, bMayKeep);
-    case Route::LocalFile:
-        return OnLocalFile(pPacket, nLength, nKind, bMayKeep);
-    default:
-        return OnLive(pPacket, nLength, nKind, bMayKeep);
+        case Route::Playback:
+            return OnPlayback(pPacket, nLength, nKind, bMayKeep);
+        case Route::RemoteCopy:
+            return OnRemoteCopy(pPacket, nLength, nKind, bMayKeep);
+        case Route::LocalFile:
+            return OnLocalFile(pPacket, nLength, nKind, bMayKeep);
+        default:
+            return OnLive(pPacket, nLength, nKind, bMayKeep);
     }
 }
 
@@ -220,7 +219,8 @@ BOOL CStreamIntake::IsChannelUsable(BYTE byChannel)
 void CStreamIntake::CopyChannelFlags(BYTE* pPresent, BYTE* pConnected, int nChannels) const
 {
     CSingleLock lock(&m_tableLock, TRUE);
-    for (int i = 0; i < nChannels; ++i) {
+    for (int i = 0; i < nChannels; ++i)
+    {
         const bool bReported = i < RECORDER_MAX_CHANNELS && i < m_nChannelCount;
         pPresent[i] = bReported ? m_channelTables[kTablePresent][i] : 0;
         pConnected[i] = bReported ? m_channelTables[kTableConnected][i] : 0;
@@ -279,60 +279,58 @@ void CStreamIntake::HandleLiveReply(const ParsedMessage& message)
     CYRBProtocol& protocol = m_protocol;
     switch (message.dwCode)
     {
-    case ControlReplyRecorderInfo:
-    {
-        StartDataLink();
-        {
-            CSingleLock lock(&m_recorderLock, TRUE);
-            m_recorderInfo.CopyDescription(protocol.GetDescription());
-        }
-        m_host.PostNotify(SITE_NOTIFY_CHANNEL_INFO);
-        break;
-    }
-    case ControlReplyRecorderReady:
-        m_host.PostNotify(SITE_NOTIFY_RECORDER_READY);
-        m_commands.SendCameraSetup();
-        break;
-    case ControlReplyCameraSetup:
-    {
-        CameraSetupState& setup = protocol.GetCameraSetup();
-        {
-            CSingleLock lock(&m_recorderLock, TRUE);
-            for (int nChannel = 0; nChannel < setup.byChannelCount && nChannel < RECORDER_LISTED_CHANNELS; ++nChannel)
+        case ControlReplyRecorderInfo: {
+            StartDataLink();
             {
-                CStringArray names;
-                for (INT_PTR i = 0; i < setup.channels[nChannel].names.GetSize(); ++i)
-                    names.Add(setup.channels[nChannel].names[i]);
-                m_recorderInfo.SetChannelListB(nChannel, names);
-                // The set-up bits of the channel, one byte each, in the first word.
-                const BYTE* pFlags = setup.byFlags[nChannel];
-                const DWORD values[2] = {DWORD(pFlags[0]) | (DWORD(pFlags[1]) << 8) | (DWORD(pFlags[2]) << 16) |
-                                             (DWORD(pFlags[3]) << 24),
-                                         0};
-                m_recorderInfo.SetChannelValues(nChannel, values);
+                CSingleLock lock(&m_recorderLock, TRUE);
+                m_recorderInfo.CopyDescription(protocol.GetDescription());
             }
+            m_host.PostNotify(SITE_NOTIFY_CHANNEL_INFO);
+            break;
         }
-        m_commands.SendDevice1();
-        m_host.PostNotify(SITE_NOTIFY_CHANNEL_SETTINGS);
-        break;
-    }
-    case ControlReplyDevice1:
-    case ControlReplyAuxOutput2:
-    case NotifyCameraConnection2:
-    {
-        const BYTE* pBytes = protocol.GetDeviceBytes();
-        DWORD dwMask = 0;
-        ::memcpy(&dwMask, pBytes, sizeof(dwMask));
-        {
-            CSingleLock lock(&m_recorderLock, TRUE);
-            m_recorderInfo.SetStateMask(dwMask);
+        case ControlReplyRecorderReady:
+            m_host.PostNotify(SITE_NOTIFY_RECORDER_READY);
+            m_commands.SendCameraSetup();
+            break;
+        case ControlReplyCameraSetup: {
+            CameraSetupState& setup = protocol.GetCameraSetup();
+            {
+                CSingleLock lock(&m_recorderLock, TRUE);
+                for (int nChannel = 0; nChannel < setup.byChannelCount && nChannel < RECORDER_LISTED_CHANNELS;
+                     ++nChannel)
+                {
+                    CStringArray names;
+                    for (INT_PTR i = 0; i < setup.channels[nChannel].names.GetSize(); ++i)
+                        names.Add(setup.channels[nChannel].names[i]);
+                    m_recorderInfo.SetChannelListB(nChannel, names);
+                    // The set-up bits of the channel, one byte each, in the first word.
+                    const BYTE* pFlags = setup.byFlags[nChannel];
+                    const DWORD values[2] = {DWORD(pFlags[0]) | (DWORD(pFlags[1]) << 8) | (DWORD(pFlags[2]) << 16) |
+                                                 (DWORD(pFlags[3]) << 24),
+                                             0};
+                    m_recorderInfo.SetChannelValues(nChannel, values);
+                }
+            }
+            m_commands.SendDevice1();
+            m_host.PostNotify(SITE_NOTIFY_CHANNEL_SETTINGS);
+            break;
         }
-        m_host.PostNotify(SITE_NOTIFY_OUTPUT_STATES);
-        break;
-    }
-    default:
-        HandleNotification(message);
-        break;
+        case ControlReplyDevice1:
+        case ControlReplyAuxOutput2:
+        case NotifyCameraConnection2: {
+            const BYTE* pBytes = protocol.GetDeviceBytes();
+            DWORD dwMask = 0;
+            ::memcpy(&dwMask, pBytes, sizeof(dwMask));
+            {
+                CSingleLock lock(&m_recorderLock, TRUE);
+                m_recorderInfo.SetStateMask(dwMask);
+            }
+            m_host.PostNotify(SITE_NOTIFY_OUTPUT_STATES);
+            break;
+        }
+        default:
+            HandleNotification(message);
+            break;
     }
 }
 
@@ -343,110 +341,110 @@ void CStreamIntake::HandleNotification(const ParsedMessage& message)
     const BYTE byChannel = m_commands.GetChannel();
     switch (message.dwCode)
     {
-    case NotifyCameraConnection:
-        if (pOptions && EventsOn(pOptions->bGeneralEvent))
-        {
-            PostText(SiteEvent::Kind::Status, "Camera Connection Status was changed", FanOut::None);
-            m_host.PostNotifyDetail(SITE_NOTIFY_CAMERA_EVENT, byChannel);
+        case NotifyCameraConnection:
+            if (pOptions && EventsOn(pOptions->bGeneralEvent))
+            {
+                PostText(SiteEvent::Kind::Status, "Camera Connection Status was changed", FanOut::None);
+                m_host.PostNotifyDetail(SITE_NOTIFY_CAMERA_EVENT, byChannel);
+                EventSound();
+            }
+            break;
+        case NotifyVideoLoss:
+            if (pOptions && EventsOn(pOptions->bVideoLossEvent))
+            {
+                PostText(SiteEvent::Kind::Status, "Video loss", FanOut::None);
+                m_host.PostNotifyDetail(SITE_NOTIFY_CAMERA_EVENT, byChannel);
+                EventSound();
+            }
+            break;
+        case NotifyWatchMode:
+            if (pOptions && EventsOn(pOptions->bGeneralEvent))
+            {
+                const RecorderDescription& description = protocol.GetDescription();
+                DWORD dwState = WATCH_STATE_NORMAL;
+                if (byChannel < RECORDER_MAX_CHANNELS && description.byChannelTables[kTableWatch][byChannel])
+                    dwState = WATCH_STATE_WATCH;
+                else if (byChannel < RECORDER_MAX_CHANNELS && description.byChannelTables[kTableProtected][byChannel])
+                    dwState = WATCH_STATE_PROTECTED;
+                m_flags.dwWatchState = dwState;
+                PostText(SiteEvent::Kind::Notice,
+                         dwState == WATCH_STATE_WATCH       ? "Watch Mode"
+                         : dwState == WATCH_STATE_PROTECTED ? "Protected Mode"
+                                                            : "",
+                         FanOut::None);
+                PostText(SiteEvent::Kind::Status, "Camera Record Status was changed", FanOut::None);
+                m_host.PostNotifyDetail(SITE_NOTIFY_CAMERA_EVENT, byChannel);
+                EventSound();
+            }
+            break;
+        case NotifyRecordStatus: {
+            const ChannelTitleState& titles = protocol.GetChannelTitles();
+            if (byChannel < titles.titles.GetSize())
+            {
+                PostText(SiteEvent::Kind::ChannelCaption, titles.titles[byChannel]);
+                PostText(SiteEvent::Kind::Status, "Camera Record Status was changed", FanOut::AllPanesKind7);
+                m_host.PostNotify(SITE_NOTIFY_RECORDER_READY);
+            }
+            break;
+        }
+        case NotifyChannelListA: {
+            ChannelListAState& list = protocol.GetChannelListA();
+            {
+                CSingleLock lock(&m_recorderLock, TRUE);
+                m_recorderInfo.SetChannelListA(list.byValue, list.names);
+            }
+            m_host.PostNotify(SITE_NOTIFY_CHANNEL_INFO);
+            break;
+        }
+        case NotifyChannelListB: {
+            ChannelListBState& list = protocol.GetChannelListB();
+            {
+                CSingleLock lock(&m_recorderLock, TRUE);
+                m_recorderInfo.SetChannelListB(list.byValue, list.names);
+            }
+            m_host.PostNotify(SITE_NOTIFY_CHANNEL_SETTINGS);
+            break;
+        }
+        case NotifyChannelUpdate:
+            m_host.PostNotify(SITE_NOTIFY_CHANNEL_SETTINGS);
+            break;
+        case NotifyAlarmA:
+            if (pOptions && EventsOn(pOptions->bSensorEvent) && byChannel < 16 &&
+                protocol.GetAlarmA().byChannelFlags[byChannel])
+                PostAlarm(protocol.GetAlarmA().dwSecondWord, nullptr);
+            break;
+        case NotifyAlarmB:
+            if (pOptions && EventsOn(pOptions->bSensorEvent) && byChannel < 32 &&
+                protocol.GetAlarmB().byChannelFlags[byChannel])
+                PostAlarm(protocol.GetAlarmB().dwSecondWord, protocol.GetAlarmB().szText);
+            break;
+        case NotifyReconnect:
+            if (pOptions && EventsOn(pOptions->bGeneralEvent))
+            {
+                PostText(SiteEvent::Kind::Status, protocol.GetNoticeText(), FanOut::None);
+                m_host.PostSessionEnd();
+            }
+            break;
+        case NotifyRecordingStopped:
+            if (pOptions && EventsOn(pOptions->bGeneralEvent))
+                PostText(SiteEvent::Kind::Status, "DVR Recording Stopped", FanOut::None);
             EventSound();
-        }
-        break;
-    case NotifyVideoLoss:
-        if (pOptions && EventsOn(pOptions->bVideoLossEvent))
-        {
-            PostText(SiteEvent::Kind::Status, "Video loss", FanOut::None);
-            m_host.PostNotifyDetail(SITE_NOTIFY_CAMERA_EVENT, byChannel);
+            {
+                CSingleLock lock(&m_frames.GetLock(), TRUE);
+                m_frames.Empty();
+            }
+            m_host.FlushAudio();
+            m_bStreamRestarted = TRUE;
+            break;
+        case NotifyRecordingStarted:
+            if (pOptions && EventsOn(pOptions->bGeneralEvent))
+                PostText(SiteEvent::Kind::Status, "DVR Recording Started", FanOut::None);
             EventSound();
-        }
-        break;
-    case NotifyWatchMode:
-        if (pOptions && EventsOn(pOptions->bGeneralEvent))
-        {
-            const RecorderDescription& description = protocol.GetDescription();
-            DWORD dwState = WATCH_STATE_NORMAL;
-            if (byChannel < RECORDER_MAX_CHANNELS && description.byChannelTables[kTableWatch][byChannel])
-                dwState = WATCH_STATE_WATCH;
-            else if (byChannel < RECORDER_MAX_CHANNELS && description.byChannelTables[kTableProtected][byChannel])
-                dwState = WATCH_STATE_PROTECTED;
-            m_flags.dwWatchState = dwState;
-            PostText(SiteEvent::Kind::Notice, dwState == WATCH_STATE_WATCH       ? "Watch Mode"
-                              : dwState == WATCH_STATE_PROTECTED ? "Protected Mode"
-                                                                 : "",
-                              FanOut::None);
-            PostText(SiteEvent::Kind::Status, "Camera Record Status was changed", FanOut::None);
-            m_host.PostNotifyDetail(SITE_NOTIFY_CAMERA_EVENT, byChannel);
-            EventSound();
-        }
-        break;
-    case NotifyRecordStatus:
-    {
-        const ChannelTitleState& titles = protocol.GetChannelTitles();
-        if (byChannel < titles.titles.GetSize())
-        {
-            PostText(SiteEvent::Kind::ChannelCaption, titles.titles[byChannel]);
-            PostText(SiteEvent::Kind::Status, "Camera Record Status was changed", FanOut::AllPanesKind7);
-            m_host.PostNotify(SITE_NOTIFY_RECORDER_READY);
-        }
-        break;
-    }
-    case NotifyChannelListA:
-    {
-        ChannelListAState& list = protocol.GetChannelListA();
-        {
-            CSingleLock lock(&m_recorderLock, TRUE);
-            m_recorderInfo.SetChannelListA(list.byValue, list.names);
-        }
-        m_host.PostNotify(SITE_NOTIFY_CHANNEL_INFO);
-        break;
-    }
-    case NotifyChannelListB:
-    {
-        ChannelListBState& list = protocol.GetChannelListB();
-        {
-            CSingleLock lock(&m_recorderLock, TRUE);
-            m_recorderInfo.SetChannelListB(list.byValue, list.names);
-        }
-        m_host.PostNotify(SITE_NOTIFY_CHANNEL_SETTINGS);
-        break;
-    }
-    case NotifyChannelUpdate:
-        m_host.PostNotify(SITE_NOTIFY_CHANNEL_SETTINGS);
-        break;
-    case NotifyAlarmA:
-        if (pOptions && EventsOn(pOptions->bSensorEvent) && byChannel < 16 && protocol.GetAlarmA().byChannelFlags[byChannel])
-            PostAlarm(protocol.GetAlarmA().dwSecondWord, nullptr);
-        break;
-    case NotifyAlarmB:
-        if (pOptions && EventsOn(pOptions->bSensorEvent) && byChannel < 32 && protocol.GetAlarmB().byChannelFlags[byChannel])
-            PostAlarm(protocol.GetAlarmB().dwSecondWord, protocol.GetAlarmB().szText);
-        break;
-    case NotifyReconnect:
-        if (pOptions && EventsOn(pOptions->bGeneralEvent))
-        {
-            PostText(SiteEvent::Kind::Status, protocol.GetNoticeText(), FanOut::None);
-            m_host.PostSessionEnd();
-        }
-        break;
-    case NotifyRecordingStopped:
-        if (pOptions && EventsOn(pOptions->bGeneralEvent))
-            PostText(SiteEvent::Kind::Status, "DVR Recording Stopped", FanOut::None);
-        EventSound();
-        {
-            CSingleLock lock(&m_frames.GetLock(), TRUE);
-            m_frames.Empty();
-        }
-        m_host.FlushAudio();
-        m_bStreamRestarted = TRUE;
-        break;
-    case NotifyRecordingStarted:
-        if (pOptions && EventsOn(pOptions->bGeneralEvent))
-            PostText(SiteEvent::Kind::Status, "DVR Recording Started", FanOut::None);
-        EventSound();
-        if (m_flags.bConnected && m_flags.dwWatchState == WATCH_STATE_NORMAL)
-            PostText(SiteEvent::Kind::Status, "Buffering ...", FanOut::None);
-        break;
-    default:
-        break;
+            if (m_flags.bConnected && m_flags.dwWatchState == WATCH_STATE_NORMAL)
+                PostText(SiteEvent::Kind::Status, "Buffering ...", FanOut::None);
+            break;
+        default:
+            break;
     }
 }
 
@@ -454,30 +452,30 @@ void CStreamIntake::AfterLiveStream(DWORD dwCode, int nResult, int nDelivered)
 {
     switch (dwCode)
     {
-    case ControlReplyOpenLive:
-        OnOpenReply();
-        break;
-    case ControlMessageStream1:
-        OnStreamRestart();
-        break;
-    case ControlMessageStream2:
-        if (nResult == CYRBDemux::kResultFailure)
+        case ControlReplyOpenLive:
+            OnOpenReply();
             break;
-        if (nResult == CYRBDemux::kResultAudio)
-            m_bLastUnitAudio = TRUE;
-        else if (nDelivered)
-            m_bLastUnitAudio = FALSE;
-        if (nResult == CYRBDemux::kResultAudio && !m_flags.bPaused && !m_flags.bStreamShown &&
-            m_host.CheckReceiveTimeout())
-        {
-            PostText(SiteEvent::Kind::Status, "Live", FanOut::AllPanesKind7Or8);
-            ::InterlockedExchange(&m_flags.bStreamShown, 1);
-        }
-        if (nDelivered)
-            OnVideoUnit(TRUE);
-        break;
-    default:
-        break;
+        case ControlMessageStream1:
+            OnStreamRestart();
+            break;
+        case ControlMessageStream2:
+            if (nResult == CYRBDemux::kResultFailure)
+                break;
+            if (nResult == CYRBDemux::kResultAudio)
+                m_bLastUnitAudio = TRUE;
+            else if (nDelivered)
+                m_bLastUnitAudio = FALSE;
+            if (nResult == CYRBDemux::kResultAudio && !m_flags.bPaused && !m_flags.bStreamShown &&
+                m_host.CheckReceiveTimeout())
+            {
+                PostText(SiteEvent::Kind::Status, "Live", FanOut::AllPanesKind7Or8);
+                ::InterlockedExchange(&m_flags.bStreamShown, 1);
+            }
+            if (nDelivered)
+                OnVideoUnit(TRUE);
+            break;
+        default:
+            break;
     }
 }
 
@@ -590,7 +588,8 @@ void CStreamIntake::OnVideoUnit(BOOL bLive)
         const StartResult result = TryStartDecoding();
         if (result == StartResult::Failed)
         {
-            PostText(SiteEvent::Kind::Status, "Stream is corrupted, or password is incorrect.", FanOut::AllPanesKind7Or8);
+            PostText(SiteEvent::Kind::Status, "Stream is corrupted, or password is incorrect.",
+                     FanOut::AllPanesKind7Or8);
             m_host.PostSessionEnd();
         }
         return;
@@ -625,20 +624,20 @@ void CStreamIntake::HandlePlaybackReply(const ParsedMessage& message)
 {
     switch (message.dwCode)
     {
-    case ControlReplyRecorderInfo:
-        StartDataLink();
-        break;
-    case ControlReplySeek:
-    case ControlReplyVodScan:
-    case ControlReplyVodPlay:
-        m_frames.FrameAvailable().SetEvent();
-        m_frames.Resume().SetEvent();
-        break;
-    case NotifyReconnect:
-        HandleNotification(message);
-        break;
-    default:
-        break;
+        case ControlReplyRecorderInfo:
+            StartDataLink();
+            break;
+        case ControlReplySeek:
+        case ControlReplyVodScan:
+        case ControlReplyVodPlay:
+            m_frames.FrameAvailable().SetEvent();
+            m_frames.Resume().SetEvent();
+            break;
+        case NotifyReconnect:
+            HandleNotification(message);
+            break;
+        default:
+            break;
     }
 }
 
@@ -711,8 +710,8 @@ int CStreamIntake::OnRemoteCopy(BYTE* pPacket, int nLength, int /*nKind*/, BOOL 
                 PostText(SiteEvent::Kind::Status, "Start Remote Copy", FanOut::None);
                 // The local file's name and its place in the copy: "12000502D.yrb (2/2)".
                 CString strCaption;
-                strCaption.Format("%s (%d/%d)", LPCTSTR(m_files.GetLocalName()),
-                                  int(m_files.GetFileNumber()), int(m_files.GetFileCount()));
+                strCaption.Format("%s (%d/%d)", LPCTSTR(m_files.GetLocalName()), int(m_files.GetFileNumber()),
+                                  int(m_files.GetFileCount()));
                 PostText(SiteEvent::Kind::TimeText, strCaption);
                 m_host.PostSessionButtons();
                 m_commands.SendStart();
@@ -736,35 +735,34 @@ void CStreamIntake::HandleRemoteCopyReply(const ParsedMessage& message)
     CYRBProtocol& protocol = m_protocol;
     switch (message.dwCode)
     {
-    case ControlReplyRecorderInfo:
-        StartDataLink();
-        break;
-    case ControlReplyFileList:
-    {
-        const FileListEntry* pEntries = protocol.GetFileList();
-        const int nCount = protocol.GetFileCount();
-        if (!pEntries || nCount <= 0)
-        {
-            PostText(SiteEvent::Kind::Status, "No available File List", FanOut::None);
-            m_host.PostSessionEnd();
+        case ControlReplyRecorderInfo:
+            StartDataLink();
+            break;
+        case ControlReplyFileList: {
+            const FileListEntry* pEntries = protocol.GetFileList();
+            const int nCount = protocol.GetFileCount();
+            if (!pEntries || nCount <= 0)
+            {
+                PostText(SiteEvent::Kind::Status, "No available File List", FanOut::None);
+                m_host.PostSessionEnd();
+                break;
+            }
+            m_files.SetDate(pEntries[0].dwDate);
+            for (int i = 0; i < nCount; ++i)
+            {
+                CString strSize;
+                strSize.Format("%d", int(pEntries[i].dwSize));
+                m_files.AddEntry(RemoteCopyNames::EntryName(pEntries[i].dwStartTime, pEntries[i].byFirst != 0),
+                                 strSize);
+            }
+            m_host.PostSiteEvent(SiteEvent::Value(SiteEvent::Kind::FileList, UINT(nCount)));
             break;
         }
-        m_files.SetDate(pEntries[0].dwDate);
-        for (int i = 0; i < nCount; ++i)
-        {
-            CString strSize;
-            strSize.Format("%d", int(pEntries[i].dwSize));
-            m_files.AddEntry(RemoteCopyNames::EntryName(pEntries[i].dwStartTime, pEntries[i].byFirst != 0),
-                                       strSize);
-        }
-        m_host.PostSiteEvent(SiteEvent::Value(SiteEvent::Kind::FileList, UINT(nCount)));
-        break;
-    }
-    case NotifyReconnect:
-        HandleNotification(message);
-        break;
-    default:
-        break;
+        case NotifyReconnect:
+            HandleNotification(message);
+            break;
+        default:
+            break;
     }
 }
 
@@ -790,7 +788,8 @@ void CStreamIntake::WriteCopyBytes(const BYTE* pPacket, int nLength, int nSkip)
         FailCopy(files.GetError());
         return;
     }
-    PostText(SiteEvent::Kind::Status, RemoteCopyNames::ProgressText(files.GetWritten(), files.GetExpected()), FanOut::None);
+    PostText(SiteEvent::Kind::Status, RemoteCopyNames::ProgressText(files.GetWritten(), files.GetExpected()),
+             FanOut::None);
     if (!files.IsFileComplete())
         return;
     files.FinishFile();
@@ -834,7 +833,8 @@ int CStreamIntake::OnLocalFile(BYTE* pPacket, int nLength, int /*nKind*/, BOOL b
         const StartResult result = TryStartDecoding();
         if (result == StartResult::Failed)
         {
-            PostText(SiteEvent::Kind::Status, "Stream is corrupted, or password is incorrect.", FanOut::AllPanesKind7Or8);
+            PostText(SiteEvent::Kind::Status, "Stream is corrupted, or password is incorrect.",
+                     FanOut::AllPanesKind7Or8);
             m_host.PostSessionEnd();
         }
         return 1;

@@ -99,7 +99,7 @@ public:
     CString ChannelTitle(int nChannel) const;
 
     static constexpr UINT kDecodeStartBytes = 128;
-    static constexpr DWORD kSeekWindow = 999;   // ms: the seek drop ends at a unit this close
+    static constexpr DWORD kSeekWindow = 999; // ms: the seek drop ends at a unit this close
 
 private:
     enum class StartResult
@@ -157,9 +157,9 @@ private:
     CFrameQueue m_frames;
     CYRBProtocol m_protocol;
     CYRBDemux m_demux;
-    CCriticalSection m_recorderLock;  // guards m_recorderInfo; held for copies only
+    CCriticalSection m_recorderLock; // guards m_recorderInfo; held for copies only
     CRecorderInfo m_recorderInfo;
-    CCriticalSection m_captionLock;   // guards the three below
+    CCriticalSection m_captionLock; // guards the three below
     YrbStreamHeader m_captionHeader;
     SYSTEMTIME m_captionTime;
     BOOL m_bCaptionTime;
@@ -170,10 +170,10 @@ private:
     BYTE m_byVideoStream;
     BYTE m_byAudioStream;
     DWORD m_dwFormatFlags;
-    BOOL m_bCopying;   // an output file of the remote copy is open
+    BOOL m_bCopying; // an output file of the remote copy is open
     LONG m_nFrames;
     BOOL m_bLastUnitAudio;
-    mutable CCriticalSection m_tableLock;  // guards the two below; taken last
+    mutable CCriticalSection m_tableLock; // guards the two below; taken last
     BYTE m_channelTables[RECORDER_CHANNEL_TABLES][RECORDER_MAX_CHANNELS];
     int m_nChannelCount;
 };

@@ -12,7 +12,10 @@ class StreamBlock
 public:
     StreamBlock() = default;
     // Takes pBytes, allocated with new BYTE[], of nLength bytes.
-    StreamBlock(BYTE* pBytes, int nLength) : m_bytes(pBytes), m_nLength(pBytes ? nLength : 0) {}
+    StreamBlock(BYTE* pBytes, int nLength)
+        : m_bytes(pBytes)
+        , m_nLength(pBytes ? nLength : 0)
+    {}
 
     StreamBlock(StreamBlock&&) = default;
     StreamBlock& operator=(StreamBlock&&) = default;

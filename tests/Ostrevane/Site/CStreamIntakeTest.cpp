@@ -73,8 +73,8 @@ class StreamIntakeTest : public ::testing::Test
 {
 protected:
     StreamIntakeTest()
-        : m_intake(m_host, m_flags, m_commands, m_files),
-          m_commands(m_intake.Protocol(), m_intake.Frames(), m_intake.Demux(), m_flags, m_commandHost)
+        : m_intake(m_host, m_flags, m_commands, m_files)
+        , m_commands(m_intake.Protocol(), m_intake.Frames(), m_intake.Demux(), m_flags, m_commandHost)
     {
         m_flags.dwMode = SESSION_LIVE;
         m_intake.Protocol().ResetResponseState();
@@ -119,7 +119,9 @@ TEST_F(StreamIntakeTest, NoticesBecomeSiteEventsOnlyWhenTheirEventsAreOn)
         std::vector<BYTE> payload;
         std::vector<std::string> expected;
     } cases[] = {
-        {TRUE, NotifyCameraConnection, {0, 0, 0, 1, 0, 3},
+        {TRUE,
+         NotifyCameraConnection,
+         {0, 0, 0, 1, 0, 3},
          {"event:Camera Connection Status was changed", "notify:" + std::to_string(SITE_NOTIFY_CAMERA_EVENT) + "=0",
           "sound:01"}},
         {FALSE, NotifyCameraConnection, {0, 0, 0, 1, 0, 3}, {}},
@@ -164,4 +166,4 @@ TEST_F(StreamIntakeTest, AClosingSessionTakesNoMessageAndAsksNothingOfTheSite)
     EXPECT_EQ(m_host.nBytes, 0);
 }
 
-}  // namespace
+} // namespace

@@ -36,8 +36,8 @@ TEST_F(ClientSiteBoxesTest, AWrongDataReplyGivesOneBoxOnTheSitesThreadAndEndsThe
 {
     ASSERT_TRUE(StartRecorder("127.0.24.41", "oversize-control"));
     std::unique_ptr<CClientSite> pSite = MakeSite(0, 0, 0, 320, 240);
-    ASSERT_TRUE(pSite->OpenSession(Record(SESSION_LIVE, "127.0.24.41", "Simulated", 1), "", FALSE, 0, 0,
-                                   OPEN_KIND_PLAIN));
+    ASSERT_TRUE(
+        pSite->OpenSession(Record(SESSION_LIVE, "127.0.24.41", "Simulated", 1), "", FALSE, 0, 0, OPEN_KIND_PLAIN));
     // The control link ends on the reply; the site closes the session and stops its links.
     ASSERT_TRUE(Pump([&] { return BoxesSaying("Wrong Data") > 0 && !pSite->HasSource(); }))
         << "status " << LPCTSTR(pSite->GetVideoPane()->GetStatusText());
@@ -52,11 +52,14 @@ TEST_F(ClientSiteBoxesTest, AnAudioCodecThatCannotBeMadeGivesOneBoxAndThePicture
     // The stream's audio codec is not registered here.
     ASSERT_TRUE(StartRecorder("127.0.24.42", "live"));
     std::unique_ptr<CClientSite> pSite = MakeSite(0, 0, 0, 320, 240);
-    ASSERT_TRUE(pSite->OpenSession(Record(SESSION_LIVE, "127.0.24.42", "Simulated", 1), "", FALSE, 0, 0,
-                                   OPEN_KIND_PLAIN));
-    ASSERT_TRUE(Pump([&] {
-        return BoxesSaying("Audio Decoder Loading Failure") > 0 && pSite->GetVideoPane()->GetFrameNumber() > 20;
-    }, 60000)) << "status " << LPCTSTR(pSite->GetVideoPane()->GetStatusText());
+    ASSERT_TRUE(
+        pSite->OpenSession(Record(SESSION_LIVE, "127.0.24.42", "Simulated", 1), "", FALSE, 0, 0, OPEN_KIND_PLAIN));
+    ASSERT_TRUE(Pump(
+        [&] {
+            return BoxesSaying("Audio Decoder Loading Failure") > 0 && pSite->GetVideoPane()->GetFrameNumber() > 20;
+        },
+        60000))
+        << "status " << LPCTSTR(pSite->GetVideoPane()->GetStatusText());
     EXPECT_EQ(std::string(LPCTSTR(pSite->GetVideoPane()->GetStatusText())), "Live");
     pSite->StopSession(TRUE, TRUE, TRUE);
     // The links were joined: whatever they queued is posted already.
@@ -68,5 +71,5 @@ TEST_F(ClientSiteBoxesTest, AnAudioCodecThatCannotBeMadeGivesOneBoxAndThePicture
     ExpectAllOnThisThread();
 }
 
-}  // namespace
-}  // namespace SiteEndToEnd
+} // namespace
+} // namespace SiteEndToEnd
