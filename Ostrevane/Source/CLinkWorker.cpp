@@ -1,5 +1,7 @@
 #include "CLinkWorker.h"
 
+#include <objbase.h>
+
 BOOL CLinkWorker::Begin()
 {
     m_pThread = AfxBeginThread(&CLinkWorker::ThreadProc, this, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
@@ -27,5 +29,12 @@ void CLinkWorker::WaitAndDelete()
 
 UINT CLinkWorker::ThreadProc(LPVOID pParam)
 {
-    return static_cast<CLinkWorker*>(pParam)->Run();
+    // Every link thread is in the process's multithreaded apartment for its whole run, so
+    // what a consumer creates on one of them (the audio codec) is made and used inside an
+    // apartment, by any of the links.
+    const HRESULT hr = ::CoInitializeEx(NULL, COINIT_MULTITHREADED);
+    const UINT nExit = static_cast<CLinkWorker*>(pParam)->Run();
+    if (SUCCEEDED(hr))
+        ::CoUninitialize();
+    return nExit;
 }
