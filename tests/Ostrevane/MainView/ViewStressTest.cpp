@@ -154,8 +154,11 @@ protected:
             << m_recorder.ErrorText();
         m_app.m_pImages = &m_images;
         ASSERT_TRUE(m_frame.Create());
+        // Half a second of stream is buffered before it is shown. The sessions reconnect as the
+        // program's default has it (3 s): a session whose pane could not start its decoder
+        // under the load reconnects and plays, as a user's would.
         View().GetOptions().nBufferTime = 1;
-        View().GetOptions().nReconnectInterval = 0;
+        ASSERT_EQ(3, View().GetOptions().nReconnectInterval);
         View().GetOptions().bPanorama = 0;
         m_dialogsBefore = ShownDialogs();
     }
@@ -184,8 +187,22 @@ protected:
             PumpPending();
         }
         CheckNoBox(name);
-        return !HasFailure();
+        return GoesOn();
     }
+
+    // The failed checks of the test so far.
+    static int FailedChecks()
+    {
+        const ::testing::TestResult* pResult = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+        int nFailed = 0;
+        for (int i = 0; i < pResult->total_part_count(); ++i)
+            nFailed += pResult->GetTestPartResult(i).failed() ? 1 : 0;
+        return nFailed;
+    }
+
+    // A pane that does not play is reported and closed, and the run goes on: the minute
+    // still looks for deadlocks, boxes and leaks. Any other failure ends it.
+    bool GoesOn() const { return FailedChecks() == m_nPlayFailures; }
 
     void PumpPending()
     {
@@ -375,6 +392,11 @@ protected:
         ADD_FAILURE() << m_strStep << ": panes not playing:" << stuck.str() << " (seed " << m_nSeed
                       << "); the simulator's last words:\n"
                       << m_recorder.Output();
+        ++m_nPlayFailures;
+        TestSupport::SaveScreenshot(m_frame.Frame()->GetSafeHwnd(), "view-stress-not-playing");
+        for (int nPane : opened)
+            if (!Panes().IsConnected(nPane) || !Panes().IsPlaying(nPane))
+                Close(nPane);
     }
 
     // The sixteen cameras in the 16-pane layout, each pane showing its pictures on screen.
@@ -390,13 +412,18 @@ protected:
         Step(
             "sixteen panes show pictures",
             [&] {
+                const int nFailedBefore = m_nPlayFailures;
                 WaitUntilOpenedPanesPlay();
-                if (HasFailure())
+                if (m_nPlayFailures != nFailedBefore)
                     return;
-                EXPECT_TRUE(PaneTest::PumpUntil(
+                const bool bShown = PaneTest::PumpUntil(
                     [&] { return PanePictures::PanesShowVideo(m_frame.Frame()->GetSafeHwnd(), kPaneCount); },
-                    kPicturesBoundMs))
-                    << "not every pane shows the clip";
+                    kPicturesBoundMs);
+                if (!bShown)
+                {
+                    ADD_FAILURE() << "not every pane shows the clip (seed " << m_nSeed << ")";
+                    ++m_nPlayFailures;
+                }
             },
             kPicturesWatchMs);
         TestSupport::SaveScreenshot(m_frame.Frame()->GetSafeHwnd(), pszScreenshot);
@@ -527,6 +554,7 @@ protected:
     }();
     std::set<HWND> m_dialogsBefore;
     std::size_t m_nBoxesSeen = 0;
+    int m_nPlayFailures = 0;
     std::set<int> m_opened;
     std::string m_strStep;
     unsigned m_nSeed = 0;
@@ -547,15 +575,15 @@ TEST_F(ViewStressTest, AMinuteOfOpeningClosingHandingOverAndZoomingSixteenLivePa
     // The warm-up makes what is made once (the decoder library, COM, the panes' shared
     // buffers, the audio devices, the system's thread pools).
     WarmUp();
-    ASSERT_FALSE(HasFailure()) << "warm-up, seed " << m_nSeed;
+    ASSERT_TRUE(GoesOn()) << "warm-up, seed " << m_nSeed;
     const Holdings before = Held();
 
     std::mt19937 random(m_nSeed);
     const ULONGLONG end = ::GetTickCount64() + 1000ULL * nSeconds;
     int nSteps = 0;
-    while (::GetTickCount64() < end && !HasFailure())
+    while (::GetTickCount64() < end && GoesOn())
         RandomStep(++nSteps, random);
-    ASSERT_FALSE(HasFailure()) << "after " << nSteps << " steps, seed " << m_nSeed;
+    ASSERT_TRUE(GoesOn()) << "after " << nSteps << " steps, seed " << m_nSeed;
 
     // Still working: sixteen cameras play again; then everything closes.
     OpenAllAndSeePictures("view-stress-end");
@@ -564,7 +592,7 @@ TEST_F(ViewStressTest, AMinuteOfOpeningClosingHandingOverAndZoomingSixteenLivePa
             Command(ID_VIEW_ZOOM_MODE);
     });
     Step("close all", [&] { CloseAll(); });
-    ASSERT_FALSE(HasFailure()) << "seed " << m_nSeed;
+    ASSERT_TRUE(GoesOn()) << "seed " << m_nSeed;
 
     EXPECT_TRUE(WaitForThreadsAtMost(before.nThreads))
         << TestSupport::CountThreads() << " threads, " << before.nThreads << " after the warm-up";
@@ -573,6 +601,7 @@ TEST_F(ViewStressTest, AMinuteOfOpeningClosingHandingOverAndZoomingSixteenLivePa
                 Describe(after).c_str());
     std::fflush(stdout);
     RecordProperty("steps", nSteps);
+    RecordProperty("panes_not_playing", m_nPlayFailures);
 
     // The stream blocks travel as arrays: every one of them must be back.
     EXPECT_EQ(before.nStreamBlocks, after.nStreamBlocks) << "stream blocks left behind, seed " << m_nSeed;
