@@ -190,19 +190,30 @@ protected:
         return GoesOn();
     }
 
-    // The failed checks of the test so far.
-    static int FailedChecks()
+    // A pane that does not play is noted and closed, and the run goes on: the minute still
+    // looks for deadlocks, boxes and leaks. Any other failure ends it.
+    bool GoesOn() const { return !HasFailure(); }
+
+    // The note is kept in storage of its own until the counts are taken (a failure recorded
+    // now would hold allocations of the test framework), and reported then.
+    void NotePlayFailure(const std::string& text)
     {
-        const ::testing::TestResult* pResult = ::testing::UnitTest::GetInstance()->current_test_info()->result();
-        int nFailed = 0;
-        for (int i = 0; i < pResult->total_part_count(); ++i)
-            nFailed += pResult->GetTestPartResult(i).failed() ? 1 : 0;
-        return nFailed;
+        if (m_nPlayFailures < kKeptPlayFailures)
+            std::snprintf(m_playFailures[m_nPlayFailures], sizeof m_playFailures[0], "%s", text.c_str());
+        ++m_nPlayFailures;
+        std::printf("[ stress   ] %s\n", text.c_str());
+        std::fflush(stdout);
     }
 
-    // A pane that does not play is reported and closed, and the run goes on: the minute
-    // still looks for deadlocks, boxes and leaks. Any other failure ends it.
-    bool GoesOn() const { return FailedChecks() == m_nPlayFailures; }
+    void ReportPlayFailures()
+    {
+        for (int i = 0; i < m_nPlayFailures && i < kKeptPlayFailures; ++i)
+            ADD_FAILURE() << m_playFailures[i] << " (seed " << m_nSeed << ")";
+        if (m_nPlayFailures > kKeptPlayFailures)
+            ADD_FAILURE() << m_nPlayFailures - kKeptPlayFailures << " more times panes did not play";
+        if (m_nPlayFailures != 0)
+            std::printf("[ stress   ] the simulator's last words:\n%s\n", m_recorder.Output().c_str());
+    }
 
     void PumpPending()
     {
@@ -389,10 +400,7 @@ protected:
         for (int nPane : opened)
             if (!Panes().IsConnected(nPane) || !Panes().IsPlaying(nPane))
                 stuck << " " << nPane << (Panes().IsConnected(nPane) ? "(connected)" : "");
-        ADD_FAILURE() << m_strStep << ": panes not playing:" << stuck.str() << " (seed " << m_nSeed
-                      << "); the simulator's last words:\n"
-                      << m_recorder.Output();
-        ++m_nPlayFailures;
+        NotePlayFailure(m_strStep + ": panes not playing:" + stuck.str());
         TestSupport::SaveScreenshot(m_frame.Frame()->GetSafeHwnd(), "view-stress-not-playing");
         for (int nPane : opened)
             if (!Panes().IsConnected(nPane) || !Panes().IsPlaying(nPane))
@@ -420,10 +428,7 @@ protected:
                     [&] { return PanePictures::PanesShowVideo(m_frame.Frame()->GetSafeHwnd(), kPaneCount); },
                     kPicturesBoundMs);
                 if (!bShown)
-                {
-                    ADD_FAILURE() << "not every pane shows the clip (seed " << m_nSeed << ")";
-                    ++m_nPlayFailures;
-                }
+                    NotePlayFailure(m_strStep + ": not every pane shows the clip");
             },
             kPicturesWatchMs);
         TestSupport::SaveScreenshot(m_frame.Frame()->GetSafeHwnd(), pszScreenshot);
@@ -457,7 +462,7 @@ protected:
     Holdings Held() const
     {
         return Holdings{AllocationCounter::Live(), AllocationCounter::LiveArrays(), TestSupport::CountThreads(),
-                        TestSupport::CountHandles()};
+                        TestSupport::CountHandlesByScan()};
     }
 
     // One operation of the minute, chosen by the generator.
@@ -554,7 +559,9 @@ protected:
     }();
     std::set<HWND> m_dialogsBefore;
     std::size_t m_nBoxesSeen = 0;
+    static const int kKeptPlayFailures = 16;
     int m_nPlayFailures = 0;
+    char m_playFailures[kKeptPlayFailures][512] = {};
     std::set<int> m_opened;
     std::string m_strStep;
     unsigned m_nSeed = 0;
@@ -575,6 +582,8 @@ TEST_F(ViewStressTest, AMinuteOfOpeningClosingHandingOverAndZoomingSixteenLivePa
     // The warm-up makes what is made once (the decoder library, COM, the panes' shared
     // buffers, the audio devices, the system's thread pools).
     WarmUp();
+    if (!GoesOn())
+        ReportPlayFailures();
     ASSERT_TRUE(GoesOn()) << "warm-up, seed " << m_nSeed;
     const Holdings before = Held();
 
@@ -583,6 +592,8 @@ TEST_F(ViewStressTest, AMinuteOfOpeningClosingHandingOverAndZoomingSixteenLivePa
     int nSteps = 0;
     while (::GetTickCount64() < end && GoesOn())
         RandomStep(++nSteps, random);
+    if (!GoesOn())
+        ReportPlayFailures();
     ASSERT_TRUE(GoesOn()) << "after " << nSteps << " steps, seed " << m_nSeed;
 
     // Still working: sixteen cameras play again; then everything closes.
@@ -592,6 +603,8 @@ TEST_F(ViewStressTest, AMinuteOfOpeningClosingHandingOverAndZoomingSixteenLivePa
             Command(ID_VIEW_ZOOM_MODE);
     });
     Step("close all", [&] { CloseAll(); });
+    if (!GoesOn())
+        ReportPlayFailures();
     ASSERT_TRUE(GoesOn()) << "seed " << m_nSeed;
 
     EXPECT_TRUE(WaitForThreadsAtMost(before.nThreads))
@@ -600,8 +613,8 @@ TEST_F(ViewStressTest, AMinuteOfOpeningClosingHandingOverAndZoomingSixteenLivePa
     std::printf("[ stress   ] %d steps; after the warm-up: %s; at the end: %s\n", nSteps, Describe(before).c_str(),
                 Describe(after).c_str());
     std::fflush(stdout);
+    ReportPlayFailures();
     RecordProperty("steps", nSteps);
-    RecordProperty("panes_not_playing", m_nPlayFailures);
 
     // The stream blocks travel as arrays: every one of them must be back.
     EXPECT_EQ(before.nStreamBlocks, after.nStreamBlocks) << "stream blocks left behind, seed " << m_nSeed;
