@@ -62,7 +62,11 @@ const unsigned kPicturesBoundMs = 90000;
 // A step that waits for pictures waits twice at most.
 const unsigned kPicturesWatchMs = 2 * kPicturesBoundMs + 30000;
 const unsigned kDefaultSeconds = 60;
-// What may differ between the end and the warm-up (see the measurements in the test).
+// What may differ between the end and the warm-up: nothing. The warm-up runs every kind of
+// operation once, so whatever the process makes once (libraries, COM, shared buffers, audio
+// devices, the system's thread pools) is made before the counts are taken, and with every
+// session closed the process must hold again exactly what it held. Threads and stream
+// blocks have come back exactly in every run measured here.
 const long long kAllocationSlack = 0;
 const DWORD kHandleSlack = 0;
 
