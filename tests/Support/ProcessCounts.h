@@ -33,4 +33,26 @@ inline DWORD CountHandles()
     return dwHandles;
 }
 
+// Handles this process holds open now, found by asking for every handle value's flags: Wine 8
+// answers GetProcessHandleCount with 0 (measured), so CountHandles counts nothing there. Wine
+// hands out the lowest free multiple of 4; the scan ends after nGapLimit unused values in a
+// row past the last one in use.
+inline DWORD CountHandlesByScan(std::size_t nGapLimit = 4096)
+{
+    DWORD dwHandles = 0;
+    std::size_t nGap = 0;
+    for (ULONG_PTR value = 4; nGap < nGapLimit; value += 4)
+    {
+        DWORD dwFlags = 0;
+        if (::GetHandleInformation(reinterpret_cast<HANDLE>(value), &dwFlags))
+        {
+            ++dwHandles;
+            nGap = 0;
+        }
+        else
+            ++nGap;
+    }
+    return dwHandles;
+}
+
 }  // namespace TestSupport
