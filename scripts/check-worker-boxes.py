@@ -51,7 +51,8 @@ WORKER_CODE = {
     # The stream front end and what it feeds, on the data thread.
     "Ostrevane/DEMUX/CDemux.cpp": None,
     "Ostrevane/DEMUX/CYRBDemux.cpp": None,
-    "Ostrevane/Site/CSitePackets.cpp": None,
+    "Ostrevane/Site/CStreamIntake.cpp": None,
+    "Ostrevane/Session/CSiteEventQueue.cpp": None,
     "Ostrevane/Session/CFrameQueue.cpp": None,
     # The decode thread's read callbacks over the frame queue.
     "Ostrevane/Session/CSiteFeed.cpp": None,
@@ -64,11 +65,14 @@ WORKER_CODE = {
     "Ostrevane/audio/CAudioPlay.cpp": None,
     "Ostrevane/audio/CAudioRender.cpp": None,
     "Ostrevane/audio/CKeList.cpp": None,
-    # The site's callbacks from the data and decode threads.
+    # The site's side of the stream intake (IStreamIntakeHost, IAudioFaultReport) on the
+    # data thread, and its picture hook and unit tally on the decode thread.
     "Ostrevane/Site/CClientSite.cpp": [
-        "OnLivePacket", "OnPlaybackPacket", "OnRemoteCopyPacket", "OnLocalFilePacket",
-        "FeedLiveFrame", "FeedPlaybackFrame", "OnDisplayText", "OnUnitTaken",
-        "RaiseDecodePriority", "LowerDecodePriority", "PacesPlayback",
+        "PostSiteEvent", "PostNotify", "PostNotifyDetail", "PostSessionButtons",
+        "PostViewRefresh", "PostSessionEnd", "PostAlarmSound", "CountReceivedBytes", "StartDataLink",
+        "CheckReceiveTimeout", "ResetPacing", "FlushAudio", "SetSiteClock", "StartPaneDecode",
+        "StopPaneDecode", "RestartFeed", "RequestNextCopyFile", "ReportAudioFault",
+        "HandOnPicture", "OnUnitTaken", "RaiseDecodePriority", "LowerDecodePriority", "PacesPlayback",
     ],
     # The pane's decode thread: its body, the decoder's callbacks and the drawing they do.
     "Ostrevane/Video/CVideoWnd.cpp": [

@@ -103,10 +103,10 @@ BOOL CAudioPlay::Init(const BYTE* pClassId, UINT nSampleRate, UINT nChannels)
 
 void CAudioPlay::ReportFault(LPCTSTR pszText)
 {
+    // The player runs on the thread that delivers the stream: it raises no box itself, its
+    // owner's report decides where the text is shown.
     if (m_pFaultReport != nullptr)
         m_pFaultReport->ReportAudioFault(pszText, MB_ICONSTOP);
-    else
-        AfxMessageBox(pszText, MB_ICONSTOP);
 }
 
 BOOL CAudioPlay::InitFromStream(const BYTE* pClassId, UINT nSampleRate, UINT nChannels)

@@ -25,16 +25,8 @@ inline std::size_t CountThreads()
     return nThreads;
 }
 
-// Handles this process holds open now.
-inline DWORD CountHandles()
-{
-    DWORD dwHandles = 0;
-    ::GetProcessHandleCount(::GetCurrentProcess(), &dwHandles);
-    return dwHandles;
-}
-
 // Handles this process holds open now, found by asking for every handle value's flags: Wine 8
-// answers GetProcessHandleCount with 0 (measured), so CountHandles counts nothing there. Wine
+// answers GetProcessHandleCount with 0 (measured), so a count of that alone would be nothing there. Wine
 // hands out the lowest free multiple of 4; the scan ends after nGapLimit unused values in a
 // row past the last one in use.
 inline DWORD CountHandlesByScan(std::size_t nGapLimit = 4096)
@@ -53,6 +45,16 @@ inline DWORD CountHandlesByScan(std::size_t nGapLimit = 4096)
             ++nGap;
     }
     return dwHandles;
+}
+
+// Handles this process holds open now: the system's count, or where it has none (Wine
+// answers 0) the scan above.
+inline DWORD CountHandles()
+{
+    DWORD dwHandles = 0;
+    if (::GetProcessHandleCount(::GetCurrentProcess(), &dwHandles) && dwHandles != 0)
+        return dwHandles;
+    return CountHandlesByScan();
 }
 
 }  // namespace TestSupport
