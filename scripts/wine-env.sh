@@ -7,6 +7,8 @@
 #   wine-env.sh start STATE_DIR   boot (first time only) and start the services
 #   wine-env.sh stop  STATE_DIR   stop what start started
 #   wine-env.sh env   STATE_DIR   print the variables a Wine process needs (sourceable)
+#   wine-env.sh pids  STATE_DIR   print the environment's own processes, NAME=PID a line:
+#                                 wineserver, xserver and sound (what is running of them)
 # Everything started here is detached from our stdin/stdout/stderr: a Wine service that
 # inherits a pipe of ctest keeps it open and ctest then waits forever. Several trees'
 # environments run at once: each has its own runtime folder (STATE_DIR/run) for its sound
@@ -211,9 +213,40 @@ stop() {
     echo "wine environment stopped"
 }
 
+# The wineserver of this prefix: the one whose environment names it.
+wineserver_pid() {
+    local exe pid
+    for exe in /proc/[0-9]*/exe; do
+        case "$(readlink "$exe" 2>/dev/null)" in
+            */wineserver*) ;;
+            *) continue ;;
+        esac
+        pid=${exe#/proc/}
+        pid=${pid%/exe}
+        if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$prefix"; then
+            echo "$pid"
+            return 0
+        fi
+    done
+    return 1
+}
+
+pids() {
+    local pid
+    if pid=$(wineserver_pid); then echo "wineserver=$pid"; fi
+    if [ -f "$statefile" ]; then
+        # shellcheck disable=SC1090
+        . "$statefile"
+        if alive "${OSTR_XVFB_PID:-}"; then echo "xserver=$OSTR_XVFB_PID"; fi
+    fi
+    if pid=$(pulse_pid); then echo "sound=$pid"; fi
+    return 0
+}
+
 case "$cmd" in
     start) start ;;
     stop) stop ;;
     env) print_env ;;
+    pids) pids ;;
     *) echo "unknown command $cmd" >&2; exit 2 ;;
 esac
