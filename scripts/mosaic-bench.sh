@@ -4,7 +4,8 @@
 # (in a second Wine prefix, so that the program's Wine server works for the program alone)
 # streaming a 10 s 720x576 25 fps MPEG-2 clip with audio on 16 channels in real time; and
 # FFmpeg's reference: the same 16 streams decoded natively by mpeg2video and converted by
-# libswscale to RGB24, one thread each, in real time.
+# libswscale to RGB24, one thread each, in real time (also measured from /proc, after a
+# warm-up).
 #
 # The program's cost is its process plus the Wine server and the X server that work for it
 # (CPU time from /proc). The main row (16 panes, pane 1 heard and the others muted as the
@@ -140,24 +141,41 @@ program_round() {
     fi
 }
 
-# One round of the reference: $streams FFmpeg decoders in real time for $seconds.
+# The CPU ticks (user + system) of the processes given, from /proc (a process already gone
+# counts nothing).
+cpu_ticks() {
+    local pid total=0 t
+    for pid in "$@"; do
+        t=$(sed 's/.*) //' "/proc/$pid/stat" 2>/dev/null | awk '{print $12 + $13}') || t=0
+        total=$((total + ${t:-0}))
+    done
+    echo "$total"
+}
+
+# One round of the reference: $streams FFmpeg decoders in real time, measured as the program
+# is: from /proc, over $seconds after a warm-up of $ffmpeg_warmup s (their start-up left out).
+ffmpeg_warmup=3
 ffmpeg_round() {
-    local times="$out/ffmpeg-times.txt"
-    local TIMEFORMAT="%R %U %S"
-    {
-        time (
-            for i in $(seq 1 "$streams"); do
-                ffmpeg -hide_banner -loglevel fatal -nostats -threads 1 -re -stream_loop -1 -c:v mpeg2video \
-                    -i "$clip" -t "$seconds" -filter_threads 1 -pix_fmt rgb24 -f null - </dev/null &
-            done
-            wait
-        )
-    } 2>"$times"
-    local wall user sys
-    read -r wall user sys < <(tail -n 1 "$times")
-    awk -v wall="$wall" -v user="$user" -v sys="$sys" 'BEGIN {
-        printf "    FFmpeg CPU %.3f s per s (%.1f s wall, %.1f s user, %.1f s system)\n", (user + sys) / wall, wall, user, sys
-        printf "ffmpeg whole %.3f\n", (user + sys) / wall > "/dev/stderr" }' 2>>"$figures"
+    local pids=() i
+    for ((i = 0; i < streams; i++)); do
+        ffmpeg -hide_banner -loglevel fatal -nostats -threads 1 -re -stream_loop -1 -c:v mpeg2video \
+            -i "$clip" -t $((ffmpeg_warmup + seconds + 2)) -filter_threads 1 -pix_fmt rgb24 -f null - </dev/null &
+        pids+=($!)
+    done
+    sleep "$ffmpeg_warmup"
+    local t0 c0 t1 c1
+    t0=$(date +%s.%N)
+    c0=$(cpu_ticks "${pids[@]}")
+    sleep "$seconds"
+    t1=$(date +%s.%N)
+    c1=$(cpu_ticks "${pids[@]}")
+    local running=0 pid
+    for pid in "${pids[@]}"; do [ -d "/proc/$pid" ] && running=$((running + 1)); done
+    wait "${pids[@]}" || true
+    awk -v c0="$c0" -v c1="$c1" -v t0="$t0" -v t1="$t1" -v hz="$clock_ticks" -v running="$running" -v n="$streams" 'BEGIN {
+        cores = (c1 - c0) / hz / (t1 - t0)
+        printf "    FFmpeg CPU %.3f s per s (%.1f s measured, %d of %d decoders still running at its end)\n", cores, t1 - t0, running, n
+        printf "ffmpeg whole %.3f\n", cores > "/dev/stderr" }' 2>>"$figures"
 }
 
 main="16-panes"
