@@ -15,8 +15,8 @@
 # daemon, and stop ends only the processes that this STATE_DIR's start started.
 set -euo pipefail
 
-cmd=${1:?usage: wine-env.sh start|stop|env STATE_DIR}
-state=${2:?usage: wine-env.sh start|stop|env STATE_DIR}
+cmd=${1:?usage: wine-env.sh start|stop|env|pids STATE_DIR}
+state=${2:?usage: wine-env.sh start|stop|env|pids STATE_DIR}
 mkdir -p "$state"
 state=$(cd "$state" && pwd)
 prefix="$state/prefix"
@@ -168,7 +168,6 @@ start() {
         echo "export DISPLAY=:$num"
         echo "export OSTR_XVFB_PID=$xpid"
         echo "export OSTR_AUDIO=$audio"
-        echo "export OSTR_PULSE_PID=$pulse"
     } >"$statefile"
     eval "$(print_env)"
 
