@@ -133,6 +133,7 @@ program_round() {
         /^  captions /        {print row, "captions", $2}
         /^  everything else / {print row, "else", $3}
         /^lowest pane/        {print row, "lowest", $3}
+        /^panes heard/        {print row, "heard", $3}
         /^pictures .*dropped/ {print row, "dropped", $6}' >>"$figures"
     if ((perf_ok)) && [ -n "$t1" ]; then
         awk -v row="$row" -v r="$(sum_calls "$out/receives.perf")" -v s="$(sum_calls "$out/sends.perf")" \
@@ -212,15 +213,15 @@ program_round one-pane 0 --panes 1 --all-audio 0 --directdraw 1
             label["all-audio"] = "16 panes, AllAudio"
             label["directdraw-off"] = "16 panes, DirectDraw off"
             label["one-pane"] = "1 pane, 1024x768"
-            printf "%-32s %6s %7s %7s %7s %7s %6s %6s %6s %7s\n", "CPU s per s", "whole", "program", "winesrv", "X srv",
-                   "sound*", "lowest", "drop", "recv/s", "sends/s"
+            printf "%-32s %6s %7s %7s %7s %7s %6s %6s %6s %7s %5s\n", "CPU s per s", "whole", "program", "winesrv", "X srv",
+                   "sound*", "lowest", "drop", "recv/s", "sends/s", "heard"
             n = split("16-panes all-audio directdraw-off one-pane", rows, " ")
             for (i = 1; i <= n; i++) {
                 r = rows[i]
                 if (count[r, "whole"] == 0) continue
-                printf "%-32s %6s %7s %7s %7s %7s %6.1f %6d %6s %7s\n", label[r], fig(r, "whole"), fig(r, "program"),
+                printf "%-32s %6s %7s %7s %7s %7s %6.1f %6d %6s %7s %5s\n", label[r], fig(r, "whole"), fig(r, "program"),
                        fig(r, "wineserver"), fig(r, "xserver"), fig(r, "sound"), median(r, "lowest"), median(r, "dropped"),
-                       rate(r, "receives"), rate(r, "sends")
+                       rate(r, "receives"), rate(r, "sends"), count[r, "heard"] ? median(r, "heard") : "-"
             }
             ref = median("ffmpeg", "whole")
             printf "%-32s %6s\n", "FFmpeg, 16 streams (median)", fig("ffmpeg", "whole")
@@ -236,7 +237,8 @@ program_round one-pane 0 --panes 1 --all-audio 0 --directdraw 1
             for (i = 1; i <= count["ffmpeg", "whole"]; i++) printf " %.3f", value["ffmpeg", "whole", i]
             printf "\n"
             print "whole = program + Wine server + X server; sound* = the sound daemon, apart; recv/s = the program'"'"'s"
-            print "recvmsg/recvfrom calls a second, sends/s = the simulator'"'"'s sendmsg/sendto calls a second"
+            print "recvmsg/recvfrom calls a second, sends/s = the simulator'"'"'s sendmsg/sendto calls a second;"
+            print "heard = panes whose sound buffer plays at its volume (the others are muted at -10000)"
         }' "$figures"
     echo "run time $(($(date +%s) - started)) s"
 } | tee -a "$report"

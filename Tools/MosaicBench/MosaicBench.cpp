@@ -23,6 +23,7 @@
 
 #include "AppImageSet.h"
 #include "AfxGlobals.h"
+#include "CAudioPlay.h"
 #include "CDib.h"
 #include "CFont.h"
 #include "CMosaicHost.h"
@@ -246,6 +247,19 @@ void PumpFor(DWORD dwMilliseconds)
     }
 }
 
+// How many panes' sound buffers play at their volume (the others are muted at -10000).
+int HeardPanes(CMosaicHost& host)
+{
+    int nHeard = 0;
+    for (int p = 0; p < host.GetPaneCount(); ++p)
+    {
+        CAudioPlay* pAudio = host.Site(p).GetAudioPlayer();
+        if (pAudio != nullptr && pAudio->GetRender().IsVolumeOn())
+            ++nHeard;
+    }
+    return nHeard;
+}
+
 std::string StatusLine(CMosaicHost& host)
 {
     std::string line;
@@ -312,6 +326,7 @@ int main(int argc, char** argv)
         std::fflush(stdout);
         PumpFor(DWORD(options.nWarmupSeconds) * 1000);
         std::printf("statuses %s\n", StatusLine(host).c_str());
+        std::printf("panes heard %d of %d\n", HeardPanes(host), host.GetPaneCount());
         const MosaicReading first = Read(host, options);
         std::printf("measuring\n");
         std::fflush(stdout);
