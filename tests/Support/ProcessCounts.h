@@ -5,7 +5,11 @@
 #include <windows.h>
 #include <tlhelp32.h>
 
+#include <winternl.h>
+
 #include <cstddef>
+#include <map>
+#include <string>
 
 namespace TestSupport {
 
@@ -45,6 +49,47 @@ inline DWORD CountHandlesByScan(std::size_t nGapLimit = 4096)
             ++nGap;
     }
     return dwHandles;
+}
+
+// The handles this process holds open now by kind ("Event", "Thread", "File", ...), found
+// by the same scan: what a test prints when a count is not back, so that the leak is named.
+inline std::map<std::wstring, DWORD> CountHandlesByKind(std::size_t nGapLimit = 4096)
+{
+    using QueryObject = NTSTATUS(NTAPI*)(HANDLE, OBJECT_INFORMATION_CLASS, PVOID, ULONG, PULONG);
+    const auto pfnQuery = reinterpret_cast<QueryObject>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("ntdll.dll"), "NtQueryObject")));
+    std::map<std::wstring, DWORD> kinds;
+    std::size_t nGap = 0;
+    for (ULONG_PTR value = 4; nGap < nGapLimit; value += 4)
+    {
+        const HANDLE hValue = reinterpret_cast<HANDLE>(value);
+        DWORD dwFlags = 0;
+        if (!::GetHandleInformation(hValue, &dwFlags))
+        {
+            ++nGap;
+            continue;
+        }
+        nGap = 0;
+        alignas(8) BYTE buffer[512] = {};
+        ULONG nLength = 0;
+        std::wstring kind = L"?";
+        if (pfnQuery != nullptr && pfnQuery(hValue, ObjectTypeInformation, buffer, sizeof buffer, &nLength) >= 0)
+        {
+            const auto* pInfo = reinterpret_cast<const PUBLIC_OBJECT_TYPE_INFORMATION*>(buffer);
+            kind.assign(pInfo->TypeName.Buffer, pInfo->TypeName.Length / sizeof(WCHAR));
+        }
+        ++kinds[kind];
+    }
+    return kinds;
+}
+
+// The kinds as one line: "Event 12, Thread 3".
+inline std::string DescribeHandleKinds(const std::map<std::wstring, DWORD>& kinds)
+{
+    std::string text;
+    for (const auto& [kind, count] : kinds)
+        text += std::string(kind.begin(), kind.end()) + " " + std::to_string(count) + ", ";
+    return text;
 }
 
 // Handles this process holds open now: the system's count, or where it has none (Wine
