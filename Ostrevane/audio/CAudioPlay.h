@@ -9,11 +9,14 @@
 // AudioCodecClass, has its own failure text, no playback clock, and keeps the buffers it
 // hands to PlayPacket.
 //
-// Init, PlayPacket and Close run on the thread that delivers the stream, which initialises
-// COM around Init; the controls run on the user-interface thread. No message box raised
-// here has an owner window, so any thread may raise it.
+// Init, PlayPacket and Close run on the thread that delivers the stream, which holds a COM
+// apartment for as long as it runs (the network source's link threads, or the main thread
+// for a file); the controls run on the user-interface thread. A codec failure goes to the
+// IAudioFaultReport when one is set (a session's site raises the box on its own window);
+// otherwise a box without an owner window is raised here.
 
 #include "FrameworkBase.h"
+#include "IAudioFaultReport.h"
 
 #include "AudioClockLink.h"
 #include "AudioCodecInterfaces.h"
@@ -53,6 +56,8 @@ public:
     // buffer). 11020 Hz is taken as 11025 Hz. Output does not start here (Start). FALSE
     // when anything fails; a decoder that cannot be created or initialised is reported in
     // a message box, a DirectSound failure is not.
+    // Where codec failures go instead of a box (not owned; null: a box).
+    void SetFaultReport(IAudioFaultReport* pReport) { m_pFaultReport = pReport; }
     BOOL Init(REFGUID clsidCodec, WORD wSampleRate, WORD wChannels);
     // Stops output, drops the queue, releases DirectSound and the decoder. Nothing when
     // closed already.
@@ -99,10 +104,12 @@ private:
     BOOL InitFromStream(const BYTE* pClassId, UINT nSampleRate, UINT nChannels);
     BOOL CreateDecoder(REFGUID clsidCodec);
     void ReleaseDecoder();
+    void ReportFault(LPCTSTR pszText);
     void DecodeAndQueue(const BYTE* pData, DWORD dwLength, DWORD dwTimestamp);
 
     BOOL m_bClosed;
     IAudioDecoder* m_pDecoder;
+    IAudioFaultReport* m_pFaultReport = nullptr;
     CWnd* m_pOwner;
     CAudioRender m_render;
     GUID m_clsidCodec;
