@@ -11,9 +11,9 @@
 //
 // Init, PlayPacket and Close run on the thread that delivers the stream, which holds a COM
 // apartment for as long as it runs (the network source's link threads, or the main thread
-// for a file); the controls run on the user-interface thread. A codec failure goes to the
-// IAudioFaultReport when one is set (a session's site raises the box on its own window);
-// otherwise a box without an owner window is raised here.
+// for a file); the controls run on the user-interface thread. The player raises no box: a
+// codec failure goes to the IAudioFaultReport its owner set (a session's site raises the
+// box on its own window), and without one it is not shown.
 
 #include "FrameworkBase.h"
 #include "IAudioFaultReport.h"
@@ -54,11 +54,11 @@ public:
     // Closes, creates the decoder (clsidCodec, else AudioCodecClass; the two-way form
     // always AudioCodecClass), initialises it and makes the DirectSound output (a 2000 ms
     // buffer). 11020 Hz is taken as 11025 Hz. Output does not start here (Start). FALSE
-    // when anything fails; a decoder that cannot be created or initialised is reported in
-    // a message box, a DirectSound failure is not.
-    // Where codec failures go instead of a box (not owned; null: a box).
-    void SetFaultReport(IAudioFaultReport* pReport) { m_pFaultReport = pReport; }
+    // when anything fails; a decoder that cannot be created or initialised is reported to
+    // the fault report, a DirectSound failure is not.
     BOOL Init(REFGUID clsidCodec, WORD wSampleRate, WORD wChannels);
+    // Where codec failures are reported (not owned; null: nowhere).
+    void SetFaultReport(IAudioFaultReport* pReport) { m_pFaultReport = pReport; }
     // Stops output, drops the queue, releases DirectSound and the decoder. Nothing when
     // closed already.
     void Close() override;
@@ -66,7 +66,7 @@ public:
     // The stream front end's view: the class identifier as the stream carries it (16 bytes).
     BOOL IsInitialisedWith(const BYTE* pClassId) const override;
     BOOL IsInitialised() const override { return !m_bClosed; }
-    // Makes the codec inside a COM scope of the calling thread (the stream's thread).
+    // Makes the codec on the calling thread (the stream's thread, inside its apartment).
     BOOL Init(const BYTE* pClassId, UINT nSampleRate, UINT nChannels) override;
 
     // Decodes a unit of dwLength bytes at pData and queues its PCM with its stream time.
