@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "AfxGlobals.h"
+#include "AfxInprocServer.h"
 #include "CSingleLock.h"
 #include "CWnd.h"
 
@@ -172,6 +173,9 @@ BOOL CAudioPlay::CreateDecoder(REFGUID clsidCodec)
         hr = ::CoCreateInstance(CLSID_AudioCodecClass, NULL, CLSCTX_INPROC_SERVER, IID_IAudioDecoder, &pDecoder);
     if (FAILED(hr) || pDecoder == NULL)
         return FALSE;
+    // The link threads' apartment ends with its last thread; the codec's library must
+    // outlive every thread that used it.
+    AfxPinInprocServer(pDecoder);
     m_pDecoder = static_cast<IAudioDecoder*>(pDecoder);
     return TRUE;
 }
