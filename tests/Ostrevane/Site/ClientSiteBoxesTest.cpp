@@ -4,6 +4,8 @@
 // reply ends it, the missing codec leaves the pictures running.
 #include "SimulatedSiteTest.h"
 
+#include "audio/CodecRegistration.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -49,7 +51,10 @@ TEST_F(ClientSiteBoxesTest, AWrongDataReplyGivesOneBoxOnTheSitesThreadAndEndsThe
 
 TEST_F(ClientSiteBoxesTest, AnAudioCodecThatCannotBeMadeGivesOneBoxAndThePicturesGoOn)
 {
-    // The stream's audio codec is not registered here.
+    // Neither the stream's audio codec nor the stand-in is registered, whatever the tests
+    // before left in the prefix's registry.
+    CodecRegistration::Unregistered noCodec;
+    ASSERT_TRUE(noCodec.Done()) << "regsvr32 /u AudioCodec.dll";
     ASSERT_TRUE(StartRecorder("127.0.24.42", "live"));
     std::unique_ptr<CClientSite> pSite = MakeSite(0, 0, 0, 320, 240);
     ASSERT_TRUE(

@@ -64,6 +64,8 @@ class CAudioPlayTest : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(CodecRegistration::Register()); }
+    // The prefix is left as the suite found it: a later test may need the codec missing.
+    static void TearDownTestSuite() { CodecRegistration::Unregister(); }
 
     void SetUp() override
     {
