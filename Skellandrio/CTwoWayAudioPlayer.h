@@ -1,12 +1,14 @@
 #pragma once
 // The receiver's player in the program: the two-way form of CAudioPlay, initialised for
-// the audio codec at 8000 Hz mono (a failure is reported by the player in a message box;
-// the receiver goes on and the frames are dropped).
+// the audio codec at 8000 Hz mono. It is made on the main thread (the receiver's Start), so
+// a codec that cannot be created or started is reported right there in a message box; the
+// receiver goes on and the frames are dropped.
 
 #include "CAudioPlay.h"
+#include "IAudioFaultReport.h"
 #include "IAudioFramePlayer.h"
 
-class CTwoWayAudioPlayer : public IAudioFramePlayer
+class CTwoWayAudioPlayer : public IAudioFramePlayer, private IAudioFaultReport
 {
 public:
     explicit CTwoWayAudioPlayer(HWND hOwner);
@@ -19,6 +21,8 @@ public:
     CAudioPlay& Player() { return m_play; }
 
 private:
+    void ReportAudioFault(LPCTSTR pszText, UINT nType) override;
+
     HRESULT m_hrCom;
     CAudioPlay m_play;
 };

@@ -1,11 +1,17 @@
 # Sourced by mosaic-bench.sh and soak.sh: what both need around the program under Wine.
 #   rig_enter_netns "$0" "$@"  re-runs the calling script in a private network namespace
 #   rig_build TARGET...        configures build/x64 when needed and builds the targets
-#   rig_wine_start STATE       starts the Wine environment of STATE (stopped on exit)
+#   rig_wine_start STATE       starts the Wine environment of STATE (stopped on exit) and
+#                              takes its variables
+#   rig_sim_wine_start STATE   starts a second Wine environment, STATE, for the simulator
+#                              alone (stopped on exit): then the program's Wine server
+#                              works for the program only
 #   rig_register DLL...        registers COM servers of build/x64/bin in that prefix
 #   rig_d1_clip                prints the path of a 10 s 720x576 25 fps MPEG-2 clip (made once)
 #   rig_sim NAME ADDRESS SCENARIO CLIP
-#                              starts RecorderSim.exe (stopped on exit), log in STATE/NAME.log
+#                              starts RecorderSim.exe (stopped on exit), log in STATE/NAME.log,
+#                              in the simulator's environment if there is one; its Linux
+#                              process id in rig_sim_pid
 # Expects $top (the repository) to be set.
 
 rig_cleanups=()
@@ -42,6 +48,12 @@ rig_wine_start() {
     rig_wine=$WINELOADER
 }
 
+rig_sim_wine_start() {
+    rig_sim_state=$1
+    bash "$top/scripts/wine-env.sh" start "$rig_sim_state" >/dev/null
+    rig_cleanups+=("bash '$top/scripts/wine-env.sh' stop '$rig_sim_state' >/dev/null 2>&1")
+}
+
 rig_register() {
     local dll
     for dll in "$@"; do
@@ -68,9 +80,16 @@ rig_sim() {
     local fifo="$rig_state/$name.stdin"
     rm -f "$fifo"
     mkfifo "$fifo"
-    "$rig_wine" "$top/build/x64/bin/RecorderSim.exe" --address "$address" --scenario "$scenario" \
-        --stream "Z:$clip" --loop <"$fifo" >"$rig_state/$name.log" 2>&1 &
+    (
+        if [ -n "${rig_sim_state:-}" ]; then
+            eval "$(bash "$top/scripts/wine-env.sh" env "$rig_sim_state")"
+        fi
+        # exec: the subshell's process becomes the simulator's, so $! is its Linux pid.
+        exec "$WINELOADER" "$top/build/x64/bin/RecorderSim.exe" --address "$address" --scenario "$scenario" \
+            --stream "Z:$clip" --loop
+    ) <"$fifo" >"$rig_state/$name.log" 2>&1 &
     local pid=$!
+    rig_sim_pid=$pid
     # The simulator runs until Enter: hold its input open on a descriptor of our own.
     local fd
     exec {fd}>"$fifo"

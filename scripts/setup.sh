@@ -16,6 +16,9 @@ apt_packages=(
     librsvg2-bin fonts-dejavu-core fonts-wine
     libswscale-dev pkgconf
     iproute2
+    # the test desktop: a sound daemon that plays in real time (Wine's pulse driver loads
+    # libpulse), and xrdb for the screen's resource database
+    pulseaudio pulseaudio-utils libpulse0 x11-xserver-utils
     # the main job: its clip, and a look at its private screen over VNC
     ffmpeg x11vnc
 )

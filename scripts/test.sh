@@ -11,6 +11,8 @@ top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs=${OSTR_JOBS:-$(nproc)}
 echo "[test] the main program's includes go down its layering table"
 python3 "$top/scripts/check-layers.py" "$top"
+echo "[test] no message box on a link, data, decode, audio or timer thread"
+python3 "$top/scripts/check-worker-boxes.py"
 
 echo "[test] export tables of the COM servers and the dial-up library (x86 and x64)"
 "$top/scripts/check-exports.sh" "$top/build/x86" "$top/build/x64"

@@ -32,7 +32,9 @@ CClientSite* CPellisarViewLink::GetSelectedSite()
     const int nPane = m_pView->GetSelectedPane();
     if (nPane < 0 || nPane >= CClientSite::kPaneCount)
         return NULL;
-    return g_ClientSites[nPane];
+    // The program's view holds its sites in a set that is also their peers.
+    ISitePeers* pSites = dynamic_cast<ISitePeers*>(&m_pView->GetPanes());
+    return pSites != NULL ? pSites->SiteAt(nPane) : NULL;
 }
 
 BOOL CPellisarViewLink::IsFullScreen() const

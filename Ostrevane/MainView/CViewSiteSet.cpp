@@ -9,6 +9,12 @@ std::unique_ptr<IViewSiteControl> CreateViewSiteSet()
     return std::make_unique<CViewSiteSet>();
 }
 
+CViewSiteSet::CViewSiteSet()
+{
+    for (CClientSite& site : m_sites)
+        site.SetPeers(this);
+}
+
 BOOL CViewSiteSet::CreateSiteWindows(CWnd* pView)
 {
     BOOL bAll = TRUE;

@@ -1,17 +1,19 @@
 #pragma once
 // CViewSiteSet: the main view's sixteen sites (CClientSite), embedded, pane i being site i
 // for the life of the view, behind IViewSiteControl (the view's own IViewPanes and what its command and notification
-// handlers ask besides). The view owns one (CreateViewSiteSet).
+// handlers ask besides). The view owns one (CreateViewSiteSet). It is its sites' ISitePeers:
+// each site finds the others through it (fan-out, all-panes hand-over, the shared timers).
 //
 // Main thread only.
 
 #include "CClientSite.h"
+#include "CSitePeerTable.h"
 #include "IViewSiteControl.h"
 
-class CViewSiteSet : public IViewSiteControl
+class CViewSiteSet : public IViewSiteControl, public CSitePeerTable
 {
 public:
-    CViewSiteSet() = default;
+    CViewSiteSet();
 
     CClientSite& Site(int nPane) { return m_sites[nPane]; }
 

@@ -9,15 +9,12 @@
 
 // To the site's own window.
 const UINT WM_SITE_RECONNECT = WM_USER + 0x32;     // wParam 0, lParam result bits (bit 0: end the session)
-const UINT WM_SITE_STREAM_EVENT = WM_USER + 0x33;  // wParam code (below), lParam detail
+const UINT WM_SITE_STREAM_EVENT = WM_USER + 0x33;  // wParam SITE_EVENT_QUEUED, lParam 0
 const UINT WM_SITE_ALARM_SOUND = WM_USER + 0x34;   // wParam loop, lParam play
 
-// Stream events (WM_SITE_STREAM_EVENT's wParam).
-const WPARAM SITE_EVENT_PASSWORD = 1085;           // the stream is protected: ask the operator
-const WPARAM SITE_EVENT_FILE_LIST = 1086;          // a remote copy's file list arrived
-const WPARAM SITE_EVENT_ALARM = 1087;              // a sensor alarm is queued in the site
-const WPARAM SITE_EVENT_AUDIO_DUE = 1088;          // the stream is shown: start its audio if due (lParam the generation)
-const WPARAM SITE_EVENT_STEP_DUE = 1089;           // a seek ended with a single step pending (lParam the generation)
+// WM_SITE_STREAM_EVENT's wParam: events of the site's worker threads wait in its queue
+// (CSiteEventQueue); one message is posted when the queue stops being empty.
+const WPARAM SITE_EVENT_QUEUED = 1090;
 
 // To the view: WM_OPEN_SESSION, WM_SITE_BUTTONS, WM_SITE_REFRESH, WM_SITE_FILELIST, with
 // every other message the view takes, in ViewMessages.h.

@@ -4,7 +4,6 @@
 #include "AfxMsgMap.h"
 #include "CAudioPlay.h"
 #include "CEncryption.h"
-#include "CSitePackets.h"
 #include "CSitePrompts.h"
 #include "CSingleLock.h"
 #include "CStatDlg.h"
@@ -19,8 +18,7 @@
 #include "ResourceIds.h"
 
 #include <cstdio>
-
-CClientSite* g_ClientSites[CClientSite::kPaneCount] = {};
+#include <utility>
 
 namespace {
 
@@ -51,11 +49,13 @@ CClientSite::CClientSite()
       m_pOptionsOverride(nullptr),
       m_pSourceFactory(nullptr),
       m_pPrompts(nullptr),
+      m_pPeers(nullptr),
       m_pSource(nullptr),
       m_pStatDlg(nullptr),
-      m_commands(m_protocol, m_frames, m_demux, m_flags, *this),
-      m_feed(m_frames, m_flags, *this),
-      m_timers(m_flags, m_recorderInfo, *this, m_soundOutput),
+      m_intake(*this, m_flags, m_commands, m_fileList),
+      m_commands(m_intake.Protocol(), m_intake.Frames(), m_intake.Demux(), m_flags, *this),
+      m_feed(m_intake.Frames(), m_flags, *this),
+      m_timers(m_flags, m_intake.RecorderInfo(), *this, m_soundOutput),
       m_dialLink(*this),
       m_nPane(0),
       m_dwStartDate(0),
@@ -74,10 +74,7 @@ CClientSite::CClientSite()
       m_bRealTime(0),
       m_bReconnectPending(FALSE),
       m_bReconnectTimer(FALSE),
-      m_nHookPane(-1),
-      m_pPackets(new CSitePackets(*this)),
-      m_captionTime{},
-      m_bCaptionTime(FALSE)
+      m_nHookPane(-1)
 {
     m_audioClockLink.pPlaybackClock = const_cast<LONG*>(reinterpret_cast<volatile LONG*>(&m_dwSiteClock));
     m_audioClockLink.pBufTime = &kNoBufTime;
@@ -96,8 +93,8 @@ CClientSite::~CClientSite()
         m_pPane->WaitDecodeEnd(FALSE);
     }
     {
-        CSingleLock lock(&m_frames.GetLock(), TRUE);
-        m_frames.Empty();
+        CSingleLock lock(&m_intake.Frames().GetLock(), TRUE);
+        m_intake.Frames().Empty();
     }
     if (m_pPane)
         m_pPane->ClearDecoderBuffer();
@@ -117,9 +114,7 @@ CClientSite::~CClientSite()
             KillTimer(SITE_TIMER_TICK);
         DestroyWindow();
     }
-    if (m_nPane >= 0 && m_nPane < kPaneCount && g_ClientSites[m_nPane] == this)
-        g_ClientSites[m_nPane] = nullptr;
-    delete m_pPackets;
+    Peers().LeaveSite(m_nPane, this);
 }
 
 // ---- Life of the site ----
@@ -138,9 +133,10 @@ void CClientSite::EnterSite(int nPane)
 {
     m_nPane = (nPane >= 0 && nPane < kPaneCount) ? nPane : 0;
     // A site that gives up pane 15 to this one gives up its clock too: one clock runs.
-    if (m_nPane == kClockPane && g_ClientSites[kClockPane] && g_ClientSites[kClockPane] != this)
-        g_ClientSites[kClockPane]->m_clockTimer.Stop();
-    g_ClientSites[m_nPane] = this;
+    CClientSite* pClockSite = Peers().SiteAt(kClockPane);
+    if (m_nPane == kClockPane && pClockSite && pClockSite != this)
+        pClockSite->m_clockTimer.Stop();
+    Peers().EnterSite(m_nPane, this);
     if (m_nPane == 0 && m_hWnd)
         SetTimer(SITE_TIMER_TICK, 1000);
     JoinSiteClock();
@@ -151,19 +147,19 @@ void CClientSite::JoinSiteClock()
     if (m_nPane == kClockPane)
     {
         for (int i = 0; i < kPaneCount; ++i)
-            if (CClientSite* pSite = g_ClientSites[i])
+            if (CClientSite* pSite = Peers().SiteAt(i))
                 m_clockTimer.SetSlot(i, &pSite->m_dwSiteClock, &pSite->m_flags.bConnected);
         if (!m_clockTimer.IsRunning())
             m_clockTimer.Start(kClockPeriod);
         return;
     }
-    if (CClientSite* pClock = g_ClientSites[kClockPane])
+    if (CClientSite* pClock = Peers().SiteAt(kClockPane))
         pClock->m_clockTimer.SetSlot(m_nPane, &m_dwSiteClock, &m_flags.bConnected);
 }
 
 void CClientSite::LeaveSiteClock()
 {
-    if (g_ClientSites[m_nPane] != this)
+    if (Peers().SiteAt(m_nPane) != this)
         return;
     if (m_nPane == kClockPane)
     {
@@ -171,7 +167,7 @@ void CClientSite::LeaveSiteClock()
         return;
     }
     // Once SetSlot returns, no tick touches this site's clock any more.
-    if (CClientSite* pClock = g_ClientSites[kClockPane])
+    if (CClientSite* pClock = Peers().SiteAt(kClockPane))
         pClock->m_clockTimer.SetSlot(m_nPane, nullptr, nullptr);
 }
 
@@ -193,6 +189,7 @@ BOOL CClientSite::InitSite(CWnd* pParent, int nPane, AppImageSet* pImages, BOOL 
     m_pPane = m_pVideoWnd;
     LendPane();
     m_pAudio = new CAudioPlay(this, 0, &m_audioClockLink);
+    m_pAudio->SetFaultReport(this);
     return m_pVideoWnd->Create(WS_CHILD | WS_VISIBLE, pParent, UINT(m_nPane));
 }
 
@@ -207,6 +204,16 @@ BOOL CClientSite::InitSite(CWnd* /*pParent*/, int nPane, IVideoPane* pPane)
 void CClientSite::SetSourceFactory(IStreamSourceFactory* pFactory)
 {
     m_pSourceFactory = pFactory;
+}
+
+void CClientSite::SetPeers(ISitePeers* pPeers)
+{
+    m_pPeers = pPeers;
+}
+
+ISitePeers& CClientSite::Peers() const
+{
+    return m_pPeers ? *m_pPeers : m_ownPeers;
 }
 
 void CClientSite::SetOperatorPrompts(ISiteOperatorPrompts* pPrompts)
@@ -257,11 +264,6 @@ BOOL CClientSite::OpenSession(const SessionRecord& record, LPCTSTR pszPhoneNumbe
     m_dwAudioClock = 0;
     m_dwLatestVideoTime = 0;
     m_dwLatestAudioTime = 0;
-    {
-        CSingleLock captionLock(&m_captionLock, TRUE);
-        m_captionHeader = YrbStreamHeader();
-        m_bCaptionTime = FALSE;
-    }
     ::InterlockedExchange(&m_flags.bConnected, 0);
     ::InterlockedExchange(&m_flags.bStreamShown, 0);
     ::InterlockedExchange(&m_flags.bPaused, 0);
@@ -280,10 +282,10 @@ BOOL CClientSite::OpenSession(const SessionRecord& record, LPCTSTR pszPhoneNumbe
     ::InterlockedIncrement(&m_nGeneration);
     m_fileList.Reset();
     m_timers.OnSessionOpen();
-    m_frames.Rearm();
+    m_intake.Frames().Rearm();
     m_feed.StopFeeding(FALSE);
     m_feed.SetStartupRead(TRUE);
-    m_pPackets->ResetForOpen();
+    m_intake.ResetForOpen();
 
     const CString strPhone = pszPhoneNumber ? pszPhoneNumber : "";
     if (!strPhone.IsEmpty())
@@ -307,7 +309,7 @@ BOOL CClientSite::OpenSession(const SessionRecord& record, LPCTSTR pszPhoneNumbe
 
     DerivePlaybackArguments();
     m_feed.SetFeedDelay(m_flags.dwMode == SESSION_LIVE ? 0 : 12);
-    m_protocol.ResetResponseState();
+    m_intake.Protocol().ResetResponseState();
     m_commands.ResetForOpen();
 
     PreparePanes();
@@ -358,9 +360,7 @@ void CClientSite::PreparePanes()
         PreparePane(*m_pPane, bOverAll);
     }
     if (bOverAll)
-        for (CClientSite* pOther : g_ClientSites)
-            if (pOther && pOther != this && pOther->m_pPane)
-                PreparePane(*pOther->m_pPane, TRUE);
+        ForEachOtherPane([&](IVideoPane& pane) { PreparePane(pane, TRUE); });
     if (m_pPane)
     {
         m_pPane->SetStatusText("", FALSE);
@@ -381,9 +381,7 @@ void CClientSite::ApplyCaptionSwitches()
     if (m_pPane)
         apply(*m_pPane);
     if (ShowsOverAllPanes())
-        for (CClientSite* pOther : g_ClientSites)
-            if (pOther && pOther != this && pOther->m_pPane)
-                apply(*pOther->m_pPane);
+        ForEachOtherPane([&](IVideoPane& pane) { apply(pane); });
 }
 
 CString CClientSite::ServerCaption() const
@@ -395,7 +393,7 @@ CString CClientSite::ServerCaption() const
 
 BOOL CClientSite::OpenLocalFile()
 {
-    m_frames.SetFlowThreshold(CFrameQueue::kLocalFileFlowThreshold);
+    m_intake.Frames().SetFlowThreshold(CFrameQueue::kLocalFileFlowThreshold);
     if (m_pPane)
         m_pPane->SetServerCaption(ServerCaption());
     ApplyCaptionSwitches();
@@ -416,12 +414,13 @@ BOOL CClientSite::OpenLocalFile()
     }
     OpenFrontEnd(0, "", 0);
     CString strAddress;
-    if (!m_pSource->Start(strAddress, &CClientSite::OnLocalFilePacket, this))
+    m_intake.SetRoute(CStreamIntake::Route::LocalFile);
+    if (!m_pSource->Start(strAddress, &m_intake))
     {
         const CString strError = m_pSource->GetLastErrorText();
-        AfxMessageBox(strError, MB_ICONSTOP);
+        Prompts().ShowMessage(this, strError, MB_ICONSTOP);
         DeleteSource();
-        m_demux.Close();
+        m_intake.Demux().Close();
         SetStatus("File Open Failure", FanOut::None);
         return FALSE;
     }
@@ -432,18 +431,18 @@ BOOL CClientSite::OpenLocalFile()
 
 void CClientSite::OpenFrontEnd(DWORD dwRecording, LPCTSTR pszFolder, UINT nRecordMinutes)
 {
-    m_demux.Open(&m_frames, m_pAudio, m_record, dwRecording, pszFolder, nRecordMinutes,
+    m_intake.Demux().Open(&m_intake.Frames(), m_pAudio, m_record, dwRecording, pszFolder, nRecordMinutes,
                  const_cast<DWORD*>(reinterpret_cast<volatile DWORD*>(&m_dwLatestVideoTime)),
                  const_cast<DWORD*>(reinterpret_cast<volatile DWORD*>(&m_dwLatestAudioTime)));
 }
 
 BOOL CClientSite::OpenNetwork(BOOL bRecording, UINT nRecordMinutes)
 {
-    m_frames.SetFlowThreshold(CFrameQueue::kNetworkFlowThreshold);
+    m_intake.Frames().SetFlowThreshold(CFrameQueue::kNetworkFlowThreshold);
     if (m_flags.dwMode == SESSION_LIVE)
     {
-        CSingleLock lock(&m_recorderLock, TRUE);
-        m_recorderInfo.Reset();
+        CSingleLock lock(&m_intake.RecorderLock(), TRUE);
+        m_intake.RecorderInfo().Reset();
     }
     if (m_pPane)
         m_pPane->SetServerCaption(ServerCaption());
@@ -482,7 +481,7 @@ void CClientSite::CloseSession(BOOL bShowText)
     ::InterlockedIncrement(&m_nGeneration);
     if (m_bPromptOpen)
         Prompts().EndPrompts();
-    m_frames.ReleaseWaiters();
+    m_intake.Frames().ReleaseWaiters();
     if (bShowText && m_flags.dwMode != SESSION_LOCAL_FILE && m_pSource)
         SetStatus("Connection Closed", FanOut::AllPanesKind7Or8);
 }
@@ -497,7 +496,7 @@ void CClientSite::StopPane(IVideoPane& pane, BOOL bDiscardPicture)
 void CClientSite::StopSession(BOOL bFinal, BOOL bHangUp, BOOL bDiscardPicture)
 {
     ::InterlockedExchange(&m_flags.bConnected, 0);
-    m_frames.ResetFlow();
+    m_intake.Frames().ResetFlow();
 
     if (bHangUp)
         StopDialUp(bFinal);
@@ -517,18 +516,16 @@ void CClientSite::StopSession(BOOL bFinal, BOOL bHangUp, BOOL bDiscardPicture)
         m_pSource->Stop(bFinal);
         m_pSource->WaitForStop();
     }
-    m_protocol.Reset();
+    m_intake.Protocol().Reset();
 
-    m_frames.ReleaseWaiters();
+    m_intake.Frames().ReleaseWaiters();
     if (m_pPane)
         StopPane(*m_pPane, bDiscardPicture);
     if (ShowsOverAllPanes())
     {
         const BOOL bDiscardOthers =
             (bFinal && !bHangUp) || !(m_pOptions && m_pOptions->bShowLastFrame) ? TRUE : bDiscardPicture;
-        for (CClientSite* pOther : g_ClientSites)
-            if (pOther && pOther != this && pOther->m_pPane)
-                StopPane(*pOther->m_pPane, bDiscardOthers);
+        ForEachOtherPane([&](IVideoPane& pane) { StopPane(pane, bDiscardOthers); });
     }
 
     if (m_pSource)
@@ -539,12 +536,12 @@ void CClientSite::StopSession(BOOL bFinal, BOOL bHangUp, BOOL bDiscardPicture)
     }
 
     {
-        CSingleLock lock(&m_frames.GetLock(), TRUE);
-        m_frames.Empty();
+        CSingleLock lock(&m_intake.Frames().GetLock(), TRUE);
+        m_intake.Frames().Empty();
     }
     if (m_pPane)
         m_pPane->ClearDecoderBuffer();
-    m_demux.Close();
+    m_intake.Demux().Close();
     if (m_pAudio)
     {
         m_pAudio->Close();
@@ -580,12 +577,13 @@ LRESULT CClientSite::OnConnectResult(WPARAM wParam, LPARAM lParam)
     {
         SetStatus("Connected to Server", FanOut::None);
         CString strAddress;
-        StreamPacketCallback pfn = &CClientSite::OnLivePacket;
+        CStreamIntake::Route route = CStreamIntake::Route::Live;
         if (m_flags.dwMode == SESSION_PLAYBACK || m_flags.dwMode == SESSION_PLAYBACK_RECORD)
-            pfn = &CClientSite::OnPlaybackPacket;
+            route = CStreamIntake::Route::Playback;
         else if (m_flags.dwMode == SESSION_REMOTE_COPY)
-            pfn = &CClientSite::OnRemoteCopyPacket;
-        m_pSource->Start(strAddress, pfn, this);
+            route = CStreamIntake::Route::RemoteCopy;
+        m_intake.SetRoute(route);
+        m_pSource->Start(strAddress, &m_intake);
         if (m_flags.dwMode != SESSION_REMOTE_COPY)
             m_strConnectionAddress = strAddress;
     }
@@ -633,11 +631,11 @@ LRESULT CClientSite::OnCommandError(WPARAM /*wParam*/, LPARAM /*lParam*/)
     if (m_flags.bClosing)
         return 0;
     {
-        CSingleLock lock(&m_recorderLock, TRUE);
+        CSingleLock lock(&m_intake.RecorderLock(), TRUE);
         m_timers.OnCommandError();
     }
     const CString strText = m_pSource ? m_pSource->GetLastErrorText() : CString();
-    AfxMessageBox(strText, MB_OK);
+    Prompts().ShowMessage(this, strText, MB_OK);
     return 0;
 }
 
@@ -684,27 +682,95 @@ LRESULT CClientSite::OnReconnect(WPARAM /*wParam*/, LPARAM lParam)
     return 0;
 }
 
-LRESULT CClientSite::OnStreamEvent(WPARAM wParam, LPARAM lParam)
+LRESULT CClientSite::OnStreamEvent(WPARAM /*wParam*/, LPARAM /*lParam*/)
 {
-    if (m_flags.bClosing)
-        return 0;
-    if (wParam == SITE_EVENT_ALARM)
-        ApplyQueuedAlarms();
-    else if (wParam == SITE_EVENT_AUDIO_DUE)
-    {
-        if (LONG(lParam) == m_nGeneration)
-            m_timers.StartAudioIfDue();
-    }
-    else if (wParam == SITE_EVENT_STEP_DUE)
-    {
-        if (LONG(lParam) == m_nGeneration)
-            m_commands.RunPendingStep();
-    }
-    else if (wParam == SITE_EVENT_FILE_LIST)
-        RunFileListStep();
-    else if (wParam == SITE_EVENT_PASSWORD)
-        RunPasswordPrompt(lParam);
+    ApplySiteEvents();
     return 0;
+}
+
+void CClientSite::PostSiteEvent(SiteEvent event)
+{
+    event.nGeneration = m_nGeneration;
+    if (m_events.Push(std::move(event)))
+        PostToSelf(WM_SITE_STREAM_EVENT, SITE_EVENT_QUEUED, 0);
+}
+
+void CClientSite::ApplySiteEvents()
+{
+    // A question asked by one event pumps messages: events queued meanwhile are applied by
+    // the inner call, the rest of these afterwards, each checked against the session then.
+    for (const SiteEvent& event : m_events.TakeAll())
+        if (!m_flags.bClosing && event.nGeneration == m_nGeneration)
+            ApplySiteEvent(event);
+}
+
+void CClientSite::ApplySiteEvent(const SiteEvent& event)
+{
+    switch (event.kind)
+    {
+    case SiteEvent::Kind::Status:
+        SetStatus(event.strText, event.fanOut, event.bRepaint);
+        break;
+    case SiteEvent::Kind::AppendStatus:
+    {
+        CString strStatus = m_pPane ? m_pPane->GetStatusText() : CString();
+        if (strStatus.Find(event.strText) < 0)
+            strStatus += event.strText;
+        SetStatus(strStatus, FanOut::None);
+        break;
+    }
+    case SiteEvent::Kind::Notice:
+        if (m_pPane)
+            m_pPane->SetNoticeText(event.strText, event.bRepaint);
+        if (FansOut(event.fanOut))
+            ForEachOtherPane([&](IVideoPane& pane) { pane.SetNoticeText(event.strText, event.bRepaint); });
+        break;
+    case SiteEvent::Kind::Captions:
+        if (!m_pPane)
+            break;
+        m_pPane->SetServerCaption(ServerCaption());
+        m_pPane->SetChannelCaption(event.strText);
+        if (ShowsOverAllPanes())
+            ForEachOtherPane([&](IVideoPane& pane) {
+                pane.SetServerCaption(ServerCaption());
+                pane.SetChannelCaption(event.strText);
+            });
+        break;
+    case SiteEvent::Kind::ChannelCaption:
+        if (m_pPane)
+            m_pPane->SetChannelCaption(event.strText);
+        break;
+    case SiteEvent::Kind::TimeText:
+        if (m_pPane)
+            m_pPane->SetTimeText(event.strText, 0);
+        break;
+    case SiteEvent::Kind::PaneMode:
+        if (m_pPane)
+            m_pPane->SetSessionMode(int(event.nValue));
+        break;
+    case SiteEvent::Kind::StatCaption:
+        if (m_pStatDlg)
+            m_pStatDlg->SetCaption(m_record.siteName, int(m_byChannel) + 1);
+        break;
+    case SiteEvent::Kind::Alarm:
+        SetAlarmIndication(TRUE, event.nValue, event.bHasText ? LPCTSTR(event.strText) : nullptr);
+        break;
+    case SiteEvent::Kind::AudioDue:
+        m_timers.StartAudioIfDue();
+        break;
+    case SiteEvent::Kind::StepDue:
+        m_commands.RunPendingStep();
+        break;
+    case SiteEvent::Kind::FileList:
+        RunFileListStep();
+        break;
+    case SiteEvent::Kind::Password:
+        RunPasswordPrompt(LPARAM(event.nValue));
+        break;
+    case SiteEvent::Kind::Box:
+        Prompts().ShowMessage(this, event.strText, event.nValue);
+        break;
+    }
 }
 
 void CClientSite::EndWithClose()
@@ -739,7 +805,7 @@ void CClientSite::RunPasswordPrompt(LPARAM lDetail)
 
 CClientSite::PromptOutcome CClientSite::PromptStreamPassword(LONG nGeneration)
 {
-    const DWORD dwCheck = m_demux.GetStreamHeader().dwCheckValue;
+    const DWORD dwCheck = m_intake.Demux().GetStreamHeader().dwCheckValue;
     if (m_flags.dwMode == SESSION_REMOTE_COPY)
     {
         // A copy takes the stream as it is: nothing is entered in the shared map.
@@ -763,9 +829,9 @@ CClientSite::PromptOutcome CClientSite::PromptStreamPassword(LONG nGeneration)
     const CEncryption encryption;
     const DWORD dwCrc = encryption.CalcCrc32(LPCTSTR(answer.strPassword), answer.strPassword.GetLength());
     PostToView(WM_SITE_BUTTONS, 1, reinterpret_cast<LPARAM>(&m_record));
-    if (m_demux.IsPasswordNeeded())
+    if (m_intake.Demux().IsPasswordNeeded())
     {
-        m_demux.SetPassword(dwCrc);
+        m_intake.Demux().SetPassword(dwCrc);
         return PromptOutcome::Accepted;
     }
     if (dwCrc != dwCheck)
@@ -845,16 +911,20 @@ void CClientSite::OnTimer(UINT_PTR nIDEvent)
 
 void CClientSite::OnSecondTick()
 {
+    CClientSite* peers[kPaneCount] = {};
     CSiteTimers* sites[kPaneCount] = {};
     for (int i = 0; i < kPaneCount; ++i)
-        sites[i] = g_ClientSites[i] ? &g_ClientSites[i]->m_timers : nullptr;
-    for (CClientSite* pSite : g_ClientSites)
+    {
+        peers[i] = Peers().SiteAt(i);
+        sites[i] = peers[i] ? &peers[i]->m_timers : nullptr;
+    }
+    for (CClientSite* pSite : peers)
         if (pSite)
-            pSite->m_recorderLock.Lock();
+            pSite->m_intake.RecorderLock().Lock();
     CSiteTimers::OnSecondTick(sites);
-    for (CClientSite* pSite : g_ClientSites)
+    for (CClientSite* pSite : peers)
         if (pSite)
-            pSite->m_recorderLock.Unlock();
+            pSite->m_intake.RecorderLock().Unlock();
 }
 
 // ---- Commands ----
@@ -899,22 +969,22 @@ DWORD CClientSite::GetStreamLength() const
 void CClientSite::CopyChannelValues(DWORD dwValues[3])
 {
     const int nChannel = GetCurrentChannel();
-    CSingleLock lock(&m_recorderLock, TRUE);
-    const DWORD* pPair = m_recorderInfo.GetChannelValues(nChannel);
+    CSingleLock lock(&m_intake.RecorderLock(), TRUE);
+    const DWORD* pPair = m_intake.RecorderInfo().GetChannelValues(nChannel);
     dwValues[0] = pPair != nullptr ? pPair[0] : 0;
     dwValues[1] = pPair != nullptr ? pPair[1] : 0;
-    dwValues[2] = nChannel < 32 ? (m_recorderInfo.GetStateMask() >> nChannel) & 1 : 0;
+    dwValues[2] = nChannel < 32 ? (m_intake.RecorderInfo().GetStateMask() >> nChannel) & 1 : 0;
 }
 
 // ---- Recorder record ----
 
 void CClientSite::CopyRecorderState(CRecorderInfo::ChannelWords* pWords, DWORD* pdwStateMask)
 {
-    CSingleLock lock(&m_recorderLock, TRUE);
+    CSingleLock lock(&m_intake.RecorderLock(), TRUE);
     if (pWords)
-        ::memcpy(pWords, m_recorderInfo.GetChannelWords(), sizeof(CRecorderInfo::ChannelWords) * RECORDER_MAX_CHANNELS);
+        ::memcpy(pWords, m_intake.RecorderInfo().GetChannelWords(), sizeof(CRecorderInfo::ChannelWords) * RECORDER_MAX_CHANNELS);
     if (pdwStateMask)
-        *pdwStateMask = m_recorderInfo.GetStateMask();
+        *pdwStateMask = m_intake.RecorderInfo().GetStateMask();
 }
 
 // ---- Posting and texts ----
@@ -929,6 +999,16 @@ void CClientSite::PostToSelf(UINT nMessage, WPARAM wParam, LPARAM lParam)
 {
     if (m_hWnd)
         ::PostMessageA(m_hWnd, nMessage, wParam, lParam);
+}
+
+void CClientSite::ForEachOtherPane(const std::function<void(IVideoPane&)>& apply)
+{
+    for (int i = 0; i < kPaneCount; ++i)
+    {
+        CClientSite* pOther = Peers().SiteAt(i);
+        if (pOther && pOther != this && pOther->m_pPane)
+            apply(*pOther->m_pPane);
+    }
 }
 
 BOOL CClientSite::FansOut(FanOut fanOut) const
@@ -949,9 +1029,7 @@ void CClientSite::SetStatus(LPCTSTR pszText, FanOut fanOut, BOOL bRepaint)
     if (m_pPane)
         m_pPane->SetStatusText(pszText, bRepaint);
     if (FansOut(fanOut))
-        for (CClientSite* pOther : g_ClientSites)
-            if (pOther && pOther != this && pOther->m_pPane)
-                pOther->m_pPane->SetStatusText(pszText, bRepaint);
+        ForEachOtherPane([&](IVideoPane& pane) { pane.SetStatusText(pszText, bRepaint); });
 }
 
 void CClientSite::ShowStatus(LPCTSTR pszText, FanOut fanOut)
@@ -964,9 +1042,7 @@ void CClientSite::ShowNotice(LPCTSTR pszText, FanOut fanOut)
     if (m_pPane)
         m_pPane->SetNoticeText(pszText, TRUE);
     if (FansOut(fanOut))
-        for (CClientSite* pOther : g_ClientSites)
-            if (pOther && pOther != this && pOther->m_pPane)
-                pOther->m_pPane->SetNoticeText(pszText, TRUE);
+        ForEachOtherPane([&](IVideoPane& pane) { pane.SetNoticeText(pszText, TRUE); });
 }
 
 // ---- ISiteCommandHost ----
@@ -1019,44 +1095,34 @@ void CClientSite::ResetPacing()
 
 DWORD CClientSite::ChannelRestriction(BYTE byChannel)
 {
-    return m_pPackets->ChannelRestriction(byChannel);
+    return m_intake.ChannelRestriction(byChannel);
 }
 
 BOOL CClientSite::IsChannelUsable(BYTE byChannel)
 {
-    return m_pPackets->IsChannelUsable(byChannel);
+    return m_intake.IsChannelUsable(byChannel);
 }
 
 void CClientSite::CopyChannelFlags(BYTE byPresent[kChannelCount], BYTE byConnected[kChannelCount]) const
 {
-    m_pPackets->CopyChannelFlags(byPresent, byConnected, kChannelCount);
+    m_intake.CopyChannelFlags(byPresent, byConnected, kChannelCount);
 }
 
 CString CClientSite::GetChannelName(int nChannel) const
 {
-    return m_pPackets->ChannelTitle(nChannel);
+    return m_intake.ChannelTitle(nChannel);
 }
 
 // ---- ISiteFeedHost ----
-
-void CClientSite::KeepCaptionBase()
-{
-    CSingleLock lock(&m_captionLock, TRUE);
-    m_captionHeader = m_demux.GetStreamHeader();
-}
 
 void CClientSite::OnUnitTaken(DWORD dwTag)
 {
     IVideoPane* pPane = m_pPane;
     if (!pPane)
         return;
-    YrbStreamHeader header;
-    {
-        CSingleLock lock(&m_captionLock, TRUE);
-        header = m_captionHeader;
-    }
+    const YrbStreamHeader header = m_intake.CaptionBase();
     SYSTEMTIME shown = {};
-    CString strText = CYRBDemux::FormatClockText(header, dwTag, m_demux.GetLanguage(), &shown);
+    CString strText = CYRBDemux::FormatClockText(header, dwTag, m_intake.Demux().GetLanguage(), &shown);
     if (m_flags.dwMode != SESSION_LIVE)
     {
         CString strDate;
@@ -1064,19 +1130,11 @@ void CClientSite::OnUnitTaken(DWORD dwTag)
         const CString strSecond(header.secondText.szText, int(header.secondText.nLength));
         strText = strDate + strText + " (" + strSecond + ")";
     }
-    {
-        CSingleLock lock(&m_captionLock, TRUE);
-        m_captionTime = shown;
-        m_bCaptionTime = TRUE;
-    }
+    m_intake.NoteCaptionTime(shown);
     pPane->SetTimeText(strText, dwTag);
     if (!ShowsOverAllPanes())
         return;
-    for (CClientSite* pOther : g_ClientSites)
-    {
-        if (pOther && pOther != this && pOther->m_pPane)
-            pOther->m_pPane->SetTimeText(strText, dwTag);
-    }
+    ForEachOtherPane([&](IVideoPane& pane) { pane.SetTimeText(strText, dwTag); });
 }
 
 void CClientSite::LowerDecodePriority()
@@ -1092,35 +1150,16 @@ BOOL CClientSite::PacesPlayback()
 
 // ---- Stream consumption ----
 
-int CClientSite::OnLivePacket(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep, void* pSite)
-{
-    return static_cast<CClientSite*>(pSite)->m_pPackets->OnLive(pPacket, nLength, nKind, bMayKeep);
-}
-
-int CClientSite::OnPlaybackPacket(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep, void* pSite)
-{
-    return static_cast<CClientSite*>(pSite)->m_pPackets->OnPlayback(pPacket, nLength, nKind, bMayKeep);
-}
-
-int CClientSite::OnRemoteCopyPacket(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep, void* pSite)
-{
-    return static_cast<CClientSite*>(pSite)->m_pPackets->OnRemoteCopy(pPacket, nLength, nKind, bMayKeep);
-}
-
-int CClientSite::OnLocalFilePacket(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep, void* pSite)
-{
-    return static_cast<CClientSite*>(pSite)->m_pPackets->OnLocalFile(pPacket, nLength, nKind, bMayKeep);
-}
-
 void CClientSite::HandOnPicture(YuvPlanes* pPlanes, PICTUREINFO* pInfo, const CString& strTimeText,
                                 DWORD dwFrameNumber)
 {
-    if (g_ClientSites[0] && g_ClientSites[0]->m_flags.bClosing)
+    CClientSite* pFirst = Peers().SiteAt(0);
+    if (pFirst && pFirst->m_flags.bClosing)
         return;
     for (int nTry = 0; nTry < kPaneCount; ++nTry)
     {
         m_nHookPane = (m_nHookPane + 1) % kPaneCount;
-        CClientSite* pTarget = g_ClientSites[m_nHookPane];
+        CClientSite* pTarget = Peers().SiteAt(m_nHookPane);
         if (pTarget && pTarget->m_pPane)
         {
             // The target takes its own picture lock.
@@ -1132,7 +1171,7 @@ void CClientSite::HandOnPicture(YuvPlanes* pPlanes, PICTUREINFO* pInfo, const CS
 
 BOOL CClientSite::StartDecoding()
 {
-    return m_pPackets->StartDecoding();
+    return m_intake.StartDecoding();
 }
 
 // ---- Small operations ----
@@ -1150,15 +1189,11 @@ void CClientSite::PrintPicture()
     if (!m_pPane)
         return;
     SYSTEMTIME time = {};
-    {
-        // The date and time the pane's time caption was made from; the stream's start before
-        // the first picture.
-        CSingleLock lock(&m_captionLock, TRUE);
-        if (m_bCaptionTime)
-            time = m_captionTime;
-    }
+    // The date and time the pane's time caption was made from; the stream's start before
+    // the first picture.
+    m_intake.GetCaptionTime(time);
     if (time.wYear == 0 && time.wMonth == 0)
-        m_demux.GetStreamTime(time);
+        m_intake.Demux().GetStreamTime(time);
     const BYTE byChannel = BYTE(m_byChannel + 1);
     if (m_pOptions && m_pOptions->bPrintHighQuality)
         m_pPane->PrintFrameHQ(&time, byChannel, m_record.siteName);
@@ -1231,12 +1266,12 @@ int CClientSite::GetVolume()
 
 void CClientSite::SetRecording(DWORD dwRecording)
 {
-    m_demux.SetRecording(dwRecording);
+    m_intake.Demux().SetRecording(dwRecording);
 }
 
 DWORD CClientSite::GetRecording() const
 {
-    return m_demux.GetRecording();
+    return m_intake.Demux().GetRecording();
 }
 
 void CClientSite::MoveVideo(int x, int y, int nWidth, int nHeight, BOOL bRepaint)
@@ -1276,32 +1311,6 @@ void CClientSite::OnClockTimer()
     m_clockTimer.Tick();
 }
 
-void CClientSite::QueueAlarmIndication(UINT nSeconds, LPCTSTR pszSensorText)
-{
-    const LONG nGeneration = m_nGeneration;
-    {
-        CSingleLock lock(&m_pendingAlarmLock, TRUE);
-        PendingAlarm alarm{nGeneration, nSeconds, pszSensorText != nullptr, CString()};
-        if (pszSensorText != nullptr)
-            alarm.strText = pszSensorText;
-        m_pendingAlarms.push_back(alarm);
-    }
-    PostToSelf(WM_SITE_STREAM_EVENT, SITE_EVENT_ALARM, LPARAM(nGeneration));
-}
-
-void CClientSite::ApplyQueuedAlarms()
-{
-    std::deque<PendingAlarm> alarms;
-    {
-        CSingleLock lock(&m_pendingAlarmLock, TRUE);
-        alarms.swap(m_pendingAlarms);
-    }
-    // Alarms of an earlier session of this site are dropped.
-    for (const PendingAlarm& alarm : alarms)
-        if (alarm.nGeneration == m_nGeneration)
-            SetAlarmIndication(TRUE, alarm.nSeconds, alarm.bHasText ? LPCTSTR(alarm.strText) : nullptr);
-}
-
 void CClientSite::SetAlarmIndication(BOOL bOn, UINT nSeconds, LPCTSTR pszSensorText)
 {
     m_timers.SetAlarmIndication(bOn, nSeconds, pszSensorText);
@@ -1338,18 +1347,18 @@ BOOL CClientSite::CheckReceiveTimeout()
     input.bShown = m_flags.bStreamShown != 0;
     input.bHaveOptions = m_pOptions != nullptr;
     input.dwBufTimeSeconds = m_pOptions ? DWORD(m_pOptions->nBufferTime) : 0;
-    input.bLastUnitAudio = m_pPackets->LastUnitWasAudio();
-    input.dwFirstVideoTime = m_demux.GetFirstVideoTime();
-    input.dwNewestVideoTime = m_demux.GetVideoTime();
-    input.dwFirstAudioTime = m_demux.GetFirstAudioTime();
-    input.dwNewestAudioTime = m_demux.GetAudioTime();
+    input.bLastUnitAudio = m_intake.LastUnitWasAudio();
+    input.dwFirstVideoTime = m_intake.Demux().GetFirstVideoTime();
+    input.dwNewestVideoTime = m_intake.Demux().GetVideoTime();
+    input.dwFirstAudioTime = m_intake.Demux().GetFirstAudioTime();
+    input.dwNewestAudioTime = m_intake.Demux().GetAudioTime();
     const BufferingVerdict verdict = ::CheckReceiveTimeout(input);
     if (!IsShowVerdict(verdict))
         return FALSE;
     if (verdict != BufferingVerdict::AlreadyShown)
     {
-        m_frames.FrameAvailable().SetEvent();
-        m_frames.Started().SetEvent();
+        m_intake.Frames().FrameAvailable().SetEvent();
+        m_intake.Frames().Started().SetEvent();
         if (m_pStatDlg)
             m_pStatDlg->ResetCounters();
         if (verdict == BufferingVerdict::Buffered)
@@ -1418,13 +1427,13 @@ DWORD CClientSite::GetPumpMode()
 
 void CClientSite::EmptyFrameQueue()
 {
-    CSingleLock lock(&m_frames.GetLock(), TRUE);
-    m_frames.Empty();
+    CSingleLock lock(&m_intake.Frames().GetLock(), TRUE);
+    m_intake.Frames().Empty();
 }
 
 BOOL CClientSite::StreamHasAudio()
 {
-    return m_demux.GetAudioStream() != 0xFF;
+    return m_intake.Demux().GetAudioStream() != 0xFF;
 }
 
 BOOL CClientSite::AudioHasDecoder()
@@ -1511,4 +1520,91 @@ void __cdecl CClientSite::OnDialStatus(const char* pszText, int /*bIsError*/, vo
     CClientSite* pThis = static_cast<CClientSite*>(pSite);
     if (pThis && pThis->m_pPane)
         pThis->m_pPane->SetStatusText(pszText ? pszText : "", TRUE);
+}
+
+// ---- IAudioFaultReport ----
+
+void CClientSite::ReportAudioFault(LPCTSTR pszText, UINT nType)
+{
+    SiteEvent event = SiteEvent::Text(SiteEvent::Kind::Box, pszText);
+    event.nValue = nType;
+    PostSiteEvent(event);
+}
+
+// ---- IStreamIntakeHost ----
+
+void CClientSite::PostNotifyDetail(WPARAM nCode, LPARAM lDetail)
+{
+    PostToView(WM_SITE_NOTIFY, nCode, lDetail);
+}
+
+void CClientSite::PostSessionButtons()
+{
+    PostToView(WM_SITE_BUTTONS, 1, reinterpret_cast<LPARAM>(&m_record));
+}
+
+void CClientSite::PostViewRefresh()
+{
+    PostToView(WM_SITE_REFRESH, 0, m_nPane);
+}
+
+void CClientSite::PostSessionEnd()
+{
+    PostToSelf(WM_SITE_RECONNECT, 0, 1);
+}
+
+void CClientSite::CountReceivedBytes(int nLength)
+{
+    if (m_pStatDlg)
+        ::InterlockedExchangeAdd(&m_pStatDlg->m_lByteCount, nLength);
+}
+
+void CClientSite::StartDataLink(LPCTSTR pszText, WORD wValue, DWORD dwOpenArgument)
+{
+    if (m_pSource)
+        m_pSource->StartData(pszText, wValue, dwOpenArgument);
+}
+
+void CClientSite::SetSiteClock(DWORD dwTime)
+{
+    m_dwSiteClock = dwTime;
+}
+
+BOOL CClientSite::StartPaneDecode(const BYTE* pStart, const GUID& clsid, BOOL bBFrames, BOOL bLive)
+{
+    IVideoPane* pPane = m_pPane;
+    if (!pPane)
+        return FALSE;
+    m_feed.SetStartupRead(TRUE);
+    m_feed.SetLive(bLive);
+    IPictureHook* pHook = ShowsOverAllPanes() ? this : nullptr;
+    const BOOL bStarted = pPane->StartDecode(TRUE, bBFrames, clsid, pStart, &m_feed, pHook);
+    if (!bStarted)
+        return FALSE;
+    if (m_flags.bPaused)
+        pPane->PauseResume(TRUE);
+    return TRUE;
+}
+
+BOOL CClientSite::StopPaneDecode()
+{
+    if (!m_pPane)
+        return FALSE;
+    m_feed.StopFeeding(TRUE);
+    m_intake.Frames().FrameAvailable().SetEvent();
+    m_intake.Frames().Started().SetEvent();
+    m_pPane->StopDecode(TRUE);
+    m_pPane->WaitDecodeEnd(TRUE);
+    m_feed.StopFeeding(FALSE);
+    return TRUE;
+}
+
+void CClientSite::RestartFeed()
+{
+    m_feed.SetStartupRead(TRUE);
+}
+
+void CClientSite::RequestNextCopyFile()
+{
+    RequestCurrentCopyFile();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // CClientSite: one recorder session shown in one video pane. The main view keeps sixteen,
-// one per pane, for the program's whole life (g_ClientSites), and opens, re-opens and stops
-// sessions on them.
+// one per pane, for the program's whole life (its CViewSiteSet, the sites' ISitePeers), and
+// opens, re-opens and stops sessions on them.
 //
 // A site owns what one session needs: its pane (CVideoWnd, reached through IVideoPane), its
 // audio player, statistics window, control protocol, stream front end, recorder record,
@@ -25,8 +25,10 @@
 #include "AudioClockLink.h"
 #include "CCriticalSection.h"
 #include "CFileListManager.h"
-#include "CFrameQueue.h"
 #include "CRecorderInfo.h"
+#include "CSiteEventQueue.h"
+#include "CSitePeerTable.h"
+#include "CStreamIntake.h"
 #include "CSiteClockTimer.h"
 #include "CSiteCommands.h"
 #include "CSiteDialLink.h"
@@ -36,25 +38,24 @@
 #include "CStreamSource.h"
 #include "CString.h"
 #include "CWnd.h"
-#include "CYRBDemux.h"
-#include "CYRBProtocol.h"
 #include "ISiteCommandHost.h"
 #include "ISiteDialHost.h"
 #include "ISiteTimerHost.h"
 #include "ISiteOperatorPrompts.h"
+#include "IAudioFaultReport.h"
 #include "IStatDlgOwner.h"
+#include "IStreamIntakeHost.h"
 #include "IStreamSourceFactory.h"
 #include "IVideoPane.h"
 #include "SessionRecord.h"
 #include "SiteFlags.h"
 #include "SiteMessages.h"
 
-#include <deque>
+#include <functional>
 
 struct AppImageSet;
 class CAudioPlay;
 class CStatDlg;
-class CSitePackets;
 class CVideoWnd;
 struct OptionSettings;
 
@@ -63,6 +64,8 @@ class CClientSite : public CWnd,
                     public ISiteFeedHost,
                     public ISiteTimerHost,
                     public ISiteDialHost,
+                    public IStreamIntakeHost,
+                    public IAudioFaultReport,
                     public IStatDlgOwner,
                     public IPictureHook
 {
@@ -82,7 +85,7 @@ public:
     // Creates the statistics window object (not shown) and the hidden child window
     // "ClientSite Wnd" under pParent, which becomes the window the site posts to (the view).
     BOOL CreateSiteWindow(CWnd* pParent);
-    // Enters the site in g_ClientSites at nPane, starts the shared timers (pane 0: the one
+    // Enters the site in its peers at nPane, starts the shared timers (pane 0: the one
     // second tick; pane 15: the 30 ms clock), creates the pane (CVideoWnd with the two
     // values) and the audio player, and the pane's window under pParent with id nPane.
     BOOL InitSite(CWnd* pParent, int nPane, AppImageSet* pImages, BOOL bDirectDraw);
@@ -92,6 +95,9 @@ public:
     // (default: the program's dialogs). Neither is owned; both outlive the site.
     void SetSourceFactory(IStreamSourceFactory* pFactory);
     void SetOperatorPrompts(ISiteOperatorPrompts* pPrompts);
+    // The sites this one shares the view with (not owned; set before InitSite, outlives the
+    // site). Without a set the site is alone.
+    void SetPeers(ISitePeers* pPeers);
     // The options block (default: g_pOptionSettings at each open).
     void SetOptions(OptionSettings* pOptions) { m_pOptionsOverride = pOptions; }
 
@@ -143,7 +149,7 @@ public:
     IVideoPane* GetVideoPane() const { return m_pPane; }
     CVideoWnd* GetVideoWnd() const { return m_pVideoWnd; }
     CAudioPlay* GetAudioPlayer() const { return m_pAudio; }
-    CRecorderInfo& GetRecorderInfo() { return m_recorderInfo; }
+    CRecorderInfo& GetRecorderInfo() { return m_intake.RecorderInfo(); }
     // A copy of the recorder record's per-channel block and state mask, taken under its lock.
     void CopyRecorderState(CRecorderInfo::ChannelWords* pWords, DWORD* pdwStateMask);
     CFileListManager& GetFileListManager() { return m_fileList; }
@@ -204,16 +210,14 @@ public:
     static void __cdecl OnDialStatus(const char* pszText, int bIsError, void* pSite);
 
     // ---- Stream consumption (the source's and the decode thread's callbacks) ----
-    static int OnLivePacket(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep, void* pSite);
-    static int OnPlaybackPacket(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep, void* pSite);
-    static int OnRemoteCopyPacket(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep, void* pSite);
-    static int OnLocalFilePacket(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep, void* pSite);
     // The feed the pane's decode thread reads.
     CSiteFeed& GetFeed() { return m_feed; }
     // IPictureHook: in display modes 7 and 8 each picture goes to the next pane in turn.
     void HandOnPicture(YuvPlanes* pPlanes, PICTUREINFO* pInfo, const CString& strTimeText,
                        DWORD dwFrameNumber) override;
     BOOL StartDecoding();
+    // What takes the source's messages (tests read its route).
+    CStreamIntake& GetIntake() { return m_intake; }
 
     // ---- ISiteCommandHost ----
     void ShowStatus(LPCTSTR pszText, FanOut fanOut) override;
@@ -262,6 +266,24 @@ public:
     void LowerDecodePriority() override;
     BOOL PacesPlayback() override;
 
+    // ---- IStreamIntakeHost (GetOptions, PostNotify, PostAlarmSound, ResetPacing and
+    // FlushAudio serve it too) ----
+    void PostSiteEvent(SiteEvent event) override;
+    void PostNotifyDetail(WPARAM nCode, LPARAM lDetail) override;
+    void PostSessionButtons() override;
+    void PostViewRefresh() override;
+    void PostSessionEnd() override;
+    void CountReceivedBytes(int nLength) override;
+    void StartDataLink(LPCTSTR pszText, WORD wValue, DWORD dwOpenArgument) override;
+    void SetSiteClock(DWORD dwTime) override;
+    BOOL StartPaneDecode(const BYTE* pStart, const GUID& clsid, BOOL bBFrames, BOOL bLive) override;
+    BOOL StopPaneDecode() override;
+    void RestartFeed() override;
+    void RequestNextCopyFile() override;
+
+    // ---- IAudioFaultReport (the audio player, on the thread that delivers the stream) ----
+    void ReportAudioFault(LPCTSTR pszText, UINT nType) override;
+
     // ---- IStatDlgOwner ----
     HWND GetStatNotifyWindow() override { return m_hWnd; }
     CRect GetPaneScreenRect() override;
@@ -279,21 +301,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    friend class CSitePackets;
-
-    // A sensor alarm read on a stream thread, waiting for the site's own thread.
-    struct PendingAlarm
-    {
-        LONG nGeneration;
-        UINT nSeconds;
-        BOOL bHasText;
-        CString strText;
-    };
-    // Stream threads never touch the pane or the timers: they queue the alarm (or ask for
-    // the audio start) and post to the site's window, which applies it to the session that
-    // is still current.
-    void QueueAlarmIndication(UINT nSeconds, LPCTSTR pszSensorText);
-    void ApplyQueuedAlarms();
+    // The events the stream threads queued, applied to the session still current.
+    void ApplySiteEvents();
+    void ApplySiteEvent(const SiteEvent& event);
 
     enum class PromptOutcome
     {
@@ -307,6 +317,7 @@ private:
 
     IStreamSourceFactory& SourceFactory();
     ISiteOperatorPrompts& Prompts();
+    ISitePeers& Peers() const;
     VideoPacingSources PacingSources();
     const volatile LONG* WatchStateWord() const;
     void EnterSite(int nPane);
@@ -322,6 +333,8 @@ private:
     // The pane's status text, and the other panes' as fanOut says.
     void SetStatus(LPCTSTR pszText, FanOut fanOut, BOOL bRepaint = TRUE);
     BOOL FansOut(FanOut fanOut) const;
+    // Every other site's pane (the all-panes display).
+    void ForEachOtherPane(const std::function<void(IVideoPane&)>& apply);
     CString ServerCaption() const;
     void ApplyCaptionSwitches();
     void PreparePane(IVideoPane& pane, BOOL bResetPicture);
@@ -362,18 +375,15 @@ private:
     OptionSettings* m_pOptionsOverride;  // SetOptions
     IStreamSourceFactory* m_pSourceFactory;
     ISiteOperatorPrompts* m_pPrompts;
+    ISitePeers* m_pPeers;
+    mutable CSitePeerTable m_ownPeers;  // a site without a set is alone
     CStreamSource* m_pSource;
     CStatDlg* m_pStatDlg;
 
-    CFrameQueue m_frames;
-    CYRBProtocol m_protocol;
-    CYRBDemux m_demux;
-    CCriticalSection m_recorderLock;  // guards m_recorderInfo; held for copies only
-    CCriticalSection m_pendingAlarmLock;  // guards m_pendingAlarms
-    std::deque<PendingAlarm> m_pendingAlarms;
-    CRecorderInfo m_recorderInfo;
     CFileListManager m_fileList;
     SiteFlags m_flags;
+    CStreamIntake m_intake;
+    CSiteEventQueue m_events;
     CSiteCommands m_commands;
     CSiteFeed m_feed;
     CWinmmSoundOutput m_soundOutput;
@@ -407,17 +417,5 @@ private:
     BOOL m_bReconnectTimer;
     int m_nHookPane;                    // the display hook's round robin, -1 at each open
 
-    CSitePackets* m_pPackets;
-
-    // The time caption (decode thread): the stream header it counts from, kept by the packet
-    // callbacks whenever the front end took one, and the date and time of the caption last
-    // made (printing passes it). m_captionLock guards the three.
-    void KeepCaptionBase();
-    CCriticalSection m_captionLock;
-    YrbStreamHeader m_captionHeader;
-    SYSTEMTIME m_captionTime;
-    BOOL m_bCaptionTime;
 };
 
-// The sixteen sites by pane index; filled by CClientSite::InitSite.
-extern CClientSite* g_ClientSites[CClientSite::kPaneCount];

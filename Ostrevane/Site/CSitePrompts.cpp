@@ -51,6 +51,12 @@ void CSitePrompts::EndPrompts()
         m_pPasswordPrompt->EndPrompt();
 }
 
+void CSitePrompts::ShowMessage(CWnd* /*pOwner*/, LPCTSTR pszText, UINT nType)
+{
+    // As the program's other boxes: the application's caption, no owner window.
+    AfxMessageBox(pszText, nType);
+}
+
 ISiteOperatorPrompts& DefaultSitePrompts()
 {
     static CSitePrompts prompts;

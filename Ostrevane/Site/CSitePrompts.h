@@ -20,6 +20,7 @@ public:
     BOOL ConfirmZoomedSnapshot(CWnd* pOwner) override;
     BOOL ChooseSnapshotPath(CWnd* pOwner, const SnapshotSaveRequest& request, CString& strPath) override;
     void EndPrompts() override;
+    void ShowMessage(CWnd* pOwner, LPCTSTR pszText, UINT nType) override;
 
 private:
     CFilePwdDlg* m_pPasswordPrompt = nullptr;  // while shown

@@ -62,4 +62,7 @@ public:
     virtual BOOL ChooseSnapshotPath(CWnd* pOwner, const SnapshotSaveRequest& request, CString& strPath) = 0;
     // Ends an open question (the session closed): it answers as cancelled.
     virtual void EndPrompts() = 0;
+    // A message box (text and MB_ type as the site's events carry them), on the site's
+    // thread: the one place a session raises a box.
+    virtual void ShowMessage(CWnd* pOwner, LPCTSTR pszText, UINT nType) = 0;
 };

@@ -117,9 +117,9 @@ DWORD CControlLink::Converse(BOOL& bPosted)
     m_state.Post(WM_CONNECT_RESULT, LINK_CONTROL, LINK_RESULT_OK);
     if (header.Length() > kMaxPayload)
     {
-        // Ends the link at once; the box is queued to the main thread (see AfxMessageBox)
-        // and never holds this thread up.
-        AfxMessageBox("Wrong Data");
+        // Ends the link at once; the consumer passes the text on to its own window, so no
+        // box is raised on this thread.
+        m_state.ReportFault("Wrong Data");
         return LINK_RESULT_FAILED;
     }
     if (!ReceiveAndDeliver(header))
@@ -155,7 +155,7 @@ DWORD CControlLink::Converse(BOOL& bPosted)
         }
         if (header.Length() > kMaxPayload)
         {
-            AfxMessageBox("Wrong Data");
+            m_state.ReportFault("Wrong Data");
             break;
         }
         if (!bRefused)
@@ -229,7 +229,7 @@ bool CControlLink::ReceiveAndDeliver(const LinkHeader& header)
     std::memcpy(m_pBuffer, header.bytes, LinkHeader::kSize);
     if (!m_framing.ReceivePayload(m_pBuffer + LinkHeader::kSize, nLength))
         return false;
-    m_state.Deliver(m_pBuffer, int(nLength + LinkHeader::kSize), SOURCE_PACKET_CONTROL, FALSE);
+    m_state.DeliverBorrowed(m_pBuffer, int(nLength + LinkHeader::kSize), SOURCE_PACKET_CONTROL);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "CDataLink.h"
 
+#include <utility>
+
 #include "RequestWriter.h"
 #include "ServerErrorTable.h"
 
@@ -13,16 +15,6 @@ const DWORD kDataThreadExit = 1002;
 const DWORD kNoDataThreadExit = 1003;
 const DWORD kDataOpenCode = 0x7F0002;
 const int kDataReceiveBuffer = 65536;
-
-// COM for the data thread, for its whole run.
-class OleScope
-{
-public:
-    OleScope() { ::OleInitialize(NULL); }
-    ~OleScope() { ::OleUninitialize(); }
-    OleScope(const OleScope&) = delete;
-    OleScope& operator=(const OleScope&) = delete;
-};
 } // namespace
 
 CDataLink::CDataLink(CLinkState& state, BOOL bSideBuffer)
@@ -46,7 +38,6 @@ UINT CDataLink::Run()
 {
     if (m_bNoData)
         return kNoDataThreadExit;
-    OleScope ole;
     if (m_state.Stopping())
         return kDataThreadExit;
     BOOL bConnected = FALSE;
@@ -136,10 +127,14 @@ void CDataLink::Converse(BOOL& bPosted, BYTE*& pFilling)
         std::memcpy(pPacket, header.bytes, LinkHeader::kSize);
         if (!m_framing.ReceivePayload(pPacket + LinkHeader::kSize, nLength) || m_state.Stopping())
             return;
-        const int nResult =
-            m_state.Deliver(pPacket, int(nLength + LinkHeader::kSize), SOURCE_PACKET_DATA, pFilling != NULL);
-        if (pFilling != NULL && nResult == 0)
-            delete[] pFilling;
-        pFilling = NULL;
+        const int nPacketLength = int(nLength + LinkHeader::kSize);
+        if (pFilling != NULL)
+        {
+            StreamBlock block(pFilling, nPacketLength);
+            pFilling = NULL;
+            m_state.DeliverOwned(std::move(block), SOURCE_PACKET_DATA);
+        }
+        else
+            m_state.DeliverBorrowed(pPacket, nPacketLength, SOURCE_PACKET_DATA);
     }
 }

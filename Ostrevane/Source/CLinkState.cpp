@@ -1,5 +1,7 @@
 #include "CLinkState.h"
 
+#include <utility>
+
 #include "CSingleLock.h"
 #include "DottedAddress.h"
 #include "ServerErrorTable.h"
@@ -128,17 +130,29 @@ DWORD CLinkState::ExceptionResult(CSyncSocketException* e, DWORD dwBits)
     return dwBits;
 }
 
-void CLinkState::SetConsumer(StreamPacketCallback pfnCallback, void* pContext)
+void CLinkState::SetConsumer(IStreamConsumer* pConsumer)
 {
     CSingleLock lock(&m_csConsumer, TRUE);
-    m_pfnCallback = pfnCallback;
-    m_pCallbackContext = pContext;
+    m_pConsumer = pConsumer;
 }
 
-int CLinkState::Deliver(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep)
+void CLinkState::DeliverBorrowed(BYTE* pPacket, int nLength, int nKind)
 {
     CSingleLock lock(&m_csConsumer, TRUE);
-    if (Stopping() || m_pfnCallback == NULL)
-        return 0;
-    return m_pfnCallback(pPacket, nLength, nKind, bMayKeep, m_pCallbackContext);
+    if (!Stopping() && m_pConsumer != NULL)
+        m_pConsumer->OnBorrowedPacket(pPacket, nLength, nKind);
+}
+
+void CLinkState::DeliverOwned(StreamBlock block, int nKind)
+{
+    CSingleLock lock(&m_csConsumer, TRUE);
+    if (!Stopping() && m_pConsumer != NULL)
+        m_pConsumer->OnOwnedPacket(std::move(block), nKind);
+}
+
+void CLinkState::ReportFault(LPCTSTR pszText)
+{
+    CSingleLock lock(&m_csConsumer, TRUE);
+    if (!Stopping() && m_pConsumer != NULL)
+        m_pConsumer->OnLinkFault(pszText);
 }

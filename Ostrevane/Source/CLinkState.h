@@ -67,10 +67,13 @@ public:
     // Records an exception's text and deletes it; the result bits for a message after it.
     DWORD ExceptionResult(CSyncSocketException* e, DWORD dwBits);
 
-    void SetConsumer(StreamPacketCallback pfnCallback, void* pContext);
-    // Hands a message to the consumer under the consumer lock, unless stopping; the
-    // consumer's result (0 when it was not called).
-    int Deliver(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep);
+    void SetConsumer(IStreamConsumer* pConsumer);
+    // Hand a message to the consumer under the consumer lock, unless stopping. A borrowed
+    // message stays the caller's; an owned block is freed here when nobody takes it.
+    void DeliverBorrowed(BYTE* pPacket, int nLength, int nKind);
+    void DeliverOwned(StreamBlock block, int nKind);
+    // Tells the consumer that a link ended on a message it could not read (not when stopping).
+    void ReportFault(LPCTSTR pszText);
 
 private:
     // A copy of one of the texts, taken under the state lock.
@@ -91,8 +94,7 @@ private:
     CString m_strOptions;
     CString m_strSession1;
     CString m_strSession2;
-    StreamPacketCallback m_pfnCallback = NULL;
-    void* m_pCallbackContext = NULL;
+    IStreamConsumer* m_pConsumer = NULL;
     CCriticalSection m_csConsumer;
     // Guards the texts and the stop/create handshake.
     CCriticalSection m_csState;

@@ -1,5 +1,7 @@
 #include "CLinkWorker.h"
 
+#include <objbase.h>
+
 BOOL CLinkWorker::Begin()
 {
     m_pThread = AfxBeginThread(&CLinkWorker::ThreadProc, this, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
@@ -27,8 +29,15 @@ void CLinkWorker::WaitAndDelete()
 
 UINT CLinkWorker::ThreadProc(LPVOID pParam)
 {
+    // Every link thread is in the process's multithreaded apartment for its whole run, so
+    // what a consumer creates on one of them (the audio codec) is made and used inside an
+    // apartment, by any of the links.
+    const HRESULT hr = ::CoInitializeEx(NULL, COINIT_MULTITHREADED);
     CLinkWorker* pWorker = static_cast<CLinkWorker*>(pParam);
     // Each run reads a connection of its own.
     pWorker->m_framing.Reset();
-    return pWorker->Run();
+    const UINT nExit = pWorker->Run();
+    if (SUCCEEDED(hr))
+        ::CoUninitialize();
+    return nExit;
 }

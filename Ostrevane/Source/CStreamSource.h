@@ -9,6 +9,7 @@
 
 #include "FrameworkBase.h"
 #include "CString.h"
+#include "IStreamConsumer.h"
 
 const UINT WM_CONNECT_RESULT = WM_USER + 1;
 const UINT WM_CONNECTION_CLOSED = WM_USER + 2;
@@ -40,15 +41,6 @@ const UINT ALT_DATA_PORT = 9001;
 const int SOURCE_PACKET_DATA = 10000;    // a whole data-link message (header + payload)
 const int SOURCE_PACKET_CONTROL = 10001; // a whole control-link message
 
-// The consumer of a source's messages: (bytes, length, kind, may-keep, context).
-// bMayKeep TRUE: the bytes are a fresh block allocated with new BYTE[]; the callee owns it
-// when it returns non-zero (and frees it with delete[]), on 0 the source frees it.
-// bMayKeep FALSE: the bytes stay the source's (every control packet; data packets of a
-// source that receives into a side buffer) and are valid only during the call; the callee
-// copies what it keeps (the stream front end does so when handed no block); its result
-// decides nothing about the bytes.
-typedef int (*StreamPacketCallback)(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep, void* pContext);
-
 class CStreamSource
 {
 public:
@@ -60,9 +52,9 @@ public:
     // pOptionWords: null, or three words sent at the end of the log-on request.
     virtual BOOL Open(LPCTSTR pszServer, LPCTSTR pszUser, LPCTSTR pszPassword, LPCTSTR pszOptions, BYTE byLogonD,
                       const DWORD* pOptionWords) = 0;
-    // Takes the consumer and starts the control link; strServerAddress receives the address
-    // in use.
-    virtual BOOL Start(CString& strServerAddress, StreamPacketCallback pfnCallback, void* pContext) = 0;
+    // Takes the consumer (not owned; it outlives the source's links) and starts the control
+    // link; strServerAddress receives the address in use.
+    virtual BOOL Start(CString& strServerAddress, IStreamConsumer* pConsumer) = 0;
     // Starts the data link; dwOpenArgument is sent in the data-open request.
     virtual BOOL StartData(LPCTSTR pszText, WORD wValue, DWORD dwOpenArgument) = 0;
     // Queues one built request (nLength bytes) for the control link. dwTag 1 marks a request

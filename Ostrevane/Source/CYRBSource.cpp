@@ -44,13 +44,13 @@ BOOL CYRBSource::Open(LPCTSTR pszServer, LPCTSTR pszUser, LPCTSTR pszPassword, L
     return TRUE;
 }
 
-BOOL CYRBSource::Start(CString& strServerAddress, StreamPacketCallback pfnCallback, void* pContext)
+BOOL CYRBSource::Start(CString& strServerAddress, IStreamConsumer* pConsumer)
 {
     if (m_state.Stopping())
         return TRUE;
     m_logon.CloseSocket();
     strServerAddress = m_state.GetServerAddress();
-    m_state.SetConsumer(pfnCallback, pContext);
+    m_state.SetConsumer(pConsumer);
     if (!m_control.Begin())
     {
         m_state.SetLastErrorText("Control Thread failure");

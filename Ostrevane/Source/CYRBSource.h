@@ -38,7 +38,7 @@ public:
                    DWORD nTimeOutMinutes) override;
     BOOL Open(LPCTSTR pszServer, LPCTSTR pszUser, LPCTSTR pszPassword, LPCTSTR pszOptions, BYTE byLogonD,
               const DWORD* pOptionWords) override;
-    BOOL Start(CString& strServerAddress, StreamPacketCallback pfnCallback, void* pContext) override;
+    BOOL Start(CString& strServerAddress, IStreamConsumer* pConsumer) override;
     BOOL StartData(LPCTSTR pszText, WORD wValue, DWORD dwOpenArgument) override;
     BOOL SendControl(const BYTE* pRequest, int nLength, DWORD dwTag) override;
     int Stop(BOOL bQuiet) override;

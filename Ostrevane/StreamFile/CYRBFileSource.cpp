@@ -1,5 +1,7 @@
 #include "CYRBFileSource.h"
 
+#include <utility>
+
 #include "CException.h"
 #include "CFileException.h"
 
@@ -53,8 +55,7 @@ CYRBFileSource::CYRBFileSource(IIndexProgress* pIndexProgress)
     , m_bFirstStart(FALSE)
     , m_bStop(FALSE)
     , m_bHasIndex(FALSE)
-    , m_pfnCallback(NULL)
-    , m_pCallbackContext(NULL)
+    , m_pConsumer(NULL)
 {}
 
 CYRBFileSource::~CYRBFileSource()
@@ -192,10 +193,9 @@ void CYRBFileSource::BuildIndexWithProgress()
         m_pIndexProgress->EndIndexing();
 }
 
-BOOL CYRBFileSource::Start(CString& /*strServerAddress*/, StreamPacketCallback pfnCallback, void* pContext)
+BOOL CYRBFileSource::Start(CString& /*strServerAddress*/, IStreamConsumer* pConsumer)
 {
-    m_pfnCallback = pfnCallback;
-    m_pCallbackContext = pContext;
+    m_pConsumer = pConsumer;
 
     CFileBytes bytes(m_file, m_nFileSize);
     const UINT nHead = YrbFile::FILE_HEADER_SIZE;
@@ -213,10 +213,10 @@ BOOL CYRBFileSource::Start(CString& /*strServerAddress*/, StreamPacketCallback p
         return FALSE;
     }
     SeekFile(nHead + dwHeaderLength);
-    if (m_pfnCallback == NULL)
+    if (m_pConsumer == NULL)
         return FALSE;
-    return m_pfnCallback(m_recordBuffer, static_cast<int>(nHead + dwHeaderLength), SOURCE_PACKET_CONTROL, FALSE,
-                         m_pCallbackContext);
+    return m_pConsumer->OnBorrowedPacket(m_recordBuffer, static_cast<int>(nHead + dwHeaderLength),
+                                         SOURCE_PACKET_CONTROL);
 }
 
 BOOL CYRBFileSource::StartData(LPCTSTR /*pszText*/, WORD /*wValue*/, DWORD /*dwOpenArgument*/)
@@ -499,12 +499,10 @@ CYRBFileSource::UnitResult CYRBFileSource::PumpRecord(YrbFile::RecordHead& head)
     }
     SeekFile(nPosition + dwLength);
 
-    // The consumer owns the block when it takes it (a non-zero result).
-    const int nTaken = m_pfnCallback != NULL ? m_pfnCallback(pBlock, static_cast<int>(dwLength), SOURCE_PACKET_DATA,
-                                                             TRUE, m_pCallbackContext)
-                                             : 0;
-    if (nTaken == 0)
-        delete[] pBlock;
+    // The block is the consumer's from here on (freed here when there is none).
+    StreamBlock block(pBlock, static_cast<int>(dwLength));
+    if (m_pConsumer != NULL)
+        m_pConsumer->OnOwnedPacket(std::move(block), SOURCE_PACKET_DATA);
     return UNIT_DELIVERED;
 }
 

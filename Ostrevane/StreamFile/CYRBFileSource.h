@@ -81,7 +81,7 @@ public:
     // Takes the consumer and delivers the file header and header block as one control
     // packet; returns the consumer's result, or 0 with "File header corrupted\n".
     // strServerAddress is left as it is.
-    BOOL Start(CString& strServerAddress, StreamPacketCallback pfnCallback, void* pContext) override;
+    BOOL Start(CString& strServerAddress, IStreamConsumer* pConsumer) override;
     // Nothing to start: TRUE.
     BOOL StartData(LPCTSTR pszText, WORD wValue, DWORD dwOpenArgument) override;
     // Answers pause, seek, scan, play and start requests; other requests are ignored. TRUE,
@@ -177,6 +177,5 @@ private:
     BOOL m_bStop;
     BOOL m_bHasIndex;
     std::vector<YrbFile::IndexEntry> m_indexEntries;
-    StreamPacketCallback m_pfnCallback;
-    void* m_pCallbackContext;
+    IStreamConsumer* m_pConsumer;
 };

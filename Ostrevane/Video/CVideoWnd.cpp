@@ -1,6 +1,7 @@
 #include "CVideoWnd.h"
 
 #include "AfxGlobals.h"
+#include "AfxInprocServer.h"
 #include "CDC.h"
 #include "CDib.h"
 #include "CFont.h"
@@ -306,6 +307,8 @@ DWORD CVideoWnd::RunDecodeThread()
             ::CoUninitialize();
         return kExitNoDecoder;
     }
+    // This thread's apartment ends with it; the decoder's library must outlive the thread.
+    AfxPinInprocServer(pDecoder);
     {
         CSingleLock lock(&m_csDecoder, TRUE);
         m_pDecoder = pDecoder;

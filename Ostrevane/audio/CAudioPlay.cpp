@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "AfxGlobals.h"
+#include "AfxInprocServer.h"
 #include "CSingleLock.h"
 #include "CWnd.h"
 
@@ -41,7 +42,7 @@ BOOL CAudioPlay::Init(REFGUID clsidCodec, WORD wSampleRate, WORD wChannels)
     Close();
     if (!CreateDecoder(m_form == FormTwoWay ? CLSID_AudioCodecClass : clsidCodec))
     {
-        AfxMessageBox(m_form == FormTwoWay ? kTwoWayLoadFailure : kLoadFailure, MB_ICONSTOP);
+        ReportFault(m_form == FormTwoWay ? kTwoWayLoadFailure : kLoadFailure);
         return FALSE;
     }
     m_bClosed = FALSE;
@@ -53,7 +54,7 @@ BOOL CAudioPlay::Init(REFGUID clsidCodec, WORD wSampleRate, WORD wChannels)
     if (m_pDecoder->Initialize(&config) != S_OK)
     {
         ReleaseDecoder();
-        AfxMessageBox(kInitFailure, MB_ICONSTOP);
+        ReportFault(kInitFailure);
         return FALSE;
     }
 
@@ -96,13 +97,17 @@ BOOL CAudioPlay::IsInitialisedWith(const BYTE* pClassId) const
 
 BOOL CAudioPlay::Init(const BYTE* pClassId, UINT nSampleRate, UINT nChannels)
 {
-    // The stream front end calls this on the thread that delivers the stream, which may not
-    // have COM: the codec is made inside a COM scope of that thread.
-    const bool bComInitialised = SUCCEEDED(::CoInitialize(NULL));
-    const BOOL bInit = InitFromStream(pClassId, nSampleRate, nChannels);
-    if (bComInitialised)
-        ::CoUninitialize();
-    return bInit;
+    // The stream front end calls this on the thread that delivers the stream, which holds
+    // its apartment for as long as it runs: the codec is made and used inside it.
+    return InitFromStream(pClassId, nSampleRate, nChannels);
+}
+
+void CAudioPlay::ReportFault(LPCTSTR pszText)
+{
+    // The player runs on the thread that delivers the stream: it raises no box itself, its
+    // owner's report decides where the text is shown.
+    if (m_pFaultReport != nullptr)
+        m_pFaultReport->ReportAudioFault(pszText, MB_ICONSTOP);
 }
 
 BOOL CAudioPlay::InitFromStream(const BYTE* pClassId, UINT nSampleRate, UINT nChannels)
@@ -168,6 +173,9 @@ BOOL CAudioPlay::CreateDecoder(REFGUID clsidCodec)
         hr = ::CoCreateInstance(CLSID_AudioCodecClass, NULL, CLSCTX_INPROC_SERVER, IID_IAudioDecoder, &pDecoder);
     if (FAILED(hr) || pDecoder == NULL)
         return FALSE;
+    // The link threads' apartment ends with its last thread; the codec's library must
+    // outlive every thread that used it.
+    AfxPinInprocServer(pDecoder);
     m_pDecoder = static_cast<IAudioDecoder*>(pDecoder);
     return TRUE;
 }

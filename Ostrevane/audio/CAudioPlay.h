@@ -9,11 +9,14 @@
 // AudioCodecClass, has its own failure text, no playback clock, and keeps the buffers it
 // hands to PlayPacket.
 //
-// Init, PlayPacket and Close run on the thread that delivers the stream, which initialises
-// COM around Init; the controls run on the user-interface thread. No message box raised
-// here has an owner window, so any thread may raise it.
+// Init, PlayPacket and Close run on the thread that delivers the stream, which holds a COM
+// apartment for as long as it runs (the network source's link threads, or the main thread
+// for a file); the controls run on the user-interface thread. The player raises no box: a
+// codec failure goes to the IAudioFaultReport its owner set (a session's site raises the
+// box on its own window), and without one it is not shown.
 
 #include "FrameworkBase.h"
+#include "IAudioFaultReport.h"
 
 #include "AudioClockLink.h"
 #include "AudioCodecInterfaces.h"
@@ -51,9 +54,11 @@ public:
     // Closes, creates the decoder (clsidCodec, else AudioCodecClass; the two-way form
     // always AudioCodecClass), initialises it and makes the DirectSound output (a 2000 ms
     // buffer). 11020 Hz is taken as 11025 Hz. Output does not start here (Start). FALSE
-    // when anything fails; a decoder that cannot be created or initialised is reported in
-    // a message box, a DirectSound failure is not.
+    // when anything fails; a decoder that cannot be created or initialised is reported to
+    // the fault report, a DirectSound failure is not.
     BOOL Init(REFGUID clsidCodec, WORD wSampleRate, WORD wChannels);
+    // Where codec failures are reported (not owned; null: nowhere).
+    void SetFaultReport(IAudioFaultReport* pReport) { m_pFaultReport = pReport; }
     // Stops output, drops the queue, releases DirectSound and the decoder. Nothing when
     // closed already.
     void Close() override;
@@ -61,7 +66,7 @@ public:
     // The stream front end's view: the class identifier as the stream carries it (16 bytes).
     BOOL IsInitialisedWith(const BYTE* pClassId) const override;
     BOOL IsInitialised() const override { return !m_bClosed; }
-    // Makes the codec inside a COM scope of the calling thread (the stream's thread).
+    // Makes the codec on the calling thread (the stream's thread, inside its apartment).
     BOOL Init(const BYTE* pClassId, UINT nSampleRate, UINT nChannels) override;
 
     // Decodes a unit of dwLength bytes at pData and queues its PCM with its stream time.
@@ -99,10 +104,12 @@ private:
     BOOL InitFromStream(const BYTE* pClassId, UINT nSampleRate, UINT nChannels);
     BOOL CreateDecoder(REFGUID clsidCodec);
     void ReleaseDecoder();
+    void ReportFault(LPCTSTR pszText);
     void DecodeAndQueue(const BYTE* pData, DWORD dwLength, DWORD dwTimestamp);
 
     BOOL m_bClosed;
     IAudioDecoder* m_pDecoder;
+    IAudioFaultReport* m_pFaultReport = nullptr;
     CWnd* m_pOwner;
     CAudioRender m_render;
     GUID m_clsidCodec;

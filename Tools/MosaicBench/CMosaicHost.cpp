@@ -1,7 +1,13 @@
 #include "CMosaicHost.h"
 
 #include "SessionRecord.h"
+#include "ViewAudioRouting.h"
 #include "ViewLayout.h"
+
+namespace
+{
+const int kSelectedPane = 0;
+}
 
 CMosaicHost::CMosaicHost()
 {
@@ -20,18 +26,22 @@ CMosaicHost::~CMosaicHost()
         DestroyWindow();
 }
 
-BOOL CMosaicHost::CreateSites(AppImageSet* pImages, BOOL bDirectDraw, OptionSettings* pOptions)
+BOOL CMosaicHost::CreateSites(AppImageSet* pImages, BOOL bDirectDraw, OptionSettings* pOptions, int nPanes)
 {
-    if (m_hWnd == NULL)
+    if (m_hWnd == NULL || (nPanes != 1 && nPanes != kPanes))
         return FALSE;
-    for (int nPane = 0; nPane < kPanes; ++nPane)
+    m_pOptions = pOptions;
+    m_nPanes = nPanes;
+    for (int nPane = 0; nPane < nPanes; ++nPane)
     {
         m_sites[nPane] = std::make_unique<CClientSite>();
         CClientSite& site = *m_sites[nPane];
         site.SetOptions(pOptions);
         if (!site.CreateSiteWindow(this) || !site.InitSite(this, nPane, pImages, bDirectDraw))
             return FALSE;
-        const CRect rect = ViewLayout::WindowedRect(kPanes, nPane);
+        // The host window sits at the screen's top left, so screen and view coordinates agree.
+        const CRect rect =
+            nPanes == 1 ? ViewLayout::FullScreenRect(1, 0) : ViewLayout::WindowedRect(kPanes, nPane);
         site.MoveVideo(rect.left, rect.top, rect.Width(), rect.Height(), TRUE);
     }
     return TRUE;
@@ -41,7 +51,7 @@ BOOL CMosaicHost::OpenSessions(const std::vector<std::string>& servers, int nFir
                                const std::string& strPassword)
 {
     BOOL bAll = TRUE;
-    for (int nPane = 0; nPane < kPanes && !servers.empty(); ++nPane)
+    for (int nPane = 0; nPane < m_nPanes && !servers.empty(); ++nPane)
     {
         SessionRecord record;
         record.mode = SESSION_LIVE;
@@ -53,6 +63,8 @@ BOOL CMosaicHost::OpenSessions(const std::vector<std::string>& servers, int nFir
         record.pane = static_cast<DWORD>(nPane);
         bAll = m_sites[nPane]->OpenSession(record, "", FALSE, 0, 0, OPEN_KIND_PLAIN) && bAll;
     }
+    if (m_pOptions != nullptr)
+        ViewAudioRouting::RouteAllPanes(*m_pOptions, kSelectedPane, *this);
     return bAll;
 }
 
@@ -61,4 +73,21 @@ void CMosaicHost::StopSessions()
     for (auto& site : m_sites)
         if (site && site->HasSource())
             site->StopSession(TRUE, TRUE, TRUE);
+}
+
+BOOL CMosaicHost::IsConnected(int nPane) const
+{
+    return nPane >= 0 && nPane < m_nPanes && m_sites[nPane]->IsConnected();
+}
+
+void CMosaicHost::RouteAudio(int nPane)
+{
+    if (nPane >= 0 && nPane < m_nPanes)
+        m_sites[nPane]->SetAudio(kFullVolume);
+}
+
+void CMosaicHost::MuteAudio(int nPane)
+{
+    if (nPane >= 0 && nPane < m_nPanes)
+        m_sites[nPane]->SetAudio(-1);
 }

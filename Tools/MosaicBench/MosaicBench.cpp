@@ -1,18 +1,29 @@
-// MosaicBench.exe: sixteen live sessions of the program's own sites in the view's 16-pane
-// layout, against a recorder (the simulator), measured after a warm-up:
+// MosaicBench.exe: live sessions of the program's own sites, sixteen in the view's 16-pane
+// layout or one filling the screen, against a recorder (the simulator), measured after a
+// warm-up, with the view's audio routing (pane 0 selected and heard, the others muted unless
+// "AllAudio"):
 //
 //   MosaicBench.exe --server 127.0.0.2 [--server ADDRESS]... [--first-channel 1]
 //                   [--user admin] [--password secret] [--warmup 10] [--seconds 60]
-//                   [--directdraw 1] [--report FILE]
+//                   [--directdraw 1] [--panes 16|1] [--all-audio 0|1]
+//                   [--linux-pid PID] [--count NAME=PID]... [--apart NAME=PID]...
+//                   [--clock-ticks 100] [--report FILE]
 //
 // Prints (and appends to FILE) the process's CPU seconds per wall second, the pictures each
 // pane showed per second, the pictures dropped, and the time of the decode, convert and draw
 // stages from the panes' counters (performance-counter time on the decode threads, so a
-// thread kept waiting for a core or for the X server counts too). Message boxes are printed, never shown. Exit code 0 when
-// every pane showed pictures, 1 otherwise, 2 for a usage error.
+// thread kept waiting for a core or for the X server counts too). Under Wine it reads its
+// own CPU time from Linux's /proc/PID/stat (PID from --linux-pid: Wine's own process ids are
+// not Linux's, and the Wine server opens files for its clients, so /proc/self is the
+// server), and that of the processes named by --count (the Wine server and the X server that
+// work for it: they count into its whole cost) and --apart (shown beside it), all in clock
+// ticks of --clock-ticks a second; without --linux-pid its own figure is GetProcessTimes'.
+// It prints "measuring" and "measured" around the measured time, so that a script can count
+// what the process does in between. Message boxes are printed, never shown. Exit code 0 when every pane showed pictures, 1 otherwise, 2 for a usage error.
 
 #include "AppImageSet.h"
 #include "AfxGlobals.h"
+#include "CAudioPlay.h"
 #include "CDib.h"
 #include "CFont.h"
 #include "CMosaicHost.h"
@@ -20,6 +31,7 @@
 #include "CString.h"
 #include "CVideoWnd.h"
 #include "MosaicFigures.h"
+#include "ProcStatLine.h"
 #include "ResourceIds.h"
 
 #include <winsock2.h>
@@ -43,8 +55,27 @@ struct BenchOptions
     int nWarmupSeconds = 10;
     int nSeconds = 60;
     BOOL bDirectDraw = TRUE;
+    int nPanes = CMosaicHost::kPanes;
+    BOOL bAllAudio = FALSE;
+    long nLinuxPid = 0;
+    std::vector<OtherProcessCpu> others;   // their seconds field holds the Linux pid
+    double clockTicks = 100;
     std::string strReport;
 };
+
+// NAME=PID into an other process to read; false when it is not of that form.
+bool ParseOther(const char* value, bool bInWhole, std::vector<OtherProcessCpu>& others)
+{
+    const std::string text = value;
+    const std::size_t nEquals = text.find('=');
+    if (nEquals == 0 || nEquals == std::string::npos)
+        return false;
+    const int nPid = std::atoi(text.c_str() + nEquals + 1);
+    if (nPid <= 0)
+        return false;
+    others.push_back(OtherProcessCpu{text.substr(0, nEquals), double(nPid), bInWhole});
+    return true;
+}
 
 bool ParseArguments(int argc, char** argv, BenchOptions& options)
 {
@@ -68,11 +99,28 @@ bool ParseArguments(int argc, char** argv, BenchOptions& options)
             options.nSeconds = std::atoi(value);
         else if (name == "--directdraw")
             options.bDirectDraw = std::atoi(value) != 0;
+        else if (name == "--panes")
+            options.nPanes = std::atoi(value);
+        else if (name == "--all-audio")
+            options.bAllAudio = std::atoi(value) != 0;
+        else if (name == "--linux-pid")
+            options.nLinuxPid = std::atol(value);
+        else if (name == "--clock-ticks")
+            options.clockTicks = std::atof(value);
+        else if (name == "--count" || name == "--apart")
+        {
+            if (!ParseOther(value, name == "--count", options.others))
+                return false;
+        }
         else if (name == "--report")
             options.strReport = value;
         else
             return false;
     }
+    if (options.nPanes != 1 && options.nPanes != CMosaicHost::kPanes)
+        return false;
+    if (options.clockTicks <= 0)
+        return false;
     for (const std::string& server : options.servers)
         if (server.rfind("127.", 0) != 0)
             return false;
@@ -118,7 +166,23 @@ private:
     AppImageSet m_set{};
 };
 
-double ProcessCpuSeconds()
+// The first line of Linux's /proc/<what>/stat through Wine's Z: drive; empty off Wine.
+std::string ReadStatLine(const std::string& what)
+{
+    const std::string path = "Z:\\proc\\" + what + "\\stat";
+    std::string line;
+    if (FILE* pFile = std::fopen(path.c_str(), "rb"))
+    {
+        char buffer[1024] = {};
+        if (std::fgets(buffer, sizeof buffer, pFile) != nullptr)
+            line = buffer;
+        std::fclose(pFile);
+    }
+    return line;
+}
+
+// Windows' own figure, where there is no /proc to read.
+double WindowsProcessCpuSeconds()
 {
     FILETIME created, exited, kernel, user;
     if (!::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernel, &user))
@@ -137,12 +201,26 @@ double WallSeconds()
     return double(now.QuadPart) / double(frequency.QuadPart);
 }
 
-MosaicReading Read(CMosaicHost& host)
+double ProcessCpuSeconds(const BenchOptions& options)
+{
+    if (options.nLinuxPid <= 0)
+        return WindowsProcessCpuSeconds();
+    const double seconds = ProcStatLine::CpuSeconds(ReadStatLine(std::to_string(options.nLinuxPid)), options.clockTicks);
+    return seconds >= 0 ? seconds : WindowsProcessCpuSeconds();
+}
+
+MosaicReading Read(CMosaicHost& host, const BenchOptions& options)
 {
     MosaicReading reading;
     reading.wallSeconds = WallSeconds();
-    reading.processCpuSeconds = ProcessCpuSeconds();
-    for (int p = 0; p < CMosaicHost::kPanes; ++p)
+    reading.processCpuSeconds = ProcessCpuSeconds(options);
+    for (const OtherProcessCpu& other : options.others)
+    {
+        OtherProcessCpu now = other;
+        now.seconds = ProcStatLine::CpuSeconds(ReadStatLine(std::to_string(long(other.seconds))), options.clockTicks);
+        reading.others.push_back(now);
+    }
+    for (int p = 0; p < host.GetPaneCount(); ++p)
     {
         CVideoWnd* pPane = host.Site(p).GetVideoWnd();
         reading.panes.push_back(pPane != nullptr ? pPane->GetStageTotals() : PaneStageTotals{});
@@ -169,10 +247,23 @@ void PumpFor(DWORD dwMilliseconds)
     }
 }
 
+// How many panes' sound buffers play at their volume (the others are muted at -10000).
+int HeardPanes(CMosaicHost& host)
+{
+    int nHeard = 0;
+    for (int p = 0; p < host.GetPaneCount(); ++p)
+    {
+        CAudioPlay* pAudio = host.Site(p).GetAudioPlayer();
+        if (pAudio != nullptr && pAudio->GetRender().IsVolumeOn())
+            ++nHeard;
+    }
+    return nHeard;
+}
+
 std::string StatusLine(CMosaicHost& host)
 {
     std::string line;
-    for (int p = 0; p < CMosaicHost::kPanes; ++p)
+    for (int p = 0; p < host.GetPaneCount(); ++p)
     {
         IPaneCaptionControl* pPane = host.Site(p).GetVideoPane();
         line += "[" + std::string(pPane != nullptr ? LPCTSTR(pPane->GetStatusText()) : "") + "]";
@@ -187,7 +278,9 @@ int main(int argc, char** argv)
     if (!ParseArguments(argc, argv, options))
     {
         std::fprintf(stderr, "usage: MosaicBench --server 127.0.0.x [--server ...] [--first-channel N] [--user U] "
-                             "[--password P] [--warmup S] [--seconds S] [--directdraw 0|1] [--report FILE]\n");
+                             "[--password P] [--warmup S] [--seconds S] [--directdraw 0|1] [--panes 16|1] "
+                             "[--all-audio 0|1] [--linux-pid PID] [--count NAME=PID]... [--apart NAME=PID]... [--clock-ticks N] "
+                             "[--report FILE]\n");
         return 2;
     }
     AfxSetMessageBoxSink(&PrintMessageBox, nullptr);
@@ -207,24 +300,39 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // Which Linux processes are counted, by their names in /proc (a wrong pid shows here).
+    if (options.nLinuxPid > 0)
+        std::printf("program: %s", ReadStatLine(std::to_string(options.nLinuxPid)).substr(0, 40).c_str());
+    for (const OtherProcessCpu& other : options.others)
+        std::printf("\n%s: %s", other.name.c_str(), ReadStatLine(std::to_string(long(other.seconds))).substr(0, 40).c_str());
+    std::printf("\n");
+    std::fflush(stdout);
+
     int nResult = 1;
     {
         BenchImages images;
         OptionSettings settings;   // the loader's defaults: buffer 4 s, reconnect after 3 s
+        settings.bAllAudio = options.bAllAudio;
         CMosaicHost host;
-        if (!host.CreateSites(images.Get(), options.bDirectDraw, &settings))
+        if (!host.CreateSites(images.Get(), options.bDirectDraw, &settings, options.nPanes))
         {
             std::fprintf(stderr, "the sites could not be made\n");
             return 1;
         }
         host.OpenSessions(options.servers, options.nFirstChannel, options.strUser, options.strPassword);
-        std::printf("16 sessions opened, warming up for %d s\n", options.nWarmupSeconds);
+        std::printf("%d sessions opened (%s, audio: %s), warming up for %d s\n", host.GetPaneCount(),
+                    host.GetPaneCount() == 1 ? "one pane filling the screen" : "16-pane page",
+                    options.bAllAudio ? "all panes heard" : "pane 1 heard, the others muted", options.nWarmupSeconds);
         std::fflush(stdout);
         PumpFor(DWORD(options.nWarmupSeconds) * 1000);
         std::printf("statuses %s\n", StatusLine(host).c_str());
-        const MosaicReading first = Read(host);
+        std::printf("panes heard %d of %d\n", HeardPanes(host), host.GetPaneCount());
+        const MosaicReading first = Read(host, options);
+        std::printf("measuring\n");
+        std::fflush(stdout);
         PumpFor(DWORD(options.nSeconds) * 1000);
-        const MosaicReading last = Read(host);
+        const MosaicReading last = Read(host, options);
+        std::printf("measured\n");
         std::printf("statuses %s\n", StatusLine(host).c_str());
 
         const MosaicFigures figures = MosaicFigures::Between(first, last);

@@ -10,6 +10,17 @@ MosaicFigures MosaicFigures::Between(const MosaicReading& first, const MosaicRea
     if (figures.wallSeconds <= 0)
         return figures;
     figures.processCores = (last.processCpuSeconds - first.processCpuSeconds) / figures.wallSeconds;
+    figures.wholeCores = figures.processCores;
+    const std::size_t nOthers = std::min(first.others.size(), last.others.size());
+    for (std::size_t i = 0; i < nOthers; ++i)
+    {
+        OtherProcessCpu other = last.others[i];
+        const bool bRead = first.others[i].seconds >= 0 && last.others[i].seconds >= 0;
+        other.seconds = bRead ? (last.others[i].seconds - first.others[i].seconds) / figures.wallSeconds : -1;
+        if (bRead && other.bInWhole)
+            figures.wholeCores += other.seconds;
+        figures.others.push_back(other);
+    }
     double decodeSeconds = 0, convertSeconds = 0, drawSeconds = 0, captionSeconds = 0;
     const std::size_t nPanes = std::min(first.panes.size(), last.panes.size());
     for (std::size_t p = 0; p < nPanes; ++p)
@@ -68,6 +79,22 @@ std::string MosaicFigures::Report() const
     std::snprintf(line, sizeof line, "  captions          %.3f s per s (%.0f %%)\n", captionCores, 100 * captionCores / whole);
     add();
     std::snprintf(line, sizeof line, "  everything else   %.3f s per s (%.0f %%)\n", other, 100 * other / whole);
+    add();
+    if (others.empty())
+        return text;
+    std::string wholeParts = "program";
+    for (const OtherProcessCpu& process : others)
+    {
+        const std::string label = process.name + (process.bInWhole ? "" : " (apart)");
+        if (process.seconds < 0)
+            std::snprintf(line, sizeof line, "%-19s not readable\n", label.c_str());
+        else
+            std::snprintf(line, sizeof line, "%-19s %.3f s per s\n", label.c_str(), process.seconds);
+        add();
+        if (process.bInWhole && process.seconds >= 0)
+            wholeParts += " + " + process.name;
+    }
+    std::snprintf(line, sizeof line, "whole cost          %.3f s per s (%s)\n", wholeCores, wholeParts.c_str());
     add();
     return text;
 }

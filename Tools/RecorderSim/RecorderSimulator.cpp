@@ -165,19 +165,21 @@ void RecorderSimulator::Stop()
         if (listener->thread.joinable())
             listener->thread.join();
         // No new connection thread starts once the acceptor has ended.
-        std::vector<std::thread> threads;
+        std::lock_guard<std::mutex> lock(m_connectionLock);
+        for (SOCKET connection : listener->connections)
         {
-            std::lock_guard<std::mutex> lock(m_connectionLock);
-            for (SOCKET connection : listener->connections)
-            {
-                ::shutdown(connection, SD_BOTH);
-                ::closesocket(connection);
-            }
-            listener->connections.clear();
-            threads.swap(listener->connectionThreads);
+            ::shutdown(connection, SD_BOTH);
+            ::closesocket(connection);
         }
-        for (std::thread& thread : threads)
-            thread.join();
+        listener->connections.clear();
+    }
+    // Each connection thread ends once its connection is closed; none uses a listener after.
+    {
+        std::unique_lock<std::mutex> lock(m_connectionThreads->lock);
+        m_connectionThreads->ended.wait(lock, [&] { return m_connectionThreads->nRunning == 0; });
+    }
+    for (Listener* listener : m_listeners)
+    {
         if (listener->listenSocket != INVALID_SOCKET)
             ::closesocket(listener->listenSocket);
         delete listener;
@@ -246,7 +248,17 @@ void RecorderSimulator::Serve(Listener& listener)
         }
         std::lock_guard<std::mutex> lock(m_connectionLock);
         listener.connections.push_back(connection);
-        listener.connectionThreads.emplace_back([this, &listener, connection] { ServeConnection(listener, connection); });
+        {
+            std::lock_guard<std::mutex> count(m_connectionThreads->lock);
+            ++m_connectionThreads->nRunning;
+        }
+        std::thread([this, &listener, connection, threads = m_connectionThreads] {
+            ServeConnection(listener, connection);
+            // The thread's last use of the simulator: Stop may free it from here on.
+            std::lock_guard<std::mutex> count(threads->lock);
+            --threads->nRunning;
+            threads->ended.notify_all();
+        }).detach();
     }
 }
 

@@ -20,6 +20,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -88,9 +89,18 @@ private:
         sockaddr_in address = {};
         SOCKET listenSocket = INVALID_SOCKET;
         std::thread thread;
-        // The connections being served, each on its own thread (under m_connectionLock).
+        // The connections being served (under m_connectionLock), each on a detached thread of
+        // its own: a long run of connections holds no ended threads.
         std::vector<SOCKET> connections;
-        std::vector<std::thread> connectionThreads;
+    };
+
+    // The connection threads still running, in storage they share with the simulator, so
+    // that the last of them can say it is done while Stop frees the simulator.
+    struct ConnectionThreads
+    {
+        std::mutex lock;
+        std::condition_variable ended;
+        int nRunning = 0;
     };
 
     void Serve(Listener& listener);
@@ -115,6 +125,7 @@ private:
     std::function<void(const std::string&)> m_reporter;
 
     std::mutex m_connectionLock;
+    std::shared_ptr<ConnectionThreads> m_connectionThreads = std::make_shared<ConnectionThreads>();
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
     std::vector<SimRequest> m_requests;

@@ -220,9 +220,22 @@ DWORD Little32(const std::vector<BYTE>& bytes, size_t nAt)
 
 // Plays a recorded file as a local-file session does: the header block as a control packet
 // (the source's memory), each record as a block of its own, into a stream front end.
-class FilePlayer
+class FilePlayer : public IStreamConsumer
 {
 public:
+    // The source's consumer: each message goes to Callback, told whether it may keep the
+    // block (a non-zero result: Callback took it).
+    BOOL OnBorrowedPacket(BYTE* pPacket, int nLength, int nKind) override
+    {
+        return Callback(pPacket, nLength, nKind, FALSE, this) != 0;
+    }
+    void OnOwnedPacket(StreamBlock block, int nKind) override
+    {
+        if (Callback(block.Data(), block.Length(), nKind, TRUE, this) != 0)
+            block.Release();
+    }
+    void OnLinkFault(LPCTSTR pszText) override { (void)pszText; }
+
     static int Callback(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep, void* pContext)
     {
         FilePlayer* pThis = static_cast<FilePlayer*>(pContext);
@@ -321,7 +334,7 @@ TEST(RecordAndPlayBackTest, ALiveStreamRecordedHerePlaysBackUnitForUnit)
     ASSERT_TRUE(file.Open(path.c_str(), "", "", "", 0, NULL)) << file.GetLastErrorText().GetString();
     EXPECT_EQ(file.GetStreamLength(), live.tags.back()) << "the length found and written back";
     CString strPath;
-    ASSERT_TRUE(file.Start(strPath, &FilePlayer::Callback, &player));
+    ASSERT_TRUE(file.Start(strPath, &player));
     const std::vector<BYTE> start = Request(0x20006);
     ASSERT_TRUE(file.SendControl(start.data(), int(start.size()), 0));
     for (int nTick = 0; nTick < 10000 && !file.IsAtEnd(); ++nTick)

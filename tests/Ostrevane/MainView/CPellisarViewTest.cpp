@@ -577,7 +577,7 @@ TEST_F(PellisarViewTest, TheViewsOwnSitesArePlacedPerLayoutAndStopped)
     ASSERT_TRUE(frame.Create());
     CPellisarView& view = *frame.View();
     for (int nPane = 0; nPane < 16; ++nPane)
-        ASSERT_EQ(g_ClientSites[nPane], &dynamic_cast<CViewSiteSet&>(view.GetPanes()).Site(nPane)) << nPane;
+        ASSERT_EQ(dynamic_cast<CViewSiteSet&>(view.GetPanes()).SiteAt(nPane), &dynamic_cast<CViewSiteSet&>(view.GetPanes()).Site(nPane)) << nPane;
 
     for (int nMode : {1, 4, 9, 16})
     {
@@ -586,7 +586,7 @@ TEST_F(PellisarViewTest, TheViewsOwnSitesArePlacedPerLayoutAndStopped)
         int nShown = 0;
         for (int nPane = 0; nPane < 16; ++nPane)
         {
-            CVideoWnd* pPane = g_ClientSites[nPane]->GetVideoWnd();
+            CVideoWnd* pPane = dynamic_cast<CViewSiteSet&>(view.GetPanes()).SiteAt(nPane)->GetVideoWnd();
             ASSERT_NE(nullptr, pPane);
             if (!pPane->IsWindowVisible())
                 continue;
@@ -607,7 +607,7 @@ TEST_F(PellisarViewTest, TheViewsOwnSitesArePlacedPerLayoutAndStopped)
     EXPECT_EQ(-1, view.FindFirstPlayingPane());   // nothing decodes
     view.StopAll();
     for (int nPane = 0; nPane < 16; ++nPane)
-        EXPECT_FALSE(g_ClientSites[nPane]->HasSource()) << nPane;
+        EXPECT_FALSE(dynamic_cast<CViewSiteSet&>(view.GetPanes()).SiteAt(nPane)->HasSource()) << nPane;
     frame.Destroy();
     m_app.m_pImages = NULL;
 }
@@ -864,8 +864,8 @@ TEST_F(PellisarViewTest, ALiveSitesChannelsReachTheBarAndTheContextMenu)
     ::SendMessageA(site.m_hWnd, WM_CONNECT_RESULT, LINK_DATA, LINK_RESULT_OK);
     ASSERT_NE(nullptr, factory.pLast);
     auto deliver = [&](std::vector<std::uint8_t> message) {
-        factory.pLast->pfnCallback(message.data(), static_cast<int>(message.size()), SOURCE_PACKET_CONTROL, FALSE,
-                                   factory.pLast->pCallbackContext);
+        factory.pLast->pConsumer->OnBorrowedPacket(message.data(), static_cast<int>(message.size()),
+                                                   SOURCE_PACKET_CONTROL);
     };
     // Channels 1, 2 and 5 are on the recorder and connected; 3 is on it but not connected.
     deliver(SessionTest::RecorderInfoReply(8, {0, 1, 2, 4}, {0, 1, 4}));

@@ -32,9 +32,22 @@ using LinkTest::OwnerWindow;
 
 // The session side: parses every message, moves the description into its CRecorderInfo
 // as it arrives, and remembers which codes came on which link.
-class ProtocolSession
+class ProtocolSession : public IStreamConsumer
 {
 public:
+    // The source's consumer: each message goes to Callback, told whether it may keep the
+    // block (a non-zero result: Callback took it).
+    BOOL OnBorrowedPacket(BYTE* pPacket, int nLength, int nKind) override
+    {
+        return Callback(pPacket, nLength, nKind, FALSE, this) != 0;
+    }
+    void OnOwnedPacket(StreamBlock block, int nKind) override
+    {
+        if (Callback(block.Data(), block.Length(), nKind, TRUE, this) != 0)
+            block.Release();
+    }
+    void OnLinkFault(LPCTSTR pszText) override { (void)pszText; }
+
     struct Arrival
     {
         int nKind;
@@ -154,7 +167,7 @@ protected:
         CString strAddress;
         return m_source.Open(pszAddress, "admin", "secret", "", 15, NULL) && m_owner.WaitFor(1) &&
                m_owner.Has(0, WM_CONNECT_RESULT, LINK_LOGON, 0) &&
-               m_source.Start(strAddress, &ProtocolSession::Callback, &m_session) && m_owner.WaitFor(2) &&
+               m_source.Start(strAddress, &m_session) && m_owner.WaitFor(2) &&
                m_owner.Has(1, WM_CONNECT_RESULT, LINK_CONTROL, 0) &&
                m_session.WaitFor(ControlReplyRecorderInfo, SOURCE_PACKET_CONTROL);
     }
@@ -214,7 +227,7 @@ TEST_F(CYRBProtocolLinkTest, RecorderInformationComesFirstAndOpensTheDataLink)
         ASSERT_TRUE(source.Open(entry.pszAddress, "admin", "secret", "", 15, NULL));
         ASSERT_TRUE(owner.WaitFor(1));
         CString strAddress;
-        ASSERT_TRUE(source.Start(strAddress, &ProtocolSession::Callback, &session));
+        ASSERT_TRUE(source.Start(strAddress, &session));
         ASSERT_TRUE(session.WaitFor(ControlReplyRecorderInfo, SOURCE_PACKET_CONTROL));
 
         const int nChannels = int(profile.channels.size());

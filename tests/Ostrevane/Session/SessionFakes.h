@@ -41,11 +41,10 @@ public:
         return TRUE;
     }
     BOOL Open(LPCTSTR, LPCTSTR, LPCTSTR, LPCTSTR, BYTE, const DWORD*) override { return TRUE; }
-    BOOL Start(CString& strAddress, StreamPacketCallback pfn, void* pContext) override
+    BOOL Start(CString& strAddress, IStreamConsumer* pTaker) override
     {
         strAddress = "127.0.0.1";
-        pfnCallback = pfn;
-        pCallbackContext = pContext;
+        pConsumer = pTaker;
         return TRUE;
     }
     BOOL StartData(LPCTSTR, WORD, DWORD) override { return TRUE; }
@@ -72,8 +71,7 @@ public:
     }
 
     HWND hOwner = NULL;
-    StreamPacketCallback pfnCallback = nullptr;
-    void* pCallbackContext = nullptr;
+    IStreamConsumer* pConsumer = nullptr;
     CString strLastError;
 
 private:

@@ -144,6 +144,7 @@ protected:
         m_site.SetSourceFactory(&m_factory);
         m_site.SetOperatorPrompts(&m_prompts);
         m_site.SetOptions(&m_options);
+        m_site.SetPeers(&m_peers);
         ASSERT_TRUE(m_site.CreateSiteWindow(&m_parent));
         ASSERT_TRUE(m_site.InitSite(&m_parent, kPane, &m_pane));
     }
@@ -175,7 +176,25 @@ protected:
     int Deliver(const std::vector<BYTE>& message, int nKind = SOURCE_PACKET_DATA)
     {
         std::vector<BYTE> copy = message;
-        return Source().pfnCallback(copy.data(), int(copy.size()), nKind, FALSE, Source().pCallbackContext);
+        const int nTaken = Source().pConsumer->OnBorrowedPacket(copy.data(), int(copy.size()), nKind);
+        ApplySiteEvents();
+        return nTaken;
+    }
+
+    // Runs what the stream threads queued for the site's window, and nothing else that is
+    // posted to it (a thread other than the window's finds nothing to run).
+    void ApplySiteEvents()
+    {
+        MSG msg;
+        while (::PeekMessageA(&msg, m_site.m_hWnd, WM_SITE_STREAM_EVENT, WM_SITE_STREAM_EVENT, PM_REMOVE))
+            ::DispatchMessageA(&msg);
+    }
+
+    // The site's window asks for the stream password, as the intake makes it do.
+    void AskPassword(UINT nSendStart)
+    {
+        m_site.PostSiteEvent(SiteEvent::Value(SiteEvent::Kind::Password, nSendStart));
+        ApplySiteEvents();
     }
 
     std::vector<DWORD> SentCodes()
@@ -187,6 +206,7 @@ protected:
         return codes;
     }
 
+    CSitePeerTable m_peers;  // made first: the site leaves it when destroyed
     RecordingParent m_parent;
     FakeVideoPane m_pane;
     FakeSourceFactory m_factory;
@@ -198,7 +218,7 @@ protected:
 TEST_F(ClientSiteTest, LiveOpenGoesFromConnectingToBufferingAndSendsTheOpenRequestOnce)
 {
     ASSERT_TRUE(m_site.OpenSession(Record(SESSION_LIVE), "", FALSE, 0, 0, OPEN_KIND_PLAIN));
-    EXPECT_EQ(g_ClientSites[kPane], &m_site);
+    EXPECT_EQ(m_peers.SiteAt(kPane), &m_site);
     EXPECT_EQ(m_factory.lastKind, StreamSourceKind::Network);
     EXPECT_EQ(m_pane.Status(), "Connecting to Server...");
     EXPECT_EQ(Source().hOwner, m_site.m_hWnd);
@@ -208,8 +228,8 @@ TEST_F(ClientSiteTest, LiveOpenGoesFromConnectingToBufferingAndSendsTheOpenReque
 
     Send(WM_CONNECT_RESULT, LINK_LOGON | LINK_ALT_PORTS, LINK_RESULT_OK);
     EXPECT_EQ(m_pane.Status(), "Connected to Server");
-    EXPECT_EQ(Source().pfnCallback, &CClientSite::OnLivePacket);
-    EXPECT_EQ(Source().pCallbackContext, &m_site);
+    EXPECT_EQ(m_site.GetIntake().GetRoute(), CStreamIntake::Route::Live);
+    EXPECT_EQ(Source().pConsumer, &m_site.GetIntake());
 
     Send(WM_CONNECT_RESULT, LINK_DATA, LINK_RESULT_OK);
     ASSERT_EQ(Source().Sent().size(), 1u);
@@ -232,7 +252,8 @@ TEST_F(ClientSiteTest, OpeningARunningSiteStopsTheOldSessionFirst)
     EXPECT_EQ(m_site.GetSessionMode(), SESSION_PLAYBACK);
     EXPECT_EQ(m_pane.Status(), "Connecting to Server...");
     Send(WM_CONNECT_RESULT, LINK_LOGON, LINK_RESULT_OK);
-    EXPECT_EQ(Source().pfnCallback, &CClientSite::OnPlaybackPacket);
+    EXPECT_EQ(m_site.GetIntake().GetRoute(), CStreamIntake::Route::Playback);
+    EXPECT_NE(Source().pConsumer, nullptr);
 }
 
 TEST_F(ClientSiteTest, ChannelFlagsAndTitlesAreTheRecordersAndOnlyForReportedChannels)
@@ -444,7 +465,8 @@ protected:
         m_prompts.selection = selection;
         OpenUpToRequest(Record(SESSION_REMOTE_COPY, "Yard"));
         EXPECT_EQ(m_factory.lastKind, StreamSourceKind::NetworkSideBuffer);
-        EXPECT_EQ(Source().pfnCallback, &CClientSite::OnRemoteCopyPacket);
+        EXPECT_EQ(m_site.GetIntake().GetRoute(), CStreamIntake::Route::RemoteCopy);
+        EXPECT_NE(Source().pConsumer, nullptr);
         EXPECT_EQ(m_pane.Status(), "Retrieving File List...");
         Source().Clear();
         Deliver(FileListReply(20240105, files), SOURCE_PACKET_CONTROL);
@@ -622,7 +644,7 @@ TEST_F(ClientSiteTest, AWrongPasswordSaysSoPausesAndEndsTheSession)
     m_prompts.strPassword = "guess";
     OpenUpToRequest(Record(SESSION_LIVE));
     Source().Clear();
-    Send(WM_SITE_STREAM_EVENT, SITE_EVENT_PASSWORD, 1);
+    AskPassword(1);
     EXPECT_EQ(m_prompts.nPasswordAsks, 1);
     EXPECT_EQ(std::string(LPCTSTR(m_prompts.lastPasswordRequest.strCaption)), "Yard, Ch3");
     EXPECT_EQ(m_pane.Status(), "Password is incorrect");
@@ -638,7 +660,7 @@ TEST_F(ClientSiteTest, APromptEndedByTheCloseIsNoWrongPasswordAndSendsNothing)
     m_prompts.strPassword = "guess";
     m_prompts.onAsk = [this] { m_site.CloseSession(FALSE); };
     OpenUpToRequest(Record(SESSION_LIVE));
-    Send(WM_SITE_STREAM_EVENT, SITE_EVENT_PASSWORD, 1);
+    AskPassword(1);
     const size_t nSent = Source().Sent().size();
     EXPECT_EQ(m_prompts.nEnds, 1);
     EXPECT_FALSE(m_pane.SawStatus("Password is incorrect"));
@@ -650,7 +672,7 @@ TEST_F(ClientSiteTest, AReceiveTimeOutBelowOneCountsAsOneForThePrompt)
 {
     m_options.nReceiveTimeOut = 0;
     OpenUpToRequest(Record(SESSION_LIVE));
-    Send(WM_SITE_STREAM_EVENT, SITE_EVENT_PASSWORD, 0);
+    AskPassword(0);
     EXPECT_EQ(m_prompts.lastPasswordRequest.nReceiveTimeOutMinutes, 1);
 }
 
@@ -659,7 +681,7 @@ TEST_F(ClientSiteTest, GroupMembersAndQuietAllPaneSessionsAreNotAsked)
     for (DWORD dwKind : {OPEN_KIND_GROUP, OPEN_KIND_ALL_PANES_QUIET})
     {
         OpenUpToRequest(Record(SESSION_LIVE), dwKind);
-        Send(WM_SITE_STREAM_EVENT, SITE_EVENT_PASSWORD, 1);
+        AskPassword(1);
         EXPECT_EQ(m_prompts.nPasswordAsks, 0);
         EXPECT_EQ(m_pane.Status(), "Connection Closed");
     }
@@ -698,7 +720,7 @@ TEST_F(ClientSiteTest, AnAlarmReadOnAStreamThreadReachesThePaneOnlyThroughTheSit
     EXPECT_FALSE(m_pane.bAlarmOn);
     MSG msg;
     ASSERT_TRUE(::PeekMessageA(&msg, m_site.m_hWnd, WM_SITE_STREAM_EVENT, WM_SITE_STREAM_EVENT, PM_NOREMOVE));
-    EXPECT_EQ(msg.wParam, SITE_EVENT_ALARM);
+    EXPECT_EQ(msg.wParam, SITE_EVENT_QUEUED);
 
     DrainMessages();
     EXPECT_TRUE(m_pane.bAlarmOn);

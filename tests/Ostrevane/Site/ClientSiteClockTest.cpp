@@ -34,6 +34,7 @@ protected:
         p->site.SetSourceFactory(&m_factory);
         p->site.SetOperatorPrompts(&m_prompts);
         p->site.SetOptions(&m_options);
+        p->site.SetPeers(&m_peers);
         EXPECT_TRUE(p->site.CreateSiteWindow(&m_parent));
         EXPECT_TRUE(p->site.InitSite(&m_parent, nPane, &p->pane));
         return p;
@@ -53,6 +54,7 @@ protected:
         ASSERT_TRUE(site.IsConnected());
     }
 
+    CSitePeerTable m_peers;  // the sites of one view
     RecordingParent m_parent;
     FakeSourceFactory m_factory;
     ScriptedPrompts m_prompts;
@@ -88,7 +90,7 @@ TEST_P(ClientSiteClockTest, AdvancesEveryConnectedSiteWhicheverSiteWasMadeFirst)
     // A destroyed site leaves the clock; the others go on.
     live->site.StopSession(TRUE, TRUE, TRUE);
     live.reset();
-    EXPECT_EQ(g_ClientSites[3], nullptr);
+    EXPECT_EQ(m_peers.SiteAt(3), nullptr);
     OpenUpToRequest(idle->site);
     const DWORD dwIdleBefore = idle->site.GetSiteClock();
     for (int i = 0; i < 10; ++i)

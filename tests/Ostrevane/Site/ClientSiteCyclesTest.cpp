@@ -75,6 +75,7 @@ TEST_F(ClientSiteCyclesTest, OpenCloseCyclesLeaveNothingBehind)
     // after it noted the close.
     const size_t nThreadsBefore = TestSupport::CountThreads();
     const DWORD dwHandlesBefore = TestSupport::CountHandles();
+    const auto kindsBefore = TestSupport::CountHandlesByKind();
     const long long nBlocksBefore = AllocationCounter::LiveArrays();
 
     for (int i = 1; i <= kCycles && !HasFatalFailure(); ++i)
@@ -87,7 +88,9 @@ TEST_F(ClientSiteCyclesTest, OpenCloseCyclesLeaveNothingBehind)
         << TestSupport::CountThreads() << " threads, " << nThreadsBefore << " before";
     EXPECT_EQ(AllocationCounter::LiveArrays(), nBlocksBefore) << "stream blocks were left behind";
     // A few handles may come and go with the system's own bookkeeping.
-    EXPECT_LE(TestSupport::CountHandles(), dwHandlesBefore + 20);
+    EXPECT_LE(TestSupport::CountHandles(), dwHandlesBefore + 20)
+        << "before: " << TestSupport::DescribeHandleKinds(kindsBefore)
+        << "\nafter: " << TestSupport::DescribeHandleKinds(TestSupport::CountHandlesByKind());
 }
 
 }  // namespace

@@ -125,6 +125,7 @@ protected:
         FakeVideoPane& pane = m_sites.back()->pane;
         site.SetOptions(&m_options);
         site.SetOperatorPrompts(&m_prompts);
+        site.SetPeers(&m_peers);
         if (pFactory)
             site.SetSourceFactory(pFactory);
         EXPECT_TRUE(site.CreateSiteWindow(&m_parent));
@@ -162,6 +163,7 @@ protected:
         return n;
     }
 
+    CSitePeerTable m_peers;  // the sites of one view
     TestSupport::ScriptedMessageBoxes m_boxes;
     RecordingParent m_parent;
     OptionSettings m_options;

@@ -60,6 +60,7 @@ protected:
         auto pSite = std::make_unique<CClientSite>();
         pSite->SetOptions(&m_options);
         pSite->SetOperatorPrompts(&m_prompts);
+        pSite->SetPeers(&m_peers);
         EXPECT_TRUE(pSite->CreateSiteWindow(m_pHost.get()));
         EXPECT_TRUE(pSite->InitSite(m_pHost.get(), nPane, m_pImages->Get(), FALSE));
         pSite->MoveVideo(x, y, w, h, TRUE);
@@ -102,6 +103,7 @@ protected:
         return codes;
     }
 
+    CSitePeerTable m_peers;  // the sites of one view
     TestSupport::ScriptedMessageBoxes m_boxes;
     OptionSettings m_options;
     SessionTest::ScriptedPrompts m_prompts;

@@ -3,6 +3,7 @@
 // source factory that hands out recording sources, scripted operator prompts, and a parent
 // window that records what the site posts to the view.
 
+#include "AfxGlobals.h"
 #include "CWnd.h"
 #include "ISiteOperatorPrompts.h"
 #include "IStreamSourceFactory.h"
@@ -232,6 +233,27 @@ public:
         bEnded = TRUE;
         ++nEnds;
     }
+    // Recorded with the thread that raised it, then handed to the framework's box (which the
+    // tests' message-box sink answers).
+    void ShowMessage(CWnd*, LPCTSTR pszText, UINT nType) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(boxMutex);
+            boxes.push_back(ShownBox{pszText ? pszText : "", nType, ::GetCurrentThreadId()});
+        }
+        AfxMessageBox(pszText, nType);
+    }
+    struct ShownBox
+    {
+        std::string text;
+        UINT nType;
+        DWORD dwThread;
+    };
+    std::vector<ShownBox> Boxes()
+    {
+        std::lock_guard<std::mutex> lock(boxMutex);
+        return boxes;
+    }
 
     BOOL bAnswerPassword = TRUE;
     std::string strPassword;
@@ -250,6 +272,8 @@ public:
     int nChoices = 0;
     int nEnds = 0;
     BOOL bEnded = FALSE;
+    std::mutex boxMutex;
+    std::vector<ShownBox> boxes;
     PasswordPromptRequest lastPasswordRequest;
     std::string lastChoiceDescription;
     std::vector<std::string> choiceNames;

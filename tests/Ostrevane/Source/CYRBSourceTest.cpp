@@ -32,9 +32,29 @@ using LinkTest::OwnerWindow;
 const DWORD kStopBoundMs = 10000;
 
 // Records what the source delivers; takes data packets over and frees them.
-class Consumer
+class Consumer : public IStreamConsumer
 {
 public:
+    // The source's consumer: each message goes to Callback, told whether it may keep the
+    // block (a non-zero result: Callback took it).
+    BOOL OnBorrowedPacket(BYTE* pPacket, int nLength, int nKind) override
+    {
+        return Callback(pPacket, nLength, nKind, FALSE, this) != 0;
+    }
+    void OnOwnedPacket(StreamBlock block, int nKind) override
+    {
+        if (Callback(block.Data(), block.Length(), nKind, TRUE, this) != 0)
+            block.Release();
+    }
+    void OnLinkFault(LPCTSTR pszText) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_faults.push_back(pszText);
+        }
+        ::SetEvent(m_hArrived);
+    }
+
     struct Packet
     {
         int nKind;
@@ -78,6 +98,13 @@ public:
             ::WaitForSingleObject(m_hArrived, kBoundMs - dwElapsed);
         }
     }
+    // The texts of the link faults reported so far.
+    std::vector<std::string> Faults()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_faults;
+    }
+
     std::vector<Packet> Packets()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -89,6 +116,7 @@ private:
     HANDLE m_hArrived;
     std::mutex m_mutex;
     std::vector<Packet> m_packets;
+    std::vector<std::string> m_faults;
 };
 
 // Test-side encoding of expected bytes.
@@ -158,7 +186,7 @@ void OpenControlOnce(OwnerWindow& owner, Consumer& consumer, CYRBSource& source,
     ASSERT_TRUE(source.Open(pszAddress, "admin", "secret", "", 15, NULL));
     ASSERT_TRUE(owner.WaitFor(1));
     CString strAddress;
-    ASSERT_TRUE(source.Start(strAddress, &Consumer::Callback, &consumer));
+    ASSERT_TRUE(source.Start(strAddress, &consumer));
     ASSERT_TRUE(owner.WaitFor(2));
 }
 
@@ -197,7 +225,7 @@ protected:
         if (!LogOn(pszAddress))
             return false;
         CString strAddress;
-        return m_source.Start(strAddress, &Consumer::Callback, &m_consumer) && m_owner.WaitFor(2) &&
+        return m_source.Start(strAddress, &m_consumer) && m_owner.WaitFor(2) &&
                m_owner.Messages()[1] == (OwnerMessage{WM_CONNECT_RESULT, LINK_CONTROL, 0});
     }
 
@@ -305,7 +333,7 @@ TEST_F(CYRBSourceTest, FullSessionCarriesControlAndDataMessages)
     StartRecorder("127.0.0.27", "accept");
     ASSERT_TRUE(LogOn("127.0.0.27"));
     CString strAddress;
-    ASSERT_TRUE(m_source.Start(strAddress, &Consumer::Callback, &m_consumer));
+    ASSERT_TRUE(m_source.Start(strAddress, &m_consumer));
     EXPECT_STREQ(strAddress.GetString(), "127.0.0.27");
     ASSERT_TRUE(m_owner.WaitFor(2));
     EXPECT_EQ(m_owner.Messages()[1], (OwnerMessage{WM_CONNECT_RESULT, LINK_CONTROL, 0}));
@@ -362,7 +390,7 @@ TEST_F(CYRBSourceTest, OptionWordsSelectTheSecondPortPair)
     const DWORD options[3] = {1, 2, 0x0304};
     ASSERT_TRUE(LogOn("127.0.0.28", options));
     CString strAddress;
-    ASSERT_TRUE(m_source.Start(strAddress, &Consumer::Callback, &m_consumer));
+    ASSERT_TRUE(m_source.Start(strAddress, &m_consumer));
     ASSERT_TRUE(m_owner.WaitFor(2));
     EXPECT_EQ(m_owner.Messages()[1], (OwnerMessage{WM_CONNECT_RESULT, LINK_CONTROL | LINK_ALT_PORTS, 0}));
     ASSERT_TRUE(m_source.StartData(NULL, 0, 0));
@@ -425,7 +453,7 @@ TEST_F(CYRBSourceTest, FatalRefusalEndsTheControlLink)
     EXPECT_STREQ(m_source.GetLastErrorText().GetString(), "No Camera");
 }
 
-TEST_F(CYRBSourceTest, OversizeControlReplyShowsWrongDataAndEndsTheLink)
+TEST_F(CYRBSourceTest, OversizeControlReplyReportsWrongDataAndEndsTheLink)
 {
     TestSupport::ScriptedMessageBoxes boxes;
     StartRecorder("127.0.0.32", "oversize-control");
@@ -435,8 +463,9 @@ TEST_F(CYRBSourceTest, OversizeControlReplyShowsWrongDataAndEndsTheLink)
     ASSERT_TRUE(m_source.SendControl(request.v.data(), 12, 0));
     ASSERT_TRUE(m_owner.WaitFor(3));
     EXPECT_EQ(m_owner.Messages()[2], (OwnerMessage{WM_CONNECTION_CLOSED, LINK_CONTROL, 1}));
-    ASSERT_EQ(boxes.Count(), 1u);
-    EXPECT_EQ(boxes.Boxes()[0].text, "Wrong Data");
+    // The text goes to the consumer, once; the link itself raises no box.
+    EXPECT_EQ(m_consumer.Faults(), std::vector<std::string>{"Wrong Data"});
+    EXPECT_EQ(boxes.Count(), 0u);
 }
 
 TEST_F(CYRBSourceTest, DataLinkScenarios)
@@ -519,7 +548,7 @@ TEST_F(CYRBSourceTest, ControlLinkDroppedAfterLogOnIsClosedWithText)
     StartRecorder("127.0.0.41", "drop-after-logon");
     ASSERT_TRUE(LogOn("127.0.0.41"));
     CString strAddress;
-    ASSERT_TRUE(m_source.Start(strAddress, &Consumer::Callback, &m_consumer));
+    ASSERT_TRUE(m_source.Start(strAddress, &m_consumer));
     ASSERT_TRUE(m_owner.WaitFor(2));
     EXPECT_EQ(m_owner.Messages()[1], (OwnerMessage{WM_CONNECTION_CLOSED, LINK_CONTROL, 5}));
     EXPECT_FALSE(m_source.GetLastErrorText().IsEmpty());
@@ -535,7 +564,7 @@ TEST_F(CYRBSourceTest, SideBufferSourceDeliversFromItsOwnBuffer)
     ASSERT_TRUE(source.Open("127.0.0.43", "admin", "secret", "", 15, NULL));
     ASSERT_TRUE(owner.WaitFor(1));
     CString strAddress;
-    ASSERT_TRUE(source.Start(strAddress, &Consumer::Callback, &consumer));
+    ASSERT_TRUE(source.Start(strAddress, &consumer));
     ASSERT_TRUE(owner.WaitFor(2));
     ASSERT_TRUE(source.StartData(NULL, 0, 0));
     ASSERT_TRUE(owner.WaitFor(3));
@@ -563,7 +592,7 @@ TEST_F(CYRBSourceTest, ConnectStopCyclesLeaveNoThreadOrHandleBehind)
         ASSERT_TRUE(m_source.Open("127.0.0.44", "admin", "secret", "", 15, NULL));
         ASSERT_TRUE(m_owner.WaitFor(nBefore + 1)) << nIndex;
         CString strAddress;
-        ASSERT_TRUE(m_source.Start(strAddress, &Consumer::Callback, &m_consumer));
+        ASSERT_TRUE(m_source.Start(strAddress, &m_consumer));
         ASSERT_TRUE(m_owner.WaitFor(nBefore + 2)) << nIndex;
         ASSERT_TRUE(m_source.StartData(NULL, 0, 0));
         ASSERT_TRUE(m_owner.WaitFor(nBefore + 3)) << nIndex;
@@ -618,7 +647,7 @@ TEST_F(CYRBSourceTest, TimeOutsCloseTheLinksWithTheTimeOutBit)
     m_source.SetReceiveTimeOutMs(400);
     ASSERT_TRUE(LogOn("127.0.0.46", options));
     CString strAddress;
-    ASSERT_TRUE(m_source.Start(strAddress, &Consumer::Callback, &m_consumer));
+    ASSERT_TRUE(m_source.Start(strAddress, &m_consumer));
     ASSERT_TRUE(m_owner.WaitFor(2));
     ASSERT_TRUE(m_source.StartData(NULL, 0, 0));
     ASSERT_TRUE(m_consumer.WaitFor(3));
@@ -759,7 +788,7 @@ TEST_F(CYRBSourceTest, PublicReplyAddressesCarryTheControlAndDataLinks)
         EXPECT_EQ(owner.Messages()[0], (OwnerMessage{WM_CONNECT_RESULT, LINK_LOGON, 0}));
         EXPECT_STREQ(source.GetServerAddress().GetString(), entry.pszReplyAddress);
         CString strAddress;
-        ASSERT_TRUE(source.Start(strAddress, &Consumer::Callback, &consumer));
+        ASSERT_TRUE(source.Start(strAddress, &consumer));
         EXPECT_STREQ(strAddress.GetString(), entry.pszReplyAddress);
         ASSERT_TRUE(owner.WaitFor(2));
         EXPECT_EQ(owner.Messages()[1], (OwnerMessage{WM_CONNECT_RESULT, LINK_CONTROL, 0}));
@@ -881,25 +910,24 @@ private:
     AfxMessageBoxSinkEntry m_previous = {};
 };
 
-TEST_F(CYRBSourceTest, WrongDataNeverHoldsUpTheControlLinkWhileTheBoxIsOpen)
+TEST_F(CYRBSourceTest, WrongDataNeverHoldsUpTheControlLink)
 {
     ASSERT_TRUE(AfxOpenMessageBoxQueue()); // this thread is the program's main thread
     {
-        OpenBoxes boxes([this] { return StopWithinBound(); });
+        OpenBoxes boxes([] { return false; });
         StartRecorder("127.0.0.75", "oversize-control");
         ASSERT_TRUE(OpenControl("127.0.0.75"));
         Bytes request;
         request.U32(0x30401).U32(0).U32(0);
         ASSERT_TRUE(m_source.SendControl(request.v.data(), 12, 0));
-        ASSERT_TRUE(MessagePump::PumpUntil(boxes.Shown(), kBoundMs));
-        if (boxes.m_dwThread != ::GetCurrentThreadId())
-            boxes.m_bActedWhileOpen = StopWithinBound(); // the box holds a link thread
-        boxes.Release();
-        EXPECT_EQ(boxes.m_strText, "Wrong Data");
-        EXPECT_EQ(boxes.m_dwThread, ::GetCurrentThreadId()) << "the box is shown on the main thread";
-        EXPECT_TRUE(boxes.m_bActedWhileOpen) << "the links stopped within the bound while the box was up";
-        m_source.Stop(FALSE);
-        m_source.WaitForStop();
+        ASSERT_TRUE(m_owner.WaitFor(3));
+        EXPECT_EQ(m_consumer.Faults(), std::vector<std::string>{"Wrong Data"});
+        EXPECT_TRUE(StopWithinBound()) << "the links stopped within the bound after the fault";
+        // Nothing was queued for the main thread either: the consumer's owner shows the box.
+        MSG msg;
+        while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+            ::DispatchMessageA(&msg);
+        EXPECT_EQ(boxes.m_dwThread, 0u) << "a box was raised for the link";
     }
     AfxCloseMessageBoxQueue();
 }
@@ -934,7 +962,7 @@ TEST(CYRBSourceInterfaceTest, CallsOutOfOrderAreRefusedOrIgnored)
     EXPECT_EQ(source.Stop(FALSE), 0);
     EXPECT_EQ(source.Stop(FALSE), 1);
     CString strAddress = "untouched";
-    EXPECT_TRUE(source.Start(strAddress, &Consumer::Callback, NULL));
+    EXPECT_TRUE(source.Start(strAddress, nullptr));
     EXPECT_STREQ(strAddress.GetString(), "untouched");
     EXPECT_TRUE(source.StartData(NULL, 0, 0));
     EXPECT_FALSE(source.SendControl(request, 12, 0)); // no control thread was started

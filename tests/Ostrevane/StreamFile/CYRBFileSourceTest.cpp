@@ -40,9 +40,22 @@ struct Delivery
 
 // Takes every packet: keeps a copy and frees the block itself (it owns a data block when it
 // returns non-zero).
-class Consumer
+class Consumer : public IStreamConsumer
 {
 public:
+    // The source's consumer: each message goes to Callback, told whether it may keep the
+    // block (a non-zero result: Callback took it).
+    BOOL OnBorrowedPacket(BYTE* pPacket, int nLength, int nKind) override
+    {
+        return Callback(pPacket, nLength, nKind, FALSE, this) != 0;
+    }
+    void OnOwnedPacket(StreamBlock block, int nKind) override
+    {
+        if (Callback(block.Data(), block.Length(), nKind, TRUE, this) != 0)
+            block.Release();
+    }
+    void OnLinkFault(LPCTSTR pszText) override { (void)pszText; }
+
     static int Callback(BYTE* pPacket, int nLength, int nKind, BOOL bMayKeep, void* pContext)
     {
         Consumer* self = static_cast<Consumer*>(pContext);
@@ -241,7 +254,7 @@ protected:
     {
         ASSERT_TRUE(OpenSource(source, path));
         CString address;
-        ASSERT_TRUE(source.Start(address, &Consumer::Callback, &consumer));
+        ASSERT_TRUE(source.Start(address, &consumer));
     }
 
     // The WM_CONNECTION_CLOSED messages posted to the owner so far.
@@ -345,7 +358,7 @@ TEST_F(FileSourceTest, OpenRefusesACorruptHeader)
         EXPECT_STREQ("File header corrupted\n", source.GetLastErrorText().GetString()) << path;
         Consumer consumer;
         CString address;
-        EXPECT_FALSE(source.Start(address, &Consumer::Callback, &consumer)) << path;
+        EXPECT_FALSE(source.Start(address, &consumer)) << path;
         EXPECT_TRUE(consumer.deliveries.empty());
     }
 }
@@ -374,7 +387,7 @@ TEST_F(FileSourceTest, StartDeliversTheHeaderBlockAsOneControlPacket)
         Consumer consumer;
         consumer.result = result;
         CString address("kept");
-        EXPECT_EQ(result, source.Start(address, &Consumer::Callback, &consumer));
+        EXPECT_EQ(result, source.Start(address, &consumer));
         EXPECT_STREQ("kept", address.GetString());
         ASSERT_EQ(1u, consumer.deliveries.size());
         EXPECT_EQ(SOURCE_PACKET_CONTROL, consumer.deliveries[0].kind);
@@ -437,7 +450,7 @@ TEST_F(FileSourceTest, BuildsTheIndexBehindTheProgressDialogAndWritesTheLengthBa
         // The file stays readable through the source's own handle.
         Consumer consumer;
         CString address;
-        ASSERT_TRUE(source.Start(address, &Consumer::Callback, &consumer));
+        ASSERT_TRUE(source.Start(address, &consumer));
         ASSERT_TRUE(SendStart(source));
         EXPECT_EQ(3u, consumer.DataPackets().size());
     }

@@ -214,7 +214,7 @@ bool OpenLive(CYRBSource& source, LinkTest::OwnerWindow& owner, StreamConsumer& 
     if (owner.WaitForLink(LINK_LOGON) != 0)
         return error = "the log-on link failed", false;
     CString strAddress;
-    if (!source.Start(strAddress, &StreamConsumer::Callback, &site))
+    if (!source.Start(strAddress, &site))
         return error = "the source does not start", false;
     if (owner.WaitForLink(LINK_CONTROL) != 0)
         return error = "the control link failed", false;

@@ -54,9 +54,22 @@ private:
 };
 
 // What a site does with the source's messages, reduced to the stream.
-class StreamConsumer
+class StreamConsumer : public IStreamConsumer
 {
 public:
+    // The source's consumer: each message goes to Callback, told whether it may keep the
+    // block (a non-zero result: Callback took it).
+    BOOL OnBorrowedPacket(BYTE* pPacket, int nLength, int nKind) override
+    {
+        return Callback(pPacket, nLength, nKind, FALSE, this) != 0;
+    }
+    void OnOwnedPacket(StreamBlock block, int nKind) override
+    {
+        if (Callback(block.Data(), block.Length(), nKind, TRUE, this) != 0)
+            block.Release();
+    }
+    void OnLinkFault(LPCTSTR pszText) override { (void)pszText; }
+
     StreamConsumer();
     ~StreamConsumer();
     StreamConsumer(const StreamConsumer&) = delete;

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -63,6 +64,8 @@ class CAudioPlayTest : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(CodecRegistration::Register()); }
+    // The prefix is left as the suite found it: a later test may need the codec missing.
+    static void TearDownTestSuite() { CodecRegistration::Unregister(); }
 
     void SetUp() override
     {
@@ -335,8 +338,28 @@ TEST_F(CAudioPlayTest, TheTwoWayFormAlwaysMakesTheCodecClassAndKeepsNoClock)
     EXPECT_EQ(m_lClock, 0) << "no clock link, no clock";
 }
 
-// Both classes missing: the message each form shows. The codec is registered again at the
-// end, however the test ends.
+// Where the player reports a codec failure: what it was told, on which thread.
+class RecordedFaults : public IAudioFaultReport
+{
+public:
+    struct Fault
+    {
+        std::string text;
+        UINT nType;
+        DWORD dwThread;
+    };
+
+    void ReportAudioFault(LPCTSTR pszText, UINT nType) override
+    {
+        m_faults.push_back({pszText != nullptr ? pszText : "", nType, ::GetCurrentThreadId()});
+    }
+
+    std::vector<Fault> m_faults;
+};
+
+// Both classes missing: the text each form reports, on the thread that initialised the
+// player, to the report its owner set; the player raises no box itself. The codec is
+// registered again at the end, however the test ends.
 TEST_F(CAudioPlayTest, WithoutTheCodecTheLoadingFailureIsShown)
 {
     struct Reregister
@@ -354,18 +377,20 @@ TEST_F(CAudioPlayTest, WithoutTheCodecTheLoadingFailureIsShown)
         {CAudioPlay::FormSession, "Audio Decoder Loading Failure"},
         {CAudioPlay::FormTwoWay, "Two-way Audio :: Audio Decoder Loading Failure"},
     };
-    size_t nBoxes = 0;
+    RecordedFaults report;
+    size_t nFaults = 0;
     for (const Case& c : cases)
     {
         CAudioPlay& player = MakePlayer(c.form);
+        player.SetFaultReport(&report);
         EXPECT_FALSE(player.Init(kUnregisteredClass, 8000, 1));
         EXPECT_EQ(player.GetDecoder(), nullptr);
         EXPECT_EQ(m_directSound.SecondaryCount(), 0) << "no output without a decoder";
-        const std::vector<TestSupport::ScriptedMessageBoxes::Box> boxes = m_boxes.Boxes();
-        ASSERT_EQ(boxes.size(), ++nBoxes);
-        EXPECT_EQ(boxes.back().text, c.pszText);
-        EXPECT_EQ(boxes.back().caption, AfxGetAppName());
-        EXPECT_EQ(boxes.back().type & MB_ICONMASK, static_cast<UINT>(MB_ICONSTOP));
+        ASSERT_EQ(report.m_faults.size(), ++nFaults);
+        EXPECT_EQ(report.m_faults.back().text, c.pszText);
+        EXPECT_EQ(report.m_faults.back().nType & MB_ICONMASK, static_cast<UINT>(MB_ICONSTOP));
+        EXPECT_EQ(report.m_faults.back().dwThread, ::GetCurrentThreadId());
+        EXPECT_EQ(m_boxes.Count(), 0u) << "the player's owner raises the box, not the player";
         Play(MuLaw(Tone(80, 500, 8000, 5000)), 0); // ignored, and freed
     }
 }

@@ -57,6 +57,49 @@ TEST(MosaicFiguresTest, FiguresAreTheDifferencesPerWallSecond)
     EXPECT_NE(report.find("everything else   0.000 s per s"), std::string::npos) << report;
 }
 
+TEST(MosaicFiguresTest, WholeCostAddsTheCountedProcessesOnly)
+{
+    MosaicReading first;
+    first.wallSeconds = 0;
+    first.processCpuSeconds = 10;
+    first.others = {{"wineserver", 4, true}, {"xserver", 1, true}, {"sound", 2, false}, {"gone", 3, true}};
+    first.panes = {Totals(0, 0, 0, 0, 0, 0)};
+    MosaicReading last = first;
+    last.wallSeconds = 20;
+    last.processCpuSeconds = 20;   // 0.5
+    // The Wine server 0.25, the X server 0.1, the sound daemon 0.05 (apart); the last one
+    // could not be read at the end, so it counts nowhere.
+    last.others = {{"wineserver", 9, true}, {"xserver", 3, true}, {"sound", 3, false}, {"gone", -1, true}};
+
+    const MosaicFigures figures = MosaicFigures::Between(first, last);
+    EXPECT_DOUBLE_EQ(figures.processCores, 0.5);
+    ASSERT_EQ(figures.others.size(), 4u);
+    EXPECT_DOUBLE_EQ(figures.others[0].seconds, 0.25);
+    EXPECT_DOUBLE_EQ(figures.others[1].seconds, 0.1);
+    EXPECT_DOUBLE_EQ(figures.others[2].seconds, 0.05);
+    EXPECT_LT(figures.others[3].seconds, 0);
+    EXPECT_DOUBLE_EQ(figures.wholeCores, 0.5 + 0.25 + 0.1);
+
+    const std::string report = figures.Report();
+    EXPECT_NE(report.find("wineserver          0.250 s per s"), std::string::npos) << report;
+    EXPECT_NE(report.find("sound (apart)       0.050 s per s"), std::string::npos) << report;
+    EXPECT_NE(report.find("gone                not readable"), std::string::npos) << report;
+    EXPECT_NE(report.find("whole cost          0.850 s per s (program + wineserver + xserver)"), std::string::npos)
+        << report;
+}
+
+TEST(MosaicFiguresTest, WithoutOtherProcessesTheWholeIsTheProgram)
+{
+    MosaicReading first;
+    first.panes = {Totals(0, 0, 0, 0, 0, 0)};
+    MosaicReading last = first;
+    last.wallSeconds = 4;
+    last.processCpuSeconds = 3;
+    const MosaicFigures figures = MosaicFigures::Between(first, last);
+    EXPECT_DOUBLE_EQ(figures.wholeCores, 0.75);
+    EXPECT_EQ(figures.Report().find("whole cost"), std::string::npos);
+}
+
 TEST(MosaicFiguresTest, ReadingsWithoutTimeBetweenThemGiveNoFigures)
 {
     MosaicReading reading;
