@@ -193,7 +193,7 @@ protected:
     // The site's window asks for the stream password, as the intake makes it do.
     void AskPassword(UINT nSendStart)
     {
-        m_site.PostSiteEvent(SiteEvent::Value(SiteEvent::Kind::Password, nSendStart));
+        m_site.IntakeHost().PostSiteEvent(SiteEvent::Value(SiteEvent::Kind::Password, nSendStart));
         ApplySiteEvents();
     }
 

@@ -66,24 +66,24 @@ TEST_P(ClientSiteClockTest, AdvancesEveryConnectedSiteWhicheverSiteWasMadeFirst)
     const bool bClockFirst = GetParam();
     std::unique_ptr<PaneSite> clock;
     if (bClockFirst)
-        clock = Make(CClientSite::kClockPane);
+        clock = Make(CSitePlayClock::kClockPane);
     std::unique_ptr<PaneSite> live = Make(3);
     std::unique_ptr<PaneSite> idle = Make(4);
     if (!bClockFirst)
-        clock = Make(CClientSite::kClockPane);
+        clock = Make(CSitePlayClock::kClockPane);
 
     OpenUpToRequest(live->site);
     // The running 30 ms timer moves the connected site's clock, in whole periods.
     const DWORD dwStart = ::GetTickCount();
-    while (live->site.GetSiteClock() < 10 * CClientSite::kClockPeriod && ::GetTickCount() - dwStart < 30000)
+    while (live->site.GetSiteClock() < 10 * CSitePlayClock::kClockPeriod && ::GetTickCount() - dwStart < 30000)
         ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    EXPECT_GE(live->site.GetSiteClock(), 10 * CClientSite::kClockPeriod);
+    EXPECT_GE(live->site.GetSiteClock(), 10 * CSitePlayClock::kClockPeriod);
     // Ticks given by hand add at least their periods (the timer may add more meanwhile).
     const DWORD dwBefore = live->site.GetSiteClock();
     for (int i = 0; i < 100; ++i)
         clock->site.OnClockTimer();
-    EXPECT_GE(live->site.GetSiteClock() - dwBefore, 100 * CClientSite::kClockPeriod);
-    EXPECT_EQ(live->site.GetSiteClock() % CClientSite::kClockPeriod, 0u);
+    EXPECT_GE(live->site.GetSiteClock() - dwBefore, 100 * CSitePlayClock::kClockPeriod);
+    EXPECT_EQ(live->site.GetSiteClock() % CSitePlayClock::kClockPeriod, 0u);
     // A site whose open request never went out keeps its clock at 0.
     EXPECT_EQ(idle->site.GetSiteClock(), 0u);
 
@@ -95,7 +95,7 @@ TEST_P(ClientSiteClockTest, AdvancesEveryConnectedSiteWhicheverSiteWasMadeFirst)
     const DWORD dwIdleBefore = idle->site.GetSiteClock();
     for (int i = 0; i < 10; ++i)
         clock->site.OnClockTimer();
-    EXPECT_GE(idle->site.GetSiteClock() - dwIdleBefore, 10 * CClientSite::kClockPeriod);
+    EXPECT_GE(idle->site.GetSiteClock() - dwIdleBefore, 10 * CSitePlayClock::kClockPeriod);
     idle->site.StopSession(TRUE, TRUE, TRUE);
 }
 

@@ -38,17 +38,9 @@ const char kPhone[] = "5550100";
 const char kProgressFirst[] = "Opening the port...";
 const char kConnected[] = "Connect to remote server successfully!\nPlease wait...";
 
-// A site whose dial-up library file can be named by the test (empty: the site's own
-// choice), with its fake pane (which outlives it).
-class DialSite : public CClientSite
-{
-public:
-    CString GetDialUpLibraryFile() override
-    {
-        return strLibrary.empty() ? CClientSite::GetDialUpLibraryFile() : CString(strLibrary.c_str());
-    }
-    std::string strLibrary;
-};
+// A site (its dial-up library file can be named by the test: SetDialUpLibraryFile) with its
+// fake pane (which outlives it).
+using DialSite = CClientSite;
 
 struct SiteWithPane
 {
@@ -274,7 +266,7 @@ TEST_F(ClientSiteDialLiveTest, ADialThatFailsShowsWhyCreatesNoSourceAndFreesTheL
         {
             strFile = TestSupport::BesideThisProgram(c.pszLibrary);
             ASSERT_NE(::GetFileAttributesA(strFile.c_str()), INVALID_FILE_ATTRIBUTES) << strFile;
-            site.strLibrary = strFile;
+            site.SetDialUpLibraryFile(strFile.c_str());
         }
         EXPECT_FALSE(site.OpenSession(Record("Failing"), kPhone, FALSE, 0, 0, OPEN_KIND_PLAIN));
         EXPECT_EQ(pane.Status(), c.pszText);

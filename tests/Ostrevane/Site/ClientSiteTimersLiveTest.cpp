@@ -87,7 +87,7 @@ protected:
         m_site->SetOperatorPrompts(&m_prompts);
         ASSERT_TRUE(m_site->CreateSiteWindow(m_pHost.get()));
         // Pane 15: its site runs the 30 ms clock that the pacing follows.
-        ASSERT_TRUE(m_site->InitSite(m_pHost.get(), CClientSite::kClockPane, m_pImages->Get(), FALSE));
+        ASSERT_TRUE(m_site->InitSite(m_pHost.get(), CSitePlayClock::kClockPane, m_pImages->Get(), FALSE));
         m_site->MoveVideo(0, 0, 320, 240, TRUE);
     }
 
@@ -166,7 +166,7 @@ protected:
     {
         for (const PaneTest::PaneHost::Message& message : m_pHost->messages)
             if (message.nMessage == WM_SITE_NOTIFY && message.wParam == nCode &&
-                message.lParam == LPARAM(CClientSite::kClockPane))
+                message.lParam == LPARAM(CSitePlayClock::kClockPane))
                 return true;
         return false;
     }
