@@ -447,6 +447,100 @@ TEST_F(ClientSiteTest, ACloseReleasesADecodeThreadWaitingForData)
     EXPECT_EQ(result.get(), 0);
 }
 
+// A pane whose decode thread really reads the site's feed until a read returns 0;
+// WaitDecodeEnd waits for that thread's end, bounded, and says whether it came.
+class DecodingPane : public FakeVideoPane
+{
+public:
+    ~DecodingPane() override { Join(); }
+
+    BOOL StartDecode(BOOL bLive, BOOL bBFrames, const GUID& clsid, const BYTE* pStart, IPaneFeed* pFeed,
+                     IPictureHook* pHook) override
+    {
+        if (!FakeVideoPane::StartDecode(bLive, bBFrames, clsid, pStart, pFeed, pHook))
+            return FALSE;
+        Join();
+        ::ResetEvent(m_hEnded);
+        m_thread = std::thread([this, pFeed] {
+            BYTE buffer[256];
+            DWORD dwEnd = 0;
+            while (pFeed->ReadStream(buffer, sizeof buffer, &dwEnd) > 0)
+            {
+            }
+            ::SetEvent(m_hEnded);
+        });
+        return TRUE;
+    }
+    // The feed lowers the decode thread's priority as it starts waiting for a paused
+    // playback's resume.
+    void SetDecodePriority(int nPriority) override
+    {
+        FakeVideoPane::SetDecodePriority(nPriority);
+        if (nPriority == THREAD_PRIORITY_NORMAL)
+            ::SetEvent(hWaitsWhilePaused);
+    }
+    void WaitDecodeEnd(BOOL) override
+    {
+        bEndedInTime = ::WaitForSingleObject(m_hEnded, 20000) == WAIT_OBJECT_0;
+        ++nWaits;
+    }
+    void Join()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    bool bEndedInTime = false;
+    int nWaits = 0;
+    HANDLE hWaitsWhilePaused = ::CreateEventA(NULL, TRUE, FALSE, NULL);
+
+private:
+    HANDLE m_hEnded = ::CreateEventA(NULL, TRUE, TRUE, NULL);  // set while no decode thread runs
+    std::thread m_thread;
+};
+
+class DecodeThreadTest : public ClientSiteTest
+{
+protected:
+    void SetUp() override
+    {
+        ClientSiteTest::SetUp();
+        ASSERT_TRUE(m_site.InitSite(&m_parent, kPane, &m_decoding));
+    }
+    void TearDown() override
+    {
+        // Whatever happened, the close releases the feed and the thread ends.
+        m_site.CloseSession(FALSE);
+        m_decoding.Join();
+        m_site.InitSite(&m_parent, kPane, &m_pane);
+        ClientSiteTest::TearDown();
+    }
+
+    DecodingPane m_decoding;
+};
+
+// A format change of a paused playback stops the pane's decoding from a link thread and waits
+// for its end; the decode thread then waits in the feed for the resume: the stop must end
+// that wait too.
+TEST_F(DecodeThreadTest, AFormatChangeWhilePausedEndsTheDecodeThread)
+{
+    OpenUpToRequest(Record(SESSION_PLAYBACK));
+    ASSERT_EQ(m_site.SendCommand(10, 0), 1);
+    ASSERT_TRUE(m_site.IsSitePaused());
+    IStreamIntakeHost& intake = m_site.IntakeHost();
+    const std::vector<BYTE> start(128, 0);
+    ASSERT_TRUE(intake.StartPaneDecode(start.data(), GUID_NULL, FALSE, FALSE));
+    ASSERT_EQ(::WaitForSingleObject(m_decoding.hWaitsWhilePaused, 20000), WAIT_OBJECT_0);
+    const int nWaitsBefore = m_decoding.nWaits;
+    // The link thread's stop, as the intake makes it on a new stream format.
+    std::future<BOOL> stopped = std::async(std::launch::async, [&intake] { return intake.StopPaneDecode(); });
+    ASSERT_EQ(stopped.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    EXPECT_TRUE(stopped.get());
+    EXPECT_EQ(m_decoding.nWaits, nWaitsBefore + 1);
+    EXPECT_TRUE(m_decoding.bEndedInTime) << "the decode thread still waits in the paused feed";
+    EXPECT_TRUE(m_site.IsSitePaused()) << "the session stays paused";
+}
+
 // ---- Remote copy ----
 
 class RemoteCopyTest : public ClientSiteTest
