@@ -69,6 +69,7 @@ public:
 
     // ---- Source and addresses ----
     CStreamSource* Source() const { return m_pSource; }
+    BOOL HasSource() const { return m_pSource != nullptr; }
     void SetSource(CStreamSource* pSource) { m_pSource = pSource; }
     void DeleteSource();
     // Where the source connects (the dial-up link's address, or the record's), and the

@@ -4,7 +4,6 @@
 #include "AfxMsgMap.h"
 #include "CAudioPlay.h"
 #include "CSingleLock.h"
-#include "CSiteSourceFactory.h"
 #include "CVideoWnd.h"
 #include "CYRBFileSource.h"
 #include "OptionSettings.h"
@@ -30,8 +29,7 @@ BEGIN_MESSAGE_MAP(CClientSite, CWnd)
 END_MESSAGE_MAP()
 
 CClientSite::CClientSite()
-    : m_pSourceFactory(nullptr)
-    , m_session(m_flags)
+    : m_session(m_flags)
     , m_messenger(*this)
     , m_clock(&m_flags.bConnected)
     , m_display(*this, m_flags)
@@ -49,6 +47,7 @@ CClientSite::CClientSite()
     , m_timers(m_flags, m_intake.RecorderInfo(), m_timerPort, m_soundOutput)
     , m_dialLink(m_timerPort)
     , m_steps({m_flags, m_session, m_messenger, m_display, m_commands, m_intake, m_fileList})
+    , m_connector({m_flags, m_session, m_messenger, m_display, m_intake, m_commands, m_audio, m_clock, m_steps})
 {}
 
 CClientSite::~CClientSite()
@@ -206,8 +205,8 @@ BOOL CClientSite::OpenSession(const SessionRecord& record, LPCTSTR pszPhoneNumbe
     }
     m_display.PrepareForOpen(int(m_flags.dwMode), m_session.ShowsOverAllPanes() || m_session.ShowedOverAllPanes());
 
-    const BOOL bStarted =
-        m_flags.dwMode == SESSION_LOCAL_FILE ? OpenLocalFile() : OpenNetwork(bRecording, nRecordMinutes);
+    const BOOL bStarted = m_flags.dwMode == SESSION_LOCAL_FILE ? m_connector.OpenLocalFile()
+                                                               : m_connector.OpenNetwork(bRecording, nRecordMinutes);
     if (!bStarted)
         return FALSE;
     if (m_flags.dwMode != SESSION_LOCAL_FILE)
@@ -218,97 +217,6 @@ BOOL CClientSite::OpenSession(const SessionRecord& record, LPCTSTR pszPhoneNumbe
             m_display.ApplyCaptionSwitches(*m_session.Options());
     }
     return TRUE;
-}
-
-BOOL CClientSite::OpenLocalFile()
-{
-    m_intake.Frames().SetFlowThreshold(CFrameQueue::kLocalFileFlowThreshold);
-    if (IVideoPane* pPane = m_display.Pane())
-        pPane->SetServerCaption(m_session.ServerCaption());
-    if (m_session.Options())
-        m_display.ApplyCaptionSwitches(*m_session.Options());
-    m_display.SetStatus("Loading...", FanOut::None, TRUE);
-    IStreamSourceFactory& factory = m_pSourceFactory ? *m_pSourceFactory : DefaultStreamSourceFactory();
-    CStreamSource* pSource = factory.CreateSource(StreamSourceKind::File);
-    m_session.SetSource(pSource);
-    if (!pSource)
-    {
-        m_display.SetStatus("File Open Failure", FanOut::None, TRUE);
-        return FALSE;
-    }
-    m_commands.SetSource(pSource);
-    pSource->SetWindow(m_hWnd, 0, 0, 0, 0);
-    const SessionRecord& record = m_session.Record();
-    if (!pSource->Open(record.server, record.user, record.password, "", 0, nullptr))
-    {
-        m_display.SetStatus("File Open Failure", FanOut::None, TRUE);
-        DeleteSource();
-        return FALSE;
-    }
-    OpenFrontEnd(0, "", 0);
-    CString strAddress;
-    m_intake.SetRoute(CStreamIntake::Route::LocalFile);
-    if (!pSource->Start(strAddress, &m_intake))
-    {
-        const CString strError = pSource->GetLastErrorText();
-        m_steps.ShowMessage(strError, MB_ICONSTOP);
-        DeleteSource();
-        m_intake.Demux().Close();
-        m_display.SetStatus("File Open Failure", FanOut::None, TRUE);
-        return FALSE;
-    }
-    ::InterlockedExchange(&m_flags.bConnected, 1);
-    m_messenger.PostToView(WM_SITE_BUTTONS, 1, reinterpret_cast<LPARAM>(&m_session.Record()));
-    return TRUE;
-}
-
-void CClientSite::OpenFrontEnd(DWORD dwRecording, LPCTSTR pszFolder, UINT nRecordMinutes)
-{
-    m_intake.Demux().Open(&m_intake.Frames(), m_audio.StreamPlayer(), m_session.Record(), dwRecording, pszFolder,
-                          nRecordMinutes, m_clock.LatestVideoWord(), m_clock.LatestAudioWord());
-}
-
-BOOL CClientSite::OpenNetwork(BOOL bRecording, UINT nRecordMinutes)
-{
-    m_intake.Frames().SetFlowThreshold(CFrameQueue::kNetworkFlowThreshold);
-    if (m_flags.dwMode == SESSION_LIVE)
-    {
-        CSingleLock lock(&m_intake.RecorderLock(), TRUE);
-        m_intake.RecorderInfo().Reset();
-    }
-    if (IVideoPane* pPane = m_display.Pane())
-        pPane->SetServerCaption(m_session.ServerCaption());
-    const OptionSettings* pOptions = m_session.Options();
-    if (pOptions)
-        m_display.ApplyCaptionSwitches(*pOptions);
-    IStreamSourceFactory& factory = m_pSourceFactory ? *m_pSourceFactory : DefaultStreamSourceFactory();
-    CStreamSource* pSource = factory.CreateSource(
-        m_flags.dwMode == SESSION_REMOTE_COPY ? StreamSourceKind::NetworkSideBuffer : StreamSourceKind::Network);
-    m_session.SetSource(pSource);
-    if (!pSource)
-        return FALSE;
-    m_commands.SetSource(pSource);
-    if (!pSource->SetWindow(m_hWnd, 1, 0, 0, DWORD(pOptions ? pOptions->nReceiveTimeOut : 0)))
-    {
-        DeleteSource();
-        return FALSE;
-    }
-    m_display.SetStatus("Connecting to Server...", FanOut::AllPanesKind7Or8, TRUE);
-    const SessionRecord& record = m_session.Record();
-    if (!pSource->Open(m_session.ServerAddress(), record.user, record.password, record.siteName, 0, nullptr))
-    {
-        DeleteSource();
-        return FALSE;
-    }
-    const DWORD dwRecording = (m_flags.dwMode == SESSION_PLAYBACK_RECORD && bRecording) ? 1 : 0;
-    OpenFrontEnd(dwRecording, pOptions ? LPCTSTR(pOptions->strPlaybackFolder) : "", nRecordMinutes);
-    return TRUE;
-}
-
-void CClientSite::DeleteSource()
-{
-    m_commands.SetSource(nullptr);
-    m_session.DeleteSource();
 }
 
 void CClientSite::CloseSession(BOOL bShowText)
@@ -356,7 +264,7 @@ void CClientSite::StopSession(BOOL bFinal, BOOL bHangUp, BOOL bDiscardPicture)
     {
         if (pSource->GetKind() == CYRBFileSource::FILE_SOURCE_KIND)
             m_display.SetStatus("Play Stopped", FanOut::AllPanesKind7Or8, TRUE);
-        DeleteSource();
+        m_connector.DeleteSource();
     }
 
     {
@@ -602,26 +510,12 @@ DWORD CClientSite::GetStreamLength() const
 
 void CClientSite::CopyChannelValues(DWORD dwValues[3])
 {
-    const int nChannel = GetCurrentChannel();
+    const int nChannel = m_commands.GetChannel();
     CSingleLock lock(&m_intake.RecorderLock(), TRUE);
     const DWORD* pPair = m_intake.RecorderInfo().GetChannelValues(nChannel);
     dwValues[0] = pPair != nullptr ? pPair[0] : 0;
     dwValues[1] = pPair != nullptr ? pPair[1] : 0;
     dwValues[2] = nChannel < 32 ? (m_intake.RecorderInfo().GetStateMask() >> nChannel) & 1 : 0;
-}
-
-void CClientSite::CopyChannelFlags(BYTE byPresent[kChannelCount], BYTE byConnected[kChannelCount]) const
-{
-    m_intake.CopyChannelFlags(byPresent, byConnected, kChannelCount);
-}
-
-BOOL CClientSite::IsPlaying()
-{
-    IVideoPane* pPane = m_display.Pane();
-    if (!pPane)
-        return FALSE;
-    pPane->InvalidatePane();
-    return pPane->GetDecodeState() != 0;
 }
 
 // ---- Small operations ----
@@ -668,30 +562,11 @@ void CClientSite::EnterFullScreen(int nScreenWidth, int nScreenHeight)
         pPane->EnterFullScreen(nScreenWidth, nScreenHeight);
 }
 
-void CClientSite::Select(BOOL bSelected)
-{
-    if (IVideoPane* pPane = m_display.Pane())
-        pPane->DrawSelectFrame(bSelected);
-}
-
-void CClientSite::BringToTop()
-{
-    CVideoWnd* pVideoWnd = m_display.VideoWnd();
-    if (pVideoWnd && pVideoWnd->m_hWnd)
-        pVideoWnd->BringWindowToTop();
-}
-
 int CClientSite::GetVolume()
 {
     if (!m_audio.HasPlayer())
         return 0;
     return m_timers.IsMuted() ? 0 : m_timers.GetAudioValue();
-}
-
-void CClientSite::MoveVideo(int x, int y, int nWidth, int nHeight, BOOL bRepaint)
-{
-    if (IVideoPane* pPane = m_display.Pane())
-        pPane->MoveVideo(x, y, nWidth, nHeight, bRepaint);
 }
 
 void CClientSite::ClearRealTimeFlags()

@@ -33,6 +33,7 @@
 #include "CSiteAudio.h"
 #include "CSiteCommandPort.h"
 #include "CSiteCommands.h"
+#include "CSiteConnector.h"
 #include "CSiteDialLink.h"
 #include "CSiteDisplay.h"
 #include "CSiteEventQueue.h"
@@ -86,7 +87,7 @@ public:
     BOOL InitSite(CWnd* pParent, int nPane, IVideoPane* pPane);
     // Where the sources come from (default: the program's) and who asks the operator
     // (default: the program's dialogs). Neither is owned; both outlive the site.
-    void SetSourceFactory(IStreamSourceFactory* pFactory) { m_pSourceFactory = pFactory; }
+    void SetSourceFactory(IStreamSourceFactory* pFactory) { m_connector.SetSourceFactory(pFactory); }
     void SetOperatorPrompts(ISiteOperatorPrompts* pPrompts) { m_steps.SetPrompts(pPrompts); }
     // The sites this one shares the view with (not owned; set before InitSite, outlives the
     // site). Without a set the site is alone.
@@ -102,51 +103,18 @@ public:
     void CloseSession(BOOL bShowText);
     void StopSession(BOOL bFinal, BOOL bHangUp, BOOL bDiscardPicture);
 
-    // ---- Commands (see CSiteCommands) ----
-    int SendCommand(int nId, INT_PTR nArgument) { return m_commands.SendCommand(nId, nArgument); }
-    void SetSkipNumber(UINT nSkip) { m_commands.SetSkipNumber(nSkip); }
-    UINT GetSkipNumber() const { return m_commands.GetSkipNumber(); }
-
     // ---- What the view reads ----
     DWORD GetSessionMode() const { return m_flags.dwMode; }
-    const SessionRecord& GetSessionRecord() const { return m_session.Record(); }
     DWORD GetOpenKind() const { return m_flags.dwOpenKind; }
-    DWORD GetPreviousOpenKind() const { return m_session.PreviousOpenKind(); }
     BOOL IsConnected() const { return m_flags.bConnected != 0; }
     BOOL IsSitePaused() const { return m_flags.bPaused != 0; }
     // CloseSession ran and no session opened since.
     BOOL IsClosing() const { return m_flags.bClosing != 0; }
-    BOOL IsAlarmActive() const { return m_timers.IsAlarmActive(); }
-    BOOL IsReconnectPending() const { return m_session.IsReconnectPending(); }
-    BOOL HasSource() const { return m_session.Source() != nullptr; }
     // A dial-up link is being dialled for this session.
     BOOL IsDialling() const { return m_flags.bDialling; }
-    // The site holds a reference to the shared dial-up link.
-    BOOL HoldsDialLink() const { return m_dialLink.HoldsLink(); }
-    // The pump mode (PUMP_*), the real-time display, the playback position (ms) and a seek
-    // under way (the position slider is held while it runs).
-    DWORD GetPlayMode() const { return m_commands.GetPumpMode(); }
-    BOOL IsRealTime() const { return m_timers.IsRealTime(); }
-    // The audio route the view set (SetAudio): a level, or -1 while the site is not heard.
-    int GetAudioRoute() const { return m_timers.GetAudioValue(); }
-    DWORD GetPlaybackPosition() const { return m_commands.GetPosition(); }
+    // A seek under way (the position slider is held while it runs).
     BOOL IsSeeking() const { return m_flags.bSeeking != 0; }
-    // The recorder's present and connected flags of channels 0..15 (both 0 for a channel
-    // the recorder did not report), taken under the channel-table lock.
-    void CopyChannelFlags(BYTE byPresent[kChannelCount], BYTE byConnected[kChannelCount]) const;
-    // The recorder's title of channel nChannel (0-based); empty when it sent none.
-    CString GetChannelName(int nChannel) const { return m_intake.ChannelTitle(nChannel); }
-    // The channel shown now (0-based): the session's, or the last one switched to.
-    BYTE GetCurrentChannel() const { return m_commands.GetChannel(); }
-    // The pane runs (decoding or paused); repaints it.
-    BOOL IsPlaying();
-    IVideoPane* GetVideoPane() const { return m_display.Pane(); }
-    CVideoWnd* GetVideoWnd() const { return m_display.VideoWnd(); }
     CAudioPlay* GetAudioPlayer() const { return m_audio.Player(); }
-    DWORD GetSiteClock() const { return m_clock.Clock(); }
-    // The stream time (ms, first to newest unit) that was queued when the buffering check
-    // last let a live stream be shown after buffering; 0 before that.
-    DWORD GetShownStreamSpan() const { return m_clock.ShownStreamSpan(); }
     // The last position of the recording (ms): a local file's stream length; 0 while it is
     // not known (no file open, a recorder's session).
     DWORD GetStreamLength() const;
@@ -155,21 +123,34 @@ public:
     // sent them.
     void CopyChannelValues(DWORD dwValues[3]);
 
-    // ---- Parts the other sites reach (the one-second tick, the 30 ms clock) and tests ----
+    // ---- The parts the view reaches (and the other sites: the one-second tick, the 30 ms
+    // clock) ----
+    // The pane and its window (Pane, VideoWnd, IsPlaying, Select, BringToTop, MoveVideo).
+    CSiteDisplay& Display() { return m_display; }
+    const CSiteDisplay& Display() const { return m_display; }
+    // The session's record, source, open kinds and reconnect (SetOpenKind, ResetToLive).
+    CSiteSession& Session() { return m_session; }
+    const CSiteSession& Session() const { return m_session; }
+    // The requests to the recorder (SendCommand, the skip number, the pump mode, the playback
+    // position, the current channel).
+    CSiteCommands& Commands() { return m_commands; }
+    const CSiteCommands& Commands() const { return m_commands; }
+    // The alarm, audio route and real-time state (IsAlarmActive, SetAudio, SetAlarmIndication).
     CSiteTimers& Timers() { return m_timers; }
+    const CSiteTimers& Timers() const { return m_timers; }
+    // The playback clock (Clock, ShownStreamSpan; pane 15's site ticks the 30 ms clock).
     CSitePlayClock& PlayClock() { return m_clock; }
-    // What takes the source's messages (tests read its route), what serves it, and the feed
-    // the pane's decode thread reads.
+    // The shared dial-up link (HoldsLink, HangUp).
+    CSiteDialLink& DialLink() { return m_dialLink; }
+    const CSiteDialLink& DialLink() const { return m_dialLink; }
+    // What takes the source's messages (the recorder's channel flags and titles; tests read its
+    // route), what serves it, and the feed the pane's decode thread reads.
     CStreamIntake& GetIntake() { return m_intake; }
+    const CStreamIntake& GetIntake() const { return m_intake; }
     IStreamIntakeHost& IntakeHost() { return m_intakePort; }
     CSiteFeed& GetFeed() { return m_feed; }
 
     // ---- Small operations of the view ----
-    // The open kind becomes dwKind, the current one kept as the previous open kind.
-    void SetOpenKind(DWORD dwKind) { m_session.SetOpenKind(dwKind); }
-    // Leaving the all-panes display: the record's mode becomes live and the open kind plain
-    // (each keeping its previous value).
-    void ResetToLive() { m_session.ResetToLive(); }
     // The real-time display flag and the pacing flag that mirrors it, cleared without
     // touching the stream (a dial-up sensor session).
     void ClearRealTimeFlags();
@@ -178,31 +159,17 @@ public:
     void ShowStatistics();
     void CloseStatistics() { m_statistics.Close(); }
     void EnterFullScreen(int nScreenWidth, int nScreenHeight);
-    void Select(BOOL bSelected);
-    void BringToTop();
     // The audio player's volume + 10000 (0 without a player).
     int GetVolume();
-    void MoveVideo(int x, int y, int nWidth, int nHeight, BOOL bRepaint);
     // Asks the operator (ISiteOperatorPrompts) whether a running, zoomed pane saves its
     // zoomed picture and where to, then the pane saves its picture there (a paused pane
     // only). TRUE when the file was written.
     BOOL SaveSnapshot() { return m_steps.SaveSnapshot(); }
 
     // ---- Timers, alarms and audio ----
-    // One period of pane 15's 30 ms clock over the sixteen sites (its multimedia timer calls
-    // this; tests may call it directly on pane 15's site).
-    void OnClockTimer() { m_clock.Tick(); }
-    void SetAlarmIndication(BOOL bOn, UINT nSeconds, LPCTSTR pszSensorText)
-    {
-        m_timers.SetAlarmIndication(bOn, nSeconds, pszSensorText);
-    }
-    // Volume 0..10000, or -1 to mute.
-    void SetAudio(int nValue) { m_timers.SetAudio(nValue); }
     void ToggleRealTime();
 
     // ---- Dial-up ----
-    // Gives back the site's reference to the shared dial-up link.
-    void HangUp(BOOL bFinal) { m_dialLink.HangUp(bFinal); }
     // The dial-up library's file (tests name one of their own; empty: the program's choice).
     void SetDialUpLibraryFile(LPCTSTR pszFile) { m_timerPort.SetDialUpLibraryFile(pszFile); }
 
@@ -225,10 +192,6 @@ private:
 
     void EnterSite(int nPane);
     void LendPane();
-    BOOL OpenLocalFile();
-    BOOL OpenNetwork(BOOL bRecording, UINT nRecordMinutes);
-    void OpenFrontEnd(DWORD dwRecording, LPCTSTR pszFolder, UINT nRecordMinutes);
-    void DeleteSource();
     // Pane 0's one-second tick over the sixteen sites, each under its recorder lock.
     void OnSecondTick();
 
@@ -236,7 +199,6 @@ private:
     static constexpr const char* kDialUpRecorderAddress = "192.168.250.1";
 
     CCriticalSection m_siteLock; // held for the whole of OpenSession
-    IStreamSourceFactory* m_pSourceFactory;
     SiteFlags m_flags;
     CSiteSession m_session;
     CSiteMessenger m_messenger;
@@ -258,4 +220,5 @@ private:
     CSiteTimers m_timers;
     CSiteDialLink m_dialLink;
     CSiteOperatorSteps m_steps;
+    CSiteConnector m_connector;
 };

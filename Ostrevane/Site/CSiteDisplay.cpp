@@ -55,6 +55,32 @@ CRect CSiteDisplay::PaneScreenRect() const
     return rect;
 }
 
+BOOL CSiteDisplay::IsPlaying()
+{
+    if (!m_pPane)
+        return FALSE;
+    m_pPane->InvalidatePane();
+    return m_pPane->GetDecodeState() != 0;
+}
+
+void CSiteDisplay::Select(BOOL bSelected)
+{
+    if (m_pPane)
+        m_pPane->DrawSelectFrame(bSelected);
+}
+
+void CSiteDisplay::BringToTop()
+{
+    if (m_pVideoWnd && m_pVideoWnd->m_hWnd)
+        m_pVideoWnd->BringWindowToTop();
+}
+
+void CSiteDisplay::MoveVideo(int x, int y, int nWidth, int nHeight, BOOL bRepaint)
+{
+    if (m_pPane)
+        m_pPane->MoveVideo(x, y, nWidth, nHeight, bRepaint);
+}
+
 BOOL CSiteDisplay::ShowsOverAllPanes() const
 {
     return m_flags.dwOpenKind == OPEN_KIND_ALL_PANES || m_flags.dwOpenKind == OPEN_KIND_ALL_PANES_QUIET;
@@ -78,8 +104,8 @@ void CSiteDisplay::ForEachOtherPane(const std::function<void(IVideoPane&)>& appl
     for (int i = 0; i < CClientSite::kPaneCount; ++i)
     {
         CClientSite* pOther = Peers().SiteAt(i);
-        if (pOther && pOther != &m_site && pOther->GetVideoPane())
-            apply(*pOther->GetVideoPane());
+        if (pOther && pOther != &m_site && pOther->Display().Pane())
+            apply(*pOther->Display().Pane());
     }
 }
 
@@ -183,10 +209,10 @@ void CSiteDisplay::HandOnPicture(YuvPlanes* pPlanes, PICTUREINFO* pInfo, const C
     {
         m_nHookPane = (m_nHookPane + 1) % CClientSite::kPaneCount;
         CClientSite* pTarget = Peers().SiteAt(m_nHookPane);
-        if (pTarget && pTarget->GetVideoPane())
+        if (pTarget && pTarget->Display().Pane())
         {
             // The target takes its own picture lock.
-            pTarget->GetVideoPane()->PresentFrame(pPlanes, pInfo, strTimeText, dwFrameNumber);
+            pTarget->Display().Pane()->PresentFrame(pPlanes, pInfo, strTimeText, dwFrameNumber);
             return;
         }
     }

@@ -46,6 +46,11 @@ public:
     CVideoWnd* VideoWnd() const { return m_pVideoWnd; }
     // The pane's window rectangle on the screen (empty without a window).
     CRect PaneScreenRect() const;
+    // The pane runs (decoding or paused); repaints it.
+    BOOL IsPlaying();
+    void Select(BOOL bSelected);
+    void BringToTop();
+    void MoveVideo(int x, int y, int nWidth, int nHeight, BOOL bRepaint);
 
     // ---- Texts ----
     BOOL ShowsOverAllPanes() const;

@@ -4,6 +4,8 @@
 // the object.
 #include "CCodecApartment.h"
 
+#include "ProcessCounts.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -106,6 +108,25 @@ TEST(CodecApartment, AnObjectOfASingleThreadedApartmentIsCalledOnItsThread)
         EXPECT_TRUE(observed.nApartment == int(APTTYPE_STA) || observed.nApartment == int(APTTYPE_MAINSTA))
             << observed.nApartment;
     });
+}
+
+// Every session's end may make one call through a thread of the apartment: it leaves no
+// thread or handle behind.
+TEST(CodecApartment, CallsThroughTheApartmentLeaveNoHandlesBehind)
+{
+    CCodecApartment apartment;
+    RunOnThread(Com::MultiThreaded, [&] { apartment.NoteCreator(); });
+    int nCalls = 0;
+    RunOnThread(Com::SingleThreaded, [&] {
+        RunFrom(apartment); // the first call may load what later calls share
+        const DWORD dwBefore = TestSupport::CountHandles();
+        for (int i = 0; i < 50; ++i)
+            if (RunFrom(apartment).where == CCodecApartment::Where::ApartmentThread)
+                ++nCalls;
+        EXPECT_LE(TestSupport::CountHandles(), dwBefore + 5)
+            << TestSupport::DescribeHandleKinds(TestSupport::CountHandlesByKind());
+    });
+    EXPECT_EQ(nCalls, 50);
 }
 
 TEST(CodecApartment, NothingRecordedRunsOnTheCaller)

@@ -95,7 +95,7 @@ TEST(SiteSession, PlaybackArgumentsComeFromTheRecord)
         {SESSION_LIVE, 123015},
         {SESSION_PLAYBACK, 123015},
         {SESSION_PLAYBACK_RECORD, 123015},
-        {SESSION_REMOTE_COPY, 0xFFFFFFFF},  // a copy asks for the whole day's list
+        {SESSION_REMOTE_COPY, 0xFFFFFFFF}, // a copy asks for the whole day's list
     };
     for (const Case& c : cases)
     {
@@ -169,4 +169,4 @@ TEST(SiteSession, ServerCaptionNamesTheSiteAndChannel)
     EXPECT_STREQ(LPCTSTR(site.session.ServerAddress()), "127.0.0.9");
 }
 
-}  // namespace
+} // namespace

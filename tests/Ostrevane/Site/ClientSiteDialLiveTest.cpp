@@ -178,13 +178,13 @@ TEST_F(ClientSiteDialLiveTest, TwoSitesShareOneLinkAndReachTheRecorderOverIt)
     EXPECT_EQ(LoadedFile(), TestSupport::BesideThisProgram("Fennowrithe2000.dll")) << "Wine reports Windows 6.1";
     EXPECT_TRUE(Saw(firstPane.StatusHistory(), kProgressFirst));
     EXPECT_TRUE(Saw(firstPane.StatusHistory(), kConnected));
-    EXPECT_TRUE(first.HoldsDialLink());
+    EXPECT_TRUE(first.DialLink().HoldsLink());
 
     // The second joins the link without dialling.
     ASSERT_TRUE(second.OpenSession(Record("Second"), kPhone, FALSE, 0, 0, OPEN_KIND_PLAIN)) << secondPane.Status();
     EXPECT_FALSE(Saw(secondPane.StatusHistory(), kProgressFirst));
     EXPECT_FALSE(Saw(secondPane.StatusHistory(), kConnected));
-    EXPECT_TRUE(second.HoldsDialLink());
+    EXPECT_TRUE(second.DialLink().HoldsLink());
     EXPECT_EQ(g_nDialUpUsers, 2);
 
     // Both log on to the recorder on the link.
@@ -194,7 +194,7 @@ TEST_F(ClientSiteDialLiveTest, TwoSitesShareOneLinkAndReachTheRecorderOverIt)
 
     // Stopping one keeps the link for the other; stopping the other hangs up and unloads.
     first.StopSession(FALSE, TRUE, TRUE);
-    EXPECT_FALSE(first.HoldsDialLink());
+    EXPECT_FALSE(first.DialLink().HoldsLink());
     EXPECT_EQ(g_nDialUpUsers, 1);
     EXPECT_NE(::GetModuleHandleA("Fennowrithe2000.dll"), nullptr);
     second.StopSession(FALSE, TRUE, TRUE);
@@ -222,7 +222,7 @@ TEST_F(ClientSiteDialLiveTest, TenReconnectsOfTheLinksOnlyUserDialAgainAndAStopL
         EXPECT_EQ(g_nDialUpUsers, 0);
         EXPECT_EQ(g_hDialUpLibrary, nullptr);
         // The view opens the same record again, with its phone number.
-        const SessionRecord record = site.GetSessionRecord();
+        const SessionRecord record = site.Session().Record();
         {
             std::lock_guard<std::mutex> lock(pane.mutex);
             pane.statusHistory.clear();
@@ -271,8 +271,8 @@ TEST_F(ClientSiteDialLiveTest, ADialThatFailsShowsWhyCreatesNoSourceAndFreesTheL
         EXPECT_FALSE(site.OpenSession(Record("Failing"), kPhone, FALSE, 0, 0, OPEN_KIND_PLAIN));
         EXPECT_EQ(pane.Status(), c.pszText);
         EXPECT_EQ(factory.nCreated, 0);
-        EXPECT_FALSE(site.HasSource());
-        EXPECT_FALSE(site.HoldsDialLink());
+        EXPECT_FALSE(site.Session().HasSource());
+        EXPECT_FALSE(site.DialLink().HoldsLink());
         EXPECT_FALSE(site.IsDialling());
         EXPECT_EQ(g_nDialUpUsers, 0);
         EXPECT_EQ(g_hDialUpLibrary, nullptr);

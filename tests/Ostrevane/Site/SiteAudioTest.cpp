@@ -21,8 +21,8 @@ enum class Com
 void RunOnThread(Com com, const std::function<void()>& work)
 {
     std::thread thread([&] {
-        const HRESULT hr = ::CoInitializeEx(nullptr, com == Com::MultiThreaded ? COINIT_MULTITHREADED
-                                                                                : COINIT_APARTMENTTHREADED);
+        const HRESULT hr =
+            ::CoInitializeEx(nullptr, com == Com::MultiThreaded ? COINIT_MULTITHREADED : COINIT_APARTMENTTHREADED);
         work();
         if (SUCCEEDED(hr))
             ::CoUninitialize();
@@ -47,7 +47,7 @@ TEST_F(SiteAudioTest, TheCodecIsReleasedInTheApartmentThatMadeIt)
     {
         const char* pszCase;
         Com maker;
-        bool bEndedByTheMaker;  // else by another thread, in a single-threaded apartment (the main thread)
+        bool bEndedByTheMaker; // else by another thread, in a single-threaded apartment (the main thread)
         CCodecApartment::Where where;
     };
     const Case cases[] = {
@@ -110,4 +110,4 @@ TEST_F(SiteAudioTest, WithoutAPlayerTheStreamHasNoSound)
     EXPECT_FALSE(audio.HasDecoder());
 }
 
-}  // namespace
+} // namespace
