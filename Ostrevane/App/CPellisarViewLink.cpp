@@ -54,9 +54,9 @@ BOOL CPellisarViewLink::GetPaneMenuState(PaneMenuState& state)
         return FALSE;
     state.bSiteOpen = pSite->IsConnected();
     state.nSessionMode = static_cast<int>(pSite->GetSessionMode());
-    state.nCurrentChannel = pSite->GetCurrentChannel();
-    pSite->CopyChannelFlags(state.channelPresent, state.channelEnabled);
-    if (CVideoWnd* pPane = pSite->GetVideoWnd()) {
+    state.nCurrentChannel = pSite->Commands().GetChannel();
+    pSite->GetIntake().CopyChannelFlags(state.channelPresent, state.channelEnabled, CClientSite::kChannelCount);
+    if (CVideoWnd* pPane = pSite->Display().VideoWnd()) {
         state.hVideoWnd = pPane->GetSafeHwnd();
         state.nPictureWidth = pPane->GetPictureWidth();
         state.nPictureHeight = pPane->GetPictureHeight();

@@ -37,12 +37,12 @@ BOOL CViewSiteSet::IsConnected(int nPane) const
 void CViewSiteSet::RouteAudio(int nPane)
 {
     // The route back at full level; the volume slider sets the level on the next tick.
-    m_sites[nPane].SetAudio(kFullVolume);
+    m_sites[nPane].Timers().SetAudio(kFullVolume);
 }
 
 void CViewSiteSet::MuteAudio(int nPane)
 {
-    m_sites[nPane].SetAudio(-1);
+    m_sites[nPane].Timers().SetAudio(-1);
 }
 
 BOOL CViewSiteSet::IsDialling(int nPane) const
@@ -52,12 +52,12 @@ BOOL CViewSiteSet::IsDialling(int nPane) const
 
 BOOL CViewSiteSet::HasDialLink(int nPane) const
 {
-    return m_sites[nPane].HoldsDialLink();
+    return m_sites[nPane].DialLink().HoldsLink();
 }
 
 BOOL CViewSiteSet::IsPlaying(int nPane)
 {
-    return m_sites[nPane].IsPlaying();
+    return m_sites[nPane].Display().IsPlaying();
 }
 
 int CViewSiteSet::GetMode(int nPane) const
@@ -67,7 +67,7 @@ int CViewSiteSet::GetMode(int nPane) const
 
 CString CViewSiteSet::GetExtraText(int nPane) const
 {
-    return m_sites[nPane].GetSessionRecord().extra;
+    return m_sites[nPane].Session().Record().extra;
 }
 
 SelectedSiteState CViewSiteSet::GetSiteState(int nPane)
@@ -76,21 +76,21 @@ SelectedSiteState CViewSiteSet::GetSiteState(int nPane)
     SelectedSiteState state;
     state.bConnected = site.IsConnected();
     state.bDialling = site.IsDialling();
-    state.bDialUpLinked = site.HoldsDialLink();
+    state.bDialUpLinked = site.DialLink().HoldsLink();
     state.nMode = static_cast<int>(site.GetSessionMode());
     state.bPaused = site.IsSitePaused();
-    state.nPlayMode = static_cast<int>(site.GetPlayMode());
-    state.bRealTime = site.IsRealTime();
-    state.nSpeed = static_cast<int>(site.GetSkipNumber());
+    state.nPlayMode = static_cast<int>(site.Commands().GetPumpMode());
+    state.bRealTime = site.Timers().IsRealTime();
+    state.nSpeed = static_cast<int>(site.Commands().GetSkipNumber());
     // In the scan modes the speed slider runs 0..8 and its position is the skip number.
-    state.nScanSpeed = static_cast<int>(std::min<UINT>(site.GetSkipNumber(), SelectedSiteState::kMaxScanSpeed));
+    state.nScanSpeed = static_cast<int>(std::min<UINT>(site.Commands().GetSkipNumber(), SelectedSiteState::kMaxScanSpeed));
     state.dwEndPosition = site.GetStreamLength();
-    state.dwPosition = site.GetPlaybackPosition();
+    state.dwPosition = site.Commands().GetPosition();
     state.bPositionHeld = site.IsSeeking();
     state.bReceivesAudio = site.GetAudioPlayer() != nullptr;
     BYTE byPresent[CClientSite::kChannelCount];
     BYTE byConnected[CClientSite::kChannelCount];
-    site.CopyChannelFlags(byPresent, byConnected);
+    site.GetIntake().CopyChannelFlags(byPresent, byConnected, CClientSite::kChannelCount);
     for (int i = 0; i < CClientSite::kChannelCount; ++i)
         if (byPresent[i] && byConnected[i])
             state.dwChannelMask |= DWORD(1) << i;
@@ -99,41 +99,41 @@ SelectedSiteState CViewSiteSet::GetSiteState(int nPane)
 
 CString CViewSiteSet::GetChannelName(int nPane, int nChannel)
 {
-    return m_sites[nPane].GetChannelName(nChannel);
+    return m_sites[nPane].GetIntake().ChannelTitle(nChannel);
 }
 
 void CViewSiteSet::ShowVideo(int nPane, BOOL bShow)
 {
-    if (IPaneLayoutControl* pPane = m_sites[nPane].GetVideoPane())
+    if (IPaneLayoutControl* pPane = m_sites[nPane].Display().Pane())
         pPane->ShowVideo(bShow);
 }
 
 void CViewSiteSet::MoveVideo(int nPane, const RECT& rect)
 {
-    m_sites[nPane].MoveVideo(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+    m_sites[nPane].Display().MoveVideo(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
 }
 
 void CViewSiteSet::DrawSelectFrame(int nPane, BOOL bSelected)
 {
-    m_sites[nPane].Select(bSelected);
+    m_sites[nPane].Display().Select(bSelected);
 }
 
 void CViewSiteSet::ResetZoom(int nPane)
 {
-    if (IPaneLayoutControl* pPane = m_sites[nPane].GetVideoPane())
+    if (IPaneLayoutControl* pPane = m_sites[nPane].Display().Pane())
         pPane->ResetZoom();
 }
 
 void CViewSiteSet::SetCaptionLevel(int nPane, int nLevel)
 {
-    if (IPaneCaptionControl* pPane = m_sites[nPane].GetVideoPane())
+    if (IPaneCaptionControl* pPane = m_sites[nPane].Display().Pane())
         pPane->SetCaptionLevel(nLevel);
 }
 
 BOOL CViewSiteSet::EnterFullScreen(int nPane, int nWidth, int nHeight)
 {
     CClientSite& site = m_sites[nPane];
-    IPaneLayoutControl* pPane = site.GetVideoPane();
+    IPaneLayoutControl* pPane = site.Display().Pane();
     if (pPane == nullptr)
         return FALSE;
     site.CloseStatistics();
@@ -142,22 +142,22 @@ BOOL CViewSiteSet::EnterFullScreen(int nPane, int nWidth, int nHeight)
 
 int CViewSiteSet::SendCommand(int nPane, int nCommand, INT_PTR nArgument)
 {
-    return m_sites[nPane].SendCommand(nCommand, nArgument);
+    return m_sites[nPane].Commands().SendCommand(nCommand, nArgument);
 }
 
 void CViewSiteSet::SetAudioLevel(int nPane, int nLevel)
 {
-    m_sites[nPane].SetAudio(nLevel);
+    m_sites[nPane].Timers().SetAudio(nLevel);
 }
 
 void CViewSiteSet::SetSkipNumber(int nPane, UINT nSkip)
 {
-    m_sites[nPane].SetSkipNumber(nSkip);
+    m_sites[nPane].Commands().SetSkipNumber(nSkip);
 }
 
 void CViewSiteSet::HangUp(int nPane)
 {
-    m_sites[nPane].HangUp(FALSE);
+    m_sites[nPane].DialLink().HangUp(FALSE);
 }
 
 void CViewSiteSet::CloseSession(int nPane, BOOL bShowText)
@@ -184,17 +184,17 @@ DWORD CViewSiteSet::GetOpenKind(int nPane) const
 
 void CViewSiteSet::SetOpenKind(int nPane, DWORD dwKind)
 {
-    m_sites[nPane].SetOpenKind(dwKind);
+    m_sites[nPane].Session().SetOpenKind(dwKind);
 }
 
 DWORD CViewSiteSet::GetPumpMode(int nPane) const
 {
-    return m_sites[nPane].GetPlayMode();
+    return m_sites[nPane].Commands().GetPumpMode();
 }
 
 BOOL CViewSiteSet::IsRealTime(int nPane) const
 {
-    return m_sites[nPane].IsRealTime();
+    return m_sites[nPane].Timers().IsRealTime();
 }
 
 void CViewSiteSet::ToggleRealTime(int nPane)
@@ -209,40 +209,40 @@ void CViewSiteSet::ClearRealTimeFlags(int nPane)
 
 void CViewSiteSet::ResetToLive(int nPane)
 {
-    m_sites[nPane].ResetToLive();
+    m_sites[nPane].Session().ResetToLive();
 }
 
 void CViewSiteSet::RaiseAlarm(int nPane, DWORD dwSeconds)
 {
-    m_sites[nPane].SetAlarmIndication(TRUE, dwSeconds, nullptr);
+    m_sites[nPane].Timers().SetAlarmIndication(TRUE, dwSeconds, nullptr);
 }
 
 BOOL CViewSiteSet::HasPicture(int nPane) const
 {
-    return const_cast<CClientSite&>(m_sites[nPane]).IsPlaying();
+    return const_cast<CClientSite&>(m_sites[nPane]).Display().IsPlaying();
 }
 
 BOOL CViewSiteSet::IsAlarmActive(int nPane) const
 {
-    return m_sites[nPane].IsAlarmActive();
+    return m_sites[nPane].Timers().IsAlarmActive();
 }
 
 int CViewSiteSet::GetAlarmCount() const
 {
     int nCount = 0;
     for (const CClientSite& site : m_sites)
-        nCount += site.IsAlarmActive() ? 1 : 0;
+        nCount += site.Timers().IsAlarmActive() ? 1 : 0;
     return nCount;
 }
 
 CString CViewSiteSet::GetServerAddress(int nPane) const
 {
-    return m_sites[nPane].GetSessionRecord().server;
+    return m_sites[nPane].Session().Record().server;
 }
 
 const SessionRecord& CViewSiteSet::GetSessionRecord(int nPane) const
 {
-    return m_sites[nPane].GetSessionRecord();
+    return m_sites[nPane].Session().Record();
 }
 
 BOOL CViewSiteSet::OpenSession(int nPane, const SessionRecord& record, DWORD dwOpenKind)
@@ -257,7 +257,7 @@ void CViewSiteSet::Zoom(int nPane, int nWheelDelta, POINT ptScreen)
 
 void CViewSiteSet::ToggleCaption(int nPane, PaneCaption caption)
 {
-    IPaneCaptionControl* pPane = m_sites[nPane].GetVideoPane();
+    IPaneCaptionControl* pPane = m_sites[nPane].Display().Pane();
     if (pPane == nullptr)
         return;
     switch (caption)
@@ -279,7 +279,7 @@ void CViewSiteSet::ToggleCaption(int nPane, PaneCaption caption)
 
 void CViewSiteSet::BringVideoToTop(int nPane)
 {
-    m_sites[nPane].BringToTop();
+    m_sites[nPane].Display().BringToTop();
 }
 
 void CViewSiteSet::SaveSnapshot(int nPane)
@@ -294,7 +294,7 @@ void CViewSiteSet::PrintPicture(int nPane)
 
 void CViewSiteSet::ClearFrameSkip(int nPane)
 {
-    m_sites[nPane].SetSkipNumber(0);
+    m_sites[nPane].Commands().SetSkipNumber(0);
 }
 
 int CViewSiteSet::GetAudioLevel(int nPane) const
@@ -309,12 +309,12 @@ int CViewSiteSet::GetLength(int nPane) const
 
 int CViewSiteSet::GetPosition(int nPane) const
 {
-    return static_cast<int>(m_sites[nPane].GetPlaybackPosition());
+    return static_cast<int>(m_sites[nPane].Commands().GetPosition());
 }
 
 int CViewSiteSet::GetSpeed(int nPane) const
 {
-    return static_cast<int>(m_sites[nPane].GetSkipNumber());
+    return static_cast<int>(m_sites[nPane].Commands().GetSkipNumber());
 }
 
 void CViewSiteSet::GetOverlayValues(int nPane, int values[3]) const

@@ -295,6 +295,31 @@ BOOL CSiteCommands::SendOpenPlayback()
     return bSent;
 }
 
+void CSiteCommands::SendOpenRequest(BOOL bApproximateChannel, const CString& strSiteName)
+{
+    switch (m_flags.dwMode)
+    {
+    case SESSION_LIVE:
+        SendOpenLive(bApproximateChannel);
+        break;
+    case SESSION_PLAYBACK:
+    case SESSION_PLAYBACK_RECORD:
+        SendOpenPlayback();
+        break;
+    case SESSION_REMOTE_COPY:
+        SendFileList(strSiteName);
+        break;
+    default:
+        break;
+    }
+}
+
+BOOL CSiteCommands::SendOpenCopyFile(DWORD dwFileTime, BOOL bMarked)
+{
+    SetPlaybackStart(dwFileTime, bMarked ? 1 : 0);
+    return SendOpenPlayback();
+}
+
 BOOL CSiteCommands::SendFileList(const CString& strFolderText)
 {
     FileListParams params = {};

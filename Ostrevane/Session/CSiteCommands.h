@@ -58,6 +58,12 @@ public:
     BOOL SendOpenLive(BOOL bApproximateChannel);
     BOOL SendOpenPlayback();
     BOOL SendFileList(const CString& strFolderText);
+    // The session's open request once the data link is up, as its mode asks: live, playback
+    // or, for a remote copy, the file list of strSiteName.
+    void SendOpenRequest(BOOL bApproximateChannel, const CString& strSiteName);
+    // Remote copy: the playback request of the chosen file that starts at dwFileTime (bMarked:
+    // a marked file).
+    BOOL SendOpenCopyFile(DWORD dwFileTime, BOOL bMarked);
     BOOL SendStart();
     BOOL SendRecorderReadyOnce();
     BOOL SendCameraSetup();

@@ -1,9 +1,32 @@
 #include "CSiteFeed.h"
 
 CSiteFeed::CSiteFeed(CFrameQueue& frames, SiteFlags& flags, ISiteFeedHost& host)
-    : m_frames(frames), m_flags(flags), m_host(host), m_bStartupRead(0), m_bStopped(0), m_dwFeedDelay(0),
-      m_bLive(TRUE)
+    : m_frames(frames), m_flags(flags), m_host(host), m_eventStop(FALSE, TRUE), m_bStartupRead(0), m_bStopped(0),
+      m_dwFeedDelay(0), m_bLive(TRUE)
 {
+}
+
+void CSiteFeed::StopFeeding(BOOL bStop)
+{
+    ::InterlockedExchange(&m_bStopped, bStop ? 1 : 0);
+    if (bStop)
+        m_eventStop.SetEvent();
+    else
+        m_eventStop.ResetEvent();
+}
+
+BOOL CSiteFeed::WaitSlice(HANDLE hEvent)
+{
+    const HANDLE handles[2] = {hEvent, m_eventStop};
+    return ::WaitForMultipleObjects(2, handles, FALSE, kWaitSliceMs) == WAIT_OBJECT_0;
+}
+
+BOOL CSiteFeed::WaitUnlessStopped(HANDLE hEvent)
+{
+    while (!MustStop())
+        if (WaitSlice(hEvent))
+            return !MustStop();
+    return FALSE;
 }
 
 BOOL CSiteFeed::TakeOrWait(BYTE* pDestination, UINT nCapacity, CFrameQueue::ReadResult& read, BOOL bHonourPause)
@@ -16,7 +39,7 @@ BOOL CSiteFeed::TakeOrWait(BYTE* pDestination, UINT nCapacity, CFrameQueue::Read
         {
             m_host.LowerDecodePriority();
             while (m_flags.bPaused && !MustStop())
-                ::WaitForSingleObject(m_frames.Resume(), INFINITE);
+                WaitSlice(m_frames.Resume());
             if (MustStop())
                 return FALSE;
             if (m_flags.bSeeking)
@@ -30,7 +53,8 @@ BOOL CSiteFeed::TakeOrWait(BYTE* pDestination, UINT nCapacity, CFrameQueue::Read
                 return TRUE;
             continue;
         }
-        ::WaitForSingleObject(m_frames.FrameAvailable(), INFINITE);
+        if (!WaitUnlessStopped(m_frames.FrameAvailable()))
+            return FALSE;
     }
 }
 
@@ -44,9 +68,7 @@ int CSiteFeed::FeedLive(BYTE* pDestination, int nCapacity, DWORD* pdwEndOfFrame)
     // after the start of decoding excepted).
     if (!m_flags.bStreamShown && !m_bStartupRead)
     {
-        ::WaitForSingleObject(m_frames.Started(), INFINITE);
-        ::WaitForSingleObject(m_frames.FrameAvailable(), INFINITE);
-        if (MustStop())
+        if (!WaitUnlessStopped(m_frames.Started()) || !WaitUnlessStopped(m_frames.FrameAvailable()))
             return 0;
     }
     CFrameQueue::ReadResult read;

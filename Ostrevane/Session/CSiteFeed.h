@@ -1,12 +1,16 @@
 #pragma once
 // CSiteFeed: the pane's feed (IPaneFeed), through which its decode thread pulls compressed
 // video from the site's frame queue into the decoder, in the live or the playback way. Reads
-// block on the queue's events without a time-out and return 0 (end decoding) once the site
-// closes: the close releases the queue (CFrameQueue::ReleaseWaiters), which sets every event.
+// wait on the queue's events and return 0 (end decoding) once the site closes (the close
+// releases the queue, CFrameQueue::ReleaseWaiters, which sets every event) or stops the feed
+// (StopFeeding, before it stops the pane's decoding and waits for its end). A wait also ends
+// on the feed's own stop event and never lasts longer than a slice without the stop being
+// looked at again, so a thread that waits for the decode thread never waits on a read.
 //
 //     feed.SetLive(bLive);
 //     pane.StartDecode(..., &feed, pHook);
 
+#include "CEvent.h"
 #include "CFrameQueue.h"
 #include "IPaneFeed.h"
 #include "SiteFlags.h"
@@ -37,8 +41,10 @@ public:
     // the first complete unit.
     void SetStartupRead(BOOL bSet) { ::InterlockedExchange(&m_bStartupRead, bSet ? 1 : 0); }
     BOOL IsStartupRead() const { return m_bStartupRead != 0; }
-    // Feeding stops for a moment (a format change): reads return 0.
-    void StopFeeding(BOOL bStop) { ::InterlockedExchange(&m_bStopped, bStop ? 1 : 0); }
+    // Feeding stops for a moment (a format change, before the decode thread is waited for):
+    // reads return 0, and a read waiting (for a unit, the started gate or a resume) returns
+    // at once. FALSE: reads go on.
+    void StopFeeding(BOOL bStop);
     // ms waited after each unit of a paced playback (12 outside live, 0 live).
     void SetFeedDelay(DWORD dwMilliseconds) { m_dwFeedDelay = dwMilliseconds; }
     // Which way ReadStream reads (set before decoding starts): live, or playback.
@@ -51,11 +57,19 @@ public:
     int FeedLive(BYTE* pDestination, int nCapacity, DWORD* pdwEndOfFrame);
     int FeedPlayback(BYTE* pDestination, int nCapacity, DWORD* pdwEndOfFrame);
 
+    // The longest a read waits before it looks at the stop again (the close sets its flag
+    // and the queue's events; the stop event wakes a wait at once).
+    static constexpr DWORD kWaitSliceMs = 250;
+
 private:
     BOOL MustStop() const { return m_flags.bClosing || m_frames.IsReleased() || m_bStopped; }
     // Takes what is at hand, waiting for the frame-available event while nothing is; FALSE
     // when the site closed meanwhile.
     BOOL TakeOrWait(BYTE* pDestination, UINT nCapacity, CFrameQueue::ReadResult& read, BOOL bHonourPause);
+    // One wait of at most kWaitSliceMs for hEvent or the stop event: TRUE when hEvent came.
+    BOOL WaitSlice(HANDLE hEvent);
+    // Waits for hEvent, slice by slice; FALSE when the feed must stop first.
+    BOOL WaitUnlessStopped(HANDLE hEvent);
 
     // A read's effects: the unit's time to the host, the end of a unit.
     void Account(const CFrameQueue::ReadResult& read, DWORD* pdwEndOfFrame);
@@ -63,6 +77,7 @@ private:
     CFrameQueue& m_frames;
     SiteFlags& m_flags;
     ISiteFeedHost& m_host;
+    CEvent m_eventStop;  // manual reset: set while feeding is stopped
     volatile LONG m_bStartupRead;
     volatile LONG m_bStopped;
     DWORD m_dwFeedDelay;

@@ -42,7 +42,7 @@ BOOL CMosaicHost::CreateSites(AppImageSet* pImages, BOOL bDirectDraw, OptionSett
         // The host window sits at the screen's top left, so screen and view coordinates agree.
         const CRect rect =
             nPanes == 1 ? ViewLayout::FullScreenRect(1, 0) : ViewLayout::WindowedRect(kPanes, nPane);
-        site.MoveVideo(rect.left, rect.top, rect.Width(), rect.Height(), TRUE);
+        site.Display().MoveVideo(rect.left, rect.top, rect.Width(), rect.Height(), TRUE);
     }
     return TRUE;
 }
@@ -71,7 +71,7 @@ BOOL CMosaicHost::OpenSessions(const std::vector<std::string>& servers, int nFir
 void CMosaicHost::StopSessions()
 {
     for (auto& site : m_sites)
-        if (site && site->HasSource())
+        if (site && site->Session().HasSource())
             site->StopSession(TRUE, TRUE, TRUE);
 }
 
@@ -83,11 +83,11 @@ BOOL CMosaicHost::IsConnected(int nPane) const
 void CMosaicHost::RouteAudio(int nPane)
 {
     if (nPane >= 0 && nPane < m_nPanes)
-        m_sites[nPane]->SetAudio(kFullVolume);
+        m_sites[nPane]->Timers().SetAudio(kFullVolume);
 }
 
 void CMosaicHost::MuteAudio(int nPane)
 {
     if (nPane >= 0 && nPane < m_nPanes)
-        m_sites[nPane]->SetAudio(-1);
+        m_sites[nPane]->Timers().SetAudio(-1);
 }

@@ -222,7 +222,7 @@ MosaicReading Read(CMosaicHost& host, const BenchOptions& options)
     }
     for (int p = 0; p < host.GetPaneCount(); ++p)
     {
-        CVideoWnd* pPane = host.Site(p).GetVideoWnd();
+        CVideoWnd* pPane = host.Site(p).Display().VideoWnd();
         reading.panes.push_back(pPane != nullptr ? pPane->GetStageTotals() : PaneStageTotals{});
     }
     return reading;
@@ -265,7 +265,7 @@ std::string StatusLine(CMosaicHost& host)
     std::string line;
     for (int p = 0; p < host.GetPaneCount(); ++p)
     {
-        IPaneCaptionControl* pPane = host.Site(p).GetVideoPane();
+        IPaneCaptionControl* pPane = host.Site(p).Display().Pane();
         line += "[" + std::string(pPane != nullptr ? LPCTSTR(pPane->GetStatusText()) : "") + "]";
     }
     return line;

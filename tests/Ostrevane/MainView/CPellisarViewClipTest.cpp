@@ -73,7 +73,7 @@ protected:
         CPellisarView& view = *m_frame.View();
         for (int nPane = 0; nPane < 16; ++nPane)
         {
-            CVideoWnd* pPane = Site(nPane).GetVideoWnd();
+            CVideoWnd* pPane = Site(nPane).Display().VideoWnd();
             if (pPane == nullptr || !pPane->IsWindowVisible())
                 continue;
             shown.push_back(nPane);
@@ -173,14 +173,14 @@ TEST_F(PellisarViewClipTest, ARecordedClipPlaysInEveryPaneThroughEachLayout)
     // The selected pane is the one heard; with "DisableAudio" none is.
     view.SelectPane(0, 5);
     for (int nPane = 0; nPane < 16; ++nPane)
-        EXPECT_EQ(nPane == 5, Site(nPane).GetAudioRoute() >= 0) << nPane;
+        EXPECT_EQ(nPane == 5, Site(nPane).Timers().GetAudioValue() >= 0) << nPane;
     view.GetOptions().bDisableAudio = 1;
     view.SelectPane(0, 6);
     for (int nPane = 0; nPane < 16; ++nPane)
-        EXPECT_LT(Site(nPane).GetAudioRoute(), 0) << nPane;
+        EXPECT_LT(Site(nPane).Timers().GetAudioValue(), 0) << nPane;
 
     view.StopAll();
     for (int nPane = 0; nPane < 16; ++nPane)
-        EXPECT_FALSE(Site(nPane).HasSource()) << nPane;
+        EXPECT_FALSE(Site(nPane).Session().HasSource()) << nPane;
 }
 }

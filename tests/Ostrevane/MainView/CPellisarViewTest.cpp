@@ -586,7 +586,7 @@ TEST_F(PellisarViewTest, TheViewsOwnSitesArePlacedPerLayoutAndStopped)
         int nShown = 0;
         for (int nPane = 0; nPane < 16; ++nPane)
         {
-            CVideoWnd* pPane = dynamic_cast<CViewSiteSet&>(view.GetPanes()).SiteAt(nPane)->GetVideoWnd();
+            CVideoWnd* pPane = dynamic_cast<CViewSiteSet&>(view.GetPanes()).SiteAt(nPane)->Display().VideoWnd();
             ASSERT_NE(nullptr, pPane);
             if (!pPane->IsWindowVisible())
                 continue;
@@ -607,7 +607,7 @@ TEST_F(PellisarViewTest, TheViewsOwnSitesArePlacedPerLayoutAndStopped)
     EXPECT_EQ(-1, view.FindFirstPlayingPane());   // nothing decodes
     view.StopAll();
     for (int nPane = 0; nPane < 16; ++nPane)
-        EXPECT_FALSE(dynamic_cast<CViewSiteSet&>(view.GetPanes()).SiteAt(nPane)->HasSource()) << nPane;
+        EXPECT_FALSE(dynamic_cast<CViewSiteSet&>(view.GetPanes()).SiteAt(nPane)->Session().HasSource()) << nPane;
     frame.Destroy();
     m_app.m_pImages = NULL;
 }
@@ -910,7 +910,7 @@ TEST_F(PellisarViewTest, ALiveSitesChannelsReachTheBarAndTheContextMenu)
     }
 
     view.StopAll();
-    EXPECT_FALSE(site.HasSource());
+    EXPECT_FALSE(site.Session().HasSource());
     frame.Destroy();
     m_app.m_pImages = NULL;
 }
@@ -946,7 +946,7 @@ TEST_F(PellisarViewTest, ALiveSimulatorPaneSetsTheButtonsAndItsPauseReachesTheRe
     ASSERT_TRUE(site.OpenSession(LiveRecord("127.0.28.2", 1), "", FALSE, 0, 0, OPEN_KIND_PLAIN));
     // Connected once the open request went out.
     ASSERT_TRUE(PaneTest::PumpUntil([&] { return site.IsConnected() != FALSE; }, 60000))
-        << site.GetVideoPane()->GetStatusText().GetString();
+        << site.Display().Pane()->GetStatusText().GetString();
     const SelectedSiteState state = view.GetPanes().GetSiteState(1);
     EXPECT_TRUE(state.bConnected);
     EXPECT_EQ(1, state.nMode);
@@ -994,7 +994,7 @@ TEST_F(PellisarViewTest, ALiveSimulatorPaneSetsTheButtonsAndItsPauseReachesTheRe
         << pauses(1) << " release requests, " << nReleasesBefore << " before the press";
 
     view.StopAll();
-    EXPECT_FALSE(site.HasSource());
+    EXPECT_FALSE(site.Session().HasSource());
     frame.Destroy();
     recorder.Stop();
     m_app.m_pImages = NULL;

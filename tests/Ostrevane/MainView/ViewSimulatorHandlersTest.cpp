@@ -166,7 +166,7 @@ protected:
 
     CPellisarView& View() { return *m_frame.View(); }
     CClientSite& Site(int nPane) { return dynamic_cast<CViewSiteSet&>(View().GetPanes()).Site(nPane); }
-    std::string Status(int nPane) { return static_cast<LPCTSTR>(Site(nPane).GetVideoPane()->GetStatusText()); }
+    std::string Status(int nPane) { return static_cast<LPCTSTR>(Site(nPane).Display().Pane()->GetStatusText()); }
     BOOL Enabled(int nId) { return View().GetDlgItem(nId)->IsWindowEnabled(); }
 
     // WM_OPEN_SESSION for nPane with the simulator's record; the handler's answer.
@@ -216,7 +216,7 @@ TEST_F(ViewSimulatorHandlers, OpenSessionMessageShowsTheRecordLiveInItsPaneOrOve
     ASSERT_EQ(1, OpenByMessage(5));
     ASSERT_TRUE(WaitLive(5)) << Status(5);
     EXPECT_TRUE(Site(5).IsConnected());
-    EXPECT_EQ(5u, Site(5).GetSessionRecord().pane);
+    EXPECT_EQ(5u, Site(5).Session().Record().pane);
     EXPECT_EQ(OPEN_KIND_PLAIN, Site(5).GetOpenKind());
     EXPECT_FALSE(Site(4).IsConnected());
     // The selected pane opened: Open off, close and close-all on.
@@ -230,7 +230,7 @@ TEST_F(ViewSimulatorHandlers, OpenSessionMessageShowsTheRecordLiveInItsPaneOrOve
     View().GetHandlers().SetZoomMode(TRUE);
     ASSERT_EQ(1, OpenByMessage(5));
     EXPECT_FALSE(Site(5).IsConnected()) << "every session closed first";
-    EXPECT_TRUE(Site(0).HasSource()) << Status(0);
+    EXPECT_TRUE(Site(0).Session().HasSource()) << Status(0);
     EXPECT_EQ(OPEN_KIND_ALL_PANES, Site(0).GetOpenKind());
     EXPECT_EQ(0, View().GetSelectedPane());
     EXPECT_FALSE(View().GetHandlers().IsZoomMode());
@@ -299,7 +299,7 @@ TEST_F(ViewSimulatorHandlers, WithoutGroupButtonsTheChannelButtonsSwitchTheSelec
     ASSERT_FALSE(sent[1].payload.empty());
     EXPECT_EQ(2, sent[0].payload[0]);
     EXPECT_EQ(1, sent[1].payload[0]);
-    EXPECT_EQ(1, Site(5).GetCurrentChannel());
+    EXPECT_EQ(1, Site(5).Commands().GetChannel());
     View().StopAll();
     recorder.Stop();
 }
@@ -327,9 +327,9 @@ TEST_F(ViewSimulatorHandlers, ARecorderAlarmInLayoutSixteenShowsItsPaneAlone)
     ASSERT_EQ(1, OpenByMessage(7));
     ASSERT_TRUE(PaneTest::PumpUntil([&] { return View().GetScreenMode() == 1; }, 60000))
         << "screen mode " << View().GetScreenMode() << ", " << Status(7);
-    EXPECT_TRUE(Site(7).IsAlarmActive());
+    EXPECT_TRUE(Site(7).Timers().IsAlarmActive());
     for (int nPane = 0; nPane < 16; ++nPane)
-        EXPECT_EQ(nPane == 7, Site(nPane).GetVideoWnd()->IsWindowVisible() != FALSE) << nPane;
+        EXPECT_EQ(nPane == 7, Site(nPane).Display().VideoWnd()->IsWindowVisible() != FALSE) << nPane;
     TestSupport::SaveScreenshot(m_frame.Frame()->GetSafeHwnd(), "view-recorder-alarm-pane-7-alone");
     View().StopAll();
     alarming.Stop();
@@ -402,7 +402,7 @@ TEST_F(ViewSimulatorHandlers, AShellDropOfARecordedFileOnPaneThreePlaysItThere)
 
     View().SetScreenMode(4, 0, TRUE);
     m_frame.Settle();
-    CWnd* pPane = Site(3).GetVideoWnd();
+    CWnd* pPane = Site(3).Display().VideoWnd();
     ASSERT_NE(nullptr, pPane);
     ASSERT_TRUE(pPane->IsWindowVisible());
     ASSERT_NE(0, pPane->GetExStyle() & WS_EX_ACCEPTFILES) << "the pane takes files from the shell";
@@ -417,10 +417,10 @@ TEST_F(ViewSimulatorHandlers, AShellDropOfARecordedFileOnPaneThreePlaysItThere)
     EXPECT_EQ(static_cast<UINT>(GMEM_INVALID_HANDLE), ::GlobalFlags(hDrop)) << "the pane freed the drop";
 
     ASSERT_TRUE(PaneTest::PumpUntil([&] { return View().GetPanes().IsPlaying(3) != FALSE; }, 60000)) << Status(3);
-    EXPECT_EQ(static_cast<int>(SESSION_LOCAL_FILE), static_cast<int>(Site(3).GetSessionRecord().mode));
-    EXPECT_EQ(strClip, std::string(static_cast<LPCTSTR>(Site(3).GetSessionRecord().server)));
+    EXPECT_EQ(static_cast<int>(SESSION_LOCAL_FILE), static_cast<int>(Site(3).Session().Record().mode));
+    EXPECT_EQ(strClip, std::string(static_cast<LPCTSTR>(Site(3).Session().Record().server)));
     for (int nPane = 0; nPane < 16; ++nPane)
-        EXPECT_EQ(nPane == 3, Site(nPane).HasSource() != FALSE) << nPane;
+        EXPECT_EQ(nPane == 3, Site(nPane).Session().HasSource() != FALSE) << nPane;
 
     // The screen shows the clip's picture in pane 3 (colour bars over a gradient), not a
     // plain face with a caption.

@@ -88,9 +88,9 @@ TEST_F(ViewSiteSet, OpenKindKeepsItsPreviousValueAndLeavingTheAllPanesDisplayGoe
     CClientSite& site = m_pSites->Site(6);
     m_pSites->SetOpenKind(6, OPEN_KIND_ALL_PANES);
     EXPECT_EQ(OPEN_KIND_ALL_PANES, m_pSites->GetOpenKind(6));
-    EXPECT_EQ(OPEN_KIND_PLAIN, site.GetPreviousOpenKind());
+    EXPECT_EQ(OPEN_KIND_PLAIN, site.Session().PreviousOpenKind());
     m_pSites->SetOpenKind(6, OPEN_KIND_ALL_PANES_QUIET);
-    EXPECT_EQ(OPEN_KIND_ALL_PANES, site.GetPreviousOpenKind());
+    EXPECT_EQ(OPEN_KIND_ALL_PANES, site.Session().PreviousOpenKind());
 
     // A recorded file was shown over all panes; leaving Panorama makes the record live again.
     ASSERT_TRUE(OpenLocalFile(6, "recorded.yrb"));
@@ -100,7 +100,7 @@ TEST_F(ViewSiteSet, OpenKindKeepsItsPreviousValueAndLeavingTheAllPanesDisplayGoe
     m_pSites->ResetToLive(6);
     EXPECT_EQ(static_cast<DWORD>(SESSION_LIVE), m_pSites->GetSessionRecord(6).mode);
     EXPECT_EQ(OPEN_KIND_PLAIN, m_pSites->GetOpenKind(6));
-    EXPECT_EQ(m_pSites->GetSessionRecord(6).server, site.GetSessionRecord().server) << "only the mode changes";
+    EXPECT_EQ(m_pSites->GetSessionRecord(6).server, site.Session().Record().server) << "only the mode changes";
 }
 
 TEST_F(ViewSiteSet, ALocalFileGivesTheSlidersItsLengthPositionAndSkipNumber)
@@ -108,7 +108,7 @@ TEST_F(ViewSiteSet, ALocalFileGivesTheSlidersItsLengthPositionAndSkipNumber)
     EXPECT_EQ(0, m_pSites->GetLength(3)) << "an idle site has no length";
     ASSERT_TRUE(OpenLocalFile(3, "recorded.yrb"));
     EXPECT_EQ(320, m_pSites->GetLength(3)) << "the length the file's stream header holds";
-    EXPECT_EQ(static_cast<int>(m_pSites->Site(3).GetPlaybackPosition()), m_pSites->GetPosition(3));
+    EXPECT_EQ(static_cast<int>(m_pSites->Site(3).Commands().GetPosition()), m_pSites->GetPosition(3));
     m_pSites->SetSkipNumber(3, 6);
     EXPECT_EQ(6, m_pSites->GetSpeed(3));
     m_pSites->SetSkipNumber(3, 0);

@@ -156,6 +156,55 @@ TEST(SiteFeed, PausedPlaybackWaitsForResume)
     EXPECT_GE(site.host.nLowered.load(), 1);
 }
 
+// A format change stops the feed and then waits for the decode thread's end: a read waiting
+// in any of its waits (a paused playback's resume, a unit, the live start gate) must return
+// 0, with no queue release and no resume.
+TEST(SiteFeed, StopFeedingEndsEveryWait)
+{
+    struct Case
+    {
+        const char* pszWait;
+        BOOL bLive;
+        LONG bPaused;
+        LONG bShown;
+        bool bUnitQueued;
+    };
+    const Case cases[] = {
+        {"paused playback waiting for resume", FALSE, 1, 1, true},
+        {"playback waiting for a unit", FALSE, 0, 1, false},
+        {"live waiting for a unit", TRUE, 0, 1, false},
+        {"live waiting at the start gate", TRUE, 0, 0, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszWait);
+        FeedUnderTest site;
+        site.flags.bPaused = c.bPaused;
+        site.flags.bStreamShown = c.bShown;
+        if (c.bUnitQueued)
+        {
+            site.Queue("unit", 10);
+            site.frames.FrameAvailable().ResetEvent();
+        }
+        DecodeThread decode(site.feed, c.bLive);
+        EXPECT_FALSE(decode.Finished(300)) << "the read waits";
+        site.feed.StopFeeding(TRUE);
+        const bool bEnded = decode.Finished(20000);
+        EXPECT_TRUE(bEnded) << "the read still waits after the feed stopped";
+        if (!bEnded)
+            site.frames.ReleaseWaiters();  // lets the thread end so the test can go on
+        ASSERT_TRUE(decode.Finished(20000));
+        EXPECT_EQ(decode.Result(), 0);
+        // Fed again, the next read takes what is queued.
+        site.feed.StopFeeding(FALSE);
+        site.flags.bPaused = 0;
+        site.flags.bStreamShown = 1;
+        site.Queue("next", 11);
+        BYTE buffer[16];
+        EXPECT_GT(site.feed.ReadStream(buffer, sizeof buffer, nullptr), 0);
+    }
+}
+
 TEST(SiteFeed, StoppedFeedingReturnsZeroAtOnce)
 {
     FeedUnderTest site;

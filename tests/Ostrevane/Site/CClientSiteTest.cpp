@@ -193,7 +193,7 @@ protected:
     // The site's window asks for the stream password, as the intake makes it do.
     void AskPassword(UINT nSendStart)
     {
-        m_site.PostSiteEvent(SiteEvent::Value(SiteEvent::Kind::Password, nSendStart));
+        m_site.IntakeHost().PostSiteEvent(SiteEvent::Value(SiteEvent::Kind::Password, nSendStart));
         ApplySiteEvents();
     }
 
@@ -223,7 +223,7 @@ TEST_F(ClientSiteTest, LiveOpenGoesFromConnectingToBufferingAndSendsTheOpenReque
     EXPECT_EQ(m_pane.Status(), "Connecting to Server...");
     EXPECT_EQ(Source().hOwner, m_site.m_hWnd);
     // Before the open request every command is refused and nothing goes out.
-    EXPECT_EQ(m_site.SendCommand(10, 0), 0);
+    EXPECT_EQ(m_site.Commands().SendCommand(10, 0), 0);
     EXPECT_TRUE(Source().Sent().empty());
 
     Send(WM_CONNECT_RESULT, LINK_LOGON | LINK_ALT_PORTS, LINK_RESULT_OK);
@@ -237,7 +237,7 @@ TEST_F(ClientSiteTest, LiveOpenGoesFromConnectingToBufferingAndSendsTheOpenReque
     EXPECT_EQ(Source().Sent()[0].dwTolerated, 0u);
     EXPECT_EQ(m_pane.Status(), "Buffering ...");
     EXPECT_TRUE(m_site.IsConnected());
-    EXPECT_EQ(m_site.SendCommand(20, 0), 1);
+    EXPECT_EQ(m_site.Commands().SendCommand(20, 0), 1);
     EXPECT_EQ(Source().Sent().size(), 1u);
 }
 
@@ -260,19 +260,19 @@ TEST_F(ClientSiteTest, ChannelFlagsAndTitlesAreTheRecordersAndOnlyForReportedCha
 {
     auto flags = [this] {
         std::vector<BYTE> present(CClientSite::kChannelCount, 0xEE), connected(CClientSite::kChannelCount, 0xEE);
-        m_site.CopyChannelFlags(present.data(), connected.data());
+        m_site.GetIntake().CopyChannelFlags(present.data(), connected.data(), CClientSite::kChannelCount);
         return std::make_pair(present, connected);
     };
     // Before any description nothing is present, connected or named.
     EXPECT_EQ(flags().first, std::vector<BYTE>(CClientSite::kChannelCount, 0));
     EXPECT_EQ(flags().second, std::vector<BYTE>(CClientSite::kChannelCount, 0));
-    EXPECT_TRUE(m_site.GetChannelName(0).IsEmpty());
+    EXPECT_TRUE(m_site.GetIntake().ChannelTitle(0).IsEmpty());
     EXPECT_FALSE(m_site.IsDialling());
-    EXPECT_FALSE(m_site.HoldsDialLink());
+    EXPECT_FALSE(m_site.DialLink().HoldsLink());
 
     OpenUpToRequest(Record(SESSION_LIVE, "Yard", 3));
-    EXPECT_EQ(m_site.GetCurrentChannel(), 2);
-    EXPECT_EQ(m_site.GetPlayMode(), PUMP_PLAY);
+    EXPECT_EQ(m_site.Commands().GetChannel(), 2);
+    EXPECT_EQ(m_site.Commands().GetPumpMode(), PUMP_PLAY);
     // Six channels reported; bit 9 lies past the count and counts for nothing.
     Deliver(RecorderInfoReply(6, {0, 1, 2, 4, 5, 9}, {0, 1, 4, 5, 9}), SOURCE_PACKET_CONTROL);
     Deliver(RecorderReadyReply({"Gate", "", "Dock"}), SOURCE_PACKET_CONTROL);
@@ -291,7 +291,7 @@ TEST_F(ClientSiteTest, ChannelFlagsAndTitlesAreTheRecordersAndOnlyForReportedCha
         const char* pszName;
     } names[] = {{0, "Gate"}, {1, ""}, {2, "Dock"}, {3, ""}, {15, ""}, {-1, ""}, {16, ""}};
     for (const auto& c : names)
-        EXPECT_STREQ(m_site.GetChannelName(c.nChannel).GetString(), c.pszName) << c.nChannel;
+        EXPECT_STREQ(m_site.GetIntake().ChannelTitle(c.nChannel).GetString(), c.pszName) << c.nChannel;
     EXPECT_FALSE(m_site.IsDialling());   // the open request went out without a dial-up link
 }
 
@@ -299,10 +299,10 @@ TEST_F(ClientSiteTest, AFailedSourceLeavesNoSourceAndReturnsZero)
 {
     m_factory.bFail = TRUE;
     EXPECT_FALSE(m_site.OpenSession(Record(SESSION_LIVE), "", FALSE, 0, 0, OPEN_KIND_PLAIN));
-    EXPECT_FALSE(m_site.HasSource());
+    EXPECT_FALSE(m_site.Session().HasSource());
     EXPECT_FALSE(m_site.OpenSession(Record(SESSION_LOCAL_FILE), "", FALSE, 0, 0, OPEN_KIND_PLAIN));
     EXPECT_EQ(m_pane.Status(), "File Open Failure");
-    EXPECT_FALSE(m_site.HasSource());
+    EXPECT_FALSE(m_site.Session().HasSource());
 }
 
 struct OwnerMessageCase
@@ -369,18 +369,18 @@ TEST_P(ReconnectRuleTest, OpensTheSameRecordAgainOnlyWhenTheRuleSaysSo)
     m_options.nReconnectInterval = c.nInterval;
     OpenUpToRequest(Record(c.dwMode), c.dwOpenKind);
     Send(WM_SITE_RECONNECT, 0, c.lCode);
-    EXPECT_FALSE(m_site.HasSource());
-    EXPECT_EQ(m_site.IsReconnectPending(), c.bReconnects ? TRUE : FALSE);
+    EXPECT_FALSE(m_site.Session().HasSource());
+    EXPECT_EQ(m_site.Session().IsReconnectPending(), c.bReconnects ? TRUE : FALSE);
     if (!c.bReconnects)
         return;
     ASSERT_TRUE(PumpUntilPosted(m_parent, WM_OPEN_SESSION));
-    EXPECT_FALSE(m_site.IsReconnectPending());
+    EXPECT_FALSE(m_site.Session().IsReconnectPending());
     for (const RecordingParent::Posted& posted : m_parent.posted)
         if (posted.nMessage == WM_OPEN_SESSION)
         {
             EXPECT_EQ(posted.wParam, WPARAM(kPane));
             const SessionRecord* pRecord = reinterpret_cast<const SessionRecord*>(posted.lParam);
-            EXPECT_EQ(pRecord, &m_site.GetSessionRecord());
+            EXPECT_EQ(pRecord, &m_site.Session().Record());
             EXPECT_EQ(pRecord->siteName, CString("Yard"));
             EXPECT_EQ(pRecord->pane, DWORD(kPane));
         }
@@ -404,7 +404,7 @@ TEST_F(ClientSiteTest, AReconnectCodeWithoutItsEndBitChangesNothing)
     m_options.bReconnectAlways = 1;
     OpenUpToRequest(Record(SESSION_LIVE));
     Send(WM_SITE_RECONNECT, 0, 8);
-    EXPECT_TRUE(m_site.HasSource());
+    EXPECT_TRUE(m_site.Session().HasSource());
     EXPECT_TRUE(m_site.IsConnected());
 }
 
@@ -417,7 +417,7 @@ TEST_F(ClientSiteTest, OwnerMessagesDoNothingWhileTheSiteCloses)
     Send(WM_CONNECTION_CLOSED, LINK_DATA, LINK_RESULT_FAILED | LINK_RESULT_TIMEOUT);
     Send(WM_SITE_RECONNECT, 0, 1);
     EXPECT_EQ(m_pane.Status(), strBefore);
-    EXPECT_TRUE(m_site.HasSource());
+    EXPECT_TRUE(m_site.Session().HasSource());
 }
 
 // A seek and a play request raise the pane's decode thread so that it drains the old
@@ -426,9 +426,9 @@ TEST_F(ClientSiteTest, SeekAndPlayRaiseTheDecodeThread)
 {
     OpenUpToRequest(Record(SESSION_PLAYBACK));
     ASSERT_TRUE(m_pane.priorities.empty());
-    m_site.SendCommand(12, 500);
+    m_site.Commands().SendCommand(12, 500);
     EXPECT_TRUE(m_pane.priorities.empty()) << "a seek within 1000 of the position";
-    m_site.SendCommand(12, 50000);
+    m_site.Commands().SendCommand(12, 50000);
     EXPECT_EQ(m_pane.priorities, std::vector<int>{THREAD_PRIORITY_HIGHEST});
 }
 
@@ -445,6 +445,100 @@ TEST_F(ClientSiteTest, ACloseReleasesADecodeThreadWaitingForData)
     m_site.CloseSession(FALSE);
     ASSERT_EQ(result.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     EXPECT_EQ(result.get(), 0);
+}
+
+// A pane whose decode thread really reads the site's feed until a read returns 0;
+// WaitDecodeEnd waits for that thread's end, bounded, and says whether it came.
+class DecodingPane : public FakeVideoPane
+{
+public:
+    ~DecodingPane() override { Join(); }
+
+    BOOL StartDecode(BOOL bLive, BOOL bBFrames, const GUID& clsid, const BYTE* pStart, IPaneFeed* pFeed,
+                     IPictureHook* pHook) override
+    {
+        if (!FakeVideoPane::StartDecode(bLive, bBFrames, clsid, pStart, pFeed, pHook))
+            return FALSE;
+        Join();
+        ::ResetEvent(m_hEnded);
+        m_thread = std::thread([this, pFeed] {
+            BYTE buffer[256];
+            DWORD dwEnd = 0;
+            while (pFeed->ReadStream(buffer, sizeof buffer, &dwEnd) > 0)
+            {
+            }
+            ::SetEvent(m_hEnded);
+        });
+        return TRUE;
+    }
+    // The feed lowers the decode thread's priority as it starts waiting for a paused
+    // playback's resume.
+    void SetDecodePriority(int nPriority) override
+    {
+        FakeVideoPane::SetDecodePriority(nPriority);
+        if (nPriority == THREAD_PRIORITY_NORMAL)
+            ::SetEvent(hWaitsWhilePaused);
+    }
+    void WaitDecodeEnd(BOOL) override
+    {
+        bEndedInTime = ::WaitForSingleObject(m_hEnded, 20000) == WAIT_OBJECT_0;
+        ++nWaits;
+    }
+    void Join()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    bool bEndedInTime = false;
+    int nWaits = 0;
+    HANDLE hWaitsWhilePaused = ::CreateEventA(NULL, TRUE, FALSE, NULL);
+
+private:
+    HANDLE m_hEnded = ::CreateEventA(NULL, TRUE, TRUE, NULL);  // set while no decode thread runs
+    std::thread m_thread;
+};
+
+class DecodeThreadTest : public ClientSiteTest
+{
+protected:
+    void SetUp() override
+    {
+        ClientSiteTest::SetUp();
+        ASSERT_TRUE(m_site.InitSite(&m_parent, kPane, &m_decoding));
+    }
+    void TearDown() override
+    {
+        // Whatever happened, the close releases the feed and the thread ends.
+        m_site.CloseSession(FALSE);
+        m_decoding.Join();
+        m_site.InitSite(&m_parent, kPane, &m_pane);
+        ClientSiteTest::TearDown();
+    }
+
+    DecodingPane m_decoding;
+};
+
+// A format change of a paused playback stops the pane's decoding from a link thread and waits
+// for its end; the decode thread then waits in the feed for the resume: the stop must end
+// that wait too.
+TEST_F(DecodeThreadTest, AFormatChangeWhilePausedEndsTheDecodeThread)
+{
+    OpenUpToRequest(Record(SESSION_PLAYBACK));
+    ASSERT_EQ(m_site.Commands().SendCommand(10, 0), 1);
+    ASSERT_TRUE(m_site.IsSitePaused());
+    IStreamIntakeHost& intake = m_site.IntakeHost();
+    const std::vector<BYTE> start(128, 0);
+    ASSERT_TRUE(intake.StartPaneDecode(start.data(), GUID_NULL, FALSE, FALSE));
+    ASSERT_EQ(::WaitForSingleObject(m_decoding.hWaitsWhilePaused, 20000), WAIT_OBJECT_0);
+    const int nWaitsBefore = m_decoding.nWaits;
+    // The link thread's stop, as the intake makes it on a new stream format.
+    std::future<BOOL> stopped = std::async(std::launch::async, [&intake] { return intake.StopPaneDecode(); });
+    ASSERT_EQ(stopped.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    EXPECT_TRUE(stopped.get());
+    EXPECT_EQ(m_decoding.nWaits, nWaitsBefore + 1);
+    EXPECT_TRUE(m_decoding.bEndedInTime) << "the decode thread still waits in the paused feed";
+    EXPECT_TRUE(m_site.IsSitePaused()) << "the session stays paused";
 }
 
 // ---- Remote copy ----
@@ -594,7 +688,7 @@ TEST_F(RemoteCopyTest, TooFewBytesThenACloseLeavesThePartAndSaysConnectionClosed
     Send(WM_CONNECTION_CLOSED, LINK_DATA, LINK_RESULT_FAILED);
     EXPECT_EQ(m_pane.Status(), "Connection Closed");
     DrainMessages();
-    EXPECT_FALSE(m_site.HasSource());
+    EXPECT_FALSE(m_site.Session().HasSource());
     EXPECT_EQ(CopiedFile("08000002.yrb").size(), 30u);
 }
 
@@ -604,7 +698,7 @@ TEST_F(RemoteCopyTest, AnEmptyListShowsNoAvailableFileListAndEnds)
     EXPECT_EQ(m_prompts.nChoices, 0);
     EXPECT_EQ(m_pane.Status(), "No available File List");
     DrainMessages();
-    EXPECT_FALSE(m_site.HasSource());
+    EXPECT_FALSE(m_site.Session().HasSource());
 }
 
 TEST_F(RemoteCopyTest, NoChoiceEndsAtTheListWithConnectionClosed)
@@ -613,7 +707,7 @@ TEST_F(RemoteCopyTest, NoChoiceEndsAtTheListWithConnectionClosed)
     OpenWithList({{80000, false, 500}}, {0});
     EXPECT_EQ(m_prompts.nChoices, 1);
     EXPECT_TRUE(m_pane.SawStatus("Connection Closed"));
-    EXPECT_FALSE(m_site.HasSource());
+    EXPECT_FALSE(m_site.Session().HasSource());
 }
 
 TEST_F(RemoteCopyTest, AChoiceReturningToAClosedSessionSendsNothing)

@@ -24,7 +24,7 @@ protected:
     {
         std::vector<int> numbers;
         for (const auto& pSite : m_sites)
-            numbers.push_back(pSite->GetVideoPane()->GetFrameNumber());
+            numbers.push_back(pSite->Display().Pane()->GetFrameNumber());
         return numbers;
     }
 
@@ -65,7 +65,7 @@ TEST_F(ClientSiteAllPanesTest, EachOfFourPanesDrawsPicturesOfTheOneSession)
     // Each pane shows a picture (not one colour), and the session's status.
     for (int i = 0; i < kPanes; ++i)
     {
-        CVideoWnd& pane = *m_sites[size_t(i)]->GetVideoWnd();
+        CVideoWnd& pane = *m_sites[size_t(i)]->Display().VideoWnd();
         PaneTest::PumpPaint(pane.m_hWnd);
         std::set<COLORREF> colours;
         for (int y = 20; y < 220; y += 40)
@@ -77,7 +77,7 @@ TEST_F(ClientSiteAllPanesTest, EachOfFourPanesDrawsPicturesOfTheOneSession)
     TestSupport::SaveScreenshot(m_pHost->m_hWnd, "ClientSiteAllPanes");
 
     m_sites[0]->StopSession(TRUE, TRUE, TRUE);
-    EXPECT_FALSE(m_sites[0]->HasSource());
+    EXPECT_FALSE(m_sites[0]->Session().HasSource());
 }
 
 }  // namespace

@@ -41,12 +41,12 @@ TEST_F(ClientSiteBoxesTest, AWrongDataReplyGivesOneBoxOnTheSitesThreadAndEndsThe
     ASSERT_TRUE(
         pSite->OpenSession(Record(SESSION_LIVE, "127.0.24.41", "Simulated", 1), "", FALSE, 0, 0, OPEN_KIND_PLAIN));
     // The control link ends on the reply; the site closes the session and stops its links.
-    ASSERT_TRUE(Pump([&] { return BoxesSaying("Wrong Data") > 0 && !pSite->HasSource(); }))
-        << "status " << LPCTSTR(pSite->GetVideoPane()->GetStatusText());
+    ASSERT_TRUE(Pump([&] { return BoxesSaying("Wrong Data") > 0 && !pSite->Session().HasSource(); }))
+        << "status " << LPCTSTR(pSite->Display().Pane()->GetStatusText());
     EXPECT_EQ(BoxesSaying("Wrong Data"), 1u);
     ASSERT_EQ(m_prompts.Boxes().size(), m_boxes.Count()) << "every box went through the site's prompts";
     ExpectAllOnThisThread();
-    EXPECT_EQ(std::string(LPCTSTR(pSite->GetVideoPane()->GetStatusText())), "Connection Closed");
+    EXPECT_EQ(std::string(LPCTSTR(pSite->Display().Pane()->GetStatusText())), "Connection Closed");
 }
 
 TEST_F(ClientSiteBoxesTest, AnAudioCodecThatCannotBeMadeGivesOneBoxAndThePicturesGoOn)
@@ -61,11 +61,11 @@ TEST_F(ClientSiteBoxesTest, AnAudioCodecThatCannotBeMadeGivesOneBoxAndThePicture
         pSite->OpenSession(Record(SESSION_LIVE, "127.0.24.42", "Simulated", 1), "", FALSE, 0, 0, OPEN_KIND_PLAIN));
     ASSERT_TRUE(Pump(
         [&] {
-            return BoxesSaying("Audio Decoder Loading Failure") > 0 && pSite->GetVideoPane()->GetFrameNumber() > 20;
+            return BoxesSaying("Audio Decoder Loading Failure") > 0 && pSite->Display().Pane()->GetFrameNumber() > 20;
         },
         60000))
-        << "status " << LPCTSTR(pSite->GetVideoPane()->GetStatusText());
-    EXPECT_EQ(std::string(LPCTSTR(pSite->GetVideoPane()->GetStatusText())), "Live");
+        << "status " << LPCTSTR(pSite->Display().Pane()->GetStatusText());
+    EXPECT_EQ(std::string(LPCTSTR(pSite->Display().Pane()->GetStatusText())), "Live");
     pSite->StopSession(TRUE, TRUE, TRUE);
     // The links were joined: whatever they queued is posted already.
     MSG msg;

@@ -66,36 +66,36 @@ TEST_P(ClientSiteClockTest, AdvancesEveryConnectedSiteWhicheverSiteWasMadeFirst)
     const bool bClockFirst = GetParam();
     std::unique_ptr<PaneSite> clock;
     if (bClockFirst)
-        clock = Make(CClientSite::kClockPane);
+        clock = Make(CSitePlayClock::kClockPane);
     std::unique_ptr<PaneSite> live = Make(3);
     std::unique_ptr<PaneSite> idle = Make(4);
     if (!bClockFirst)
-        clock = Make(CClientSite::kClockPane);
+        clock = Make(CSitePlayClock::kClockPane);
 
     OpenUpToRequest(live->site);
     // The running 30 ms timer moves the connected site's clock, in whole periods.
     const DWORD dwStart = ::GetTickCount();
-    while (live->site.GetSiteClock() < 10 * CClientSite::kClockPeriod && ::GetTickCount() - dwStart < 30000)
+    while (live->site.PlayClock().Clock() < 10 * CSitePlayClock::kClockPeriod && ::GetTickCount() - dwStart < 30000)
         ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    EXPECT_GE(live->site.GetSiteClock(), 10 * CClientSite::kClockPeriod);
+    EXPECT_GE(live->site.PlayClock().Clock(), 10 * CSitePlayClock::kClockPeriod);
     // Ticks given by hand add at least their periods (the timer may add more meanwhile).
-    const DWORD dwBefore = live->site.GetSiteClock();
+    const DWORD dwBefore = live->site.PlayClock().Clock();
     for (int i = 0; i < 100; ++i)
-        clock->site.OnClockTimer();
-    EXPECT_GE(live->site.GetSiteClock() - dwBefore, 100 * CClientSite::kClockPeriod);
-    EXPECT_EQ(live->site.GetSiteClock() % CClientSite::kClockPeriod, 0u);
+        clock->site.PlayClock().Tick();
+    EXPECT_GE(live->site.PlayClock().Clock() - dwBefore, 100 * CSitePlayClock::kClockPeriod);
+    EXPECT_EQ(live->site.PlayClock().Clock() % CSitePlayClock::kClockPeriod, 0u);
     // A site whose open request never went out keeps its clock at 0.
-    EXPECT_EQ(idle->site.GetSiteClock(), 0u);
+    EXPECT_EQ(idle->site.PlayClock().Clock(), 0u);
 
     // A destroyed site leaves the clock; the others go on.
     live->site.StopSession(TRUE, TRUE, TRUE);
     live.reset();
     EXPECT_EQ(m_peers.SiteAt(3), nullptr);
     OpenUpToRequest(idle->site);
-    const DWORD dwIdleBefore = idle->site.GetSiteClock();
+    const DWORD dwIdleBefore = idle->site.PlayClock().Clock();
     for (int i = 0; i < 10; ++i)
-        clock->site.OnClockTimer();
-    EXPECT_GE(idle->site.GetSiteClock() - dwIdleBefore, 10 * CClientSite::kClockPeriod);
+        clock->site.PlayClock().Tick();
+    EXPECT_GE(idle->site.PlayClock().Clock() - dwIdleBefore, 10 * CSitePlayClock::kClockPeriod);
     idle->site.StopSession(TRUE, TRUE, TRUE);
 }
 

@@ -28,7 +28,7 @@ protected:
             << "cycle " << nIndex;
         // The pane keeps the number of the last picture it drew; a picture of this session
         // changes it once the stream is shown.
-        IVideoPane& pane = *site.GetVideoPane();
+        IVideoPane& pane = *site.Display().Pane();
         const int nStale = pane.GetFrameNumber();
         ASSERT_TRUE(Pump([&] {
             return std::string(LPCTSTR(pane.GetStatusText())) == "Live" && pane.GetDecodeState() != 0 &&
@@ -37,7 +37,7 @@ protected:
             << "cycle " << nIndex << ": status \"" << LPCTSTR(pane.GetStatusText()) << "\"";
         site.CloseSession(FALSE);
         site.StopSession(FALSE, FALSE, TRUE);
-        ASSERT_FALSE(site.HasSource());
+        ASSERT_FALSE(site.Session().HasSource());
         ++m_nCycles;
     }
 

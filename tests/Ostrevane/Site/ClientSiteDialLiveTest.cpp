@@ -38,17 +38,9 @@ const char kPhone[] = "5550100";
 const char kProgressFirst[] = "Opening the port...";
 const char kConnected[] = "Connect to remote server successfully!\nPlease wait...";
 
-// A site whose dial-up library file can be named by the test (empty: the site's own
-// choice), with its fake pane (which outlives it).
-class DialSite : public CClientSite
-{
-public:
-    CString GetDialUpLibraryFile() override
-    {
-        return strLibrary.empty() ? CClientSite::GetDialUpLibraryFile() : CString(strLibrary.c_str());
-    }
-    std::string strLibrary;
-};
+// A site (its dial-up library file can be named by the test: SetDialUpLibraryFile) with its
+// fake pane (which outlives it).
+using DialSite = CClientSite;
 
 struct SiteWithPane
 {
@@ -186,13 +178,13 @@ TEST_F(ClientSiteDialLiveTest, TwoSitesShareOneLinkAndReachTheRecorderOverIt)
     EXPECT_EQ(LoadedFile(), TestSupport::BesideThisProgram("Fennowrithe2000.dll")) << "Wine reports Windows 6.1";
     EXPECT_TRUE(Saw(firstPane.StatusHistory(), kProgressFirst));
     EXPECT_TRUE(Saw(firstPane.StatusHistory(), kConnected));
-    EXPECT_TRUE(first.HoldsDialLink());
+    EXPECT_TRUE(first.DialLink().HoldsLink());
 
     // The second joins the link without dialling.
     ASSERT_TRUE(second.OpenSession(Record("Second"), kPhone, FALSE, 0, 0, OPEN_KIND_PLAIN)) << secondPane.Status();
     EXPECT_FALSE(Saw(secondPane.StatusHistory(), kProgressFirst));
     EXPECT_FALSE(Saw(secondPane.StatusHistory(), kConnected));
-    EXPECT_TRUE(second.HoldsDialLink());
+    EXPECT_TRUE(second.DialLink().HoldsLink());
     EXPECT_EQ(g_nDialUpUsers, 2);
 
     // Both log on to the recorder on the link.
@@ -202,7 +194,7 @@ TEST_F(ClientSiteDialLiveTest, TwoSitesShareOneLinkAndReachTheRecorderOverIt)
 
     // Stopping one keeps the link for the other; stopping the other hangs up and unloads.
     first.StopSession(FALSE, TRUE, TRUE);
-    EXPECT_FALSE(first.HoldsDialLink());
+    EXPECT_FALSE(first.DialLink().HoldsLink());
     EXPECT_EQ(g_nDialUpUsers, 1);
     EXPECT_NE(::GetModuleHandleA("Fennowrithe2000.dll"), nullptr);
     second.StopSession(FALSE, TRUE, TRUE);
@@ -230,7 +222,7 @@ TEST_F(ClientSiteDialLiveTest, TenReconnectsOfTheLinksOnlyUserDialAgainAndAStopL
         EXPECT_EQ(g_nDialUpUsers, 0);
         EXPECT_EQ(g_hDialUpLibrary, nullptr);
         // The view opens the same record again, with its phone number.
-        const SessionRecord record = site.GetSessionRecord();
+        const SessionRecord record = site.Session().Record();
         {
             std::lock_guard<std::mutex> lock(pane.mutex);
             pane.statusHistory.clear();
@@ -274,13 +266,13 @@ TEST_F(ClientSiteDialLiveTest, ADialThatFailsShowsWhyCreatesNoSourceAndFreesTheL
         {
             strFile = TestSupport::BesideThisProgram(c.pszLibrary);
             ASSERT_NE(::GetFileAttributesA(strFile.c_str()), INVALID_FILE_ATTRIBUTES) << strFile;
-            site.strLibrary = strFile;
+            site.SetDialUpLibraryFile(strFile.c_str());
         }
         EXPECT_FALSE(site.OpenSession(Record("Failing"), kPhone, FALSE, 0, 0, OPEN_KIND_PLAIN));
         EXPECT_EQ(pane.Status(), c.pszText);
         EXPECT_EQ(factory.nCreated, 0);
-        EXPECT_FALSE(site.HasSource());
-        EXPECT_FALSE(site.HoldsDialLink());
+        EXPECT_FALSE(site.Session().HasSource());
+        EXPECT_FALSE(site.DialLink().HoldsLink());
         EXPECT_FALSE(site.IsDialling());
         EXPECT_EQ(g_nDialUpUsers, 0);
         EXPECT_EQ(g_hDialUpLibrary, nullptr);

@@ -69,7 +69,7 @@ TEST_F(ClientSiteLiveTest, ALiveStreamFromTheSimulatorIsShownPausedAndRunAgain)
     site.SetOperatorPrompts(&prompts);
     ASSERT_TRUE(site.CreateSiteWindow(m_pHost.get()));
     ASSERT_TRUE(site.InitSite(m_pHost.get(), 3, m_pImages->Get(), FALSE));
-    site.MoveVideo(0, 0, 320, 240, TRUE);
+    site.Display().MoveVideo(0, 0, 320, 240, TRUE);
 
     SessionRecord record;
     record.mode = SESSION_LIVE;
@@ -80,7 +80,7 @@ TEST_F(ClientSiteLiveTest, ALiveStreamFromTheSimulatorIsShownPausedAndRunAgain)
     record.channel = 1;   // present, connected, neither watched nor protected
     ASSERT_TRUE(site.OpenSession(record, "", FALSE, 0, 0, OPEN_KIND_PLAIN));
 
-    IVideoPane& pane = *site.GetVideoPane();
+    IVideoPane& pane = *site.Display().Pane();
     std::vector<std::string> seen;
     auto note = [&] {
         const std::string text = LPCTSTR(pane.GetStatusText());
@@ -107,26 +107,26 @@ TEST_F(ClientSiteLiveTest, ALiveStreamFromTheSimulatorIsShownPausedAndRunAgain)
     }
 
     // The picture: not one colour.
-    PaneTest::PumpPaint(site.GetVideoWnd()->m_hWnd);
+    PaneTest::PumpPaint(site.Display().VideoWnd()->m_hWnd);
     std::set<COLORREF> colours;
     for (int y = 20; y < 220; y += 40)
         for (int x = 20; x < 300; x += 40)
-            colours.insert(PaneTest::VideoPaneTest::PixelAt(*site.GetVideoWnd(), x, y));
+            colours.insert(PaneTest::VideoPaneTest::PixelAt(*site.Display().VideoWnd(), x, y));
     EXPECT_GT(colours.size(), 2u);
-    TestSupport::SaveScreenshot(site.GetVideoWnd()->m_hWnd, "ClientSiteLive");
+    TestSupport::SaveScreenshot(site.Display().VideoWnd()->m_hWnd, "ClientSiteLive");
 
     // Pause: 0x20008 with 0 and the pane parks; resume: with 1 and pictures flow again.
-    ASSERT_EQ(site.SendCommand(10, 0), 1);
+    ASSERT_EQ(site.Commands().SendCommand(10, 0), 1);
     ASSERT_TRUE(PaneTest::PumpUntil([&] { return PausePayloads(recorder) == std::vector<int>{0}; }, 10000));
     EXPECT_EQ(std::string(LPCTSTR(pane.GetStatusText())), "Pause");
     EXPECT_TRUE(pane.IsPaused());
-    ASSERT_EQ(site.SendCommand(10, 0), 1);
+    ASSERT_EQ(site.Commands().SendCommand(10, 0), 1);
     ASSERT_TRUE(PaneTest::PumpUntil([&] { return PausePayloads(recorder) == std::vector<int>{0, 1}; }, 10000));
     const int nFramesAtResume = pane.GetFrameNumber();
     EXPECT_TRUE(PaneTest::PumpUntil([&] { return pane.GetFrameNumber() > nFramesAtResume + 5; }, 60000));
 
     site.StopSession(TRUE, TRUE, TRUE);
-    EXPECT_FALSE(site.HasSource());
+    EXPECT_FALSE(site.Session().HasSource());
 }
 
 }  // namespace

@@ -108,11 +108,11 @@ TEST_F(ClientSitePasswordTest, AWrongPasswordSaysSoAndSchedulesAReconnect)
     StatusTrail trail(Pane());
     ASSERT_TRUE(PaneTest::PumpUntil([&] {
         trail.Note();
-        return Site().IsReconnectPending() != FALSE;
+        return Site().Session().IsReconnectPending() != FALSE;
     }, kStreamBoundMs)) << trail.Text();
     EXPECT_TRUE(driver.RanAllSteps());
     EXPECT_EQ(Status(), "Password is incorrect") << trail.Text();
-    EXPECT_FALSE(Site().HasSource());
+    EXPECT_FALSE(Site().Session().HasSource());
     EXPECT_TRUE(PayloadsOf(m_recorder, ControlRequestStart).empty());
     EXPECT_EQ(Pane().GetFrameNumber(), 0);
 }
@@ -132,14 +132,14 @@ TEST_F(ClientSitePasswordTest, ClosingTheSessionEndsAnOpenPromptAndSendsNothingM
         Site().StopSession(TRUE, TRUE, TRUE);
     });
     ASSERT_NO_FATAL_FAILURE(OpenLive("127.0.24.22"));
-    ASSERT_TRUE(PaneTest::PumpUntil([&] { return driver.RanAllSteps() && !Site().HasSource(); }, kStreamBoundMs));
+    ASSERT_TRUE(PaneTest::PumpUntil([&] { return driver.RanAllSteps() && !Site().Session().HasSource(); }, kStreamBoundMs));
     // The prompt is gone, its links too; nothing went out after the close.
     ASSERT_TRUE(m_recorder.WaitForClosedConnections(RecorderSim::SimLink::Control, 1, kStreamBoundMs));
     EXPECT_FALSE(AnyDialogShown());
     EXPECT_EQ(m_recorder.Requests().size(), nRequestsAtClose);
     EXPECT_TRUE(PayloadsOf(m_recorder, ControlRequestStart).empty());
     EXPECT_NE(Status(), "Password is incorrect");
-    EXPECT_FALSE(Site().IsReconnectPending());
+    EXPECT_FALSE(Site().Session().IsReconnectPending());
 }
 
 }  // namespace

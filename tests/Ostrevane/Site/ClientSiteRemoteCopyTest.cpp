@@ -42,8 +42,8 @@ protected:
         record.startTime.wMonth = 6;
         record.startTime.wDay = 1;
         ASSERT_TRUE(site.OpenSession(record, "", FALSE, 0, 0, OPEN_KIND_PLAIN));
-        ASSERT_TRUE(Pump([&] { return !ReconnectsOf(site).empty() && !site.HasSource(); }, 60000))
-            << "status \"" << LPCTSTR(site.GetVideoPane()->GetStatusText()) << "\"";
+        ASSERT_TRUE(Pump([&] { return !ReconnectsOf(site).empty() && !site.Session().HasSource(); }, 60000))
+            << "status \"" << LPCTSTR(site.Display().Pane()->GetStatusText()) << "\"";
     }
 
     std::string Copied(const std::string& name) const { return m_folder.ReadFile("Gate\\20240601\\" + name); }
@@ -113,10 +113,10 @@ TEST_F(ClientSiteRemoteCopyTest, TwoOfThreeListedFilesAreCopiedByteForByte)
     EXPECT_TRUE(third == Served(files[2])) << "12000502D.yrb differs from what the recorder served";
     EXPECT_FALSE(m_folder.Exists("Gate\\20240601\\11300002.yrb"));
 
-    EXPECT_EQ(std::string(LPCTSTR(pSite->GetVideoPane()->GetStatusText())), "Remote Copy Completed.");
+    EXPECT_EQ(std::string(LPCTSTR(pSite->Display().Pane()->GetStatusText())), "Remote Copy Completed.");
     EXPECT_EQ(ReconnectsOf(*pSite), std::vector<LPARAM>{1});
     EXPECT_EQ(m_boxes.Count(), 0u);
-    TestSupport::SaveScreenshot(pSite->GetVideoWnd()->m_hWnd, "ClientSiteRemoteCopy");
+    TestSupport::SaveScreenshot(pSite->Display().VideoWnd()->m_hWnd, "ClientSiteRemoteCopy");
 }
 
 TEST_F(ClientSiteRemoteCopyTest, AnEmptyListEndsWithoutAskingOrWriting)
@@ -127,7 +127,7 @@ TEST_F(ClientSiteRemoteCopyTest, AnEmptyListEndsWithoutAskingOrWriting)
     CopyAndWaitForTheEnd(*pSite);
 
     EXPECT_EQ(m_prompts.nChoices, 0);
-    EXPECT_EQ(std::string(LPCTSTR(pSite->GetVideoPane()->GetStatusText())), "No available File List");
+    EXPECT_EQ(std::string(LPCTSTR(pSite->Display().Pane()->GetStatusText())), "No available File List");
     EXPECT_EQ(ReconnectsOf(*pSite), std::vector<LPARAM>{1});
     EXPECT_TRUE(RequestsOf(ControlRequestOpenPlayback).empty());
     EXPECT_FALSE(m_folder.Exists("Gate"));
@@ -156,7 +156,7 @@ TEST_P(ClientSiteCopyEndingTest, EndsTheSessionAsItMust)
     const std::string copied = Copied("08000002.yrb");
     EXPECT_EQ(copied.size(), c.nFileBytes);
     EXPECT_TRUE(copied == Served(m_scenario.recorder.files[0])) << "the file is not what the recorder served";
-    EXPECT_EQ(std::string(LPCTSTR(pSite->GetVideoPane()->GetStatusText())), c.pszStatus);
+    EXPECT_EQ(std::string(LPCTSTR(pSite->Display().Pane()->GetStatusText())), c.pszStatus);
     EXPECT_EQ(ReconnectsOf(*pSite), std::vector<LPARAM>{1});
     EXPECT_EQ(RequestsOf(ControlRequestOpenPlayback).size(), 1u);
 }

@@ -44,7 +44,7 @@ TEST_F(ClientSiteSnapshotLiveTest, APausedLiveSiteSavesItsPictureWhereTheDialogS
     ASSERT_TRUE(StartRecorder("127.0.24.13", "live"));
     auto pSite = MakeSite(3, 0, 0, 320, 240);
     ASSERT_TRUE(pSite->OpenSession(Record(SESSION_LIVE, "127.0.24.13", "Gate", 1), "", FALSE, 0, 0, OPEN_KIND_PLAIN));
-    CVideoWnd& pane = *pSite->GetVideoWnd();
+    CVideoWnd& pane = *pSite->Display().VideoWnd();
     ASSERT_TRUE(Pump([&] { return pane.GetFrameNumber() > 10; }, 60000)) << "frames " << pane.GetFrameNumber();
 
     // A running pane saves nothing.
@@ -52,7 +52,7 @@ TEST_F(ClientSiteSnapshotLiveTest, APausedLiveSiteSavesItsPictureWhereTheDialogS
     EXPECT_FALSE(pSite->SaveSnapshot());
     EXPECT_FALSE(folder.Exists("running.bmp"));
 
-    ASSERT_EQ(pSite->SendCommand(10, 0), 1);
+    ASSERT_EQ(pSite->Commands().SendCommand(10, 0), 1);
     ASSERT_TRUE(Pump([&] { return pane.IsPaused() && pane.HasConvertedPicture(); }, 20000));
     m_prompts.strSnapshotPath = folder.PathOf("gate.bmp");
     ASSERT_TRUE(pSite->SaveSnapshot());

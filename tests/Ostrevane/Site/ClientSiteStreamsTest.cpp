@@ -88,10 +88,10 @@ TEST_F(ClientSiteStreamsTest, ALiveStreamPlaysItsSoundAndShowsTheRecordersTime)
         return nMoves >= 3;
     }, kStreamBoundMs)) << nMoves << " moves; boxes " << m_boxes.Boxes().size();
     EXPECT_TRUE(pAudio->GetDecoder() != nullptr);
-    TestSupport::SaveScreenshot(Site().GetVideoWnd()->m_hWnd, "ClientSiteLiveWithSound");
+    TestSupport::SaveScreenshot(Site().Display().VideoWnd()->m_hWnd, "ClientSiteLiveWithSound");
 
     Site().StopSession(TRUE, TRUE, TRUE);
-    EXPECT_FALSE(Site().HasSource());
+    EXPECT_FALSE(Site().Session().HasSource());
 }
 
 TEST_F(ClientSiteStreamsTest, PlaybackRequestsAreByteExactAndAStepShowsOnePicture)
@@ -132,18 +132,18 @@ TEST_F(ClientSiteStreamsTest, PlaybackRequestsAreByteExactAndAStepShowsOnePictur
 
     // A seek 20 s ahead: the request carries the target, the recorder moves on and the
     // site shows pictures from there.
-    const DWORD dwBefore = Site().GetPlaybackPosition();
+    const DWORD dwBefore = Site().Commands().GetPosition();
     EXPECT_GT(dwBefore, 0u);
     const DWORD dwTarget = dwBefore + 20000;
-    ASSERT_EQ(Site().SendCommand(12, INT_PTR(dwTarget)), 1);
+    ASSERT_EQ(Site().Commands().SendCommand(12, INT_PTR(dwTarget)), 1);
     ASSERT_TRUE(PaneTest::PumpUntil([&] { return !PayloadsOf(m_recorder, ControlRequestSeek).empty(); }, 10000));
     EXPECT_EQ(PayloadsOf(m_recorder, ControlRequestSeek), std::vector<Bytes>{Big32(dwTarget)});
     ASSERT_TRUE(PaneTest::PumpUntil([&] { return !Site().IsSeeking() && Status() == "Playback"; }, kStreamBoundMs))
         << Status();
     EXPECT_EQ(m_recorder.Streamer().SeeksDone(), 1u);
-    EXPECT_GE(Site().GetPlaybackPosition() + 999, dwTarget);
+    EXPECT_GE(Site().Commands().GetPosition() + 999, dwTarget);
     // A seek to within 1000 of where it stands is no seek.
-    ASSERT_EQ(Site().SendCommand(12, INT_PTR(Site().GetPlaybackPosition() + 500)), 1);
+    ASSERT_EQ(Site().Commands().SendCommand(12, INT_PTR(Site().Commands().GetPosition() + 500)), 1);
     EXPECT_EQ(PayloadsOf(m_recorder, ControlRequestSeek).size(), 1u);
 
     // Play and scan carry the position the site stood at and the direction flag.
@@ -158,9 +158,9 @@ TEST_F(ClientSiteStreamsTest, PlaybackRequestsAreByteExactAndAStepShowsOnePictur
         SCOPED_TRACE(move.nId);
         ASSERT_TRUE(PaneTest::PumpUntil([&] { return !Site().IsSeeking(); }, kStreamBoundMs));
         const size_t nBefore = PayloadsOf(m_recorder, move.dwCode).size();
-        const DWORD dwFrom = Site().GetPlaybackPosition();
-        ASSERT_EQ(Site().SendCommand(move.nId, 0), 1);
-        const DWORD dwTo = Site().GetPlaybackPosition();
+        const DWORD dwFrom = Site().Commands().GetPosition();
+        ASSERT_EQ(Site().Commands().SendCommand(move.nId, 0), 1);
+        const DWORD dwTo = Site().Commands().GetPosition();
         ASSERT_TRUE(PaneTest::PumpUntil([&] { return PayloadsOf(m_recorder, move.dwCode).size() == nBefore + 1; },
                                         10000));
         const Bytes payload = PayloadsOf(m_recorder, move.dwCode).back();
@@ -169,21 +169,21 @@ TEST_F(ClientSiteStreamsTest, PlaybackRequestsAreByteExactAndAStepShowsOnePictur
         EXPECT_GE(dwSent, dwFrom);
         EXPECT_LE(dwSent, dwTo);
         EXPECT_EQ(payload[4], move.byFlag);
-        EXPECT_EQ(Site().GetPlayMode(), DWORD(move.nId));
+        EXPECT_EQ(Site().Commands().GetPumpMode(), DWORD(move.nId));
     }
     ASSERT_TRUE(PaneTest::PumpUntil([&] { return !Site().IsSeeking() && Status() == "Playback"; }, kStreamBoundMs))
         << Status();
 
     // Single steps: the first holds the pane, each one after it shows one more picture.
-    ASSERT_EQ(Site().SendCommand(17, 0), 1);
+    ASSERT_EQ(Site().Commands().SendCommand(17, 0), 1);
     EXPECT_EQ(Status(), "Pause");
-    EXPECT_EQ(Site().GetPlayMode(), DWORD(PUMP_STEPPED));
+    EXPECT_EQ(Site().Commands().GetPumpMode(), DWORD(PUMP_STEPPED));
     ASSERT_TRUE(PaneTest::PumpUntil([&] { return Pane().IsPaused() != FALSE; }, kStreamBoundMs));
     int nFrames = Pane().GetFrameNumber();
     for (int nStep = 0; nStep < 3; ++nStep)
     {
         SCOPED_TRACE(nStep);
-        ASSERT_EQ(Site().SendCommand(17, 0), 1);
+        ASSERT_EQ(Site().Commands().SendCommand(17, 0), 1);
         ASSERT_TRUE(PaneTest::PumpUntil([&] { return Pane().GetFrameNumber() > nFrames; }, kStreamBoundMs));
         // The first step after the hold may still show a picture decoded before it.
         if (nStep > 0)
@@ -192,10 +192,10 @@ TEST_F(ClientSiteStreamsTest, PlaybackRequestsAreByteExactAndAStepShowsOnePictur
         }
         nFrames = Pane().GetFrameNumber();
     }
-    TestSupport::SaveScreenshot(Site().GetVideoWnd()->m_hWnd, "ClientSitePlaybackStepped");
+    TestSupport::SaveScreenshot(Site().Display().VideoWnd()->m_hWnd, "ClientSitePlaybackStepped");
 
     Site().StopSession(TRUE, TRUE, TRUE);
-    EXPECT_FALSE(Site().HasSource());
+    EXPECT_FALSE(Site().Session().HasSource());
 }
 
 TEST_F(ClientSiteStreamsTest, AFileRecordedFromTheSimulatorPlaysAndStoppingSaysPlayStopped)
@@ -224,11 +224,11 @@ TEST_F(ClientSiteStreamsTest, AFileRecordedFromTheSimulatorPlaysAndStoppingSaysP
     const std::regex fileTime(R"(2024 / 05 / 17 01: 45: 3\d PM \(.*\))");
     EXPECT_TRUE(PaneTest::PumpUntil([&] { return std::regex_match(ShownTime(), fileTime); }, kStreamBoundMs))
         << "\"" << ShownTime() << "\"";
-    TestSupport::SaveScreenshot(Site().GetVideoWnd()->m_hWnd, "ClientSiteRecordedFile");
+    TestSupport::SaveScreenshot(Site().Display().VideoWnd()->m_hWnd, "ClientSiteRecordedFile");
 
     Site().StopSession(FALSE, FALSE, FALSE);
     EXPECT_EQ(Status(), "Play Stopped");
-    EXPECT_FALSE(Site().HasSource());
+    EXPECT_FALSE(Site().Session().HasSource());
 
     // The file, its day and site folders and the folder itself.
     std::wstring remove = path;

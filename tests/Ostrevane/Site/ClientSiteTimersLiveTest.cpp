@@ -87,8 +87,8 @@ protected:
         m_site->SetOperatorPrompts(&m_prompts);
         ASSERT_TRUE(m_site->CreateSiteWindow(m_pHost.get()));
         // Pane 15: its site runs the 30 ms clock that the pacing follows.
-        ASSERT_TRUE(m_site->InitSite(m_pHost.get(), CClientSite::kClockPane, m_pImages->Get(), FALSE));
-        m_site->MoveVideo(0, 0, 320, 240, TRUE);
+        ASSERT_TRUE(m_site->InitSite(m_pHost.get(), CSitePlayClock::kClockPane, m_pImages->Get(), FALSE));
+        m_site->Display().MoveVideo(0, 0, 320, 240, TRUE);
     }
 
     void TearDown() override
@@ -124,7 +124,7 @@ protected:
     // Pumps until the pane says "Live", keeping every status it showed on the way.
     bool WaitForLive(DWORD dwTimeoutMs = 60000)
     {
-        IVideoPane& pane = *m_site->GetVideoPane();
+        IVideoPane& pane = *m_site->Display().Pane();
         return PaneTest::PumpUntil([&] {
             const std::string text = LPCTSTR(pane.GetStatusText());
             if (m_statuses.empty() || m_statuses.back() != text)
@@ -147,18 +147,18 @@ protected:
     CaptionRecorder Captions()
     {
         CaptionRecorder captions;
-        m_site->GetVideoWnd()->LayoutPaneCaptions(captions);
+        m_site->Display().VideoWnd()->LayoutPaneCaptions(captions);
         return captions;
     }
 
     // Pure red pixels on the screen inside the pane's rectangle rc (window coordinates).
     int RedPixels(const CRect& rc)
     {
-        PaneTest::PumpPaint(m_site->GetVideoWnd()->m_hWnd);
+        PaneTest::PumpPaint(m_site->Display().VideoWnd()->m_hWnd);
         int nRed = 0;
         for (int y = rc.top; y < rc.bottom; ++y)
             for (int x = rc.left; x < rc.right; ++x)
-                nRed += PaneTest::ColourNear(PixelAt(*m_site->GetVideoWnd(), x, y), RGB(255, 0, 0), 8) ? 1 : 0;
+                nRed += PaneTest::ColourNear(PixelAt(*m_site->Display().VideoWnd(), x, y), RGB(255, 0, 0), 8) ? 1 : 0;
         return nRed;
     }
 
@@ -166,7 +166,7 @@ protected:
     {
         for (const PaneTest::PaneHost::Message& message : m_pHost->messages)
             if (message.nMessage == WM_SITE_NOTIFY && message.wParam == nCode &&
-                message.lParam == LPARAM(CClientSite::kClockPane))
+                message.lParam == LPARAM(CSitePlayClock::kClockPane))
                 return true;
         return false;
     }
@@ -189,26 +189,26 @@ TEST_F(ClientSiteTimersLiveTest, ARealTimeStreamIsShownAfterHalfBufTimeAndItsBuf
     ASSERT_NO_FATAL_FAILURE(OpenLive("127.0.25.2", "live", true));
     // Pacing on, as the view does for a "RealTime" session right after its open.
     m_site->ToggleRealTime();
-    ASSERT_TRUE(m_site->IsRealTime());
+    ASSERT_TRUE(m_site->Timers().IsRealTime());
 
     ASSERT_TRUE(WaitForLive()) << "statuses " << Statuses();
     EXPECT_NE(std::find(m_statuses.begin(), m_statuses.end(), "Buffering ..."), m_statuses.end()) << Statuses();
     // Shown with the first unit past half of BufTime: more than 1000 ms of stream queued, and
     // not a unit more.
-    const DWORD dwSpan = m_site->GetShownStreamSpan();
+    const DWORD dwSpan = m_site->PlayClock().ShownStreamSpan();
     EXPECT_GT(dwSpan, dwHalfBufTime);
     EXPECT_LE(dwSpan, dwHalfBufTime + UnitInterval());
 
     // The buffered pictures and those after them: presented by the pacing, held back while
     // early (the clock starts at the head of the buffer), never dropped as late.
-    CVideoWnd& pane = *m_site->GetVideoWnd();
+    CVideoWnd& pane = *m_site->Display().VideoWnd();
     const LONG nBuffered = LONG(dwSpan / UnitInterval()) + 1;
     ASSERT_TRUE(PaneTest::PumpUntil([&] { return pane.GetPacedPresentCount() >= nBuffered + 10; }, 60000))
         << "presented " << pane.GetPacedPresentCount() << ", dropped " << pane.GetLateDropCount() << ", clock "
-        << m_site->GetSiteClock();
+        << m_site->PlayClock().Clock();
     EXPECT_EQ(pane.GetLateDropCount(), 0);
     EXPECT_GT(pane.GetPaceWaitCount(), 0) << "the pictures were paced against the clock";
-    EXPECT_GE(m_site->GetSiteClock(), DWORD(nBuffered) * UnitInterval()) << "pane 15's clock runs";
+    EXPECT_GE(m_site->PlayClock().Clock(), DWORD(nBuffered) * UnitInterval()) << "pane 15's clock runs";
     TestSupport::SaveScreenshot(pane.m_hWnd, "ClientSiteRealTimeBuffered");
 }
 
@@ -220,10 +220,10 @@ TEST_F(ClientSiteTimersLiveTest, ABurstIsShownAsSoonAsHalfBufTimeOfStreamHasArri
     const DWORD dwHalfBufTime = 500;
     ASSERT_NO_FATAL_FAILURE(OpenLive("127.0.25.3", "live-burst", false));
     ASSERT_TRUE(WaitForLive()) << "statuses " << Statuses();
-    const DWORD dwSpan = m_site->GetShownStreamSpan();
+    const DWORD dwSpan = m_site->PlayClock().ShownStreamSpan();
     EXPECT_GT(dwSpan, dwHalfBufTime);
     EXPECT_LE(dwSpan, dwHalfBufTime + UnitInterval());
-    CVideoWnd& pane = *m_site->GetVideoWnd();
+    CVideoWnd& pane = *m_site->Display().VideoWnd();
     const LONG nBuffered = LONG(dwSpan / UnitInterval()) + 1;
     ASSERT_TRUE(PaneTest::PumpUntil([&] { return pane.GetPacedPresentCount() >= nBuffered; }, 60000))
         << "presented " << pane.GetPacedPresentCount();
@@ -240,10 +240,10 @@ TEST_F(ClientSiteTimersLiveTest, ARecordersAlarmTurnsTheCaptionsRedWithItsTextUn
     m_options.nSensorMode = SENSOR_MODE_FIXED_TIME;
     m_options.nSensorTime = 1;
     ASSERT_NO_FATAL_FAILURE(OpenLive("127.0.25.4", "live-alarm", true));
-    CVideoWnd& pane = *m_site->GetVideoWnd();
+    CVideoWnd& pane = *m_site->Display().VideoWnd();
 
     ASSERT_TRUE(PaneTest::PumpUntil([&] { return pane.IsAlarmOn() && NotifiedView(CSiteAlarm::kNotifyAlarmOn); }, 30000));
-    EXPECT_TRUE(m_site->IsAlarmActive());
+    EXPECT_TRUE(m_site->Timers().IsAlarmActive());
     EXPECT_EQ(CSiteAlarm::GetActiveAlarmCount(), 1);
     const CaptionRecorder during = Captions();
     EXPECT_EQ(during.ColourOf(RecorderSim::kLiveAlarmText), kCaptionRed);
@@ -262,7 +262,7 @@ TEST_F(ClientSiteTimersLiveTest, ARecordersAlarmTurnsTheCaptionsRedWithItsTextUn
     // "SensorTime" 1 s, whatever the recorder's 30 s: timer 101 ends the alarm.
     ASSERT_TRUE(PaneTest::PumpUntil([&] { return NotifiedView(CSiteAlarm::kNotifyAlarmOff); }, 30000));
     EXPECT_FALSE(pane.IsAlarmOn());
-    EXPECT_FALSE(m_site->IsAlarmActive());
+    EXPECT_FALSE(m_site->Timers().IsAlarmActive());
     EXPECT_EQ(CSiteAlarm::GetActiveAlarmCount(), 0);
     const CaptionRecorder after = Captions();
     EXPECT_EQ(after.Find(RecorderSim::kLiveAlarmText), nullptr);

@@ -63,7 +63,7 @@ protected:
         pSite->SetPeers(&m_peers);
         EXPECT_TRUE(pSite->CreateSiteWindow(m_pHost.get()));
         EXPECT_TRUE(pSite->InitSite(m_pHost.get(), nPane, m_pImages->Get(), FALSE));
-        pSite->MoveVideo(x, y, w, h, TRUE);
+        pSite->Display().MoveVideo(x, y, w, h, TRUE);
         return pSite;
     }
 

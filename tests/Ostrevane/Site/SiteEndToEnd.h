@@ -141,25 +141,25 @@ protected:
             m_pSite->SetOperatorPrompts(pPrompts);
         ASSERT_TRUE(m_pSite->CreateSiteWindow(m_pHost.get()));
         ASSERT_TRUE(m_pSite->InitSite(m_pHost.get(), 3, m_pImages->Get(), FALSE));
-        m_pSite->MoveVideo(0, 0, 320, 240, TRUE);
+        m_pSite->Display().MoveVideo(0, 0, 320, 240, TRUE);
     }
     static SessionRecord Record(DWORD dwMode, const char* pszServer, DWORD dwChannel)
     {
         return SessionTest::SimulatorSessionRecord(dwMode, pszServer, dwChannel);
     }
     CClientSite& Site() { return *m_pSite; }
-    IVideoPane& Pane() { return *m_pSite->GetVideoPane(); }
+    IVideoPane& Pane() { return *m_pSite->Display().Pane(); }
     std::string Status() { return LPCTSTR(Pane().GetStatusText()); }
-    std::string ShownTime() { return LPCTSTR(m_pSite->GetVideoWnd()->GetDisplayedTime()); }
+    std::string ShownTime() { return LPCTSTR(m_pSite->Display().VideoWnd()->GetDisplayedTime()); }
     // The number of distinct colours on a grid over the pane's picture, once it was painted.
     size_t PictureColours()
     {
-        PaneTest::PumpPaint(m_pSite->GetVideoWnd()->m_hWnd);
+        PaneTest::PumpPaint(m_pSite->Display().VideoWnd()->m_hWnd);
         std::vector<COLORREF> colours;
         for (int y = 20; y < 220; y += 40)
             for (int x = 20; x < 300; x += 40)
             {
-                const COLORREF colour = PaneTest::VideoPaneTest::PixelAt(*m_pSite->GetVideoWnd(), x, y);
+                const COLORREF colour = PaneTest::VideoPaneTest::PixelAt(*m_pSite->Display().VideoWnd(), x, y);
                 if (std::find(colours.begin(), colours.end(), colour) == colours.end())
                     colours.push_back(colour);
             }

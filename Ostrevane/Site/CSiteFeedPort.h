@@ -1,0 +1,32 @@
+#pragma once
+// CSiteFeedPort: what the pane's feed (CSiteFeed) reaches of the rest of the site on the decode
+// thread (ISiteFeedHost): the time caption made from each unit's time, the decode thread's
+// priority while a playback is paused, and whether a playback is paced.
+
+#include "CSiteFeed.h"
+
+class CSiteCommands;
+class CSiteDisplay;
+class CStreamIntake;
+
+class CSiteFeedPort : public ISiteFeedHost
+{
+public:
+    CSiteFeedPort(const SiteFlags& flags, CSiteDisplay& display, CStreamIntake& intake, const CSiteCommands& commands);
+
+    CSiteFeedPort(const CSiteFeedPort&) = delete;
+    CSiteFeedPort& operator=(const CSiteFeedPort&) = delete;
+
+    // The time caption: the stream header the intake keeps plus the unit's seconds, with the
+    // date and the header's second text outside live; the time it shows goes back to the
+    // intake (printing uses it).
+    void OnUnitTaken(DWORD dwTag) override;
+    void LowerDecodePriority() override;
+    BOOL PacesPlayback() override;
+
+private:
+    const SiteFlags& m_flags;
+    CSiteDisplay& m_display;
+    CStreamIntake& m_intake;
+    const CSiteCommands& m_commands;
+};
