@@ -1,5 +1,7 @@
 #include "CViewSiteSet.h"
 
+#include "CSingleLock.h"
+
 #include "ViewSiteSet.h"
 
 #include <algorithm>
@@ -328,10 +330,10 @@ void CViewSiteSet::GetOverlayValues(int nPane, int values[3]) const
 DWORD CViewSiteSet::GetChannelCapability(int nPane)
 {
     CClientSite& site = Site(nPane);
-    const int nChannel = site.GetCurrentChannel();
+    const int nChannel = site.Commands().GetChannel();
     if (nChannel < 0 || nChannel >= RECORDER_MAX_CHANNELS)
         return 0;
-    CRecorderInfo::ChannelWords words[RECORDER_MAX_CHANNELS] = {};
-    site.CopyRecorderState(words, nullptr);
-    return words[nChannel].dwFirst;
+    CStreamIntake& intake = site.GetIntake();
+    CSingleLock lock(&intake.RecorderLock(), TRUE);
+    return intake.RecorderInfo().GetChannelWords()[nChannel].dwFirst;
 }

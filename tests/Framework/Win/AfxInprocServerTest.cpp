@@ -33,7 +33,9 @@ TEST(AfxInprocServerTest, APinnedLibraryOutlivesItsLastFreeAndAnUnpinnedOneDoesN
         const FakeObject object = {reinterpret_cast<const void*>(::GetProcAddress(hModule, library.pszExport))};
         ASSERT_NE(object.pTable, nullptr) << library.pszExport;
         if (bPin)
+        {
             EXPECT_TRUE(AfxPinInprocServer(&object));
+        }
         ::FreeLibrary(hModule);
         EXPECT_EQ(::GetModuleHandleA(library.pszName) != NULL, bPin) << library.pszName;
     }

@@ -123,7 +123,7 @@ protected:
 
     CPellisarView& View() { return *m_frame.View(); }
     CClientSite& Site(int nPane) { return dynamic_cast<CViewSiteSet&>(View().GetPanes()).Site(nPane); }
-    std::string Status(int nPane) { return static_cast<LPCTSTR>(Site(nPane).GetVideoPane()->GetStatusText()); }
+    std::string Status(int nPane) { return static_cast<LPCTSTR>(Site(nPane).Display().Pane()->GetStatusText()); }
     CListCtrl& Rows() { return View().GetEventList().GetList(); }
 
     // The first pane showing the recorder's channel, or -1.
@@ -131,8 +131,8 @@ protected:
     {
         for (int p = 0; p < 16; ++p)
         {
-            const SessionRecord& record = Site(p).GetSessionRecord();
-            if (Site(p).HasSource() && record.server == kRecorderAddress && record.channel == dwChannel)
+            const SessionRecord& record = Site(p).Session().Record();
+            if (Site(p).Session().HasSource() && record.server == kRecorderAddress && record.channel == dwChannel)
                 return p;
         }
         return -1;
@@ -205,7 +205,7 @@ TEST_F(EventServerView, APushedSensorEventListsOpensAndLogsItsCamera)
     int nPane = -1;
     ASSERT_TRUE(PaneTest::PumpUntil([&] { return (nPane = PaneOfChannel(4)) >= 0; }, 20000));
     EXPECT_EQ(0, nPane) << "the first free pane";
-    EXPECT_STREQ("Gate", Site(nPane).GetSessionRecord().siteName);
+    EXPECT_STREQ("Gate", Site(nPane).Session().Record().siteName);
     ASSERT_TRUE(PaneTest::PumpUntil([&] { return Status(nPane) == "Live"; }, 60000)) << Status(nPane);
     bool bAskedForIndex3 = false;
     for (const RecorderSim::SimRequest& request : m_recorder.Requests())
@@ -215,7 +215,7 @@ TEST_F(EventServerView, APushedSensorEventListsOpensAndLogsItsCamera)
     EXPECT_EQ(-1, PaneOfChannel(1)) << "only the event's channel opens";
 
     // The pane shows the video.
-    CWnd* pPaneWnd = dynamic_cast<CWnd*>(Site(nPane).GetVideoPane());
+    CWnd* pPaneWnd = dynamic_cast<CWnd*>(Site(nPane).Display().Pane());
     ASSERT_NE(nullptr, pPaneWnd);
     RECT paneRect;
     pPaneWnd->GetWindowRect(&paneRect);
