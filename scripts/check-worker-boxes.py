@@ -65,15 +65,16 @@ WORKER_CODE = {
     "Ostrevane/audio/CAudioPlay.cpp": None,
     "Ostrevane/audio/CAudioRender.cpp": None,
     "Ostrevane/audio/CKeList.cpp": None,
-    # The site's side of the stream intake (IStreamIntakeHost, IAudioFaultReport) on the
-    # data thread, and its picture hook and unit tally on the decode thread.
-    "Ostrevane/Site/CClientSite.cpp": [
-        "PostSiteEvent", "PostNotify", "PostNotifyDetail", "PostSessionButtons",
-        "PostViewRefresh", "PostSessionEnd", "PostAlarmSound", "CountReceivedBytes", "StartDataLink",
-        "CheckReceiveTimeout", "ResetPacing", "FlushAudio", "SetSiteClock", "StartPaneDecode",
-        "StopPaneDecode", "RestartFeed", "RequestNextCopyFile", "ReportAudioFault",
-        "HandOnPicture", "OnUnitTaken", "RaiseDecodePriority", "LowerDecodePriority", "PacesPlayback",
-    ],
+    # The site's ports on worker threads: the stream intake's host and the audio fault
+    # report (data thread), the feed's host (decode thread), the timers' and dial-up link's
+    # host (timer threads), the sound the front end plays (data thread); the display's
+    # picture hook (the handing pane's decode thread) and the commands' priority raise.
+    "Ostrevane/Site/CSiteIntakePort.cpp": None,
+    "Ostrevane/Site/CSiteFeedPort.cpp": None,
+    "Ostrevane/Site/CSiteTimerPort.cpp": None,
+    "Ostrevane/Site/CSiteAudio.cpp": None,
+    "Ostrevane/Site/CSiteDisplay.cpp": ["HandOnPicture"],
+    "Ostrevane/Site/CSiteCommandPort.cpp": ["RaiseDecodePriority"],
     # The pane's decode thread: its body, the decoder's callbacks and the drawing they do.
     "Ostrevane/Video/CVideoWnd.cpp": [
         "DecodeThreadProc", "RunDecodeThread", "ReleaseDecoder", "ApplyPictureSize",
