@@ -74,13 +74,17 @@ WORKER_CODE = {
         "StopPaneDecode", "RestartFeed", "RequestNextCopyFile", "ReportAudioFault",
         "HandOnPicture", "OnUnitTaken", "RaiseDecodePriority", "LowerDecodePriority", "PacesPlayback",
     ],
-    # The pane's decode thread: its body, the decoder's callbacks and the drawing they do.
+    # The pane's decode thread: its body, the decoder's callbacks, pacing and the hook.
+    "Ostrevane/Video/CPaneDecodeThread.cpp": None,
+    # A picture handed over from another pane's decode thread.
+    "Ostrevane/Video/CPendingHandOver.cpp": None,
+    # The pane's side of its decode thread (IPaneDecodeHost) and the drawing it does, and
+    # the copy of a picture another pane's decode thread hands over.
     "Ostrevane/Video/CVideoWnd.cpp": [
-        "DecodeThreadProc", "RunDecodeThread", "ReleaseDecoder", "ApplyPictureSize",
-        "OnDecodedFrame", "OnDecoderRead", "PaceFrame", "HandleDecodedFrame",
-        "KeepDecodedPlanes", "ChooseYuy2Output", "ConvertLastPlanes", "DrawPictureBits",
-        "DrawLogo", "DrawCurrent", "PresentFrame", "BeginComposition", "FinishComposition",
-        "DrawCaptionsOn",
+        "OnStreamStarting", "OnStreamStopping", "OnStreamEnded", "OnDecoderOpening", "OnDecoderReady",
+        "ForgetPlanes", "PresentDecoded", "DrawOwnPicture", "KeepDroppedPlanes", "ApplyPictureSize",
+        "ChooseYuy2Output", "ConvertLastPlanes", "ConvertPicture", "DrawPictureBits", "DrawLogo", "DrawCurrent",
+        "PresentFrame", "BeginComposition", "FinishComposition", "DrawCaptionsOn", "DrawsThroughSharedPresenter",
     ],
     "Ostrevane/Video/CVideoDraw.cpp": None,
     "Ostrevane/Video/CDDraw.cpp": None,

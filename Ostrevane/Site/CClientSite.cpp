@@ -744,6 +744,10 @@ void CClientSite::ApplySiteEvent(const SiteEvent& event)
         if (m_pPane)
             m_pPane->SetTimeText(event.strText, 0);
         break;
+    case SiteEvent::Kind::OtherTimeTexts:
+        if (ShowsOverAllPanes())
+            ForEachOtherPane([&](IVideoPane& pane) { pane.SetTimeText(event.strText, DWORD(event.nValue)); });
+        break;
     case SiteEvent::Kind::PaneMode:
         if (m_pPane)
             m_pPane->SetSessionMode(int(event.nValue));
@@ -1132,9 +1136,12 @@ void CClientSite::OnUnitTaken(DWORD dwTag)
     }
     m_intake.NoteCaptionTime(shown);
     pPane->SetTimeText(strText, dwTag);
+    // The other panes are the main thread's: they hear of it through the site's window.
     if (!ShowsOverAllPanes())
         return;
-    ForEachOtherPane([&](IVideoPane& pane) { pane.SetTimeText(strText, dwTag); });
+    SiteEvent event = SiteEvent::Text(SiteEvent::Kind::OtherTimeTexts, strText);
+    event.nValue = UINT(dwTag);
+    PostSiteEvent(std::move(event));
 }
 
 void CClientSite::LowerDecodePriority()

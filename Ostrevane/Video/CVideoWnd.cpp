@@ -9,26 +9,18 @@
 #include "CVideoPaneShared.h"
 #include "DirectDrawProbe.h"
 #include "CWinApp.h"
-#include "PicturePacing.h"
 #include "PictureScaler.h"
 
-#include <process.h>
 #include <shellapi.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace {
 
 std::atomic<int> s_nForcedProbe{-1};
-std::atomic<int> s_nLiveDecodeThreads{0};
 BOOL* s_pContextMenuFlag = nullptr;
-
-const DWORD kStartWaitMs = 4000;
-// How long a start waits for the pane's previous decode thread to end once told to stop.
-const DWORD kOldThreadWaitMs = 2000;
-const DWORD kExitDecoded = 100;
-const DWORD kExitNoDecoder = 1;
 
 int NoticeFontSize()
 {
@@ -52,6 +44,7 @@ BEGIN_MESSAGE_MAP(CVideoWnd, CWnd)
     ON_WM_RBUTTONDOWN()
     ON_WM_DROPFILES()
     ON_WM_ACTIVATE()
+    ON_MESSAGE(WM_PANE_HANDED_PICTURE, OnHandedPicture)
 END_MESSAGE_MAP()
 
 CVideoPaneShared* CVideoWnd::Shared()
@@ -69,11 +62,6 @@ int CVideoWnd::GetInstanceCount()
     return CVideoPaneShared::GetPaneCount();
 }
 
-int CVideoWnd::GetLiveDecodeThreads()
-{
-    return s_nLiveDecodeThreads.load();
-}
-
 void CVideoWnd::SetContextMenuFlag(BOOL* pFlag)
 {
     s_pContextMenuFlag = pFlag;
@@ -82,51 +70,31 @@ void CVideoWnd::SetContextMenuFlag(BOOL* pFlag)
 // ---- construction -------------------------------------------------------------------------
 
 CVideoWnd::CVideoWnd(AppImageSet* pImages, BOOL bDirectDraw)
-    : CPanePrinting(this),
-      m_bShowLate(FALSE),
-      m_pHook(nullptr),
-      m_pParent(nullptr),
-      m_nPaneIndex(0),
-      m_pDecoder(nullptr),
-      m_pOwnPresenter(std::make_unique<CVideoDraw>()),
-      m_pPresenter(nullptr),
-      m_bUseDirectDraw(FALSE),
-      m_pConverted(nullptr),
-      m_bConvertedYuy2(FALSE),
-      m_nLumaSize(0),
-      m_nChromaSize(0),
-      m_pictureInfo{},
-      m_nAreaWidth(0),
-      m_nAreaHeight(0),
-      m_outputHeader{},
-      m_hDecodeThread(NULL),
-      m_nDecodeState(DECODE_IDLE),
-      m_hPauseEvent(::CreateEventA(nullptr, FALSE, FALSE, nullptr)),
-      m_hStartEvent(::CreateEventA(nullptr, TRUE, FALSE, nullptr)),
-      m_bPresentationChanged(FALSE),
-      m_bDecoderFailed(FALSE),
-      m_bDecodeStarted(FALSE),
-      m_stream{},
-      m_pFeed(nullptr),
-      m_bStop(FALSE),
-      m_bFirstPicture(FALSE),
-      m_bPictureReset(FALSE),
-      m_nPaceWaits(0),
-      m_nPacedPresents(0),
-      m_nLateDrops(0),
-      m_hBorderBrush(NULL),
-      m_hOwnDC(NULL),
-      m_nFrameNumber(0),
-      m_zoom(::ResetZoom(kLogoWidth, kLogoHeight)),
-      m_pFrameCounter(nullptr),
-      m_pacing{},
-      m_pWatchState(nullptr),
-      m_nLastAdjustment(0),
-      m_bHooked(FALSE),
-      m_nHookedFrameNumber(0),
-      m_lastPlanes{},
-      m_bFeedEnded(FALSE),
-      m_nDirectDrawUnsuitable(0)
+    : CPanePrinting(this, *this)
+    , CPaneDecodeThread(*this, *this)
+    , m_pParent(nullptr)
+    , m_nPaneIndex(0)
+    , m_pOwnPresenter(std::make_unique<CVideoDraw>())
+    , m_pPresenter(nullptr)
+    , m_bUseDirectDraw(FALSE)
+    , m_pConverted(nullptr)
+    , m_bConvertedYuy2(FALSE)
+    , m_pictureInfo{}
+    , m_nAreaWidth(0)
+    , m_nAreaHeight(0)
+    , m_outputHeader{}
+    , m_bPresentationChanged(FALSE)
+    , m_bPictureReset(FALSE)
+    , m_hBorderBrush(NULL)
+    , m_hOwnDC(NULL)
+    , m_nFrameNumber(0)
+    , m_zoom(::ResetZoom(kLogoWidth, kLogoHeight))
+    , m_bHandsOn(FALSE)
+    , m_bHooked(FALSE)
+    , m_nHookedFrameNumber(0)
+    , m_lastPlanes{}
+    , m_bFeedEnded(FALSE)
+    , m_nDirectDrawUnsuitable(0)
 {
     m_pictureInfo.wWidth = kLogoWidth;
     m_pictureInfo.wHeight = kLogoHeight;
@@ -167,8 +135,6 @@ CVideoWnd::~CVideoWnd()
     m_hOwnDC = NULL;
     if (m_hWnd != NULL)
         DestroyWindow();
-    ::CloseHandle(m_hPauseEvent);
-    ::CloseHandle(m_hStartEvent);
     CVideoPaneShared::RemovePane();
 }
 
@@ -203,9 +169,8 @@ BOOL CVideoWnd::Create(DWORD dwStyle, CWnd* pParent, UINT nPaneIndex)
     if (m_nDirectDrawUnsuitable != 0 || !pShared->m_bDirectDraw)
         m_pOwnPresenter->Open(m_hWnd, 0);
     else if (!m_pOwnPresenter->Open(m_hWnd, 1))
-        m_bUseDirectDraw = FALSE;   // the presenter fell back to DrawDib
-    if (!m_pOwnPresenter->Init(m_hWnd, m_pictureInfo.wWidth, m_pictureInfo.wHeight, FALSE, 0, 0, 24,
-                               m_bUseDirectDraw))
+        m_bUseDirectDraw = FALSE; // the presenter fell back to DrawDib
+    if (!m_pOwnPresenter->Init(m_hWnd, m_pictureInfo.wWidth, m_pictureInfo.wHeight, FALSE, 0, 0, 24, m_bUseDirectDraw))
         FallBackToDrawDib();
     m_pPresenter = m_pOwnPresenter.get();
     lock.Unlock();
@@ -222,250 +187,43 @@ void CVideoWnd::FallBackToDrawDib()
 
 // ---- decoding -------------------------------------------------------------------------------
 
-BOOL CVideoWnd::StartDecode(BOOL bIsStandard, BOOL bBFrameExist, const GUID& clsidDecoder, const BYTE* pStart,
-                            IPaneFeed* pFeed, IPictureHook* pHook)
+void CVideoWnd::OnStreamStarting(BOOL bHandsOn)
 {
-    // One decode thread per pane: one given up on before (or still running) is told to stop
-    // and ends first. It is waited for only so long (it may be blocked in its feed or in
-    // the decoder); while it runs on, no second one starts and it stays recorded for the
-    // next start, WaitDecodeEnd or the destructor.
-    if (!JoinDecodeThread(0))
     {
-        SignalStop();
-        if (!JoinDecodeThread(kOldThreadWaitMs))
-            return FALSE;
-    }
-
-    ::ResetEvent(m_hStartEvent);
-    ::ResetEvent(m_hPauseEvent);
-    m_bStop = FALSE;
-    m_bDecoderFailed = FALSE;
-    m_bDecodeStarted = FALSE;
-    {
-        CSingleLock handOver(&m_csHandOver, TRUE);
         CSingleLock lock(&m_csPicture, TRUE);
+        m_bHandsOn = bHandsOn;
         m_bHooked = FALSE;
         m_bPresentationChanged = FALSE;
         m_zoom = ::ResetZoom(m_pictureInfo.wWidth, m_pictureInfo.wHeight);
-        m_stream.bIsStandard = bIsStandard;
-        m_stream.bBFrameExist = bBFrameExist;
-        m_stream.clsidDecoder = clsidDecoder;
-        if (pStart != nullptr)
-            std::memcpy(m_stream.startBytes, pStart, sizeof(m_stream.startBytes));
-        else
-            std::memset(m_stream.startBytes, 0, sizeof(m_stream.startBytes));
-        m_pFeed = pFeed;
-        m_pHook = pHook;
     }
+    // A picture handed over before this stream is not shown after its start.
+    m_pendingHandOver.Drop();
     m_captions.SetTimeText("00 : 00 : 00");
-
-    unsigned nThreadId = 0;
-    HANDLE hThread =
-        reinterpret_cast<HANDLE>(::_beginthreadex(nullptr, 0, &CVideoWnd::DecodeThreadProc, this, 0, &nThreadId));
-    if (hThread == NULL)
-    {
-        m_bStop = TRUE;
-        return FALSE;
-    }
-    ++s_nLiveDecodeThreads;
-    {
-        std::lock_guard<std::mutex> guard(m_threadMutex);
-        m_hDecodeThread = hThread;
-    }
-    ::WaitForSingleObject(m_hStartEvent, kStartWaitMs);
-
-    // The thread stays recorded even when given up on: the next StartDecode, WaitDecodeEnd
-    // or the destructor joins it.
-    if (!m_bStop && m_bDecodeStarted)
-        return TRUE;
-    m_bStop = TRUE;
-    return FALSE;
 }
 
-unsigned __stdcall CVideoWnd::DecodeThreadProc(void* pPane)
+void CVideoWnd::OnStreamStopping(BOOL bDropHandOver)
 {
-    CVideoWnd* pThis = static_cast<CVideoWnd*>(pPane);
-    const DWORD dwExit = pThis->RunDecodeThread();
-    --s_nLiveDecodeThreads;
-    return dwExit;
-}
-
-DWORD CVideoWnd::RunDecodeThread()
-{
-    if (m_bStop)
-        return kExitNoDecoder;
-    // The decoder is made and initialised outside the pane's lock: neither step needs the
-    // picture state, and loading the decoder's library may take its time.
-    const HRESULT hrCom = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    IVideoDecoder* pDecoder = nullptr;
-    if (FAILED(::CoCreateInstance(m_stream.clsidDecoder, nullptr, CLSCTX_INPROC_SERVER, IID_IVideoDecoder,
-                                  reinterpret_cast<void**>(&pDecoder))) ||
-        pDecoder == nullptr)
-    {
-        if (SUCCEEDED(hrCom))
-            ::CoUninitialize();
-        return kExitNoDecoder;
-    }
-    {
-        CSingleLock lock(&m_csDecoder, TRUE);
-        m_pDecoder = pDecoder;
-    }
-
-    PICTUREINFO previous{};
-    {
-        CSingleLock lock(&m_csPicture, TRUE);
-        m_bFeedEnded = FALSE;
-        previous = m_pictureInfo;
-    }
-    m_bFirstPicture = TRUE;
-    PICTUREINFO info = previous;
-    // The decoder reads the feed through the pane, which times the decoder between its
-    // callbacks (no feed, no read callback: the decoder refuses to start without one).
-    const DecoderReadCallback pfnRead = m_pFeed != nullptr ? &CVideoWnd::OnDecoderRead : nullptr;
-    const HRESULT hr = pDecoder->Initialize(m_stream.bIsStandard, m_stream.bBFrameExist, m_stream.startBytes, &info,
-                                            reinterpret_cast<ULONG_PTR>(pfnRead), reinterpret_cast<ULONG_PTR>(this),
-                                            reinterpret_cast<ULONG_PTR>(&CVideoWnd::OnDecodedFrame),
-                                            reinterpret_cast<ULONG_PTR>(this));
-    if (FAILED(hr) || info.wWidth == 0 || info.wHeight == 0)
-    {
-        m_bDecoderFailed = TRUE;
-        ReleaseDecoder();
-        ::SetEvent(m_hStartEvent);
-        if (SUCCEEDED(hrCom))
-            ::CoUninitialize();
-        return kExitNoDecoder;
-    }
-    {
-        CSingleLock lock(&m_csPicture, TRUE);
-        m_pictureInfo = info;
-        ApplyPictureSize(info.wWidth, info.wHeight);
-        // Running before StartDecode hears of the start.
-        m_nDecodeState = DECODE_RUNNING;
-        m_bDecodeStarted = TRUE;
-        ::SetEvent(m_hStartEvent);
-        if (previous.wWidth != info.wWidth || previous.wHeight != info.wHeight || m_bPictureReset)
-        {
-            m_dither.FreeBuffer();
-            m_pConverted = nullptr;
-            m_bPictureReset = FALSE;
-        }
-        if (m_dither.IsDirty())
-            m_dither.Init(info.wWidth, info.wHeight, 1, FALSE);
-    }
-
-    if (!m_bStop)
-    {
-        m_stageCounters.DecoderResumed();
-        pDecoder->BeginDecode();
-        m_stageCounters.DecoderSuspended();
-    }
-    ReleaseDecoder();
-    if (SUCCEEDED(hrCom))
-        ::CoUninitialize();
-    return kExitDecoded;
-}
-
-void CVideoWnd::ReleaseDecoder()
-{
-    {
-        // The planes belong to the decoder: nobody reads them once it is gone.
-        CSingleLock lock(&m_csPicture, TRUE);
-        m_lastPlanes = YuvPlanes{};
-    }
-    CSingleLock lock(&m_csDecoder, TRUE);
-    if (m_pDecoder != nullptr)
-    {
-        m_pDecoder->Close();
-        m_pDecoder->Release();
-        m_pDecoder = nullptr;
-    }
-    m_nDecodeState = DECODE_IDLE;
-}
-
-void CVideoWnd::ApplyPictureSize(int nWidth, int nHeight)
-{
-    m_nLumaSize = static_cast<DWORD>(nWidth * nHeight);
-    m_nChromaSize = static_cast<DWORD>((nWidth / 2) * (nHeight / 2));
-    m_zoom = ::ResetZoom(nWidth, nHeight);
-    m_outputHeader.biWidth = nWidth;
-    m_outputHeader.biHeight = nHeight;
-    // Zoomed pictures of this size must fit the shared zoom planes.
-    Shared()->EnsureZoomPlanes(nWidth, nHeight);
-}
-
-BOOL CVideoWnd::JoinDecodeThread(DWORD dwWaitMs)
-{
-    // Waited for through a copy of the handle, so that a join on another thread may close
-    // the recorded one meanwhile.
-    HANDLE hWait = NULL;
-    {
-        std::lock_guard<std::mutex> guard(m_threadMutex);
-        if (m_hDecodeThread == NULL)
-            return TRUE;
-        if (!::DuplicateHandle(::GetCurrentProcess(), m_hDecodeThread, ::GetCurrentProcess(), &hWait, SYNCHRONIZE,
-                               FALSE, 0))
-            return FALSE;
-    }
-    const BOOL bEnded = ::WaitForSingleObject(hWait, dwWaitMs) == WAIT_OBJECT_0;
-    ::CloseHandle(hWait);
-    if (!bEnded)
-        return FALSE;
-    HANDLE hEnded = NULL;
-    {
-        std::lock_guard<std::mutex> guard(m_threadMutex);
-        if (m_hDecodeThread != NULL && ::WaitForSingleObject(m_hDecodeThread, 0) == WAIT_OBJECT_0)
-        {
-            hEnded = m_hDecodeThread;
-            m_hDecodeThread = NULL;
-        }
-    }
-    if (hEnded != NULL)
-        ::CloseHandle(hEnded);
-    return TRUE;
-}
-
-void CVideoWnd::SignalStop()
-{
-    m_bStop = TRUE;
-    ::SetEvent(m_hStartEvent);
-    std::lock_guard<std::mutex> guard(m_threadMutex);
-    if (m_hDecodeThread == NULL)
-        return;
-    // A paused decode thread runs on to the end of its feed, and quickly.
-    int nPaused = DECODE_PAUSED;
-    m_nDecodeState.compare_exchange_strong(nPaused, DECODE_RUNNING);
-    ::SetEvent(m_hPauseEvent);
-    ::SetThreadPriority(m_hDecodeThread, THREAD_PRIORITY_HIGHEST);
-}
-
-BOOL CVideoWnd::StopDecode(BOOL bKeepExtraBuffer)
-{
-    SignalStop();
-    // A picture being handed on ends before the hook goes.
-    CSingleLock handOver(&m_csHandOver, TRUE);
+    m_pendingHandOver.Drop();
     CSingleLock lock(&m_csPicture, TRUE);
     m_bHooked = FALSE;
-    if (!bKeepExtraBuffer || m_pHook != nullptr)
+    if (bDropHandOver)
     {
-        m_pHook = nullptr;
+        m_bHandsOn = FALSE;
         m_handOver.Free();
     }
-    return TRUE;
 }
 
-void CVideoWnd::WaitDecodeEnd(BOOL bKeepLastPicture)
+void CVideoWnd::OnStreamEnded(BOOL bKeepLastPicture, BOOL bDecoderFailed)
 {
-    JoinDecodeThread(INFINITE);
     BOOL bInvalidate = m_captions.EndAlarm();
-    m_nDecodeState = DECODE_IDLE;
     CSingleLock lock(&m_csPicture, TRUE);
-    if (!bKeepLastPicture || m_bDecoderFailed)
+    if (!bKeepLastPicture || bDecoderFailed)
     {
         m_dither.FreeBuffer();
         m_pConverted = nullptr;
         // A picture that was not kept is not brought back by the next stream.
         m_bPictureReset = TRUE;
-        if (m_bDecoderFailed)
+        if (bDecoderFailed)
             bInvalidate = TRUE;
     }
     m_lastPlanes = YuvPlanes{};
@@ -474,58 +232,43 @@ void CVideoWnd::WaitDecodeEnd(BOOL bKeepLastPicture)
         RepaintPane();
 }
 
-void CVideoWnd::ClearDecoderBuffer()
+PICTUREINFO CVideoWnd::OnDecoderOpening()
 {
-    CSingleLock lock(&m_csDecoder, TRUE);
-    if (m_pDecoder != nullptr)
-        m_pDecoder->ClearBuffer();
+    CSingleLock lock(&m_csPicture, TRUE);
+    m_bFeedEnded = FALSE;
+    return m_pictureInfo;
 }
 
-void CVideoWnd::PauseResume(BOOL bPauseOnly)
+void CVideoWnd::OnDecoderReady(const PICTUREINFO& info, const PICTUREINFO& previous)
 {
-    if (bPauseOnly)
+    CSingleLock lock(&m_csPicture, TRUE);
+    m_pictureInfo = info;
+    ApplyPictureSize(info.wWidth, info.wHeight);
+    if (previous.wWidth != info.wWidth || previous.wHeight != info.wHeight || m_bPictureReset)
     {
-        int nRunning = DECODE_RUNNING;
-        m_nDecodeState.compare_exchange_strong(nRunning, DECODE_PAUSED);
-        return;
+        m_dither.FreeBuffer();
+        m_pConverted = nullptr;
+        m_bPictureReset = FALSE;
     }
-    int nState = m_nDecodeState.load();
-    if (nState == DECODE_RUNNING)
-        m_nDecodeState.compare_exchange_strong(nState, DECODE_PAUSED);
-    else if (nState == DECODE_PAUSED && m_nDecodeState.compare_exchange_strong(nState, DECODE_RUNNING))
-        ::SetEvent(m_hPauseEvent);
+    if (m_dither.IsDirty())
+        m_dither.Init(info.wWidth, info.wHeight, 1, FALSE);
 }
 
-void CVideoWnd::StepFrame()
+void CVideoWnd::ForgetPlanes(BOOL bFeedEnded)
 {
-    int nRunning = DECODE_RUNNING;
-    if (m_nDecodeState.compare_exchange_strong(nRunning, DECODE_PAUSED))
-        return;
-    if (m_nDecodeState.load() == DECODE_PAUSED)
-        ::SetEvent(m_hPauseEvent);
+    CSingleLock lock(&m_csPicture, TRUE);
+    if (bFeedEnded)
+        m_bFeedEnded = TRUE;
+    m_lastPlanes = YuvPlanes{};
 }
 
-BOOL CVideoWnd::IsPaused()
+void CVideoWnd::ApplyPictureSize(int nWidth, int nHeight)
 {
-    return m_nDecodeState.load() == DECODE_PAUSED;
-}
-
-int CVideoWnd::GetDecodeState()
-{
-    return m_nDecodeState.load();
-}
-
-void CVideoWnd::SetDecodePriority(int nPriority)
-{
-    std::lock_guard<std::mutex> guard(m_threadMutex);
-    if (m_hDecodeThread != NULL)
-        ::SetThreadPriority(m_hDecodeThread, nPriority);
-}
-
-int CVideoWnd::GetDecodePriority()
-{
-    std::lock_guard<std::mutex> guard(m_threadMutex);
-    return m_hDecodeThread != NULL ? ::GetThreadPriority(m_hDecodeThread) : THREAD_PRIORITY_ERROR_RETURN;
+    m_zoom = ::ResetZoom(nWidth, nHeight);
+    m_outputHeader.biWidth = nWidth;
+    m_outputHeader.biHeight = nHeight;
+    // Zoomed pictures of this size must fit the shared zoom planes.
+    Shared()->EnsureZoomPlanes(nWidth, nHeight);
 }
 
 void CVideoWnd::ResetPicture()
@@ -539,165 +282,69 @@ void CVideoWnd::ResetPicture()
 
 // ---- pictures -------------------------------------------------------------------------------
 
-void __cdecl CVideoWnd::OnDecodedFrame(YuvPlanes* pPlanes, int nFrameNumber, DWORD_PTR dwPane)
+DecodedPictureFate CVideoWnd::PresentDecoded(YuvPlanes* pPlanes, int nFrameNumber, PICTUREINFO* pHandedInfo)
 {
-    CVideoWnd* pPane = reinterpret_cast<CVideoWnd*>(dwPane);
-    pPane->m_stageCounters.DecoderSuspended();
-    pPane->HandleDecodedFrame(pPlanes, nFrameNumber);
-    pPane->m_stageCounters.DecoderResumed();
-}
-
-int __cdecl CVideoWnd::OnDecoderRead(BYTE* pBuffer, int nCapacity, DWORD* pdwExtra, DWORD_PTR dwPane)
-{
-    CVideoWnd* pPane = reinterpret_cast<CVideoWnd*>(dwPane);
-    pPane->m_stageCounters.DecoderSuspended();
-    const int nRead = pPane->m_pFeed->ReadStream(pBuffer, nCapacity, pdwExtra);
-    if (nRead <= 0)
+    CSingleLock lock(&m_csPicture, TRUE);
+    m_nFrameNumber = nFrameNumber;
+    m_lastPlanes = *pPlanes;
+    m_keptPlanes.MarkFresh();
+    DecodedPictureFate fate = DecodedPictureFate::Dropped;
+    if (!m_dither.IsDirty())
     {
-        // The stream ends here: the decoder closes and frees its picture buffers before it
-        // returns, while a paint on the main thread may still convert the last planes.
-        CSingleLock lock(&pPane->m_csPicture, TRUE);
-        pPane->m_bFeedEnded = TRUE;
-        pPane->m_lastPlanes = YuvPlanes{};
-    }
-    pPane->m_stageCounters.DecoderResumed();
-    return nRead;
-}
-
-BOOL CVideoWnd::PaceFrame()
-{
-    for (;;)
-    {
-        PaceInput input{};
-        input.firstPicture = m_bFirstPicture;
-        input.pacing = m_pacing.pPacing != nullptr ? static_cast<int>(*m_pacing.pPacing) : 0;
-        input.stopping = m_bStop;
-        input.paused = m_nDecodeState.load() == DECODE_PAUSED;
-        input.showLate = m_bShowLate;
-        input.playbackClock = m_pacing.pPlaybackClock != nullptr ? static_cast<DWORD>(*m_pacing.pPlaybackClock) : 0;
-        input.timeBase = GetTimeBase();
-        switch (DecidePacing(input))
+        if (m_bHandsOn || m_handOver.IsHeld() || m_bHooked)
         {
-        case PaceDecision::Present:
-            m_bFirstPicture = FALSE;
-            ++m_nPacedPresents;
-            return TRUE;
-        case PaceDecision::Drop:
-            m_bFirstPicture = FALSE;
-            ++m_nLateDrops;
-            return FALSE;
-        case PaceDecision::Wait:
-            ++m_nPaceWaits;
-            ::Sleep(kPaceWaitMs);
-            break;
-        }
-    }
-}
-
-void CVideoWnd::HandleDecodedFrame(YuvPlanes* pPlanes, int nFrameNumber)
-{
-    m_stageCounters.NoteDecoded();
-    if ((m_pWatchState != nullptr && *m_pWatchState != 0 && !m_captions.IsAlarmOn()) ||
-        m_nDecodeState.load() == DECODE_IDLE)
-    {
-        KeepDecodedPlanes(pPlanes);
-        m_stageCounters.NoteDropped();
-        return;
-    }
-    if (m_nDecodeState.load() == DECODE_PAUSED)
-        ::WaitForSingleObject(m_hPauseEvent, INFINITE);
-
-    // The clock adjustment: the site's 30 ms clock, its audio and this pane all write it.
-    if (m_pacing.pPlaybackClock != nullptr && m_pacing.pLatestStreamTime != nullptr && m_pacing.pBufTime != nullptr)
-    {
-        m_nLastAdjustment =
-            ClockAdjustment(static_cast<DWORD>(*m_pacing.pLatestStreamTime), GetTimeBase(), *m_pacing.pBufTime);
-        ::InterlockedExchangeAdd(m_pacing.pPlaybackClock, m_nLastAdjustment);
-    }
-    if (!PaceFrame())
-    {
-        KeepDecodedPlanes(pPlanes);
-        m_stageCounters.NoteDropped();
-        return;
-    }
-
-    // A picture handed on to another pane goes outside this pane's lock (the target takes
-    // its own); the hand-over lock keeps the hook from going meanwhile.
-    BOOL bHandOn = FALSE;
-    PICTUREINFO handedInfo{};
-    {
-        CSingleLock lock(&m_csPicture, TRUE);
-        m_nFrameNumber = nFrameNumber;
-        m_lastPlanes = *pPlanes;
-        m_keptPlanes.MarkFresh();
-        if (!m_dither.IsDirty())
-        {
-            if (m_pHook != nullptr || m_handOver.IsHeld() || m_bHooked)
+            // An own picture ends the hand-over shown here.
+            const BOOL bHooked = m_bHooked;
+            m_bHooked = FALSE;
+            if (m_bHandsOn)
             {
-                // An own picture ends the hand-over shown here.
-                const BOOL bHooked = m_bHooked;
-                m_bHooked = FALSE;
-                if (m_pHook != nullptr)
-                {
-                    bHandOn = TRUE;
-                    handedInfo = m_pictureInfo;
-                }
-                else if (bHooked && !m_handOver.IsHeld())
-                {
-                    CSingleLock presenter(&Shared()->Lock(), DrawsThroughSharedPresenter());
-                    ConvertLastPlanes(ChooseYuy2Output());
-                    HDC hComposed = BeginComposition(m_hOwnDC);
-                    DrawCurrent(hComposed);
-                    FinishComposition(hComposed, m_hOwnDC, FALSE);
-                    m_stageCounters.NoteShown();
-                }
-                else
-                    m_stageCounters.NoteDropped();
+                *pHandedInfo = m_pictureInfo;
+                fate = DecodedPictureFate::HandOn;
             }
-            else
+            else if (bHooked && !m_handOver.IsHeld())
             {
-                CSingleLock presenter(&Shared()->Lock(), DrawsThroughSharedPresenter());
-                {
-                    CPaneStageCounters::Stage convert(m_stageCounters, CPaneStageCounters::Stage::Convert);
-                    ConvertLastPlanes(ChooseYuy2Output());
-                }
-                HDC hComposed = NULL;
-                {
-                    CPaneStageCounters::Stage draw(m_stageCounters, CPaneStageCounters::Stage::Draw);
-                    hComposed = BeginComposition(m_hOwnDC);
-                    DrawCurrent(hComposed);
-                }
-                {
-                    // The captions, and the picture with them to the window.
-                    CPaneStageCounters::Stage captions(m_stageCounters, CPaneStageCounters::Stage::Captions);
-                    FinishComposition(hComposed, m_hOwnDC, FALSE);
-                }
-                m_stageCounters.NoteShown();
+                DrawOwnPicture(FALSE);
+                fate = DecodedPictureFate::Shown;
             }
         }
         else
-            m_stageCounters.NoteDropped();
-        // A picture the decoder hands over while it closes the stream is drawn, not kept.
-        if (m_bFeedEnded)
-            m_lastPlanes = YuvPlanes{};
-    }
-    if (bHandOn)
-    {
-        CSingleLock handOver(&m_csHandOver, TRUE);
-        if (m_pHook != nullptr)
         {
-            const CString strTime = m_captions.GetDisplayedTime();
-            m_pHook->HandOnPicture(pPlanes, &handedInfo, strTime, static_cast<DWORD>(nFrameNumber));
-            m_stageCounters.NoteShown();   // by the pane the hook handed it to
+            DrawOwnPicture(TRUE);
+            fate = DecodedPictureFate::Shown;
         }
-        else
-            m_stageCounters.NoteDropped();
     }
-    if (m_pFrameCounter != nullptr)
-        ::InterlockedIncrement(m_pFrameCounter);
+    // A picture the decoder hands over while it closes the stream is drawn, not kept.
+    if (m_bFeedEnded)
+        m_lastPlanes = YuvPlanes{};
+    return fate;
 }
 
-void CVideoWnd::KeepDecodedPlanes(const YuvPlanes* pPlanes)
+void CVideoWnd::DrawOwnPicture(BOOL bTimed)
+{
+    CPaneStageCounters* pCounters = bTimed ? &StageCounters() : nullptr;
+    CSingleLock presenter(&Shared()->Lock(), DrawsThroughSharedPresenter());
+    {
+        std::optional<CPaneStageCounters::Stage> convert;
+        if (pCounters != nullptr)
+            convert.emplace(*pCounters, CPaneStageCounters::Stage::Convert);
+        ConvertLastPlanes(ChooseYuy2Output());
+    }
+    HDC hComposed = NULL;
+    {
+        std::optional<CPaneStageCounters::Stage> draw;
+        if (pCounters != nullptr)
+            draw.emplace(*pCounters, CPaneStageCounters::Stage::Draw);
+        hComposed = BeginComposition(m_hOwnDC);
+        DrawCurrent(hComposed);
+    }
+    // The captions, and the picture with them to the window.
+    std::optional<CPaneStageCounters::Stage> captions;
+    if (pCounters != nullptr)
+        captions.emplace(*pCounters, CPaneStageCounters::Stage::Captions);
+    FinishComposition(hComposed, m_hOwnDC, FALSE);
+}
+
+void CVideoWnd::KeepDroppedPlanes(const YuvPlanes* pPlanes)
 {
     // The decoder keeps only the last picture's buffers for the pane: planes of an older
     // picture may be freed under a repaint. A dropped picture does not wait for the lock
@@ -727,7 +374,8 @@ BYTE* CVideoWnd::ConvertLastPlanes(BOOL bYuy2)
         return m_pConverted;
     const int nWidth = m_pictureInfo.wWidth;
     const int nHeight = m_pictureInfo.wHeight;
-    return ConvertPicture(Yuv420Picture{m_lastPlanes.pY, m_lastPlanes.pCb, m_lastPlanes.pCr, nWidth, nHeight, nWidth / 2}, bYuy2);
+    return ConvertPicture(
+        Yuv420Picture{m_lastPlanes.pY, m_lastPlanes.pCb, m_lastPlanes.pCr, nWidth, nHeight, nWidth / 2}, bYuy2);
 }
 
 BYTE* CVideoWnd::ConvertPicture(const Yuv420Picture& picture, BOOL bYuy2)
@@ -830,7 +478,7 @@ void CVideoWnd::RepaintPicture(CDC* pDC)
     CSingleLock lock(&m_csPicture, TRUE);
     CSingleLock presenter(&Shared()->Lock(), DrawsThroughSharedPresenter());
     HDC hDC = pDC != nullptr && pDC->GetSafeHdc() != NULL ? pDC->GetSafeHdc() : m_hOwnDC;
-    const BOOL bOwn = m_pHook == nullptr && !m_handOver.IsHeld() && !m_bHooked;
+    const BOOL bOwn = !m_bHandsOn && !m_handOver.IsHeld() && !m_bHooked;
     if (bOwn)
     {
         const BOOL bYuy2 = ChooseYuy2Output();
@@ -858,11 +506,27 @@ void CVideoWnd::RepaintPicture(CDC* pDC)
 
 void CVideoWnd::PresentFrame(YuvPlanes* pPlanes, PICTUREINFO* pInfo, CString /*strTimeText*/, DWORD dwFrameNumber)
 {
+    // The handing pane's thread copies and posts; the window's thread draws.
+    if (!m_pendingHandOver.Put(pPlanes, pInfo, dwFrameNumber))
+        return;
+    if (m_hWnd == NULL || !::PostMessageA(m_hWnd, WM_PANE_HANDED_PICTURE, 0, 0))
+        m_pendingHandOver.PostFailed();
+}
+
+LRESULT CVideoWnd::OnHandedPicture(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    if (HandedPicture* pPicture = m_pendingHandOver.Take())
+        ShowHandedPicture(*pPicture);
+    return 0;
+}
+
+void CVideoWnd::ShowHandedPicture(HandedPicture& picture)
+{
     CSingleLock lock(&m_csPicture, TRUE);
-    m_nHookedFrameNumber = static_cast<int>(dwFrameNumber);
+    m_nHookedFrameNumber = static_cast<int>(picture.dwFrameNumber);
     m_bHooked = TRUE;
-    if (pInfo != nullptr)
-        m_pictureInfo = *pInfo;
+    if (picture.bHasInfo)
+        m_pictureInfo = picture.info;
     const int nWidth = m_pictureInfo.wWidth;
     const int nHeight = m_pictureInfo.wHeight;
     if (m_dither.IsDirty() || m_outputHeader.biWidth != nWidth || m_outputHeader.biHeight != nHeight)
@@ -873,8 +537,10 @@ void CVideoWnd::PresentFrame(YuvPlanes* pPlanes, PICTUREINFO* pInfo, CString /*s
         m_lastPlanes = YuvPlanes{};
         m_dither.Init(nWidth, nHeight, 1, FALSE);
     }
-    if (pPlanes == nullptr || m_dither.IsDirty())
+    if (!picture.bHasPlanes || m_dither.IsDirty())
         return;
+    const YuvPlanes planes = picture.Planes();
+    const YuvPlanes* pPlanes = &planes;
 
     // Convert the handed planes as the pane's own would be.
     CSingleLock presenter(&Shared()->Lock(), DrawsThroughSharedPresenter());
@@ -905,7 +571,7 @@ void CVideoWnd::PresentFrame(YuvPlanes* pPlanes, PICTUREINFO* pInfo, CString /*s
     // The copy kept for repainting: what was presented, in its format.
     m_handOver.Keep(pPicture, header, rcSource, bYuy2);
 
-    m_nFrameNumber = static_cast<int>(dwFrameNumber);
+    m_nFrameNumber = static_cast<int>(picture.dwFrameNumber);
     HDC hComposed = BeginComposition(m_hOwnDC);
     DrawPictureBits(hComposed, pPicture, header, rcSource, bYuy2);
     shared.Unlock();
@@ -1003,30 +669,6 @@ int CVideoWnd::GetFrameNumber()
     return m_nFrameNumber;
 }
 
-// ---- what the site lends ---------------------------------------------------------------------
-
-void CVideoWnd::SetPacingSources(const VideoPacingSources& sources)
-{
-    m_pacing = sources;
-}
-
-void CVideoWnd::SetWatchState(const volatile LONG* pWatchState)
-{
-    m_pWatchState = pWatchState;
-}
-
-void CVideoWnd::SetShowLatePictures(BOOL bShowLate)
-{
-    m_bShowLate = bShowLate;
-}
-
-void CVideoWnd::SetStatCounters(LONG* pFrameCounter, LONG* pSecond)
-{
-    m_pFrameCounter = pFrameCounter;
-    // The second counter is the statistics window's own; the pane counts frames alone.
-    (void)pSecond;
-}
-
 // ---- placement, presenter, zoom ----------------------------------------------------------------
 
 void CVideoWnd::MoveVideo(int x, int y, int nWidth, int nHeight, BOOL bRepaint)
@@ -1062,16 +704,16 @@ void CVideoWnd::ChoosePresenter()
     {
         if (!m_bUseDirectDraw)
             return;
-        if (m_pDecoder == nullptr)
+        if (!HasDecoder())
             m_pConverted = nullptr;
         pShared->m_pPresenter->ReleaseSurfaces();
         m_pPresenter = m_pOwnPresenter.get();
         m_bUseDirectDraw = FALSE;
         return;
     }
-    if (!m_bUseDirectDraw && m_pDecoder == nullptr)
+    if (!m_bUseDirectDraw && !HasDecoder())
         m_pConverted = nullptr;
-    if (m_pHook != nullptr || m_handOver.IsHeld() || m_bHooked)
+    if (m_bHandsOn || m_handOver.IsHeld() || m_bHooked)
         return;
     if (pShared->m_pPresenter->Init(m_hWnd, 640, 480, FALSE, 0, 0, 24, TRUE) &&
         pShared->m_pPresenter->m_nDrawMode != CVideoDraw::DrawModeDrawDib)
@@ -1134,8 +776,7 @@ void CVideoWnd::Zoom(BOOL bZoomIn, int x, int y)
     BOOL bChanged = FALSE;
     {
         CSingleLock lock(&m_csPicture, TRUE);
-        const ZoomView view{m_pictureInfo.wWidth, m_pictureInfo.wHeight, m_nAreaWidth, m_nAreaHeight,
-                            m_bUseDirectDraw};
+        const ZoomView view{m_pictureInfo.wWidth, m_pictureInfo.wHeight, m_nAreaWidth, m_nAreaHeight, m_bUseDirectDraw};
         bChanged = ZoomStep(m_zoom, view, bZoomIn, x, y);
         if (bChanged)
             m_bPresentationChanged = TRUE;
@@ -1192,7 +833,7 @@ void CVideoWnd::OnPaint()
 {
     PAINTSTRUCT ps{};
     HDC hPaintDC = ::BeginPaint(m_hWnd, &ps);
-    if (m_nDecodeState.load() == DECODE_IDLE)
+    if (GetDecodeState() == DECODE_IDLE)
     {
         CSingleLock lock(&m_csPicture, TRUE);
         m_lastPlanes = YuvPlanes{};
@@ -1248,7 +889,7 @@ void CVideoWnd::SelectOrZoom(BOOL bMaySelect, BOOL bZoomIn, CPoint point)
         if (m_pParent != nullptr)
             m_pParent->PostMessage(WM_SITE_NOTIFY, SITE_NOTIFY_PANE_SELECTED, static_cast<LPARAM>(m_nPaneIndex));
     }
-    else if (ZoomModeOn() && m_nDecodeState.load() != DECODE_IDLE)
+    else if (ZoomModeOn() && GetDecodeState() != DECODE_IDLE)
         Zoom(bZoomIn, point.x, point.y);
     AfterClick();
 }
@@ -1292,7 +933,7 @@ void CVideoWnd::CopyConvertedPicture(PanePictureCopy& copy)
     copy.bytes.clear();
     if (m_pConverted == nullptr || copy.nWidth <= 0 || copy.nHeight <= 0)
         return;
-    const std::size_t bytes = static_cast<std::size_t>(copy.nWidth) * (m_bConvertedYuy2 ? 2 : 3) *
-                              static_cast<std::size_t>(copy.nHeight);
+    const std::size_t bytes =
+        static_cast<std::size_t>(copy.nWidth) * (m_bConvertedYuy2 ? 2 : 3) * static_cast<std::size_t>(copy.nHeight);
     copy.bytes.assign(m_pConverted, m_pConverted + bytes);
 }
