@@ -83,9 +83,11 @@ WORKER_CODE = {
     "Ostrevane/Video/CVideoWnd.cpp": [
         "OnStreamStarting", "OnStreamStopping", "OnStreamEnded", "OnDecoderOpening", "OnDecoderReady",
         "ForgetPlanes", "PresentDecoded", "DrawOwnPicture", "KeepDroppedPlanes", "ApplyPictureSize",
-        "ChooseYuy2Output", "ConvertLastPlanes", "ConvertPicture", "DrawPictureBits", "DrawLogo", "DrawCurrent",
-        "PresentFrame", "BeginComposition", "FinishComposition", "DrawCaptionsOn", "DrawsThroughSharedPresenter",
+        "ConvertLastPlanes", "ConvertPicture", "DrawPictureBits", "DrawLogo", "DrawCurrent",
+        "PresentFrame", "FinishComposition",
     ],
+    "Ostrevane/Video/CPanePresenter.cpp": None,
+    "Ostrevane/Video/CPaneComposition.cpp": None,
     "Ostrevane/Video/CVideoDraw.cpp": None,
     "Ostrevane/Video/CDDraw.cpp": None,
     "Ostrevane/Video/CHandOverCopy.cpp": None,

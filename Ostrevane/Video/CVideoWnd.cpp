@@ -22,15 +22,11 @@ namespace {
 std::atomic<int> s_nForcedProbe{-1};
 BOOL* s_pContextMenuFlag = nullptr;
 
-int NoticeFontSize()
+// The DirectDraw probe, or the result a test forced for every pane.
+int ProbedUnsuitability()
 {
-    CWinApp* pApp = AfxGetApp();
-    return pApp != nullptr ? static_cast<int>(pApp->GetProfileInt("Options", "FontSize", 11)) : 11;
-}
-
-CRect WholeOf(const BITMAPINFOHEADER& header)
-{
-    return CRect(0, 0, header.biWidth, header.biHeight);
+    const int nForced = s_nForcedProbe.load();
+    return nForced >= 0 ? nForced : ProbeDirectDraw();
 }
 
 } // namespace
@@ -74,9 +70,7 @@ CVideoWnd::CVideoWnd(AppImageSet* pImages, BOOL bDirectDraw)
     , CPaneDecodeThread(*this, *this)
     , m_pParent(nullptr)
     , m_nPaneIndex(0)
-    , m_pOwnPresenter(std::make_unique<CVideoDraw>())
-    , m_pPresenter(nullptr)
-    , m_bUseDirectDraw(FALSE)
+    , m_presenter(ProbedUnsuitability())
     , m_pConverted(nullptr)
     , m_bConvertedYuy2(FALSE)
     , m_pictureInfo{}
@@ -94,7 +88,6 @@ CVideoWnd::CVideoWnd(AppImageSet* pImages, BOOL bDirectDraw)
     , m_nHookedFrameNumber(0)
     , m_lastPlanes{}
     , m_bFeedEnded(FALSE)
-    , m_nDirectDrawUnsuitable(0)
 {
     m_pictureInfo.wWidth = kLogoWidth;
     m_pictureInfo.wHeight = kLogoHeight;
@@ -107,12 +100,9 @@ CVideoWnd::CVideoWnd(AppImageSet* pImages, BOOL bDirectDraw)
     m_outputHeader.biWidth = kLogoWidth;
     m_outputHeader.biHeight = kLogoHeight;
 
-    const int nForced = s_nForcedProbe.load();
-    m_nDirectDrawUnsuitable = nForced >= 0 ? nForced : ProbeDirectDraw();
-    CVideoPaneShared* pShared = CVideoPaneShared::AddPane(pImages, bDirectDraw, m_nDirectDrawUnsuitable == 0);
+    CVideoPaneShared* pShared = CVideoPaneShared::AddPane(pImages, bDirectDraw, !m_presenter.IsDirectDrawUnsuitable());
     m_hBorderBrush = pShared->m_hNormalBrush;
-    m_bUseDirectDraw = m_nDirectDrawUnsuitable == 0 ? pShared->m_bDirectDraw.load() : FALSE;
-    m_pPresenter = m_pOwnPresenter.get();
+    m_presenter.FollowSwitch(pShared->m_bDirectDraw.load());
 }
 
 CVideoWnd::~CVideoWnd()
@@ -122,13 +112,11 @@ CVideoWnd::~CVideoWnd()
     WaitDecodeEnd(FALSE);
     {
         CSingleLock lock(&m_csPicture, TRUE);
-        m_pPresenter = m_pOwnPresenter.get();
-        m_pOwnPresenter->Close();
+        m_presenter.Close();
         m_dither.FreeBuffer();
         m_pConverted = nullptr;
         m_handOver.Free();
-        m_captionOverlay.Free();
-        m_frameBuffer.Free();
+        m_composition.Free();
     }
     if (m_hOwnDC != NULL && m_hWnd != NULL)
         ::ReleaseDC(m_hWnd, m_hOwnDC);
@@ -160,29 +148,12 @@ BOOL CVideoWnd::Create(DWORD dwStyle, CWnd* pParent, UINT nPaneIndex)
     if (m_hOwnDC != NULL)
         ::SetStretchBltMode(m_hOwnDC, COLORONCOLOR);
 
-    CVideoPaneShared* pShared = Shared();
-    CSingleLock lock(&m_csPicture, TRUE);
-    m_pOwnPresenter->SetUnsuitableFlag(&m_nDirectDrawUnsuitable);
-    // A marked pane draws large pictures through the shared presenter: the first opens it.
-    if (m_nDirectDrawUnsuitable != 0)
-        pShared->OpenPresenter(m_nDirectDrawUnsuitable);
-    if (m_nDirectDrawUnsuitable != 0 || !pShared->m_bDirectDraw)
-        m_pOwnPresenter->Open(m_hWnd, 0);
-    else if (!m_pOwnPresenter->Open(m_hWnd, 1))
-        m_bUseDirectDraw = FALSE; // the presenter fell back to DrawDib
-    if (!m_pOwnPresenter->Init(m_hWnd, m_pictureInfo.wWidth, m_pictureInfo.wHeight, FALSE, 0, 0, 24, m_bUseDirectDraw))
-        FallBackToDrawDib();
-    m_pPresenter = m_pOwnPresenter.get();
-    lock.Unlock();
+    {
+        CSingleLock lock(&m_csPicture, TRUE);
+        m_presenter.Open(*Shared(), m_hWnd, m_pictureInfo.wWidth, m_pictureInfo.wHeight);
+    }
     DragAcceptFiles(TRUE);
     return TRUE;
-}
-
-void CVideoWnd::FallBackToDrawDib()
-{
-    m_pOwnPresenter->Open(m_hWnd, 0);
-    m_pOwnPresenter->Init(m_hWnd, m_pictureInfo.wWidth, m_pictureInfo.wHeight, FALSE, 0, 0, 24, FALSE);
-    m_bUseDirectDraw = FALSE;
 }
 
 // ---- decoding -------------------------------------------------------------------------------
@@ -322,19 +293,19 @@ DecodedPictureFate CVideoWnd::PresentDecoded(YuvPlanes* pPlanes, int nFrameNumbe
 void CVideoWnd::DrawOwnPicture(BOOL bTimed)
 {
     CPaneStageCounters* pCounters = bTimed ? &StageCounters() : nullptr;
-    CSingleLock presenter(&Shared()->Lock(), DrawsThroughSharedPresenter());
+    CSingleLock presenter(&Shared()->Lock(), m_presenter.ThroughShared());
     {
         std::optional<CPaneStageCounters::Stage> convert;
         if (pCounters != nullptr)
             convert.emplace(*pCounters, CPaneStageCounters::Stage::Convert);
-        ConvertLastPlanes(ChooseYuy2Output());
+        ConvertLastPlanes(m_presenter.TakesYuy2());
     }
     HDC hComposed = NULL;
     {
         std::optional<CPaneStageCounters::Stage> draw;
         if (pCounters != nullptr)
             draw.emplace(*pCounters, CPaneStageCounters::Stage::Draw);
-        hComposed = BeginComposition(m_hOwnDC);
+        hComposed = m_composition.Begin(m_presenter, m_hOwnDC, m_nAreaWidth, m_nAreaHeight);
         DrawCurrent(hComposed);
     }
     // The captions, and the picture with them to the window.
@@ -359,12 +330,6 @@ void CVideoWnd::KeepDroppedPlanes(const YuvPlanes* pPlanes)
     m_lastPlanes = m_bFeedEnded ? YuvPlanes{} : *pPlanes;
     m_keptPlanes.MarkFresh();
     ::LeaveCriticalSection(&m_csPicture.m_sect);
-}
-
-BOOL CVideoWnd::ChooseYuy2Output() const
-{
-    // A 2-byte picture only for a presenter with a YUV surface that takes it.
-    return m_bUseDirectDraw && m_pPresenter != nullptr && m_pPresenter->TakesYuy2();
 }
 
 BYTE* CVideoWnd::ConvertLastPlanes(BOOL bYuy2)
@@ -399,26 +364,16 @@ BYTE* CVideoWnd::ConvertPicture(const Yuv420Picture& picture, BOOL bYuy2)
     return pOut;
 }
 
-BOOL CVideoWnd::DrawsThroughSharedPresenter() const
-{
-    return m_pPresenter != m_pOwnPresenter.get();
-}
-
 void CVideoWnd::DrawPictureBits(HDC hDC, const BYTE* pBits, const BITMAPINFOHEADER& header, const CRect& rcSource,
                                 BOOL bYuy2)
 {
-    if (pBits == nullptr || m_pPresenter == nullptr || hDC == NULL)
-        return;
-    CRect rcSrc = rcSource.IsRectEmpty() ? WholeOf(header) : rcSource;
-    const RECT rcDestination{0, 0, m_nAreaWidth, m_nAreaHeight};
-    const RECT rcSourceRect{rcSrc.left, rcSrc.top, rcSrc.right, rcSrc.bottom};
-    m_pPresenter->DrawPicture(hDC, rcDestination, rcSourceRect, pBits, &header, bYuy2);
+    m_presenter.Draw(hDC, pBits, header, rcSource, bYuy2, m_nAreaWidth, m_nAreaHeight);
 }
 
 void CVideoWnd::DrawLogo(HDC hDC)
 {
     CVideoPaneShared* pShared = Shared();
-    if (m_bUseDirectDraw && m_pPresenter->TakesYuy2() && pShared->m_pLogoYuy2 != nullptr)
+    if (m_presenter.TakesYuy2() && pShared->m_pLogoYuy2 != nullptr)
     {
         BITMAPINFOHEADER header = m_outputHeader;
         header.biWidth = kLogoWidth;
@@ -456,7 +411,7 @@ void CVideoWnd::DrawCurrent(HDC hDC)
         DrawPictureBits(hDC, m_pConverted, header, CRect(), TRUE);
         return;
     }
-    if (!m_bUseDirectDraw && RgbZoomScales(m_zoom.rect, header.biWidth, m_nAreaWidth, m_nAreaHeight))
+    if (!m_presenter.UsesDirectDraw() && RgbZoomScales(m_zoom.rect, header.biWidth, m_nAreaWidth, m_nAreaHeight))
     {
         // Scaled into the shared zoom buffer and drawn from it at once.
         CVideoPaneShared* pShared = Shared();
@@ -470,29 +425,29 @@ void CVideoWnd::DrawCurrent(HDC hDC)
             return;
         }
     }
-    DrawPictureBits(hDC, m_pConverted, header, m_bUseDirectDraw ? CRect() : m_zoom.rect, FALSE);
+    DrawPictureBits(hDC, m_pConverted, header, m_presenter.UsesDirectDraw() ? CRect() : m_zoom.rect, FALSE);
 }
 
 void CVideoWnd::RepaintPicture(CDC* pDC)
 {
     CSingleLock lock(&m_csPicture, TRUE);
-    CSingleLock presenter(&Shared()->Lock(), DrawsThroughSharedPresenter());
+    CSingleLock presenter(&Shared()->Lock(), m_presenter.ThroughShared());
     HDC hDC = pDC != nullptr && pDC->GetSafeHdc() != NULL ? pDC->GetSafeHdc() : m_hOwnDC;
     const BOOL bOwn = !m_bHandsOn && !m_handOver.IsHeld() && !m_bHooked;
     if (bOwn)
     {
-        const BOOL bYuy2 = ChooseYuy2Output();
+        const BOOL bYuy2 = m_presenter.TakesYuy2();
         if ((m_bPresentationChanged || bYuy2) && m_lastPlanes.pY != nullptr)
         {
             m_bPresentationChanged = FALSE;
             ConvertLastPlanes(bYuy2);
         }
-        HDC hComposed = BeginComposition(hDC);
+        HDC hComposed = m_composition.Begin(m_presenter, hDC, m_nAreaWidth, m_nAreaHeight);
         DrawCurrent(hComposed);
         FinishComposition(hComposed, hDC, FALSE);
         return;
     }
-    HDC hComposed = BeginComposition(hDC);
+    HDC hComposed = m_composition.Begin(m_presenter, hDC, m_nAreaWidth, m_nAreaHeight);
     if (m_handOver.IsHeld())
         DrawPictureBits(hComposed, m_handOver.GetBits(), m_handOver.GetHeader(m_outputHeader), CRect(),
                         m_handOver.IsYuy2());
@@ -543,8 +498,8 @@ void CVideoWnd::ShowHandedPicture(HandedPicture& picture)
     const YuvPlanes* pPlanes = &planes;
 
     // Convert the handed planes as the pane's own would be.
-    CSingleLock presenter(&Shared()->Lock(), DrawsThroughSharedPresenter());
-    const BOOL bYuy2 = ChooseYuy2Output();
+    CSingleLock presenter(&Shared()->Lock(), m_presenter.ThroughShared());
+    const BOOL bYuy2 = m_presenter.TakesYuy2();
     BYTE* pOut =
         ConvertPicture(Yuv420Picture{pPlanes->pY, pPlanes->pCb, pPlanes->pCr, nWidth, nHeight, nWidth / 2}, bYuy2);
     if (pOut == nullptr)
@@ -555,7 +510,8 @@ void CVideoWnd::ShowHandedPicture(HandedPicture& picture)
     const BYTE* pPicture = pOut;
     CRect rcSource(0, 0, nWidth, nHeight);
     CVideoPaneShared* pShared = Shared();
-    const BOOL bScales = !bYuy2 && !m_bUseDirectDraw && RgbZoomScales(m_zoom.rect, nWidth, m_nAreaWidth, m_nAreaHeight);
+    const BOOL bScales =
+        !bYuy2 && !m_presenter.UsesDirectDraw() && RgbZoomScales(m_zoom.rect, nWidth, m_nAreaWidth, m_nAreaHeight);
     CSingleLock shared(&pShared->Lock(), bScales);
     if (bScales && ScaleRgbZoom(pOut, nWidth, nHeight, m_zoom.rect, m_nAreaWidth, m_nAreaHeight, pShared->m_pZoomRgb,
                                 pShared->m_nZoomRgbCapacity, pShared->m_scratch))
@@ -563,7 +519,7 @@ void CVideoWnd::ShowHandedPicture(HandedPicture& picture)
         pPicture = pShared->m_pZoomRgb;
         rcSource = CRect(0, 0, m_nAreaWidth, m_nAreaHeight);
     }
-    else if (!bYuy2 && !m_bUseDirectDraw)
+    else if (!bYuy2 && !m_presenter.UsesDirectDraw())
         rcSource = m_zoom.rect;
     header.biWidth = pPicture == pOut ? nWidth : m_nAreaWidth;
     header.biHeight = pPicture == pOut ? nHeight : m_nAreaHeight;
@@ -572,7 +528,7 @@ void CVideoWnd::ShowHandedPicture(HandedPicture& picture)
     m_handOver.Keep(pPicture, header, rcSource, bYuy2);
 
     m_nFrameNumber = static_cast<int>(picture.dwFrameNumber);
-    HDC hComposed = BeginComposition(m_hOwnDC);
+    HDC hComposed = m_composition.Begin(m_presenter, m_hOwnDC, m_nAreaWidth, m_nAreaHeight);
     DrawPictureBits(hComposed, pPicture, header, rcSource, bYuy2);
     shared.Unlock();
     FinishComposition(hComposed, m_hOwnDC, FALSE);
@@ -586,76 +542,18 @@ void CVideoWnd::LayoutPaneCaptions(ICaptionSink& sink)
     LayoutCaptions(m_captions.Snapshot(m_nAreaWidth, m_nAreaHeight, m_nFrameNumber), sink);
 }
 
-void CVideoWnd::DrawCaptions(CDC* /*pDC*/)
-{
-    CSingleLock lock(&m_csPicture, TRUE);
-    CSingleLock presenter(&Shared()->Lock(), DrawsThroughSharedPresenter());
-    DrawCaptionsOn(m_hOwnDC, m_hOwnDC, FALSE);
-}
-
-HDC CVideoWnd::BeginComposition(HDC hWindowDC)
-{
-    if (hWindowDC == NULL || m_pPresenter == nullptr || m_pPresenter->m_nDrawMode != CVideoDraw::DrawModeDrawDib)
-        return hWindowDC;
-    HDC hComposed = m_frameBuffer.Begin(m_nAreaWidth, m_nAreaHeight);
-    return hComposed != NULL ? hComposed : hWindowDC;
-}
-
 void CVideoWnd::FinishComposition(HDC hComposed, HDC hWindowDC, BOOL bHooked)
-{
-    DrawCaptionsOn(hComposed, hWindowDC, bHooked);
-}
-
-void CVideoWnd::DrawCaptionsOn(HDC hComposed, HDC hWindowDC, BOOL bHooked)
 {
     if (hComposed == NULL || hWindowDC == NULL)
         return;
-    CVideoPaneShared* pShared = Shared();
-    AppImageSet* pImages = pShared->m_pImages;
     CaptionState state;
     {
         CSingleLock lock(&m_captions.Lock(), TRUE);
         // A pane that shows another's picture (or its logo instead) numbers it as handed.
         state = m_captions.Snapshot(m_nAreaWidth, m_nAreaHeight, bHooked ? m_nHookedFrameNumber : m_nFrameNumber);
     }
-    CaptionFonts fonts{};
-    fonts.hCaption = pImages != nullptr && pImages->pCaptionFont != nullptr ? HFONT(*pImages->pCaptionFont) : NULL;
-    fonts.hIndicator =
-        pImages != nullptr && pImages->pIndicatorFont != nullptr ? HFONT(*pImages->pIndicatorFont) : NULL;
-    // The profile is read only while a notice is up.
-    fonts.nNoticeFontSize = state.strNotice.IsEmpty() ? 0 : NoticeFontSize();
-    m_captionOverlay.Update(state, fonts);
-
-    if (m_pPresenter != nullptr && m_pPresenter->m_nDrawMode != CVideoDraw::DrawModeDrawDib)
-    {
-        // The presenter took the picture to the screen; the captions follow it there (in full
-        // screen onto the primary surface).
-        HDC hTextDC = m_pPresenter->m_DDraw.DDrawGetTextDC(hWindowDC);
-        m_captionOverlay.DrawFrames(hTextDC, pShared->m_hAlarmBrush);
-        m_captionOverlay.DrawTexts(hTextDC);
-        m_pPresenter->m_DDraw.DDrawReleaseTextDC(hTextDC, hWindowDC);
-        return;
-    }
-    m_captionOverlay.DrawTexts(hComposed);
-    if (hComposed != hWindowDC)
-        m_frameBuffer.Present(hWindowDC);
-    m_captionOverlay.DrawFrames(hWindowDC, pShared->m_hAlarmBrush);
-}
-
-std::size_t CVideoWnd::GetCaptionBytes()
-{
-    CSingleLock lock(&m_csPicture, TRUE);
-    return m_captionOverlay.GetPatchBytes() + m_frameBuffer.GetBytes();
-}
-
-std::vector<HGDIOBJ> CVideoWnd::GetCaptionObjects()
-{
-    CSingleLock lock(&m_csPicture, TRUE);
-    std::vector<HGDIOBJ> objects = m_captionOverlay.GetObjects();
-    for (HGDIOBJ h : {static_cast<HGDIOBJ>(m_frameBuffer.GetDC()), static_cast<HGDIOBJ>(m_frameBuffer.GetBitmap())})
-        if (h != NULL)
-            objects.push_back(h);
-    return objects;
+    CVideoPaneShared* pShared = Shared();
+    m_composition.Finish(m_presenter, hComposed, hWindowDC, state, pShared->m_pImages, pShared->m_hAlarmBrush);
 }
 
 void CVideoWnd::InvalidatePane()
@@ -681,46 +579,14 @@ void CVideoWnd::MoveVideo(int x, int y, int nWidth, int nHeight, BOOL bRepaint)
         m_nAreaWidth = nWidth;
         m_nAreaHeight = nHeight;
         m_bPresentationChanged = TRUE;
-        // Back from full screen: the own presenter again.
-        if (m_pPresenter != m_pOwnPresenter.get() && m_nDirectDrawUnsuitable == 0)
-        {
-            Shared()->m_pPresenter->ReleaseSurfaces();
-            m_pPresenter = m_pOwnPresenter.get();
-            m_bUseDirectDraw = m_pOwnPresenter->m_nDrawMode != CVideoDraw::DrawModeDrawDib;
-        }
-        ChoosePresenter();
+        // Back from full screen: the own presenter again; then the one for the new area.
+        m_presenter.ReturnToOwn(*Shared(), FALSE);
+        const BOOL bShowsOwn = !m_bHandsOn && !m_handOver.IsHeld() && !m_bHooked;
+        if (m_presenter.ChooseForArea(*Shared(), m_hWnd, nWidth, nHeight, bShowsOwn) && !HasDecoder())
+            m_pConverted = nullptr;
     }
     if (m_hWnd != NULL)
         ::MoveWindow(m_hWnd, x, y, nWidth + 2, nHeight + 2, bRepaint);
-}
-
-void CVideoWnd::ChoosePresenter()
-{
-    m_bPresentationChanged = TRUE;
-    CVideoPaneShared* pShared = Shared();
-    if (m_nDirectDrawUnsuitable == 0 || !pShared->m_bDirectDraw)
-        return;
-    if (m_nAreaWidth < 640 && m_nAreaHeight < 480)
-    {
-        if (!m_bUseDirectDraw)
-            return;
-        if (!HasDecoder())
-            m_pConverted = nullptr;
-        pShared->m_pPresenter->ReleaseSurfaces();
-        m_pPresenter = m_pOwnPresenter.get();
-        m_bUseDirectDraw = FALSE;
-        return;
-    }
-    if (!m_bUseDirectDraw && !HasDecoder())
-        m_pConverted = nullptr;
-    if (m_bHandsOn || m_handOver.IsHeld() || m_bHooked)
-        return;
-    if (pShared->m_pPresenter->Init(m_hWnd, 640, 480, FALSE, 0, 0, 24, TRUE) &&
-        pShared->m_pPresenter->m_nDrawMode != CVideoDraw::DrawModeDrawDib)
-    {
-        m_pPresenter = pShared->m_pPresenter.get();
-        m_bUseDirectDraw = TRUE;
-    }
 }
 
 BOOL CVideoWnd::ShowVideo(BOOL bShow)
@@ -729,12 +595,10 @@ BOOL CVideoWnd::ShowVideo(BOOL bShow)
         return FALSE;
     CVideoPaneShared* pShared = Shared();
     CSingleLock lock(&m_csPicture, TRUE);
-    if (!bShow && m_bUseDirectDraw && pShared->m_bDirectDraw && m_pPresenter == pShared->m_pPresenter.get())
+    if (!bShow && m_presenter.UsesDirectDraw() && pShared->m_bDirectDraw && m_presenter.ThroughShared())
     {
         CSingleLock shared(&pShared->Lock(), TRUE);
-        m_pPresenter = m_pOwnPresenter.get();
-        pShared->m_pPresenter->ReleaseSurfaces();
-        m_bUseDirectDraw = m_pOwnPresenter->m_nDrawMode != CVideoDraw::DrawModeDrawDib;
+        m_presenter.ReturnToOwn(*pShared, TRUE);
         m_nAreaWidth = 0;
         m_nAreaHeight = 0;
         shared.Unlock();
@@ -765,10 +629,9 @@ void CVideoWnd::DrawSelectFrame(BOOL bSelected)
     CVideoPaneShared* pShared = Shared();
     m_hBorderBrush = bSelected ? pShared->m_hSelectedBrush : pShared->m_hNormalBrush;
     CSingleLock lock(&m_csPicture, TRUE);
-    CSingleLock presenter(&Shared()->Lock(), DrawsThroughSharedPresenter());
-    if (m_pPresenter->m_nDrawMode != CVideoDraw::DrawModeDrawDib && m_pPresenter->IsReady())
-        return;
-    FrameBorder(m_hOwnDC, m_hBorderBrush);
+    CSingleLock presenter(&Shared()->Lock(), m_presenter.ThroughShared());
+    if (m_presenter.DrawsOnTheWindow())
+        FrameBorder(m_hOwnDC, m_hBorderBrush);
 }
 
 void CVideoWnd::Zoom(BOOL bZoomIn, int x, int y)
@@ -776,7 +639,8 @@ void CVideoWnd::Zoom(BOOL bZoomIn, int x, int y)
     BOOL bChanged = FALSE;
     {
         CSingleLock lock(&m_csPicture, TRUE);
-        const ZoomView view{m_pictureInfo.wWidth, m_pictureInfo.wHeight, m_nAreaWidth, m_nAreaHeight, m_bUseDirectDraw};
+        const ZoomView view{m_pictureInfo.wWidth, m_pictureInfo.wHeight, m_nAreaWidth, m_nAreaHeight,
+                            m_presenter.UsesDirectDraw()};
         bChanged = ZoomStep(m_zoom, view, bZoomIn, x, y);
         if (bChanged)
             m_bPresentationChanged = TRUE;
@@ -811,16 +675,11 @@ BOOL CVideoWnd::EnterFullScreen(int nScreenWidth, int nScreenHeight)
         m_nAreaHeight = nScreenHeight;
         m_bPresentationChanged = TRUE;
         CSingleLock shared(&Shared()->Lock(), TRUE);
-        // Full screen needs DirectDraw: a shared presenter without it refuses.
-        CVideoDraw* pFullScreen = Shared()->m_pPresenter.get();
         CWnd* pMain = AfxGetMainWnd();
         HWND hMain = pMain != nullptr ? pMain->GetSafeHwnd() : ::GetAncestor(m_hWnd, GA_ROOT);
-        if (pFullScreen->m_nDrawMode == CVideoDraw::DrawModeDrawDib ||
-            !pFullScreen->Init(hMain, m_pictureInfo.wWidth, m_pictureInfo.wHeight, TRUE, nScreenWidth, nScreenHeight,
-                               24, TRUE))
+        if (!m_presenter.EnterFullScreen(*Shared(), hMain, m_pictureInfo.wWidth, m_pictureInfo.wHeight, nScreenWidth,
+                                         nScreenHeight))
             return FALSE;
-        m_pPresenter = pFullScreen;
-        m_bUseDirectDraw = TRUE;
     }
     ::MoveWindow(m_hWnd, 0, 0, nScreenWidth + 2, nScreenHeight + 2, FALSE);
     RepaintPicture(nullptr);
@@ -842,8 +701,8 @@ void CVideoWnd::OnPaint()
     RepaintPicture(pDC);
     {
         CSingleLock lock(&m_csPicture, TRUE);
-        CSingleLock presenter(&Shared()->Lock(), DrawsThroughSharedPresenter());
-        if (m_pPresenter->m_nDrawMode == CVideoDraw::DrawModeDrawDib || !m_pPresenter->IsReady())
+        CSingleLock presenter(&Shared()->Lock(), m_presenter.ThroughShared());
+        if (m_presenter.DrawsOnTheWindow())
             FrameBorder(hPaintDC != NULL ? hPaintDC : m_hOwnDC, m_hBorderBrush);
     }
     ::EndPaint(m_hWnd, &ps);

@@ -28,13 +28,13 @@
 
 #include "AppImageSet.h"
 #include "CCriticalSection.h"
-#include "CCaptionOverlay.h"
 #include "CDither.h"
 #include "CHandOverCopy.h"
 #include "CKeptPlanesGuard.h"
 #include "CPaneCaptionControl.h"
 #include "CPaneDecodeThread.h"
-#include "CPaneFrameBuffer.h"
+#include "CPaneComposition.h"
+#include "CPanePresenter.h"
 #include "CPanePrinting.h"
 #include "CPendingHandOver.h"
 #include "CRect.h"
@@ -90,27 +90,19 @@ public:
     BOOL EnterFullScreen(int nScreenWidth, int nScreenHeight) override;
     void InvalidatePane() override;
 
-    // Draws every caption and indicator of the pane into sink (DrawCaptions draws them on
-    // the pane, under the picture lock).
+    // Draws every caption and indicator of the pane into sink.
     void LayoutPaneCaptions(ICaptionSink& sink);
-    void DrawCaptions(CDC* pDC);
-    // What the caption overlay and the frame buffer hold now: bytes and GDI objects.
-    std::size_t GetCaptionBytes();
-    std::vector<HGDIOBJ> GetCaptionObjects();
 
     // Read-outs for the view and tests.
     const ZoomState& GetZoomState() const { return m_zoom; }
     const PICTUREINFO& GetPictureInfo() const { return m_pictureInfo; }
-    BOOL UsesDirectDraw() const { return m_bUseDirectDraw; }
-    BOOL IsDirectDrawUnsuitable() const { return m_nDirectDrawUnsuitable != 0; }
+    // Which presenter draws (read on the main thread).
+    const CPanePresenter& Presenter() const { return m_presenter; }
     BOOL IsSelected() const;
     BOOL HasConvertedPicture() const { return m_pConverted != nullptr; }
     // TRUE while the pane keeps the decoder's planes of its last picture (under the picture lock).
     BOOL HasLastPlanes() const { return m_lastPlanes.pY != nullptr; }
     BOOL ShowsHookedPicture() const { return m_bHooked; }
-    CVideoDraw* GetPresenter() const { return m_pPresenter; }
-    int GetPictureAreaHeight() const { return m_nAreaHeight; }
-    UINT GetPaneIndex() const { return m_nPaneIndex; }
 
     // Test seams. A probe result every later pane takes instead of probing (-1: probe).
     static void ForceDirectDrawProbe(int nUnsuitable);
@@ -150,7 +142,6 @@ private:
 
     // Picture state (under the picture lock).
     void ApplyPictureSize(int nWidth, int nHeight);
-    BOOL ChooseYuy2Output() const;
     // Converts the last planes for the current output; the picture (or NULL) and its kind.
     BYTE* ConvertLastPlanes(BOOL bYuy2);
     // Converts a picture into the converter's buffer (zoomed YUY2 through the shared zoom
@@ -158,32 +149,20 @@ private:
     BYTE* ConvertPicture(const Yuv420Picture& picture, BOOL bYuy2);
     // A picture handed over from another pane, converted and drawn (the window's thread).
     void ShowHandedPicture(HandedPicture& picture);
-    // The shared presenter draws for the pane (full screen, or a large DirectDraw-unsuitable
-    // pane): its drawing then holds the shared lock.
-    BOOL DrawsThroughSharedPresenter() const;
     // The last planes converted and drawn with the captions (bTimed: each stage timed).
     void DrawOwnPicture(BOOL bTimed);
     void DrawCurrent(HDC hDC);
     void DrawLogo(HDC hDC);
     void DrawPictureBits(HDC hDC, const BYTE* pBits, const BITMAPINFOHEADER& header, const CRect& rcSource, BOOL bYuy2);
     void RepaintPicture(CDC* pDC);
-    void ChoosePresenter();
-    // Where a picture and its captions are put together: on DrawDib the frame buffer, so
-    // that both reach the window in one copy; on DirectDraw the window's DC (the presenter
-    // takes the picture to the screen itself).
-    HDC BeginComposition(HDC hWindowDC);
     // The captions over what was composed (bHooked: numbered with the hooked frame number),
     // the composition to the window, and the alarm frames.
     void FinishComposition(HDC hComposed, HDC hWindowDC, BOOL bHooked);
-    void DrawCaptionsOn(HDC hComposed, HDC hWindowDC, BOOL bHooked);
     void FrameBorder(HDC hDC, HBRUSH hBrush);
     void AfterClick();
     // A click on an unselected pane selects it (when it may), on a selected one zooms.
     void SelectOrZoom(BOOL bMaySelect, BOOL bZoomIn, CPoint point);
     BOOL ZoomModeOn() const;
-    // Reopens the own presenter for DrawDib (after a failed Open or Init): uses-DirectDraw
-    // is cleared.
-    void FallBackToDrawDib();
     // CPanePrinting: the converted picture, under the picture lock.
     void CopyConvertedPicture(PanePictureCopy& copy) override;
 
@@ -191,10 +170,8 @@ private:
     UINT m_nPaneIndex;
 
     // Presentation.
-    std::unique_ptr<CVideoDraw> m_pOwnPresenter;
-    CVideoDraw* m_pPresenter;
+    CPanePresenter m_presenter;
     CDither m_dither;
-    BOOL m_bUseDirectDraw;
     BYTE* m_pConverted;
     BOOL m_bConvertedYuy2;
     PICTUREINFO m_pictureInfo;
@@ -205,10 +182,9 @@ private:
     BOOL m_bPictureReset;
     CCriticalSection m_csPicture;
 
-    // What the captions (CPaneCaptionControl's, under their own lock) look like, made once
-    // per change (under the picture lock, like the picture they lie on).
-    CCaptionOverlay m_captionOverlay;
-    CPaneFrameBuffer m_frameBuffer;
+    // The picture and what the captions (CPaneCaptionControl's, under their own lock) look
+    // like, put together (under the picture lock, like the picture they lie on).
+    CPaneComposition m_composition;
     HBRUSH m_hBorderBrush;
     HDC m_hOwnDC;
     int m_nFrameNumber;
@@ -231,8 +207,6 @@ private:
     // Marked stale when a dropped picture could not record its planes: those kept are older
     // than the decoder keeps alive and are not converted again.
     CKeptPlanesGuard m_keptPlanes;
-
-    int m_nDirectDrawUnsuitable;
 
     static CVideoPaneShared* Shared();
 };

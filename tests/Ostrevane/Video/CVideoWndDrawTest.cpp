@@ -212,10 +212,10 @@ TEST_F(PaneDrawTest, MarkedPaneTakesTheSharedPresenterWhenLarge)
 {
     CVideoWnd::ForceDirectDrawProbe(1);
     auto pPane = MakePane(0, 0, 0, 640, 480, TRUE);
-    ASSERT_TRUE(pPane->IsDirectDrawUnsuitable());
-    if (!pPane->UsesDirectDraw())
+    ASSERT_TRUE(pPane->Presenter().IsDirectDrawUnsuitable());
+    if (!pPane->Presenter().UsesDirectDraw())
         GTEST_SKIP() << "DirectDraw cannot be created here: the pane draws with DrawDib";
-    CVideoDraw* pShared = pPane->GetPresenter();
+    CVideoDraw* pShared = pPane->Presenter().Current();
     ASSERT_NE(pShared, nullptr);
     EXPECT_EQ(pShared->m_nDrawMode, CVideoDraw::DrawModeWindowed);
     EXPECT_TRUE(pShared->IsReady());
@@ -235,9 +235,9 @@ TEST_F(PaneDrawTest, MarkedPaneTakesTheSharedPresenterWhenLarge)
     EXPECT_EQ(pShared->m_DDraw.GetLastResult(), DD_OK);
 
     pPane->MoveVideo(10, 10, 320, 240, TRUE);
-    EXPECT_FALSE(pPane->UsesDirectDraw());
-    EXPECT_NE(pPane->GetPresenter(), pShared) << "small again: its own presenter";
-    EXPECT_EQ(pPane->GetPresenter()->m_nDrawMode, CVideoDraw::DrawModeDrawDib);
+    EXPECT_FALSE(pPane->Presenter().UsesDirectDraw());
+    EXPECT_NE(pPane->Presenter().Current(), pShared) << "small again: its own presenter";
+    EXPECT_EQ(pPane->Presenter().Current()->m_nDrawMode, CVideoDraw::DrawModeDrawDib);
 }
 
 class PaneZoomTest : public VideoPaneTest
