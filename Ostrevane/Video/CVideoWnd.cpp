@@ -71,8 +71,6 @@ CVideoWnd::CVideoWnd(AppImageSet* pImages, BOOL bDirectDraw)
     , m_pParent(nullptr)
     , m_nPaneIndex(0)
     , m_presenter(ProbedUnsuitability())
-    , m_pConverted(nullptr)
-    , m_bConvertedYuy2(FALSE)
     , m_pictureInfo{}
     , m_nAreaWidth(0)
     , m_nAreaHeight(0)
@@ -83,9 +81,6 @@ CVideoWnd::CVideoWnd(AppImageSet* pImages, BOOL bDirectDraw)
     , m_hOwnDC(NULL)
     , m_nFrameNumber(0)
     , m_zoom(::ResetZoom(kLogoWidth, kLogoHeight))
-    , m_bHandsOn(FALSE)
-    , m_bHooked(FALSE)
-    , m_nHookedFrameNumber(0)
     , m_lastPlanes{}
     , m_bFeedEnded(FALSE)
 {
@@ -113,9 +108,8 @@ CVideoWnd::~CVideoWnd()
     {
         CSingleLock lock(&m_csPicture, TRUE);
         m_presenter.Close();
-        m_dither.FreeBuffer();
-        m_pConverted = nullptr;
-        m_handOver.Free();
+        m_picture.Free();
+        m_handOver.Copy().Free();
         m_composition.Free();
     }
     if (m_hOwnDC != NULL && m_hWnd != NULL)
@@ -162,25 +156,25 @@ void CVideoWnd::OnStreamStarting(BOOL bHandsOn)
 {
     {
         CSingleLock lock(&m_csPicture, TRUE);
-        m_bHandsOn = bHandsOn;
-        m_bHooked = FALSE;
+        m_handOver.SetHandsOn(bHandsOn);
+        m_handOver.EndShowingHanded();
         m_bPresentationChanged = FALSE;
         m_zoom = ::ResetZoom(m_pictureInfo.wWidth, m_pictureInfo.wHeight);
     }
     // A picture handed over before this stream is not shown after its start.
-    m_pendingHandOver.Drop();
+    m_handOver.Pending().Drop();
     m_captions.SetTimeText("00 : 00 : 00");
 }
 
 void CVideoWnd::OnStreamStopping(BOOL bDropHandOver)
 {
-    m_pendingHandOver.Drop();
+    m_handOver.Pending().Drop();
     CSingleLock lock(&m_csPicture, TRUE);
-    m_bHooked = FALSE;
+    m_handOver.EndShowingHanded();
     if (bDropHandOver)
     {
-        m_bHandsOn = FALSE;
-        m_handOver.Free();
+        m_handOver.SetHandsOn(FALSE);
+        m_handOver.Copy().Free();
     }
 }
 
@@ -190,8 +184,7 @@ void CVideoWnd::OnStreamEnded(BOOL bKeepLastPicture, BOOL bDecoderFailed)
     CSingleLock lock(&m_csPicture, TRUE);
     if (!bKeepLastPicture || bDecoderFailed)
     {
-        m_dither.FreeBuffer();
-        m_pConverted = nullptr;
+        m_picture.Free();
         // A picture that was not kept is not brought back by the next stream.
         m_bPictureReset = TRUE;
         if (bDecoderFailed)
@@ -217,12 +210,11 @@ void CVideoWnd::OnDecoderReady(const PICTUREINFO& info, const PICTUREINFO& previ
     ApplyPictureSize(info.wWidth, info.wHeight);
     if (previous.wWidth != info.wWidth || previous.wHeight != info.wHeight || m_bPictureReset)
     {
-        m_dither.FreeBuffer();
-        m_pConverted = nullptr;
+        m_picture.Free();
         m_bPictureReset = FALSE;
     }
-    if (m_dither.IsDirty())
-        m_dither.Init(info.wWidth, info.wHeight, 1, FALSE);
+    if (m_picture.IsDirty())
+        m_picture.Prepare(info.wWidth, info.wHeight);
 }
 
 void CVideoWnd::ForgetPlanes(BOOL bFeedEnded)
@@ -245,8 +237,7 @@ void CVideoWnd::ApplyPictureSize(int nWidth, int nHeight)
 void CVideoWnd::ResetPicture()
 {
     CSingleLock lock(&m_csPicture, TRUE);
-    m_dither.FreeBuffer();
-    m_pConverted = nullptr;
+    m_picture.Free();
     m_lastPlanes = YuvPlanes{};
     m_bPictureReset = TRUE;
 }
@@ -260,19 +251,18 @@ DecodedPictureFate CVideoWnd::PresentDecoded(YuvPlanes* pPlanes, int nFrameNumbe
     m_lastPlanes = *pPlanes;
     m_keptPlanes.MarkFresh();
     DecodedPictureFate fate = DecodedPictureFate::Dropped;
-    if (!m_dither.IsDirty())
+    if (!m_picture.IsDirty())
     {
-        if (m_bHandsOn || m_handOver.IsHeld() || m_bHooked)
+        if (!m_handOver.ShowsOwnPictures())
         {
             // An own picture ends the hand-over shown here.
-            const BOOL bHooked = m_bHooked;
-            m_bHooked = FALSE;
-            if (m_bHandsOn)
+            const BOOL bHooked = m_handOver.EndShowingHanded();
+            if (m_handOver.HandsOn())
             {
                 *pHandedInfo = m_pictureInfo;
                 fate = DecodedPictureFate::HandOn;
             }
-            else if (bHooked && !m_handOver.IsHeld())
+            else if (bHooked && !m_handOver.Copy().IsHeld())
             {
                 DrawOwnPicture(FALSE);
                 fate = DecodedPictureFate::Shown;
@@ -335,33 +325,13 @@ void CVideoWnd::KeepDroppedPlanes(const YuvPlanes* pPlanes)
 BYTE* CVideoWnd::ConvertLastPlanes(BOOL bYuy2)
 {
     const CKeptPlanesGuard::Read read(m_keptPlanes);
-    if (m_lastPlanes.pY == nullptr || m_dither.IsDirty() || !read.Allowed())
-        return m_pConverted;
+    if (m_lastPlanes.pY == nullptr || m_picture.IsDirty() || !read.Allowed())
+        return m_picture.Bits();
     const int nWidth = m_pictureInfo.wWidth;
     const int nHeight = m_pictureInfo.wHeight;
-    return ConvertPicture(
-        Yuv420Picture{m_lastPlanes.pY, m_lastPlanes.pCb, m_lastPlanes.pCr, nWidth, nHeight, nWidth / 2}, bYuy2);
-}
-
-BYTE* CVideoWnd::ConvertPicture(const Yuv420Picture& picture, BOOL bYuy2)
-{
-    BYTE* pOut = nullptr;
-    if (!bYuy2)
-        m_dither.DitherYuv420ToRgb(picture.width, picture.height, picture.chromaStride, picture.pY, picture.pCb,
-                                   picture.pCr, &pOut);
-    else if (m_zoom.rect == CRect(0, 0, picture.width, picture.height))
-        m_dither.DitherYuv420ToYuy2(picture.width, picture.height, picture.chromaStride, picture.pY, picture.pCb,
-                                    picture.pCr, &pOut);
-    else
-    {
-        // A zoomed picture is scaled through the shared zoom planes.
-        CVideoPaneShared* pShared = Shared();
-        CSingleLock shared(&pShared->Lock(), TRUE);
-        ScaleYuy2Zoom(m_dither, picture, m_zoom.rect, pShared->m_zoomPlanes, pShared->m_scratch, &pOut);
-    }
-    m_pConverted = pOut;
-    m_bConvertedYuy2 = bYuy2;
-    return pOut;
+    return m_picture.Convert(
+        *Shared(), Yuv420Picture{m_lastPlanes.pY, m_lastPlanes.pCb, m_lastPlanes.pCr, nWidth, nHeight, nWidth / 2},
+        bYuy2, m_zoom.rect);
 }
 
 void CVideoWnd::DrawPictureBits(HDC hDC, const BYTE* pBits, const BITMAPINFOHEADER& header, const CRect& rcSource,
@@ -398,7 +368,8 @@ void CVideoWnd::DrawLogo(HDC hDC)
 
 void CVideoWnd::DrawCurrent(HDC hDC)
 {
-    if (m_pConverted == nullptr)
+    const BYTE* pConverted = m_picture.Bits();
+    if (pConverted == nullptr)
     {
         DrawLogo(hDC);
         return;
@@ -406,9 +377,9 @@ void CVideoWnd::DrawCurrent(HDC hDC)
     BITMAPINFOHEADER header = m_outputHeader;
     header.biWidth = m_pictureInfo.wWidth;
     header.biHeight = m_pictureInfo.wHeight;
-    if (m_bConvertedYuy2)
+    if (m_picture.IsYuy2())
     {
-        DrawPictureBits(hDC, m_pConverted, header, CRect(), TRUE);
+        DrawPictureBits(hDC, pConverted, header, CRect(), TRUE);
         return;
     }
     if (!m_presenter.UsesDirectDraw() && RgbZoomScales(m_zoom.rect, header.biWidth, m_nAreaWidth, m_nAreaHeight))
@@ -416,7 +387,7 @@ void CVideoWnd::DrawCurrent(HDC hDC)
         // Scaled into the shared zoom buffer and drawn from it at once.
         CVideoPaneShared* pShared = Shared();
         CSingleLock shared(&pShared->Lock(), TRUE);
-        if (ScaleRgbZoom(m_pConverted, header.biWidth, header.biHeight, m_zoom.rect, m_nAreaWidth, m_nAreaHeight,
+        if (ScaleRgbZoom(pConverted, header.biWidth, header.biHeight, m_zoom.rect, m_nAreaWidth, m_nAreaHeight,
                          pShared->m_pZoomRgb, pShared->m_nZoomRgbCapacity, pShared->m_scratch))
         {
             header.biWidth = m_nAreaWidth;
@@ -425,7 +396,7 @@ void CVideoWnd::DrawCurrent(HDC hDC)
             return;
         }
     }
-    DrawPictureBits(hDC, m_pConverted, header, m_presenter.UsesDirectDraw() ? CRect() : m_zoom.rect, FALSE);
+    DrawPictureBits(hDC, pConverted, header, m_presenter.UsesDirectDraw() ? CRect() : m_zoom.rect, FALSE);
 }
 
 void CVideoWnd::RepaintPicture(CDC* pDC)
@@ -433,7 +404,7 @@ void CVideoWnd::RepaintPicture(CDC* pDC)
     CSingleLock lock(&m_csPicture, TRUE);
     CSingleLock presenter(&Shared()->Lock(), m_presenter.ThroughShared());
     HDC hDC = pDC != nullptr && pDC->GetSafeHdc() != NULL ? pDC->GetSafeHdc() : m_hOwnDC;
-    const BOOL bOwn = !m_bHandsOn && !m_handOver.IsHeld() && !m_bHooked;
+    const BOOL bOwn = m_handOver.ShowsOwnPictures();
     if (bOwn)
     {
         const BOOL bYuy2 = m_presenter.TakesYuy2();
@@ -448,13 +419,13 @@ void CVideoWnd::RepaintPicture(CDC* pDC)
         return;
     }
     HDC hComposed = m_composition.Begin(m_presenter, hDC, m_nAreaWidth, m_nAreaHeight);
-    if (m_handOver.IsHeld())
-        DrawPictureBits(hComposed, m_handOver.GetBits(), m_handOver.GetHeader(m_outputHeader), CRect(),
-                        m_handOver.IsYuy2());
+    CHandOverCopy& copy = m_handOver.Copy();
+    if (copy.IsHeld())
+        DrawPictureBits(hComposed, copy.GetBits(), copy.GetHeader(m_outputHeader), CRect(), copy.IsYuy2());
     else
     {
         DrawLogo(hComposed);
-        m_nHookedFrameNumber = m_nFrameNumber;
+        m_handOver.SetFrameNumber(m_nFrameNumber);
     }
     FinishComposition(hComposed, hDC, TRUE);
 }
@@ -462,15 +433,15 @@ void CVideoWnd::RepaintPicture(CDC* pDC)
 void CVideoWnd::PresentFrame(YuvPlanes* pPlanes, PICTUREINFO* pInfo, CString /*strTimeText*/, DWORD dwFrameNumber)
 {
     // The handing pane's thread copies and posts; the window's thread draws.
-    if (!m_pendingHandOver.Put(pPlanes, pInfo, dwFrameNumber))
+    if (!m_handOver.Pending().Put(pPlanes, pInfo, dwFrameNumber))
         return;
     if (m_hWnd == NULL || !::PostMessageA(m_hWnd, WM_PANE_HANDED_PICTURE, 0, 0))
-        m_pendingHandOver.PostFailed();
+        m_handOver.Pending().PostFailed();
 }
 
 LRESULT CVideoWnd::OnHandedPicture(WPARAM /*wParam*/, LPARAM /*lParam*/)
 {
-    if (HandedPicture* pPicture = m_pendingHandOver.Take())
+    if (HandedPicture* pPicture = m_handOver.Pending().Take())
         ShowHandedPicture(*pPicture);
     return 0;
 }
@@ -478,21 +449,19 @@ LRESULT CVideoWnd::OnHandedPicture(WPARAM /*wParam*/, LPARAM /*lParam*/)
 void CVideoWnd::ShowHandedPicture(HandedPicture& picture)
 {
     CSingleLock lock(&m_csPicture, TRUE);
-    m_nHookedFrameNumber = static_cast<int>(picture.dwFrameNumber);
-    m_bHooked = TRUE;
+    m_handOver.ShowHanded(static_cast<int>(picture.dwFrameNumber));
     if (picture.bHasInfo)
         m_pictureInfo = picture.info;
     const int nWidth = m_pictureInfo.wWidth;
     const int nHeight = m_pictureInfo.wHeight;
-    if (m_dither.IsDirty() || m_outputHeader.biWidth != nWidth || m_outputHeader.biHeight != nHeight)
+    if (m_picture.IsDirty() || m_outputHeader.biWidth != nWidth || m_outputHeader.biHeight != nHeight)
     {
-        m_dither.FreeBuffer();
+        m_picture.Free();
         ApplyPictureSize(nWidth, nHeight);
-        m_pConverted = nullptr;
         m_lastPlanes = YuvPlanes{};
-        m_dither.Init(nWidth, nHeight, 1, FALSE);
+        m_picture.Prepare(nWidth, nHeight);
     }
-    if (!picture.bHasPlanes || m_dither.IsDirty())
+    if (!picture.bHasPlanes || m_picture.IsDirty())
         return;
     const YuvPlanes planes = picture.Planes();
     const YuvPlanes* pPlanes = &planes;
@@ -500,8 +469,9 @@ void CVideoWnd::ShowHandedPicture(HandedPicture& picture)
     // Convert the handed planes as the pane's own would be.
     CSingleLock presenter(&Shared()->Lock(), m_presenter.ThroughShared());
     const BOOL bYuy2 = m_presenter.TakesYuy2();
-    BYTE* pOut =
-        ConvertPicture(Yuv420Picture{pPlanes->pY, pPlanes->pCb, pPlanes->pCr, nWidth, nHeight, nWidth / 2}, bYuy2);
+    BYTE* pOut = m_picture.Convert(*Shared(),
+                                   Yuv420Picture{pPlanes->pY, pPlanes->pCb, pPlanes->pCr, nWidth, nHeight, nWidth / 2},
+                                   bYuy2, m_zoom.rect);
     if (pOut == nullptr)
         return;
 
@@ -525,7 +495,7 @@ void CVideoWnd::ShowHandedPicture(HandedPicture& picture)
     header.biHeight = pPicture == pOut ? nHeight : m_nAreaHeight;
 
     // The copy kept for repainting: what was presented, in its format.
-    m_handOver.Keep(pPicture, header, rcSource, bYuy2);
+    m_handOver.Copy().Keep(pPicture, header, rcSource, bYuy2);
 
     m_nFrameNumber = static_cast<int>(picture.dwFrameNumber);
     HDC hComposed = m_composition.Begin(m_presenter, m_hOwnDC, m_nAreaWidth, m_nAreaHeight);
@@ -550,7 +520,7 @@ void CVideoWnd::FinishComposition(HDC hComposed, HDC hWindowDC, BOOL bHooked)
     {
         CSingleLock lock(&m_captions.Lock(), TRUE);
         // A pane that shows another's picture (or its logo instead) numbers it as handed.
-        state = m_captions.Snapshot(m_nAreaWidth, m_nAreaHeight, bHooked ? m_nHookedFrameNumber : m_nFrameNumber);
+        state = m_captions.Snapshot(m_nAreaWidth, m_nAreaHeight, bHooked ? m_handOver.FrameNumber() : m_nFrameNumber);
     }
     CVideoPaneShared* pShared = Shared();
     m_composition.Finish(m_presenter, hComposed, hWindowDC, state, pShared->m_pImages, pShared->m_hAlarmBrush);
@@ -581,9 +551,9 @@ void CVideoWnd::MoveVideo(int x, int y, int nWidth, int nHeight, BOOL bRepaint)
         m_bPresentationChanged = TRUE;
         // Back from full screen: the own presenter again; then the one for the new area.
         m_presenter.ReturnToOwn(*Shared(), FALSE);
-        const BOOL bShowsOwn = !m_bHandsOn && !m_handOver.IsHeld() && !m_bHooked;
+        const BOOL bShowsOwn = m_handOver.ShowsOwnPictures();
         if (m_presenter.ChooseForArea(*Shared(), m_hWnd, nWidth, nHeight, bShowsOwn) && !HasDecoder())
-            m_pConverted = nullptr;
+            m_picture.Forget();
     }
     if (m_hWnd != NULL)
         ::MoveWindow(m_hWnd, x, y, nWidth + 2, nHeight + 2, bRepaint);
@@ -788,11 +758,5 @@ void CVideoWnd::CopyConvertedPicture(PanePictureCopy& copy)
     copy.nHeight = m_pictureInfo.wHeight;
     copy.zoom = m_zoom.rect;
     copy.nAreaWidth = m_nAreaWidth;
-    copy.bYuy2 = m_bConvertedYuy2;
-    copy.bytes.clear();
-    if (m_pConverted == nullptr || copy.nWidth <= 0 || copy.nHeight <= 0)
-        return;
-    const std::size_t bytes =
-        static_cast<std::size_t>(copy.nWidth) * (m_bConvertedYuy2 ? 2 : 3) * static_cast<std::size_t>(copy.nHeight);
-    copy.bytes.assign(m_pConverted, m_pConverted + bytes);
+    m_picture.CopyTo(copy, copy.nWidth, copy.nHeight);
 }

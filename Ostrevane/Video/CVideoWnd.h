@@ -28,15 +28,14 @@
 
 #include "AppImageSet.h"
 #include "CCriticalSection.h"
-#include "CDither.h"
-#include "CHandOverCopy.h"
 #include "CKeptPlanesGuard.h"
 #include "CPaneCaptionControl.h"
 #include "CPaneDecodeThread.h"
+#include "CPaneHandOver.h"
 #include "CPaneComposition.h"
+#include "CPaneConvertedPicture.h"
 #include "CPanePresenter.h"
 #include "CPanePrinting.h"
-#include "CPendingHandOver.h"
 #include "CRect.h"
 #include "CWnd.h"
 #include "CaptionLayout.h"
@@ -99,10 +98,10 @@ public:
     // Which presenter draws (read on the main thread).
     const CPanePresenter& Presenter() const { return m_presenter; }
     BOOL IsSelected() const;
-    BOOL HasConvertedPicture() const { return m_pConverted != nullptr; }
+    BOOL HasConvertedPicture() const { return m_picture.Bits() != nullptr; }
     // TRUE while the pane keeps the decoder's planes of its last picture (under the picture lock).
     BOOL HasLastPlanes() const { return m_lastPlanes.pY != nullptr; }
-    BOOL ShowsHookedPicture() const { return m_bHooked; }
+    BOOL ShowsHookedPicture() const { return m_handOver.ShowsHanded(); }
 
     // Test seams. A probe result every later pane takes instead of probing (-1: probe).
     static void ForceDirectDrawProbe(int nUnsuitable);
@@ -144,9 +143,6 @@ private:
     void ApplyPictureSize(int nWidth, int nHeight);
     // Converts the last planes for the current output; the picture (or NULL) and its kind.
     BYTE* ConvertLastPlanes(BOOL bYuy2);
-    // Converts a picture into the converter's buffer (zoomed YUY2 through the shared zoom
-    // planes) and makes it the converted picture.
-    BYTE* ConvertPicture(const Yuv420Picture& picture, BOOL bYuy2);
     // A picture handed over from another pane, converted and drawn (the window's thread).
     void ShowHandedPicture(HandedPicture& picture);
     // The last planes converted and drawn with the captions (bTimed: each stage timed).
@@ -171,9 +167,7 @@ private:
 
     // Presentation.
     CPanePresenter m_presenter;
-    CDither m_dither;
-    BYTE* m_pConverted;
-    BOOL m_bConvertedYuy2;
+    CPaneConvertedPicture m_picture;
     PICTUREINFO m_pictureInfo;
     int m_nAreaWidth;
     int m_nAreaHeight;
@@ -191,13 +185,8 @@ private:
 
     ZoomState m_zoom;
 
-    // Hand-over: this pane hands its pictures on (a picture hook is set); it shows pictures
-    // handed to it, numbered as handed; what it keeps of the last one; the next one waiting.
-    BOOL m_bHandsOn;
-    BOOL m_bHooked;
-    int m_nHookedFrameNumber;
-    CHandOverCopy m_handOver; // the extra picture buffer
-    CPendingHandOver m_pendingHandOver;
+    // The hand-over of pictures between panes, as this pane takes part in it.
+    CPaneHandOver m_handOver;
 
     // The last decoded picture (the decoder's planes, valid while it runs).
     YuvPlanes m_lastPlanes;
