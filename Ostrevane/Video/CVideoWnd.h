@@ -4,6 +4,9 @@
 // gives each picture that passes pacing to the pane (IPaneDecodeHost), which converts it for
 // its presenter (24-bit RGB for DrawDib, YUY2 for a DirectDraw surface that takes it), zooms,
 // draws captions over it and repaints the last one, a handed-over copy or the channel logo.
+// The window keeps its own work (placement, zoom, painting, clicks and drops); what it draws
+// with are parts: CPanePresenter (which presenter draws), CPaneConvertedPicture,
+// CPaneComposition (picture and captions put together) and CPaneHandOver.
 //
 // Threads: the control methods of IVideoPane marked so may run on a site's worker thread;
 // they reach the window only through InvalidateRect. Pictures arrive on the decode thread.
@@ -16,9 +19,9 @@
 //   1. the decode thread's hand-over lock (CPaneDecodeThread): held while a decoded picture
 //      goes through the picture hook and while the hook is set or dropped. The hook takes
 //      no pane's picture lock: PresentFrame only copies into the target's pending hand-over.
-//   2. the picture lock: the pane's picture state, its converter, presenter choice, caption
-//      overlay and frame buffer, and drawing. Each pane has its own, so panes convert and
-//      draw at the same time.
+//   2. the picture lock: the pane's picture state and the parts above (converted picture,
+//      presenter choice, composition, hand-over state), and drawing. Each pane has its own,
+//      so panes convert and draw at the same time.
 //   3. the shared lock (CVideoPaneShared::Lock): the shared presenter and the zoom and
 //      scaler buffers, for one scale, switch or draw through the shared presenter.
 //   4. the captions' lock (CPaneCaptions::Lock), the pending hand-over's lock, the decoder
@@ -30,10 +33,10 @@
 #include "CCriticalSection.h"
 #include "CKeptPlanesGuard.h"
 #include "CPaneCaptionControl.h"
-#include "CPaneDecodeThread.h"
-#include "CPaneHandOver.h"
 #include "CPaneComposition.h"
 #include "CPaneConvertedPicture.h"
+#include "CPaneDecodeThread.h"
+#include "CPaneHandOver.h"
 #include "CPanePresenter.h"
 #include "CPanePrinting.h"
 #include "CRect.h"
@@ -43,9 +46,6 @@
 #include "IPaneDecodeHost.h"
 #include "IVideoPane.h"
 #include "ZoomGeometry.h"
-
-#include <memory>
-#include <vector>
 
 class CVideoDraw;
 class CVideoPaneShared;
