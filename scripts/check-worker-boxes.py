@@ -75,14 +75,22 @@ WORKER_CODE = {
     "Ostrevane/Site/CSiteAudio.cpp": None,
     "Ostrevane/Site/CSiteDisplay.cpp": ["HandOnPicture"],
     "Ostrevane/Site/CSiteCommandPort.cpp": ["RaiseDecodePriority"],
-    # The pane's decode thread: its body, the decoder's callbacks and the drawing they do.
+    # The pane's decode thread: its body, the decoder's callbacks, pacing and the hook.
+    "Ostrevane/Video/CPaneDecodeThread.cpp": None,
+    # A picture handed over from another pane's decode thread.
+    "Ostrevane/Video/CPendingHandOver.cpp": None,
+    # The pane's side of its decode thread (IPaneDecodeHost) and the drawing it does, and
+    # the copy of a picture another pane's decode thread hands over.
     "Ostrevane/Video/CVideoWnd.cpp": [
-        "DecodeThreadProc", "RunDecodeThread", "ReleaseDecoder", "ApplyPictureSize",
-        "OnDecodedFrame", "OnDecoderRead", "PaceFrame", "HandleDecodedFrame",
-        "KeepDecodedPlanes", "ChooseYuy2Output", "ConvertLastPlanes", "DrawPictureBits",
-        "DrawLogo", "DrawCurrent", "PresentFrame", "BeginComposition", "FinishComposition",
-        "DrawCaptionsOn",
+        "OnStreamStarting", "OnStreamStopping", "OnStreamEnded", "OnDecoderOpening", "OnDecoderReady",
+        "ForgetPlanes", "PresentDecoded", "DrawOwnPicture", "KeepDroppedPlanes", "ApplyPictureSize",
+        "ConvertLastPlanes", "DrawPictureBits", "DrawLogo", "DrawCurrent",
+        "PresentFrame", "FinishComposition",
     ],
+    "Ostrevane/Video/CPanePresenter.cpp": None,
+    "Ostrevane/Video/CPaneComposition.cpp": None,
+    "Ostrevane/Video/CPaneConvertedPicture.cpp": None,
+    "Ostrevane/Video/CPaneHandOver.cpp": None,
     "Ostrevane/Video/CVideoDraw.cpp": None,
     "Ostrevane/Video/CDDraw.cpp": None,
     "Ostrevane/Video/CHandOverCopy.cpp": None,

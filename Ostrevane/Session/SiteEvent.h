@@ -18,6 +18,7 @@ struct SiteEvent
         Captions,       // the server caption and strText as the channel caption, over all panes when shown there
         ChannelCaption, // strText as this pane's channel caption
         TimeText,       // strText as this pane's time caption
+        OtherTimeTexts, // strText and the time base nValue as the other panes' time caption (all panes)
         PaneMode,       // the pane's session mode becomes nValue
         StatCaption,    // the statistics window's caption: the site's name and channel
         Alarm,          // a sensor alarm of nValue seconds, with strText when bHasText

@@ -38,7 +38,7 @@ CClientSite::CClientSite()
     , m_commandPort(m_display, m_audio, m_clock, m_intake)
     , m_timerPort(
           {m_flags, m_session, m_messenger, m_display, m_commands, m_intake, m_audio, m_statistics, m_clock, m_feed})
-    , m_feedPort(m_flags, m_display, m_intake, m_commands)
+    , m_feedPort(m_flags, m_display, m_intake, m_commands, m_intakePort)
     , m_intakePort({m_flags, m_session, m_events, m_messenger, m_display, m_statistics, m_clock, m_audio, m_feed,
                     m_intake, m_commands, m_fileList})
     , m_intake(m_intakePort, m_flags, m_commands, m_fileList)
@@ -420,6 +420,11 @@ void CClientSite::ApplySiteEvent(const SiteEvent& event)
         case SiteEvent::Kind::TimeText:
             if (pPane)
                 pPane->SetTimeText(event.strText, 0);
+            break;
+        case SiteEvent::Kind::OtherTimeTexts:
+            if (m_display.ShowsOverAllPanes())
+                m_display.ForEachOtherPane(
+                    [&](IVideoPane& pane) { pane.SetTimeText(event.strText, DWORD(event.nValue)); });
             break;
         case SiteEvent::Kind::PaneMode:
             if (pPane)

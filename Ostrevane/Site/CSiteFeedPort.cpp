@@ -3,12 +3,14 @@
 #include "CSiteCommands.h"
 #include "CSiteDisplay.h"
 #include "CStreamIntake.h"
+#include "IStreamIntakeHost.h"
 
 CSiteFeedPort::CSiteFeedPort(const SiteFlags& flags, CSiteDisplay& display, CStreamIntake& intake,
-                             const CSiteCommands& commands)
+                             const CSiteCommands& commands, IStreamIntakeHost& events)
     : m_flags(flags)
     , m_display(display)
     , m_intake(intake)
+    , m_events(events)
     , m_commands(commands)
 {}
 
@@ -27,7 +29,12 @@ void CSiteFeedPort::OnUnitTaken(DWORD dwTag)
         strText = strDate + strText + " (" + strSecond + ")";
     }
     m_intake.NoteCaptionTime(shown);
-    m_display.SetTimeText(strText, dwTag);
+    m_display.Pane()->SetTimeText(strText, dwTag);
+    if (!m_display.ShowsOverAllPanes())
+        return;
+    SiteEvent event = SiteEvent::Text(SiteEvent::Kind::OtherTimeTexts, strText);
+    event.nValue = UINT(dwTag);
+    m_events.PostSiteEvent(std::move(event));
 }
 
 void CSiteFeedPort::LowerDecodePriority()

@@ -36,10 +36,11 @@ public:
 
     // The time text the captions drew last (the time caption as shown).
     CString GetDisplayedTime() { return m_captions.GetDisplayedTime(); }
+    // The time base given with the last time text (ms), which the pane's pacing compares
+    // with the site's clock.
+    DWORD GetTimeBase() const { return m_dwTimeBase.load(); }
 
 protected:
-    // The time base given with the last time text (ms).
-    DWORD GetTimeBase() const { return m_dwTimeBase.load(); }
     // Invalidates the pane's window (no erase) while it exists.
     void RepaintPane();
 

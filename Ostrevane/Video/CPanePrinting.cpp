@@ -40,9 +40,15 @@ BOOL GetHighQualityBuffers(PrintWorkBuffers& buffers)
 
 } // namespace
 
-CPanePrinting::CPanePrinting(CWnd* pOwner)
-    : m_pOwner(pOwner)
+CPanePrinting::CPanePrinting(CWnd* pOwner, IPaneDecodeControl& decoding)
+    : m_pOwner(pOwner),
+      m_decoding(decoding)
 {}
+
+BOOL CPanePrinting::IsPaused()
+{
+    return m_decoding.IsPaused();
+}
 
 const BYTE* CPanePrinting::GetConvertedPicture(BOOL* pbYuy2)
 {

@@ -8,6 +8,7 @@
 
 #include "CRect.h"
 #include "CString.h"
+#include "IPaneDecodeControl.h"
 #include "IPanePrinting.h"
 #include "ISnapshotSource.h"
 
@@ -33,8 +34,9 @@ struct PanePictureCopy
 class CPanePrinting : public virtual IPanePrinting, public ISnapshotSource
 {
 public:
-    // pOwner: the print dialog's parent (the pane's window).
-    explicit CPanePrinting(CWnd* pOwner);
+    // pOwner: the print dialog's parent (the pane's window); decoding: whether the pane is
+    // paused.
+    CPanePrinting(CWnd* pOwner, IPaneDecodeControl& decoding);
 
     BOOL SaveSnapshot(LPCTSTR lpszPath) override;
     void PrintFrame(const SYSTEMTIME* pTime, BYTE nChannel, CString strSiteName) override;
@@ -47,9 +49,10 @@ public:
     BOOL PrintFrameOn(IPrintPageTarget& target, const SYSTEMTIME* pTime, BYTE nChannel, CString strSiteName,
                       BOOL bHighQuality);
 
-    // ISnapshotSource (IsPaused is the pane's). GetConvertedPicture copies the pane's
+    // ISnapshotSource. GetConvertedPicture copies the pane's
     // picture; the size, zoom rectangle and area width that follow are those of that copy,
     // which lives until the saving or printing call ends.
+    BOOL IsPaused() override;
     const BYTE* GetConvertedPicture(BOOL* pbYuy2) override;
     int GetPictureWidth() override;
     int GetPictureHeight() override;
@@ -66,5 +69,6 @@ private:
     void ReleaseCopy();
 
     CWnd* m_pOwner;
+    IPaneDecodeControl& m_decoding;
     PanePictureCopy m_copy;
 };

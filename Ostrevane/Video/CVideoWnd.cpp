@@ -1,7 +1,6 @@
 #include "CVideoWnd.h"
 
 #include "AfxGlobals.h"
-#include "AfxInprocServer.h"
 #include "CDC.h"
 #include "CDib.h"
 #include "CFont.h"
@@ -10,36 +9,24 @@
 #include "CVideoPaneShared.h"
 #include "DirectDrawProbe.h"
 #include "CWinApp.h"
-#include "PicturePacing.h"
 #include "PictureScaler.h"
 
-#include <process.h>
 #include <shellapi.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace {
 
 std::atomic<int> s_nForcedProbe{-1};
-std::atomic<int> s_nLiveDecodeThreads{0};
 BOOL* s_pContextMenuFlag = nullptr;
 
-const DWORD kStartWaitMs = 4000;
-// How long a start waits for the pane's previous decode thread to end once told to stop.
-const DWORD kOldThreadWaitMs = 2000;
-const DWORD kExitDecoded = 100;
-const DWORD kExitNoDecoder = 1;
-
-int NoticeFontSize()
+// The DirectDraw probe, or the result a test forced for every pane.
+int ProbedUnsuitability()
 {
-    CWinApp* pApp = AfxGetApp();
-    return pApp != nullptr ? static_cast<int>(pApp->GetProfileInt("Options", "FontSize", 11)) : 11;
-}
-
-CRect WholeOf(const BITMAPINFOHEADER& header)
-{
-    return CRect(0, 0, header.biWidth, header.biHeight);
+    const int nForced = s_nForcedProbe.load();
+    return nForced >= 0 ? nForced : ProbeDirectDraw();
 }
 
 } // namespace
@@ -53,6 +40,7 @@ BEGIN_MESSAGE_MAP(CVideoWnd, CWnd)
     ON_WM_RBUTTONDOWN()
     ON_WM_DROPFILES()
     ON_WM_ACTIVATE()
+    ON_MESSAGE(WM_PANE_HANDED_PICTURE, OnHandedPicture)
 END_MESSAGE_MAP()
 
 CVideoPaneShared* CVideoWnd::Shared()
@@ -70,11 +58,6 @@ int CVideoWnd::GetInstanceCount()
     return CVideoPaneShared::GetPaneCount();
 }
 
-int CVideoWnd::GetLiveDecodeThreads()
-{
-    return s_nLiveDecodeThreads.load();
-}
-
 void CVideoWnd::SetContextMenuFlag(BOOL* pFlag)
 {
     s_pContextMenuFlag = pFlag;
@@ -83,51 +66,23 @@ void CVideoWnd::SetContextMenuFlag(BOOL* pFlag)
 // ---- construction -------------------------------------------------------------------------
 
 CVideoWnd::CVideoWnd(AppImageSet* pImages, BOOL bDirectDraw)
-    : CPanePrinting(this),
-      m_bShowLate(FALSE),
-      m_pHook(nullptr),
-      m_pParent(nullptr),
-      m_nPaneIndex(0),
-      m_pDecoder(nullptr),
-      m_pOwnPresenter(std::make_unique<CVideoDraw>()),
-      m_pPresenter(nullptr),
-      m_bUseDirectDraw(FALSE),
-      m_pConverted(nullptr),
-      m_bConvertedYuy2(FALSE),
-      m_nLumaSize(0),
-      m_nChromaSize(0),
-      m_pictureInfo{},
-      m_nAreaWidth(0),
-      m_nAreaHeight(0),
-      m_outputHeader{},
-      m_hDecodeThread(NULL),
-      m_nDecodeState(DECODE_IDLE),
-      m_hPauseEvent(::CreateEventA(nullptr, FALSE, FALSE, nullptr)),
-      m_hStartEvent(::CreateEventA(nullptr, TRUE, FALSE, nullptr)),
-      m_bPresentationChanged(FALSE),
-      m_bDecoderFailed(FALSE),
-      m_bDecodeStarted(FALSE),
-      m_stream{},
-      m_pFeed(nullptr),
-      m_bStop(FALSE),
-      m_bFirstPicture(FALSE),
-      m_bPictureReset(FALSE),
-      m_nPaceWaits(0),
-      m_nPacedPresents(0),
-      m_nLateDrops(0),
-      m_hBorderBrush(NULL),
-      m_hOwnDC(NULL),
-      m_nFrameNumber(0),
-      m_zoom(::ResetZoom(kLogoWidth, kLogoHeight)),
-      m_pFrameCounter(nullptr),
-      m_pacing{},
-      m_pWatchState(nullptr),
-      m_nLastAdjustment(0),
-      m_bHooked(FALSE),
-      m_nHookedFrameNumber(0),
-      m_lastPlanes{},
-      m_bFeedEnded(FALSE),
-      m_nDirectDrawUnsuitable(0)
+    : CPanePrinting(this, *this)
+    , CPaneDecodeThread(*this, *this)
+    , m_pParent(nullptr)
+    , m_nPaneIndex(0)
+    , m_presenter(ProbedUnsuitability())
+    , m_pictureInfo{}
+    , m_nAreaWidth(0)
+    , m_nAreaHeight(0)
+    , m_outputHeader{}
+    , m_bPresentationChanged(FALSE)
+    , m_bPictureReset(FALSE)
+    , m_hBorderBrush(NULL)
+    , m_hOwnDC(NULL)
+    , m_nFrameNumber(0)
+    , m_zoom(::ResetZoom(kLogoWidth, kLogoHeight))
+    , m_lastPlanes{}
+    , m_bFeedEnded(FALSE)
 {
     m_pictureInfo.wWidth = kLogoWidth;
     m_pictureInfo.wHeight = kLogoHeight;
@@ -140,12 +95,9 @@ CVideoWnd::CVideoWnd(AppImageSet* pImages, BOOL bDirectDraw)
     m_outputHeader.biWidth = kLogoWidth;
     m_outputHeader.biHeight = kLogoHeight;
 
-    const int nForced = s_nForcedProbe.load();
-    m_nDirectDrawUnsuitable = nForced >= 0 ? nForced : ProbeDirectDraw();
-    CVideoPaneShared* pShared = CVideoPaneShared::AddPane(pImages, bDirectDraw, m_nDirectDrawUnsuitable == 0);
+    CVideoPaneShared* pShared = CVideoPaneShared::AddPane(pImages, bDirectDraw, !m_presenter.IsDirectDrawUnsuitable());
     m_hBorderBrush = pShared->m_hNormalBrush;
-    m_bUseDirectDraw = m_nDirectDrawUnsuitable == 0 ? pShared->m_bDirectDraw.load() : FALSE;
-    m_pPresenter = m_pOwnPresenter.get();
+    m_presenter.FollowSwitch(pShared->m_bDirectDraw.load());
 }
 
 CVideoWnd::~CVideoWnd()
@@ -155,21 +107,16 @@ CVideoWnd::~CVideoWnd()
     WaitDecodeEnd(FALSE);
     {
         CSingleLock lock(&m_csPicture, TRUE);
-        m_pPresenter = m_pOwnPresenter.get();
-        m_pOwnPresenter->Close();
-        m_dither.FreeBuffer();
-        m_pConverted = nullptr;
-        m_handOver.Free();
-        m_captionOverlay.Free();
-        m_frameBuffer.Free();
+        m_presenter.Close();
+        m_picture.Free();
+        m_handOver.Copy().Free();
+        m_composition.Free();
     }
     if (m_hOwnDC != NULL && m_hWnd != NULL)
         ::ReleaseDC(m_hWnd, m_hOwnDC);
     m_hOwnDC = NULL;
     if (m_hWnd != NULL)
         DestroyWindow();
-    ::CloseHandle(m_hPauseEvent);
-    ::CloseHandle(m_hStartEvent);
     CVideoPaneShared::RemovePane();
 }
 
@@ -195,280 +142,52 @@ BOOL CVideoWnd::Create(DWORD dwStyle, CWnd* pParent, UINT nPaneIndex)
     if (m_hOwnDC != NULL)
         ::SetStretchBltMode(m_hOwnDC, COLORONCOLOR);
 
-    CVideoPaneShared* pShared = Shared();
-    CSingleLock lock(&m_csPicture, TRUE);
-    m_pOwnPresenter->SetUnsuitableFlag(&m_nDirectDrawUnsuitable);
-    // A marked pane draws large pictures through the shared presenter: the first opens it.
-    if (m_nDirectDrawUnsuitable != 0)
-        pShared->OpenPresenter(m_nDirectDrawUnsuitable);
-    if (m_nDirectDrawUnsuitable != 0 || !pShared->m_bDirectDraw)
-        m_pOwnPresenter->Open(m_hWnd, 0);
-    else if (!m_pOwnPresenter->Open(m_hWnd, 1))
-        m_bUseDirectDraw = FALSE;   // the presenter fell back to DrawDib
-    if (!m_pOwnPresenter->Init(m_hWnd, m_pictureInfo.wWidth, m_pictureInfo.wHeight, FALSE, 0, 0, 24,
-                               m_bUseDirectDraw))
-        FallBackToDrawDib();
-    m_pPresenter = m_pOwnPresenter.get();
-    lock.Unlock();
+    {
+        CSingleLock lock(&m_csPicture, TRUE);
+        m_presenter.Open(*Shared(), m_hWnd, m_pictureInfo.wWidth, m_pictureInfo.wHeight);
+    }
     DragAcceptFiles(TRUE);
     return TRUE;
 }
 
-void CVideoWnd::FallBackToDrawDib()
-{
-    m_pOwnPresenter->Open(m_hWnd, 0);
-    m_pOwnPresenter->Init(m_hWnd, m_pictureInfo.wWidth, m_pictureInfo.wHeight, FALSE, 0, 0, 24, FALSE);
-    m_bUseDirectDraw = FALSE;
-}
-
 // ---- decoding -------------------------------------------------------------------------------
 
-BOOL CVideoWnd::StartDecode(BOOL bIsStandard, BOOL bBFrameExist, const GUID& clsidDecoder, const BYTE* pStart,
-                            IPaneFeed* pFeed, IPictureHook* pHook)
+void CVideoWnd::OnStreamStarting(BOOL bHandsOn)
 {
-    // One decode thread per pane: one given up on before (or still running) is told to stop
-    // and ends first. It is waited for only so long (it may be blocked in its feed or in
-    // the decoder); while it runs on, no second one starts and it stays recorded for the
-    // next start, WaitDecodeEnd or the destructor.
-    if (!JoinDecodeThread(0))
     {
-        SignalStop();
-        if (!JoinDecodeThread(kOldThreadWaitMs))
-            return FALSE;
-    }
-
-    ::ResetEvent(m_hStartEvent);
-    ::ResetEvent(m_hPauseEvent);
-    m_bStop = FALSE;
-    m_bDecoderFailed = FALSE;
-    m_bDecodeStarted = FALSE;
-    {
-        CSingleLock handOver(&m_csHandOver, TRUE);
         CSingleLock lock(&m_csPicture, TRUE);
-        m_bHooked = FALSE;
+        m_handOver.SetHandsOn(bHandsOn);
+        m_handOver.EndShowingHanded();
         m_bPresentationChanged = FALSE;
         m_zoom = ::ResetZoom(m_pictureInfo.wWidth, m_pictureInfo.wHeight);
-        m_stream.bIsStandard = bIsStandard;
-        m_stream.bBFrameExist = bBFrameExist;
-        m_stream.clsidDecoder = clsidDecoder;
-        if (pStart != nullptr)
-            std::memcpy(m_stream.startBytes, pStart, sizeof(m_stream.startBytes));
-        else
-            std::memset(m_stream.startBytes, 0, sizeof(m_stream.startBytes));
-        m_pFeed = pFeed;
-        m_pHook = pHook;
     }
+    // A picture handed over before this stream is not shown after its start.
+    m_handOver.Pending().Drop();
     m_captions.SetTimeText("00 : 00 : 00");
-
-    unsigned nThreadId = 0;
-    HANDLE hThread =
-        reinterpret_cast<HANDLE>(::_beginthreadex(nullptr, 0, &CVideoWnd::DecodeThreadProc, this, 0, &nThreadId));
-    if (hThread == NULL)
-    {
-        m_bStop = TRUE;
-        return FALSE;
-    }
-    ++s_nLiveDecodeThreads;
-    {
-        std::lock_guard<std::mutex> guard(m_threadMutex);
-        m_hDecodeThread = hThread;
-    }
-    ::WaitForSingleObject(m_hStartEvent, kStartWaitMs);
-
-    // The thread stays recorded even when given up on: the next StartDecode, WaitDecodeEnd
-    // or the destructor joins it.
-    if (!m_bStop && m_bDecodeStarted)
-        return TRUE;
-    m_bStop = TRUE;
-    return FALSE;
 }
 
-unsigned __stdcall CVideoWnd::DecodeThreadProc(void* pPane)
+void CVideoWnd::OnStreamStopping(BOOL bDropHandOver)
 {
-    CVideoWnd* pThis = static_cast<CVideoWnd*>(pPane);
-    const DWORD dwExit = pThis->RunDecodeThread();
-    --s_nLiveDecodeThreads;
-    return dwExit;
-}
-
-DWORD CVideoWnd::RunDecodeThread()
-{
-    if (m_bStop)
-        return kExitNoDecoder;
-    // The decoder is made and initialised outside the pane's lock: neither step needs the
-    // picture state, and loading the decoder's library may take its time.
-    const HRESULT hrCom = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    IVideoDecoder* pDecoder = nullptr;
-    if (FAILED(::CoCreateInstance(m_stream.clsidDecoder, nullptr, CLSCTX_INPROC_SERVER, IID_IVideoDecoder,
-                                  reinterpret_cast<void**>(&pDecoder))) ||
-        pDecoder == nullptr)
-    {
-        if (SUCCEEDED(hrCom))
-            ::CoUninitialize();
-        return kExitNoDecoder;
-    }
-    // This thread's apartment ends with it; the decoder's library must outlive the thread.
-    AfxPinInprocServer(pDecoder);
-    {
-        CSingleLock lock(&m_csDecoder, TRUE);
-        m_pDecoder = pDecoder;
-    }
-
-    PICTUREINFO previous{};
-    {
-        CSingleLock lock(&m_csPicture, TRUE);
-        m_bFeedEnded = FALSE;
-        previous = m_pictureInfo;
-    }
-    m_bFirstPicture = TRUE;
-    PICTUREINFO info = previous;
-    // The decoder reads the feed through the pane, which times the decoder between its
-    // callbacks (no feed, no read callback: the decoder refuses to start without one).
-    const DecoderReadCallback pfnRead = m_pFeed != nullptr ? &CVideoWnd::OnDecoderRead : nullptr;
-    const HRESULT hr = pDecoder->Initialize(m_stream.bIsStandard, m_stream.bBFrameExist, m_stream.startBytes, &info,
-                                            reinterpret_cast<ULONG_PTR>(pfnRead), reinterpret_cast<ULONG_PTR>(this),
-                                            reinterpret_cast<ULONG_PTR>(&CVideoWnd::OnDecodedFrame),
-                                            reinterpret_cast<ULONG_PTR>(this));
-    if (FAILED(hr) || info.wWidth == 0 || info.wHeight == 0)
-    {
-        m_bDecoderFailed = TRUE;
-        ReleaseDecoder();
-        ::SetEvent(m_hStartEvent);
-        if (SUCCEEDED(hrCom))
-            ::CoUninitialize();
-        return kExitNoDecoder;
-    }
-    {
-        CSingleLock lock(&m_csPicture, TRUE);
-        m_pictureInfo = info;
-        ApplyPictureSize(info.wWidth, info.wHeight);
-        // Running before StartDecode hears of the start.
-        m_nDecodeState = DECODE_RUNNING;
-        m_bDecodeStarted = TRUE;
-        ::SetEvent(m_hStartEvent);
-        if (previous.wWidth != info.wWidth || previous.wHeight != info.wHeight || m_bPictureReset)
-        {
-            m_dither.FreeBuffer();
-            m_pConverted = nullptr;
-            m_bPictureReset = FALSE;
-        }
-        if (m_dither.IsDirty())
-            m_dither.Init(info.wWidth, info.wHeight, 1, FALSE);
-    }
-
-    if (!m_bStop)
-    {
-        m_stageCounters.DecoderResumed();
-        pDecoder->BeginDecode();
-        m_stageCounters.DecoderSuspended();
-    }
-    ReleaseDecoder();
-    if (SUCCEEDED(hrCom))
-        ::CoUninitialize();
-    return kExitDecoded;
-}
-
-void CVideoWnd::ReleaseDecoder()
-{
-    {
-        // The planes belong to the decoder: nobody reads them once it is gone.
-        CSingleLock lock(&m_csPicture, TRUE);
-        m_lastPlanes = YuvPlanes{};
-    }
-    CSingleLock lock(&m_csDecoder, TRUE);
-    if (m_pDecoder != nullptr)
-    {
-        m_pDecoder->Close();
-        m_pDecoder->Release();
-        m_pDecoder = nullptr;
-    }
-    m_nDecodeState = DECODE_IDLE;
-}
-
-void CVideoWnd::ApplyPictureSize(int nWidth, int nHeight)
-{
-    m_nLumaSize = static_cast<DWORD>(nWidth * nHeight);
-    m_nChromaSize = static_cast<DWORD>((nWidth / 2) * (nHeight / 2));
-    m_zoom = ::ResetZoom(nWidth, nHeight);
-    m_outputHeader.biWidth = nWidth;
-    m_outputHeader.biHeight = nHeight;
-    // Zoomed pictures of this size must fit the shared zoom planes.
-    Shared()->EnsureZoomPlanes(nWidth, nHeight);
-}
-
-BOOL CVideoWnd::JoinDecodeThread(DWORD dwWaitMs)
-{
-    // Waited for through a copy of the handle, so that a join on another thread may close
-    // the recorded one meanwhile.
-    HANDLE hWait = NULL;
-    {
-        std::lock_guard<std::mutex> guard(m_threadMutex);
-        if (m_hDecodeThread == NULL)
-            return TRUE;
-        if (!::DuplicateHandle(::GetCurrentProcess(), m_hDecodeThread, ::GetCurrentProcess(), &hWait, SYNCHRONIZE,
-                               FALSE, 0))
-            return FALSE;
-    }
-    const BOOL bEnded = ::WaitForSingleObject(hWait, dwWaitMs) == WAIT_OBJECT_0;
-    ::CloseHandle(hWait);
-    if (!bEnded)
-        return FALSE;
-    HANDLE hEnded = NULL;
-    {
-        std::lock_guard<std::mutex> guard(m_threadMutex);
-        if (m_hDecodeThread != NULL && ::WaitForSingleObject(m_hDecodeThread, 0) == WAIT_OBJECT_0)
-        {
-            hEnded = m_hDecodeThread;
-            m_hDecodeThread = NULL;
-        }
-    }
-    if (hEnded != NULL)
-        ::CloseHandle(hEnded);
-    return TRUE;
-}
-
-void CVideoWnd::SignalStop()
-{
-    m_bStop = TRUE;
-    ::SetEvent(m_hStartEvent);
-    std::lock_guard<std::mutex> guard(m_threadMutex);
-    if (m_hDecodeThread == NULL)
-        return;
-    // A paused decode thread runs on to the end of its feed, and quickly.
-    int nPaused = DECODE_PAUSED;
-    m_nDecodeState.compare_exchange_strong(nPaused, DECODE_RUNNING);
-    ::SetEvent(m_hPauseEvent);
-    ::SetThreadPriority(m_hDecodeThread, THREAD_PRIORITY_HIGHEST);
-}
-
-BOOL CVideoWnd::StopDecode(BOOL bKeepExtraBuffer)
-{
-    SignalStop();
-    // A picture being handed on ends before the hook goes.
-    CSingleLock handOver(&m_csHandOver, TRUE);
+    m_handOver.Pending().Drop();
     CSingleLock lock(&m_csPicture, TRUE);
-    m_bHooked = FALSE;
-    if (!bKeepExtraBuffer || m_pHook != nullptr)
+    m_handOver.EndShowingHanded();
+    if (bDropHandOver)
     {
-        m_pHook = nullptr;
-        m_handOver.Free();
+        m_handOver.SetHandsOn(FALSE);
+        m_handOver.Copy().Free();
     }
-    return TRUE;
 }
 
-void CVideoWnd::WaitDecodeEnd(BOOL bKeepLastPicture)
+void CVideoWnd::OnStreamEnded(BOOL bKeepLastPicture, BOOL bDecoderFailed)
 {
-    JoinDecodeThread(INFINITE);
     BOOL bInvalidate = m_captions.EndAlarm();
-    m_nDecodeState = DECODE_IDLE;
     CSingleLock lock(&m_csPicture, TRUE);
-    if (!bKeepLastPicture || m_bDecoderFailed)
+    if (!bKeepLastPicture || bDecoderFailed)
     {
-        m_dither.FreeBuffer();
-        m_pConverted = nullptr;
+        m_picture.Free();
         // A picture that was not kept is not brought back by the next stream.
         m_bPictureReset = TRUE;
-        if (m_bDecoderFailed)
+        if (bDecoderFailed)
             bInvalidate = TRUE;
     }
     m_lastPlanes = YuvPlanes{};
@@ -477,230 +196,116 @@ void CVideoWnd::WaitDecodeEnd(BOOL bKeepLastPicture)
         RepaintPane();
 }
 
-void CVideoWnd::ClearDecoderBuffer()
+PICTUREINFO CVideoWnd::OnDecoderOpening()
 {
-    CSingleLock lock(&m_csDecoder, TRUE);
-    if (m_pDecoder != nullptr)
-        m_pDecoder->ClearBuffer();
+    CSingleLock lock(&m_csPicture, TRUE);
+    m_bFeedEnded = FALSE;
+    return m_pictureInfo;
 }
 
-void CVideoWnd::PauseResume(BOOL bPauseOnly)
+void CVideoWnd::OnDecoderReady(const PICTUREINFO& info, const PICTUREINFO& previous)
 {
-    if (bPauseOnly)
+    CSingleLock lock(&m_csPicture, TRUE);
+    m_pictureInfo = info;
+    ApplyPictureSize(info.wWidth, info.wHeight);
+    if (previous.wWidth != info.wWidth || previous.wHeight != info.wHeight || m_bPictureReset)
     {
-        int nRunning = DECODE_RUNNING;
-        m_nDecodeState.compare_exchange_strong(nRunning, DECODE_PAUSED);
-        return;
+        m_picture.Free();
+        m_bPictureReset = FALSE;
     }
-    int nState = m_nDecodeState.load();
-    if (nState == DECODE_RUNNING)
-        m_nDecodeState.compare_exchange_strong(nState, DECODE_PAUSED);
-    else if (nState == DECODE_PAUSED && m_nDecodeState.compare_exchange_strong(nState, DECODE_RUNNING))
-        ::SetEvent(m_hPauseEvent);
+    if (m_picture.IsDirty())
+        m_picture.Prepare(info.wWidth, info.wHeight);
 }
 
-void CVideoWnd::StepFrame()
+void CVideoWnd::ForgetPlanes(BOOL bFeedEnded)
 {
-    int nRunning = DECODE_RUNNING;
-    if (m_nDecodeState.compare_exchange_strong(nRunning, DECODE_PAUSED))
-        return;
-    if (m_nDecodeState.load() == DECODE_PAUSED)
-        ::SetEvent(m_hPauseEvent);
+    CSingleLock lock(&m_csPicture, TRUE);
+    if (bFeedEnded)
+        m_bFeedEnded = TRUE;
+    m_lastPlanes = YuvPlanes{};
 }
 
-BOOL CVideoWnd::IsPaused()
+void CVideoWnd::ApplyPictureSize(int nWidth, int nHeight)
 {
-    return m_nDecodeState.load() == DECODE_PAUSED;
-}
-
-int CVideoWnd::GetDecodeState()
-{
-    return m_nDecodeState.load();
-}
-
-void CVideoWnd::SetDecodePriority(int nPriority)
-{
-    std::lock_guard<std::mutex> guard(m_threadMutex);
-    if (m_hDecodeThread != NULL)
-        ::SetThreadPriority(m_hDecodeThread, nPriority);
-}
-
-int CVideoWnd::GetDecodePriority()
-{
-    std::lock_guard<std::mutex> guard(m_threadMutex);
-    return m_hDecodeThread != NULL ? ::GetThreadPriority(m_hDecodeThread) : THREAD_PRIORITY_ERROR_RETURN;
+    m_zoom = ::ResetZoom(nWidth, nHeight);
+    m_outputHeader.biWidth = nWidth;
+    m_outputHeader.biHeight = nHeight;
+    // Zoomed pictures of this size must fit the shared zoom planes.
+    Shared()->EnsureZoomPlanes(nWidth, nHeight);
 }
 
 void CVideoWnd::ResetPicture()
 {
     CSingleLock lock(&m_csPicture, TRUE);
-    m_dither.FreeBuffer();
-    m_pConverted = nullptr;
+    m_picture.Free();
     m_lastPlanes = YuvPlanes{};
     m_bPictureReset = TRUE;
 }
 
 // ---- pictures -------------------------------------------------------------------------------
 
-void __cdecl CVideoWnd::OnDecodedFrame(YuvPlanes* pPlanes, int nFrameNumber, DWORD_PTR dwPane)
+DecodedPictureFate CVideoWnd::PresentDecoded(YuvPlanes* pPlanes, int nFrameNumber, PICTUREINFO* pHandedInfo)
 {
-    CVideoWnd* pPane = reinterpret_cast<CVideoWnd*>(dwPane);
-    pPane->m_stageCounters.DecoderSuspended();
-    pPane->HandleDecodedFrame(pPlanes, nFrameNumber);
-    pPane->m_stageCounters.DecoderResumed();
-}
-
-int __cdecl CVideoWnd::OnDecoderRead(BYTE* pBuffer, int nCapacity, DWORD* pdwExtra, DWORD_PTR dwPane)
-{
-    CVideoWnd* pPane = reinterpret_cast<CVideoWnd*>(dwPane);
-    pPane->m_stageCounters.DecoderSuspended();
-    const int nRead = pPane->m_pFeed->ReadStream(pBuffer, nCapacity, pdwExtra);
-    if (nRead <= 0)
+    CSingleLock lock(&m_csPicture, TRUE);
+    m_nFrameNumber = nFrameNumber;
+    m_lastPlanes = *pPlanes;
+    m_keptPlanes.MarkFresh();
+    DecodedPictureFate fate = DecodedPictureFate::Dropped;
+    if (!m_picture.IsDirty())
     {
-        // The stream ends here: the decoder closes and frees its picture buffers before it
-        // returns, while a paint on the main thread may still convert the last planes.
-        CSingleLock lock(&pPane->m_csPicture, TRUE);
-        pPane->m_bFeedEnded = TRUE;
-        pPane->m_lastPlanes = YuvPlanes{};
-    }
-    pPane->m_stageCounters.DecoderResumed();
-    return nRead;
-}
-
-BOOL CVideoWnd::PaceFrame()
-{
-    for (;;)
-    {
-        PaceInput input{};
-        input.firstPicture = m_bFirstPicture;
-        input.pacing = m_pacing.pPacing != nullptr ? static_cast<int>(*m_pacing.pPacing) : 0;
-        input.stopping = m_bStop;
-        input.paused = m_nDecodeState.load() == DECODE_PAUSED;
-        input.showLate = m_bShowLate;
-        input.playbackClock = m_pacing.pPlaybackClock != nullptr ? static_cast<DWORD>(*m_pacing.pPlaybackClock) : 0;
-        input.timeBase = GetTimeBase();
-        switch (DecidePacing(input))
+        if (!m_handOver.ShowsOwnPictures())
         {
-        case PaceDecision::Present:
-            m_bFirstPicture = FALSE;
-            ++m_nPacedPresents;
-            return TRUE;
-        case PaceDecision::Drop:
-            m_bFirstPicture = FALSE;
-            ++m_nLateDrops;
-            return FALSE;
-        case PaceDecision::Wait:
-            ++m_nPaceWaits;
-            ::Sleep(kPaceWaitMs);
-            break;
-        }
-    }
-}
-
-void CVideoWnd::HandleDecodedFrame(YuvPlanes* pPlanes, int nFrameNumber)
-{
-    m_stageCounters.NoteDecoded();
-    if ((m_pWatchState != nullptr && *m_pWatchState != 0 && !m_captions.IsAlarmOn()) ||
-        m_nDecodeState.load() == DECODE_IDLE)
-    {
-        KeepDecodedPlanes(pPlanes);
-        m_stageCounters.NoteDropped();
-        return;
-    }
-    if (m_nDecodeState.load() == DECODE_PAUSED)
-        ::WaitForSingleObject(m_hPauseEvent, INFINITE);
-
-    // The clock adjustment: the site's 30 ms clock, its audio and this pane all write it.
-    if (m_pacing.pPlaybackClock != nullptr && m_pacing.pLatestStreamTime != nullptr && m_pacing.pBufTime != nullptr)
-    {
-        m_nLastAdjustment =
-            ClockAdjustment(static_cast<DWORD>(*m_pacing.pLatestStreamTime), GetTimeBase(), *m_pacing.pBufTime);
-        ::InterlockedExchangeAdd(m_pacing.pPlaybackClock, m_nLastAdjustment);
-    }
-    if (!PaceFrame())
-    {
-        KeepDecodedPlanes(pPlanes);
-        m_stageCounters.NoteDropped();
-        return;
-    }
-
-    // A picture handed on to another pane goes outside this pane's lock (the target takes
-    // its own); the hand-over lock keeps the hook from going meanwhile.
-    BOOL bHandOn = FALSE;
-    PICTUREINFO handedInfo{};
-    {
-        CSingleLock lock(&m_csPicture, TRUE);
-        m_nFrameNumber = nFrameNumber;
-        m_lastPlanes = *pPlanes;
-        m_keptPlanes.MarkFresh();
-        if (!m_dither.IsDirty())
-        {
-            if (m_pHook != nullptr || m_handOver.IsHeld() || m_bHooked)
+            // An own picture ends the hand-over shown here.
+            const BOOL bHooked = m_handOver.EndShowingHanded();
+            if (m_handOver.HandsOn())
             {
-                // An own picture ends the hand-over shown here.
-                const BOOL bHooked = m_bHooked;
-                m_bHooked = FALSE;
-                if (m_pHook != nullptr)
-                {
-                    bHandOn = TRUE;
-                    handedInfo = m_pictureInfo;
-                }
-                else if (bHooked && !m_handOver.IsHeld())
-                {
-                    CSingleLock presenter(&Shared()->Lock(), DrawsThroughSharedPresenter());
-                    ConvertLastPlanes(ChooseYuy2Output());
-                    HDC hComposed = BeginComposition(m_hOwnDC);
-                    DrawCurrent(hComposed);
-                    FinishComposition(hComposed, m_hOwnDC, FALSE);
-                    m_stageCounters.NoteShown();
-                }
-                else
-                    m_stageCounters.NoteDropped();
+                *pHandedInfo = m_pictureInfo;
+                fate = DecodedPictureFate::HandOn;
             }
-            else
+            else if (bHooked && !m_handOver.Copy().IsHeld())
             {
-                CSingleLock presenter(&Shared()->Lock(), DrawsThroughSharedPresenter());
-                {
-                    CPaneStageCounters::Stage convert(m_stageCounters, CPaneStageCounters::Stage::Convert);
-                    ConvertLastPlanes(ChooseYuy2Output());
-                }
-                HDC hComposed = NULL;
-                {
-                    CPaneStageCounters::Stage draw(m_stageCounters, CPaneStageCounters::Stage::Draw);
-                    hComposed = BeginComposition(m_hOwnDC);
-                    DrawCurrent(hComposed);
-                }
-                {
-                    // The captions, and the picture with them to the window.
-                    CPaneStageCounters::Stage captions(m_stageCounters, CPaneStageCounters::Stage::Captions);
-                    FinishComposition(hComposed, m_hOwnDC, FALSE);
-                }
-                m_stageCounters.NoteShown();
+                DrawOwnPicture(FALSE);
+                fate = DecodedPictureFate::Shown;
             }
         }
         else
-            m_stageCounters.NoteDropped();
-        // A picture the decoder hands over while it closes the stream is drawn, not kept.
-        if (m_bFeedEnded)
-            m_lastPlanes = YuvPlanes{};
-    }
-    if (bHandOn)
-    {
-        CSingleLock handOver(&m_csHandOver, TRUE);
-        if (m_pHook != nullptr)
         {
-            const CString strTime = m_captions.GetDisplayedTime();
-            m_pHook->HandOnPicture(pPlanes, &handedInfo, strTime, static_cast<DWORD>(nFrameNumber));
-            m_stageCounters.NoteShown();   // by the pane the hook handed it to
+            DrawOwnPicture(TRUE);
+            fate = DecodedPictureFate::Shown;
         }
-        else
-            m_stageCounters.NoteDropped();
     }
-    if (m_pFrameCounter != nullptr)
-        ::InterlockedIncrement(m_pFrameCounter);
+    // A picture the decoder hands over while it closes the stream is drawn, not kept.
+    if (m_bFeedEnded)
+        m_lastPlanes = YuvPlanes{};
+    return fate;
 }
 
-void CVideoWnd::KeepDecodedPlanes(const YuvPlanes* pPlanes)
+void CVideoWnd::DrawOwnPicture(BOOL bTimed)
+{
+    CPaneStageCounters* pCounters = bTimed ? &StageCounters() : nullptr;
+    CSingleLock presenter(&Shared()->Lock(), m_presenter.ThroughShared());
+    {
+        std::optional<CPaneStageCounters::Stage> convert;
+        if (pCounters != nullptr)
+            convert.emplace(*pCounters, CPaneStageCounters::Stage::Convert);
+        ConvertLastPlanes(m_presenter.TakesYuy2());
+    }
+    HDC hComposed = NULL;
+    {
+        std::optional<CPaneStageCounters::Stage> draw;
+        if (pCounters != nullptr)
+            draw.emplace(*pCounters, CPaneStageCounters::Stage::Draw);
+        hComposed = m_composition.Begin(m_presenter, m_hOwnDC, m_nAreaWidth, m_nAreaHeight);
+        DrawCurrent(hComposed);
+    }
+    // The captions, and the picture with them to the window.
+    std::optional<CPaneStageCounters::Stage> captions;
+    if (pCounters != nullptr)
+        captions.emplace(*pCounters, CPaneStageCounters::Stage::Captions);
+    FinishComposition(hComposed, m_hOwnDC, FALSE);
+}
+
+void CVideoWnd::KeepDroppedPlanes(const YuvPlanes* pPlanes)
 {
     // The decoder keeps only the last picture's buffers for the pane: planes of an older
     // picture may be freed under a repaint. A dropped picture does not wait for the lock
@@ -717,63 +322,28 @@ void CVideoWnd::KeepDecodedPlanes(const YuvPlanes* pPlanes)
     ::LeaveCriticalSection(&m_csPicture.m_sect);
 }
 
-BOOL CVideoWnd::ChooseYuy2Output() const
-{
-    // A 2-byte picture only for a presenter with a YUV surface that takes it.
-    return m_bUseDirectDraw && m_pPresenter != nullptr && m_pPresenter->TakesYuy2();
-}
-
 BYTE* CVideoWnd::ConvertLastPlanes(BOOL bYuy2)
 {
     const CKeptPlanesGuard::Read read(m_keptPlanes);
-    if (m_lastPlanes.pY == nullptr || m_dither.IsDirty() || !read.Allowed())
-        return m_pConverted;
+    if (m_lastPlanes.pY == nullptr || m_picture.IsDirty() || !read.Allowed())
+        return m_picture.Bits();
     const int nWidth = m_pictureInfo.wWidth;
     const int nHeight = m_pictureInfo.wHeight;
-    return ConvertPicture(Yuv420Picture{m_lastPlanes.pY, m_lastPlanes.pCb, m_lastPlanes.pCr, nWidth, nHeight, nWidth / 2}, bYuy2);
-}
-
-BYTE* CVideoWnd::ConvertPicture(const Yuv420Picture& picture, BOOL bYuy2)
-{
-    BYTE* pOut = nullptr;
-    if (!bYuy2)
-        m_dither.DitherYuv420ToRgb(picture.width, picture.height, picture.chromaStride, picture.pY, picture.pCb,
-                                   picture.pCr, &pOut);
-    else if (m_zoom.rect == CRect(0, 0, picture.width, picture.height))
-        m_dither.DitherYuv420ToYuy2(picture.width, picture.height, picture.chromaStride, picture.pY, picture.pCb,
-                                    picture.pCr, &pOut);
-    else
-    {
-        // A zoomed picture is scaled through the shared zoom planes.
-        CVideoPaneShared* pShared = Shared();
-        CSingleLock shared(&pShared->Lock(), TRUE);
-        ScaleYuy2Zoom(m_dither, picture, m_zoom.rect, pShared->m_zoomPlanes, pShared->m_scratch, &pOut);
-    }
-    m_pConverted = pOut;
-    m_bConvertedYuy2 = bYuy2;
-    return pOut;
-}
-
-BOOL CVideoWnd::DrawsThroughSharedPresenter() const
-{
-    return m_pPresenter != m_pOwnPresenter.get();
+    return m_picture.Convert(
+        *Shared(), Yuv420Picture{m_lastPlanes.pY, m_lastPlanes.pCb, m_lastPlanes.pCr, nWidth, nHeight, nWidth / 2},
+        bYuy2, m_zoom.rect);
 }
 
 void CVideoWnd::DrawPictureBits(HDC hDC, const BYTE* pBits, const BITMAPINFOHEADER& header, const CRect& rcSource,
                                 BOOL bYuy2)
 {
-    if (pBits == nullptr || m_pPresenter == nullptr || hDC == NULL)
-        return;
-    CRect rcSrc = rcSource.IsRectEmpty() ? WholeOf(header) : rcSource;
-    const RECT rcDestination{0, 0, m_nAreaWidth, m_nAreaHeight};
-    const RECT rcSourceRect{rcSrc.left, rcSrc.top, rcSrc.right, rcSrc.bottom};
-    m_pPresenter->DrawPicture(hDC, rcDestination, rcSourceRect, pBits, &header, bYuy2);
+    m_presenter.Draw(hDC, pBits, header, rcSource, bYuy2, m_nAreaWidth, m_nAreaHeight);
 }
 
 void CVideoWnd::DrawLogo(HDC hDC)
 {
     CVideoPaneShared* pShared = Shared();
-    if (m_bUseDirectDraw && m_pPresenter->TakesYuy2() && pShared->m_pLogoYuy2 != nullptr)
+    if (m_presenter.TakesYuy2() && pShared->m_pLogoYuy2 != nullptr)
     {
         BITMAPINFOHEADER header = m_outputHeader;
         header.biWidth = kLogoWidth;
@@ -798,7 +368,8 @@ void CVideoWnd::DrawLogo(HDC hDC)
 
 void CVideoWnd::DrawCurrent(HDC hDC)
 {
-    if (m_pConverted == nullptr)
+    const BYTE* pConverted = m_picture.Bits();
+    if (pConverted == nullptr)
     {
         DrawLogo(hDC);
         return;
@@ -806,17 +377,17 @@ void CVideoWnd::DrawCurrent(HDC hDC)
     BITMAPINFOHEADER header = m_outputHeader;
     header.biWidth = m_pictureInfo.wWidth;
     header.biHeight = m_pictureInfo.wHeight;
-    if (m_bConvertedYuy2)
+    if (m_picture.IsYuy2())
     {
-        DrawPictureBits(hDC, m_pConverted, header, CRect(), TRUE);
+        DrawPictureBits(hDC, pConverted, header, CRect(), TRUE);
         return;
     }
-    if (!m_bUseDirectDraw && RgbZoomScales(m_zoom.rect, header.biWidth, m_nAreaWidth, m_nAreaHeight))
+    if (!m_presenter.UsesDirectDraw() && RgbZoomScales(m_zoom.rect, header.biWidth, m_nAreaWidth, m_nAreaHeight))
     {
         // Scaled into the shared zoom buffer and drawn from it at once.
         CVideoPaneShared* pShared = Shared();
         CSingleLock shared(&pShared->Lock(), TRUE);
-        if (ScaleRgbZoom(m_pConverted, header.biWidth, header.biHeight, m_zoom.rect, m_nAreaWidth, m_nAreaHeight,
+        if (ScaleRgbZoom(pConverted, header.biWidth, header.biHeight, m_zoom.rect, m_nAreaWidth, m_nAreaHeight,
                          pShared->m_pZoomRgb, pShared->m_nZoomRgbCapacity, pShared->m_scratch))
         {
             header.biWidth = m_nAreaWidth;
@@ -825,65 +396,82 @@ void CVideoWnd::DrawCurrent(HDC hDC)
             return;
         }
     }
-    DrawPictureBits(hDC, m_pConverted, header, m_bUseDirectDraw ? CRect() : m_zoom.rect, FALSE);
+    DrawPictureBits(hDC, pConverted, header, m_presenter.UsesDirectDraw() ? CRect() : m_zoom.rect, FALSE);
 }
 
 void CVideoWnd::RepaintPicture(CDC* pDC)
 {
     CSingleLock lock(&m_csPicture, TRUE);
-    CSingleLock presenter(&Shared()->Lock(), DrawsThroughSharedPresenter());
+    CSingleLock presenter(&Shared()->Lock(), m_presenter.ThroughShared());
     HDC hDC = pDC != nullptr && pDC->GetSafeHdc() != NULL ? pDC->GetSafeHdc() : m_hOwnDC;
-    const BOOL bOwn = m_pHook == nullptr && !m_handOver.IsHeld() && !m_bHooked;
+    const BOOL bOwn = m_handOver.ShowsOwnPictures();
     if (bOwn)
     {
-        const BOOL bYuy2 = ChooseYuy2Output();
+        const BOOL bYuy2 = m_presenter.TakesYuy2();
         if ((m_bPresentationChanged || bYuy2) && m_lastPlanes.pY != nullptr)
         {
             m_bPresentationChanged = FALSE;
             ConvertLastPlanes(bYuy2);
         }
-        HDC hComposed = BeginComposition(hDC);
+        HDC hComposed = m_composition.Begin(m_presenter, hDC, m_nAreaWidth, m_nAreaHeight);
         DrawCurrent(hComposed);
         FinishComposition(hComposed, hDC, FALSE);
         return;
     }
-    HDC hComposed = BeginComposition(hDC);
-    if (m_handOver.IsHeld())
-        DrawPictureBits(hComposed, m_handOver.GetBits(), m_handOver.GetHeader(m_outputHeader), CRect(),
-                        m_handOver.IsYuy2());
+    HDC hComposed = m_composition.Begin(m_presenter, hDC, m_nAreaWidth, m_nAreaHeight);
+    CHandOverCopy& copy = m_handOver.Copy();
+    if (copy.IsHeld())
+        DrawPictureBits(hComposed, copy.GetBits(), copy.GetHeader(m_outputHeader), CRect(), copy.IsYuy2());
     else
     {
         DrawLogo(hComposed);
-        m_nHookedFrameNumber = m_nFrameNumber;
+        m_handOver.SetFrameNumber(m_nFrameNumber);
     }
     FinishComposition(hComposed, hDC, TRUE);
 }
 
 void CVideoWnd::PresentFrame(YuvPlanes* pPlanes, PICTUREINFO* pInfo, CString /*strTimeText*/, DWORD dwFrameNumber)
 {
+    // The handing pane's thread copies and posts; the window's thread draws.
+    if (!m_handOver.Pending().Put(pPlanes, pInfo, dwFrameNumber))
+        return;
+    if (m_hWnd == NULL || !::PostMessageA(m_hWnd, WM_PANE_HANDED_PICTURE, 0, 0))
+        m_handOver.Pending().PostFailed();
+}
+
+LRESULT CVideoWnd::OnHandedPicture(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    if (HandedPicture* pPicture = m_handOver.Pending().Take())
+        ShowHandedPicture(*pPicture);
+    return 0;
+}
+
+void CVideoWnd::ShowHandedPicture(HandedPicture& picture)
+{
     CSingleLock lock(&m_csPicture, TRUE);
-    m_nHookedFrameNumber = static_cast<int>(dwFrameNumber);
-    m_bHooked = TRUE;
-    if (pInfo != nullptr)
-        m_pictureInfo = *pInfo;
+    m_handOver.ShowHanded(static_cast<int>(picture.dwFrameNumber));
+    if (picture.bHasInfo)
+        m_pictureInfo = picture.info;
     const int nWidth = m_pictureInfo.wWidth;
     const int nHeight = m_pictureInfo.wHeight;
-    if (m_dither.IsDirty() || m_outputHeader.biWidth != nWidth || m_outputHeader.biHeight != nHeight)
+    if (m_picture.IsDirty() || m_outputHeader.biWidth != nWidth || m_outputHeader.biHeight != nHeight)
     {
-        m_dither.FreeBuffer();
+        m_picture.Free();
         ApplyPictureSize(nWidth, nHeight);
-        m_pConverted = nullptr;
         m_lastPlanes = YuvPlanes{};
-        m_dither.Init(nWidth, nHeight, 1, FALSE);
+        m_picture.Prepare(nWidth, nHeight);
     }
-    if (pPlanes == nullptr || m_dither.IsDirty())
+    if (!picture.bHasPlanes || m_picture.IsDirty())
         return;
+    const YuvPlanes planes = picture.Planes();
+    const YuvPlanes* pPlanes = &planes;
 
     // Convert the handed planes as the pane's own would be.
-    CSingleLock presenter(&Shared()->Lock(), DrawsThroughSharedPresenter());
-    const BOOL bYuy2 = ChooseYuy2Output();
-    BYTE* pOut =
-        ConvertPicture(Yuv420Picture{pPlanes->pY, pPlanes->pCb, pPlanes->pCr, nWidth, nHeight, nWidth / 2}, bYuy2);
+    CSingleLock presenter(&Shared()->Lock(), m_presenter.ThroughShared());
+    const BOOL bYuy2 = m_presenter.TakesYuy2();
+    BYTE* pOut = m_picture.Convert(*Shared(),
+                                   Yuv420Picture{pPlanes->pY, pPlanes->pCb, pPlanes->pCr, nWidth, nHeight, nWidth / 2},
+                                   bYuy2, m_zoom.rect);
     if (pOut == nullptr)
         return;
 
@@ -892,7 +480,8 @@ void CVideoWnd::PresentFrame(YuvPlanes* pPlanes, PICTUREINFO* pInfo, CString /*s
     const BYTE* pPicture = pOut;
     CRect rcSource(0, 0, nWidth, nHeight);
     CVideoPaneShared* pShared = Shared();
-    const BOOL bScales = !bYuy2 && !m_bUseDirectDraw && RgbZoomScales(m_zoom.rect, nWidth, m_nAreaWidth, m_nAreaHeight);
+    const BOOL bScales =
+        !bYuy2 && !m_presenter.UsesDirectDraw() && RgbZoomScales(m_zoom.rect, nWidth, m_nAreaWidth, m_nAreaHeight);
     CSingleLock shared(&pShared->Lock(), bScales);
     if (bScales && ScaleRgbZoom(pOut, nWidth, nHeight, m_zoom.rect, m_nAreaWidth, m_nAreaHeight, pShared->m_pZoomRgb,
                                 pShared->m_nZoomRgbCapacity, pShared->m_scratch))
@@ -900,16 +489,16 @@ void CVideoWnd::PresentFrame(YuvPlanes* pPlanes, PICTUREINFO* pInfo, CString /*s
         pPicture = pShared->m_pZoomRgb;
         rcSource = CRect(0, 0, m_nAreaWidth, m_nAreaHeight);
     }
-    else if (!bYuy2 && !m_bUseDirectDraw)
+    else if (!bYuy2 && !m_presenter.UsesDirectDraw())
         rcSource = m_zoom.rect;
     header.biWidth = pPicture == pOut ? nWidth : m_nAreaWidth;
     header.biHeight = pPicture == pOut ? nHeight : m_nAreaHeight;
 
     // The copy kept for repainting: what was presented, in its format.
-    m_handOver.Keep(pPicture, header, rcSource, bYuy2);
+    m_handOver.Copy().Keep(pPicture, header, rcSource, bYuy2);
 
-    m_nFrameNumber = static_cast<int>(dwFrameNumber);
-    HDC hComposed = BeginComposition(m_hOwnDC);
+    m_nFrameNumber = static_cast<int>(picture.dwFrameNumber);
+    HDC hComposed = m_composition.Begin(m_presenter, m_hOwnDC, m_nAreaWidth, m_nAreaHeight);
     DrawPictureBits(hComposed, pPicture, header, rcSource, bYuy2);
     shared.Unlock();
     FinishComposition(hComposed, m_hOwnDC, FALSE);
@@ -923,76 +512,18 @@ void CVideoWnd::LayoutPaneCaptions(ICaptionSink& sink)
     LayoutCaptions(m_captions.Snapshot(m_nAreaWidth, m_nAreaHeight, m_nFrameNumber), sink);
 }
 
-void CVideoWnd::DrawCaptions(CDC* /*pDC*/)
-{
-    CSingleLock lock(&m_csPicture, TRUE);
-    CSingleLock presenter(&Shared()->Lock(), DrawsThroughSharedPresenter());
-    DrawCaptionsOn(m_hOwnDC, m_hOwnDC, FALSE);
-}
-
-HDC CVideoWnd::BeginComposition(HDC hWindowDC)
-{
-    if (hWindowDC == NULL || m_pPresenter == nullptr || m_pPresenter->m_nDrawMode != CVideoDraw::DrawModeDrawDib)
-        return hWindowDC;
-    HDC hComposed = m_frameBuffer.Begin(m_nAreaWidth, m_nAreaHeight);
-    return hComposed != NULL ? hComposed : hWindowDC;
-}
-
 void CVideoWnd::FinishComposition(HDC hComposed, HDC hWindowDC, BOOL bHooked)
-{
-    DrawCaptionsOn(hComposed, hWindowDC, bHooked);
-}
-
-void CVideoWnd::DrawCaptionsOn(HDC hComposed, HDC hWindowDC, BOOL bHooked)
 {
     if (hComposed == NULL || hWindowDC == NULL)
         return;
-    CVideoPaneShared* pShared = Shared();
-    AppImageSet* pImages = pShared->m_pImages;
     CaptionState state;
     {
         CSingleLock lock(&m_captions.Lock(), TRUE);
         // A pane that shows another's picture (or its logo instead) numbers it as handed.
-        state = m_captions.Snapshot(m_nAreaWidth, m_nAreaHeight, bHooked ? m_nHookedFrameNumber : m_nFrameNumber);
+        state = m_captions.Snapshot(m_nAreaWidth, m_nAreaHeight, bHooked ? m_handOver.FrameNumber() : m_nFrameNumber);
     }
-    CaptionFonts fonts{};
-    fonts.hCaption = pImages != nullptr && pImages->pCaptionFont != nullptr ? HFONT(*pImages->pCaptionFont) : NULL;
-    fonts.hIndicator =
-        pImages != nullptr && pImages->pIndicatorFont != nullptr ? HFONT(*pImages->pIndicatorFont) : NULL;
-    // The profile is read only while a notice is up.
-    fonts.nNoticeFontSize = state.strNotice.IsEmpty() ? 0 : NoticeFontSize();
-    m_captionOverlay.Update(state, fonts);
-
-    if (m_pPresenter != nullptr && m_pPresenter->m_nDrawMode != CVideoDraw::DrawModeDrawDib)
-    {
-        // The presenter took the picture to the screen; the captions follow it there (in full
-        // screen onto the primary surface).
-        HDC hTextDC = m_pPresenter->m_DDraw.DDrawGetTextDC(hWindowDC);
-        m_captionOverlay.DrawFrames(hTextDC, pShared->m_hAlarmBrush);
-        m_captionOverlay.DrawTexts(hTextDC);
-        m_pPresenter->m_DDraw.DDrawReleaseTextDC(hTextDC, hWindowDC);
-        return;
-    }
-    m_captionOverlay.DrawTexts(hComposed);
-    if (hComposed != hWindowDC)
-        m_frameBuffer.Present(hWindowDC);
-    m_captionOverlay.DrawFrames(hWindowDC, pShared->m_hAlarmBrush);
-}
-
-std::size_t CVideoWnd::GetCaptionBytes()
-{
-    CSingleLock lock(&m_csPicture, TRUE);
-    return m_captionOverlay.GetPatchBytes() + m_frameBuffer.GetBytes();
-}
-
-std::vector<HGDIOBJ> CVideoWnd::GetCaptionObjects()
-{
-    CSingleLock lock(&m_csPicture, TRUE);
-    std::vector<HGDIOBJ> objects = m_captionOverlay.GetObjects();
-    for (HGDIOBJ h : {static_cast<HGDIOBJ>(m_frameBuffer.GetDC()), static_cast<HGDIOBJ>(m_frameBuffer.GetBitmap())})
-        if (h != NULL)
-            objects.push_back(h);
-    return objects;
+    CVideoPaneShared* pShared = Shared();
+    m_composition.Finish(m_presenter, hComposed, hWindowDC, state, pShared->m_pImages, pShared->m_hAlarmBrush);
 }
 
 void CVideoWnd::InvalidatePane()
@@ -1004,30 +535,6 @@ int CVideoWnd::GetFrameNumber()
 {
     CSingleLock lock(&m_csPicture, TRUE);
     return m_nFrameNumber;
-}
-
-// ---- what the site lends ---------------------------------------------------------------------
-
-void CVideoWnd::SetPacingSources(const VideoPacingSources& sources)
-{
-    m_pacing = sources;
-}
-
-void CVideoWnd::SetWatchState(const volatile LONG* pWatchState)
-{
-    m_pWatchState = pWatchState;
-}
-
-void CVideoWnd::SetShowLatePictures(BOOL bShowLate)
-{
-    m_bShowLate = bShowLate;
-}
-
-void CVideoWnd::SetStatCounters(LONG* pFrameCounter, LONG* pSecond)
-{
-    m_pFrameCounter = pFrameCounter;
-    // The second counter is the statistics window's own; the pane counts frames alone.
-    (void)pSecond;
 }
 
 // ---- placement, presenter, zoom ----------------------------------------------------------------
@@ -1042,46 +549,14 @@ void CVideoWnd::MoveVideo(int x, int y, int nWidth, int nHeight, BOOL bRepaint)
         m_nAreaWidth = nWidth;
         m_nAreaHeight = nHeight;
         m_bPresentationChanged = TRUE;
-        // Back from full screen: the own presenter again.
-        if (m_pPresenter != m_pOwnPresenter.get() && m_nDirectDrawUnsuitable == 0)
-        {
-            Shared()->m_pPresenter->ReleaseSurfaces();
-            m_pPresenter = m_pOwnPresenter.get();
-            m_bUseDirectDraw = m_pOwnPresenter->m_nDrawMode != CVideoDraw::DrawModeDrawDib;
-        }
-        ChoosePresenter();
+        // Back from full screen: the own presenter again; then the one for the new area.
+        m_presenter.ReturnToOwn(*Shared(), FALSE);
+        const BOOL bShowsOwn = m_handOver.ShowsOwnPictures();
+        if (m_presenter.ChooseForArea(*Shared(), m_hWnd, nWidth, nHeight, bShowsOwn) && !HasDecoder())
+            m_picture.Forget();
     }
     if (m_hWnd != NULL)
         ::MoveWindow(m_hWnd, x, y, nWidth + 2, nHeight + 2, bRepaint);
-}
-
-void CVideoWnd::ChoosePresenter()
-{
-    m_bPresentationChanged = TRUE;
-    CVideoPaneShared* pShared = Shared();
-    if (m_nDirectDrawUnsuitable == 0 || !pShared->m_bDirectDraw)
-        return;
-    if (m_nAreaWidth < 640 && m_nAreaHeight < 480)
-    {
-        if (!m_bUseDirectDraw)
-            return;
-        if (m_pDecoder == nullptr)
-            m_pConverted = nullptr;
-        pShared->m_pPresenter->ReleaseSurfaces();
-        m_pPresenter = m_pOwnPresenter.get();
-        m_bUseDirectDraw = FALSE;
-        return;
-    }
-    if (!m_bUseDirectDraw && m_pDecoder == nullptr)
-        m_pConverted = nullptr;
-    if (m_pHook != nullptr || m_handOver.IsHeld() || m_bHooked)
-        return;
-    if (pShared->m_pPresenter->Init(m_hWnd, 640, 480, FALSE, 0, 0, 24, TRUE) &&
-        pShared->m_pPresenter->m_nDrawMode != CVideoDraw::DrawModeDrawDib)
-    {
-        m_pPresenter = pShared->m_pPresenter.get();
-        m_bUseDirectDraw = TRUE;
-    }
 }
 
 BOOL CVideoWnd::ShowVideo(BOOL bShow)
@@ -1090,12 +565,10 @@ BOOL CVideoWnd::ShowVideo(BOOL bShow)
         return FALSE;
     CVideoPaneShared* pShared = Shared();
     CSingleLock lock(&m_csPicture, TRUE);
-    if (!bShow && m_bUseDirectDraw && pShared->m_bDirectDraw && m_pPresenter == pShared->m_pPresenter.get())
+    if (!bShow && m_presenter.UsesDirectDraw() && pShared->m_bDirectDraw && m_presenter.ThroughShared())
     {
         CSingleLock shared(&pShared->Lock(), TRUE);
-        m_pPresenter = m_pOwnPresenter.get();
-        pShared->m_pPresenter->ReleaseSurfaces();
-        m_bUseDirectDraw = m_pOwnPresenter->m_nDrawMode != CVideoDraw::DrawModeDrawDib;
+        m_presenter.ReturnToOwn(*pShared, TRUE);
         m_nAreaWidth = 0;
         m_nAreaHeight = 0;
         shared.Unlock();
@@ -1126,10 +599,9 @@ void CVideoWnd::DrawSelectFrame(BOOL bSelected)
     CVideoPaneShared* pShared = Shared();
     m_hBorderBrush = bSelected ? pShared->m_hSelectedBrush : pShared->m_hNormalBrush;
     CSingleLock lock(&m_csPicture, TRUE);
-    CSingleLock presenter(&Shared()->Lock(), DrawsThroughSharedPresenter());
-    if (m_pPresenter->m_nDrawMode != CVideoDraw::DrawModeDrawDib && m_pPresenter->IsReady())
-        return;
-    FrameBorder(m_hOwnDC, m_hBorderBrush);
+    CSingleLock presenter(&Shared()->Lock(), m_presenter.ThroughShared());
+    if (m_presenter.DrawsOnTheWindow())
+        FrameBorder(m_hOwnDC, m_hBorderBrush);
 }
 
 void CVideoWnd::Zoom(BOOL bZoomIn, int x, int y)
@@ -1138,7 +610,7 @@ void CVideoWnd::Zoom(BOOL bZoomIn, int x, int y)
     {
         CSingleLock lock(&m_csPicture, TRUE);
         const ZoomView view{m_pictureInfo.wWidth, m_pictureInfo.wHeight, m_nAreaWidth, m_nAreaHeight,
-                            m_bUseDirectDraw};
+                            m_presenter.UsesDirectDraw()};
         bChanged = ZoomStep(m_zoom, view, bZoomIn, x, y);
         if (bChanged)
             m_bPresentationChanged = TRUE;
@@ -1173,16 +645,11 @@ BOOL CVideoWnd::EnterFullScreen(int nScreenWidth, int nScreenHeight)
         m_nAreaHeight = nScreenHeight;
         m_bPresentationChanged = TRUE;
         CSingleLock shared(&Shared()->Lock(), TRUE);
-        // Full screen needs DirectDraw: a shared presenter without it refuses.
-        CVideoDraw* pFullScreen = Shared()->m_pPresenter.get();
         CWnd* pMain = AfxGetMainWnd();
         HWND hMain = pMain != nullptr ? pMain->GetSafeHwnd() : ::GetAncestor(m_hWnd, GA_ROOT);
-        if (pFullScreen->m_nDrawMode == CVideoDraw::DrawModeDrawDib ||
-            !pFullScreen->Init(hMain, m_pictureInfo.wWidth, m_pictureInfo.wHeight, TRUE, nScreenWidth, nScreenHeight,
-                               24, TRUE))
+        if (!m_presenter.EnterFullScreen(*Shared(), hMain, m_pictureInfo.wWidth, m_pictureInfo.wHeight, nScreenWidth,
+                                         nScreenHeight))
             return FALSE;
-        m_pPresenter = pFullScreen;
-        m_bUseDirectDraw = TRUE;
     }
     ::MoveWindow(m_hWnd, 0, 0, nScreenWidth + 2, nScreenHeight + 2, FALSE);
     RepaintPicture(nullptr);
@@ -1195,7 +662,7 @@ void CVideoWnd::OnPaint()
 {
     PAINTSTRUCT ps{};
     HDC hPaintDC = ::BeginPaint(m_hWnd, &ps);
-    if (m_nDecodeState.load() == DECODE_IDLE)
+    if (GetDecodeState() == DECODE_IDLE)
     {
         CSingleLock lock(&m_csPicture, TRUE);
         m_lastPlanes = YuvPlanes{};
@@ -1204,8 +671,8 @@ void CVideoWnd::OnPaint()
     RepaintPicture(pDC);
     {
         CSingleLock lock(&m_csPicture, TRUE);
-        CSingleLock presenter(&Shared()->Lock(), DrawsThroughSharedPresenter());
-        if (m_pPresenter->m_nDrawMode == CVideoDraw::DrawModeDrawDib || !m_pPresenter->IsReady())
+        CSingleLock presenter(&Shared()->Lock(), m_presenter.ThroughShared());
+        if (m_presenter.DrawsOnTheWindow())
             FrameBorder(hPaintDC != NULL ? hPaintDC : m_hOwnDC, m_hBorderBrush);
     }
     ::EndPaint(m_hWnd, &ps);
@@ -1251,7 +718,7 @@ void CVideoWnd::SelectOrZoom(BOOL bMaySelect, BOOL bZoomIn, CPoint point)
         if (m_pParent != nullptr)
             m_pParent->PostMessage(WM_SITE_NOTIFY, SITE_NOTIFY_PANE_SELECTED, static_cast<LPARAM>(m_nPaneIndex));
     }
-    else if (ZoomModeOn() && m_nDecodeState.load() != DECODE_IDLE)
+    else if (ZoomModeOn() && GetDecodeState() != DECODE_IDLE)
         Zoom(bZoomIn, point.x, point.y);
     AfterClick();
 }
@@ -1291,11 +758,5 @@ void CVideoWnd::CopyConvertedPicture(PanePictureCopy& copy)
     copy.nHeight = m_pictureInfo.wHeight;
     copy.zoom = m_zoom.rect;
     copy.nAreaWidth = m_nAreaWidth;
-    copy.bYuy2 = m_bConvertedYuy2;
-    copy.bytes.clear();
-    if (m_pConverted == nullptr || copy.nWidth <= 0 || copy.nHeight <= 0)
-        return;
-    const std::size_t bytes = static_cast<std::size_t>(copy.nWidth) * (m_bConvertedYuy2 ? 2 : 3) *
-                              static_cast<std::size_t>(copy.nHeight);
-    copy.bytes.assign(m_pConverted, m_pConverted + bytes);
+    m_picture.CopyTo(copy, copy.nWidth, copy.nHeight);
 }

@@ -43,7 +43,7 @@ public:
     virtual void SetShowLatePictures(BOOL bShowLate) = 0;
     virtual void SetStatCounters(LONG* pFrameCounter, LONG* pSecond) = 0;
 
-    // A picture decoded by another pane (its picture hook); the pane takes its own picture
-    // lock.
+    // A picture decoded by another pane (its picture hook): copied for the pane's window
+    // thread, which converts and draws it; no lock of the pane's picture is taken here.
     virtual void PresentFrame(YuvPlanes* pPlanes, PICTUREINFO* pInfo, CString strTimeText, DWORD dwFrameNumber) = 0;
 };

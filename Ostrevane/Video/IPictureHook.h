@@ -2,8 +2,8 @@
 // IPictureHook: takes the pictures a pane decodes instead of the pane showing them (a session
 // shown over all panes hands each picture to the next pane). Called on the decoding pane's
 // thread, under none of its locks but its hand-over lock: StopDecode returns only once no call
-// is under way, and the hook may present the picture on any pane (PresentFrame takes that
-// pane's own picture lock).
+// is under way. The hook may hand the picture to any pane (PresentFrame copies it for that
+// pane's window thread and takes none of that pane's picture or drawing locks).
 
 #include "CString.h"
 #include "VideoDecoder.h"

@@ -23,6 +23,9 @@ struct VideoPacingSources
 const WPARAM SITE_NOTIFY_PANE_SELECTED = 50;
 const WPARAM SITE_NOTIFY_FULL_SCREEN = 56;
 
+// The pane's own message: a picture handed over from another pane waits for its window.
+const UINT WM_PANE_HANDED_PICTURE = WM_APP + 0x145;
+
 // Session modes the pane draws differently.
 const int PANE_MODE_PLAYBACK = 2;
 const int PANE_MODE_REMOTE_COPY = 3;

@@ -783,6 +783,40 @@ TEST_F(ClientSiteTest, GroupMembersAndQuietAllPaneSessionsAreNotAsked)
 
 }  // namespace
 
+// A session shown over all panes: the time of each unit the decode thread takes goes to its
+// own pane at once, and to the other panes only through the site's window (the decode thread
+// never reaches another pane).
+TEST_F(ClientSiteTest, AUnitsTimeReachesTheOtherPanesOnlyThroughTheSitesWindow)
+{
+    FakeVideoPane otherPane;
+    CClientSite other;
+    other.SetSourceFactory(&m_factory);
+    other.SetOperatorPrompts(&m_prompts);
+    other.SetOptions(&m_options);
+    other.SetPeers(&m_peers);
+    ASSERT_TRUE(other.CreateSiteWindow(&m_parent));
+    ASSERT_TRUE(other.InitSite(&m_parent, kPane + 1, &otherPane));
+    OpenUpToRequest(Record(SESSION_LIVE), OPEN_KIND_ALL_PANES);
+    DrainMessages();
+    otherPane.SetTimeText("before", 0);
+
+    std::thread decode([this] { static_cast<ISiteFeedHost&>(m_site).OnUnitTaken(3723000); });
+    decode.join();
+    std::string strOwn;
+    {
+        std::lock_guard<std::mutex> lock(m_pane.mutex);
+        strOwn = m_pane.strTime;
+    }
+    EXPECT_FALSE(strOwn.empty()) << "the own pane has it at once";
+    {
+        std::lock_guard<std::mutex> lock(otherPane.mutex);
+        EXPECT_EQ(otherPane.strTime, "before") << "the decode thread reached another pane";
+    }
+    ApplySiteEvents();
+    std::lock_guard<std::mutex> lock(otherPane.mutex);
+    EXPECT_EQ(otherPane.strTime, strOwn);
+}
+
 // ---- Alarms read on a stream thread ----
 
 // A sensor alarm (all 32 channel bits set, 30 s, a text) as the recorder sends it.

@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <thread>
 
 namespace PaneTest {
 namespace {
@@ -211,10 +212,10 @@ TEST_F(PaneDrawTest, MarkedPaneTakesTheSharedPresenterWhenLarge)
 {
     CVideoWnd::ForceDirectDrawProbe(1);
     auto pPane = MakePane(0, 0, 0, 640, 480, TRUE);
-    ASSERT_TRUE(pPane->IsDirectDrawUnsuitable());
-    if (!pPane->UsesDirectDraw())
+    ASSERT_TRUE(pPane->Presenter().IsDirectDrawUnsuitable());
+    if (!pPane->Presenter().UsesDirectDraw())
         GTEST_SKIP() << "DirectDraw cannot be created here: the pane draws with DrawDib";
-    CVideoDraw* pShared = pPane->GetPresenter();
+    CVideoDraw* pShared = pPane->Presenter().Current();
     ASSERT_NE(pShared, nullptr);
     EXPECT_EQ(pShared->m_nDrawMode, CVideoDraw::DrawModeWindowed);
     EXPECT_TRUE(pShared->IsReady());
@@ -234,9 +235,9 @@ TEST_F(PaneDrawTest, MarkedPaneTakesTheSharedPresenterWhenLarge)
     EXPECT_EQ(pShared->m_DDraw.GetLastResult(), DD_OK);
 
     pPane->MoveVideo(10, 10, 320, 240, TRUE);
-    EXPECT_FALSE(pPane->UsesDirectDraw());
-    EXPECT_NE(pPane->GetPresenter(), pShared) << "small again: its own presenter";
-    EXPECT_EQ(pPane->GetPresenter()->m_nDrawMode, CVideoDraw::DrawModeDrawDib);
+    EXPECT_FALSE(pPane->Presenter().UsesDirectDraw());
+    EXPECT_NE(pPane->Presenter().Current(), pShared) << "small again: its own presenter";
+    EXPECT_EQ(pPane->Presenter().Current()->m_nDrawMode, CVideoDraw::DrawModeDrawDib);
 }
 
 class PaneZoomTest : public VideoPaneTest
@@ -421,21 +422,28 @@ TEST_F(PaneInputTest, DroppedFileOpensThroughTheView)
     EXPECT_EQ(::GlobalFlags(hDrop), GMEM_INVALID_HANDLE) << "DragFinish freed the drop";
 }
 
-// The hand-over: pane A decodes and hands every picture to pane B.
+// The hand-over: pane A decodes and hands every picture to pane B. hAllDone is set once
+// nExpected pictures were handed on.
 class HandOverTo : public IPictureHook
 {
 public:
-    explicit HandOverTo(CVideoWnd& target) : m_target(target) {}
+    explicit HandOverTo(CVideoWnd& target, int nExpected = -1)
+        : hAllDone(::CreateEventA(nullptr, TRUE, FALSE, nullptr)), m_target(target), m_nExpected(nExpected)
+    {}
+    ~HandOverTo() override { ::CloseHandle(hAllDone); }
     void HandOnPicture(YuvPlanes* pPlanes, PICTUREINFO* pInfo, const CString& strTimeText,
                        DWORD dwFrameNumber) override
     {
         m_target.PresentFrame(pPlanes, pInfo, strTimeText, dwFrameNumber);
-        ++nDone;
+        if (++nDone == m_nExpected)
+            ::SetEvent(hAllDone);
     }
     std::atomic<int> nDone{0};
+    HANDLE hAllDone;
 
 private:
     CVideoWnd& m_target;
+    int m_nExpected;
 };
 
 TEST_F(PaneDrawTest, HandedOverPicturesShowOnTheTargetWithItsOwnTimeText)
@@ -451,6 +459,8 @@ TEST_F(PaneDrawTest, HandedOverPicturesShowOnTheTargetWithItsOwnTimeText)
     ASSERT_TRUE(WaitForDecodeEnd(*pA));
     const int nPictures = CountPictures(clip);
     EXPECT_EQ(m_nFrames, nPictures) << "hand-overs are not counted";
+    // B's window thread draws the last handed picture once it runs.
+    PumpUntil([&] { return pB->GetFrameNumber() == nPictures - 1; });
     EXPECT_EQ(pB->GetFrameNumber(), nPictures - 1) << "B shows A's frame number";
     EXPECT_TRUE(pB->ShowsHookedPicture());
 
@@ -465,38 +475,72 @@ TEST_F(PaneDrawTest, HandedOverPicturesShowOnTheTargetWithItsOwnTimeText)
     pA->WaitDecodeEnd(FALSE);
 }
 
-// Wine's critical section counts those waiting for it in LockCount (-1 free, 0 held, n: n
-// threads waiting).
-bool SomeoneWaitsFor(CCriticalSection& lock)
-{
-    return ::InterlockedCompareExchange(&lock.m_sect.LockCount, 0, 0) > 0;
-}
-
-// The hand-over writes into the target under the target's own lock, and the handing pane
-// does not hold its own meanwhile (two panes handing to each other would deadlock).
-TEST_F(PaneDrawTest, HandOverWaitsForTheTargetsLockAndNotTheHandingPanes)
+// The hand-over takes no pane's picture lock on the handing pane's thread: it copies the
+// picture into the target's pending hand-over and posts, and the target's window thread
+// converts and draws it. While another thread holds B's lock and this thread (B's window
+// thread) pumps nothing, A hands on every picture and B has drawn none; once B's thread
+// runs, B shows the last one.
+TEST_F(PaneDrawTest, HandOverWaitsForNoPictureLockAndTheTargetsWindowThreadDrawsIt)
 {
     auto pA = MakePane(0, 10, 10, 320, 240);
     auto pB = MakePane(1, 340, 10, 320, 240);
-    HandOverTo handOver(*pB);
+    pB->SetCaptionLevel(CAPTION_LEVEL_NONE);
+    Repaint(*pB);
     const Bytes clip = LoadClip(kClipFlat);
+    const int nPictures = CountPictures(clip);
+    HandOverTo handOver(*pB, nPictures);
     ClipFeeder feeder(clip);
-    {
+
+    HANDLE hHeld = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE hRelease = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    std::thread holder([&] {
         CSingleLock held(&pB->PictureLock(), TRUE);
-        ASSERT_TRUE(Start(*pA, feeder, &handOver));
-        ASSERT_TRUE(PumpUntil([&] { return SomeoneWaitsFor(pB->PictureLock()); }, 20000))
-            << "the hand-over never asked for the target's lock";
-        EXPECT_EQ(handOver.nDone.load(), 0) << "a picture reached B past its lock";
-        EXPECT_FALSE(pB->ShowsHookedPicture());
-        // A's own lock is free while its picture waits for B.
-        EXPECT_TRUE(::TryEnterCriticalSection(&pA->PictureLock().m_sect));
-        ::LeaveCriticalSection(&pA->PictureLock().m_sect);
-    }
+        ::SetEvent(hHeld);
+        ::WaitForSingleObject(hRelease, 60000);
+    });
+    ASSERT_EQ(::WaitForSingleObject(hHeld, 20000), WAIT_OBJECT_0);
+    const BOOL bStarted = Start(*pA, feeder, &handOver);
+    const DWORD dwHandedOn = bStarted ? ::WaitForSingleObject(handOver.hAllDone, 20000) : WAIT_FAILED;
+    const bool bShownMeanwhile = pB->ShowsHookedPicture() != FALSE;
+    ::SetEvent(hRelease);
+    holder.join();
+    ::CloseHandle(hHeld);
+    ::CloseHandle(hRelease);
+    ASSERT_TRUE(bStarted);
+    EXPECT_EQ(dwHandedOn, static_cast<DWORD>(WAIT_OBJECT_0))
+        << "handed on " << handOver.nDone.load() << " of " << nPictures << " with B's lock held";
+    EXPECT_FALSE(bShownMeanwhile) << "B drew a handed picture before its window thread ran";
+
+    EXPECT_TRUE(PumpUntil([&] { return pB->ShowsHookedPicture() && pB->GetFrameNumber() == nPictures - 1; }))
+        << "B shows frame " << pB->GetFrameNumber();
+    EXPECT_TRUE(ColourNear(PixelAt(*pB, 161, 121), FlatClipColour(), 6)) << "B drew the handed picture";
     ASSERT_TRUE(WaitForDecodeEnd(*pA));
-    EXPECT_EQ(handOver.nDone.load(), CountPictures(clip));
-    EXPECT_TRUE(pB->ShowsHookedPicture());
     pA->StopDecode(FALSE);
     pA->WaitDecodeEnd(FALSE);
+}
+
+// A pane stopped or started again forgets a handed picture its window thread has not taken.
+TEST_F(PaneDrawTest, AHandedPictureNotYetTakenIsForgottenByAStop)
+{
+    auto pB = MakePane(1, 340, 10, 320, 240);
+    std::vector<BYTE> y(320 * 240, 91), cb(160 * 120, 180), cr(160 * 120, 93);
+    YuvPlanes planes{y.data(), cb.data(), cr.data()};
+    PICTUREINFO info{};
+    info.wWidth = 320;
+    info.wHeight = 240;
+    info.wChromaWidth = 160;
+    info.wChromaHeight = 120;
+
+    pB->PresentFrame(&planes, &info, CString("T"), 7);
+    EXPECT_TRUE(PumpUntil([&] { return pB->ShowsHookedPicture() && pB->GetFrameNumber() == 7; }));
+    EXPECT_TRUE(ColourNear(PixelAt(*pB, 161, 121), FlatClipColour(), 6));
+
+    pB->PresentFrame(&planes, &info, CString("T"), 8);
+    pB->StopDecode(TRUE);
+    EXPECT_FALSE(pB->ShowsHookedPicture());
+    PumpUntil([] { return true; }, 0); // what the window's queue holds now, the hand-over's post among it
+    EXPECT_FALSE(pB->ShowsHookedPicture()) << "the picture handed before the stop came back";
+    EXPECT_EQ(pB->GetFrameNumber(), 7);
 }
 
 TEST_F(PaneDrawTest, FourPanesForPeople)
