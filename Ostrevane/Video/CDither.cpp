@@ -101,11 +101,17 @@ void CDither::DitherYuv420ToRgbReduced(int nWidth, int nHeight, int nChromaStrid
                                        const BYTE* pCr, int nOutWidth, int nOutHeight, BYTE** ppOut)
 {
     *ppOut = NULL;
-    if (m_pBuffer == NULL || !Fits(nOutWidth, nOutHeight, 3, m_nBufferSize))
+    if (m_pBuffer == NULL)
         return;
     const Yuv420Picture picture = Picture(nWidth, nHeight, nChromaStride, pY, pCb, pCr);
     if (nOutWidth == nWidth && nOutHeight == nHeight)
+    {
+        if (!Fits(nWidth, nHeight, 3, m_nBufferSize))
+            return;
         ConvertToRgb(picture);
+    }
+    else if (nOutWidth <= 0 || !Fits(CReducedPicture::RowPixels(nOutWidth), nOutHeight, 3, m_nBufferSize))
+        return;
     else if (m_reduced.Reduce(picture, nOutWidth, nOutHeight))
         ConvertToRgb(m_reduced.View());
     else

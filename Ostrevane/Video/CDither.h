@@ -41,8 +41,10 @@ public:
                            const BYTE* pCr, BYTE** ppOut);
     // The same picture first reduced by area averaging to nOutWidth x nOutHeight (each at
     // most the picture's; CReducedPicture), then converted as DitherYuv420ToRgb converts:
-    // bottom-up rows of nOutWidth x 3 bytes. At the picture's own size the output is exactly
-    // DitherYuv420ToRgb's. *ppOut is NULL when nothing could be converted.
+    // bottom-up rows of CReducedPicture::RowPixels(nOutWidth) pixels (whole DIB rows, the
+    // pixels past nOutWidth repeating the last). At the picture's own size the output is
+    // exactly DitherYuv420ToRgb's. *ppOut is NULL when nothing could be converted (also
+    // when the padded rows would not fit the buffer).
     void DitherYuv420ToRgbReduced(int nWidth, int nHeight, int nChromaStride, const BYTE* pY, const BYTE* pCb,
                                   const BYTE* pCr, int nOutWidth, int nOutHeight, BYTE** ppOut);
     // Planar 4:2:0 to top-down YUY2 in the output buffer; *ppOut receives its address.

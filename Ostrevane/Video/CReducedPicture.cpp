@@ -55,7 +55,8 @@ void AddRow(const BYTE* __restrict pRow, std::uint32_t* __restrict pSums, int wi
 
 // One plane, source -> target (rows packed, targetWidth apart). The column sums hold at
 // least source.width entries and the spans targetWidth..
-void ReducePlane(const PlaneIn& source, BYTE* pTarget, int targetWidth, int targetHeight, std::uint32_t* pColumnSums,
+void ReducePlane(const PlaneIn& source, BYTE* pTarget, int targetWidth, int targetStride, int targetHeight,
+                 std::uint32_t* pColumnSums,
                  Span* pSpans)
 {
     for (int column = 0; column < targetWidth; ++column)
@@ -72,7 +73,7 @@ void ReducePlane(const PlaneIn& source, BYTE* pTarget, int targetWidth, int targ
         for (int y = y0 + 1; y < y1; ++y)
             AddRow(source.pData + static_cast<std::size_t>(y) * source.stride, pColumnSums, source.width);
         const std::uint32_t rows = static_cast<std::uint32_t>(y1 - y0);
-        BYTE* pOut = pTarget + static_cast<std::size_t>(row) * targetWidth;
+        BYTE* pOut = pTarget + static_cast<std::size_t>(row) * targetStride;
         // Spans of one width share their reciprocal: remember the last one made.
         std::uint32_t lastCount = 0;
         std::uint64_t reciprocal = 0;
@@ -90,6 +91,8 @@ void ReducePlane(const PlaneIn& source, BYTE* pTarget, int targetWidth, int targ
             }
             pOut[column] = Average(sum, count, reciprocal);
         }
+        // The row's padding repeats its last pixel.
+        std::fill(pOut + targetWidth, pOut + targetStride, pOut[targetWidth - 1]);
     }
 }
 
@@ -109,10 +112,11 @@ BOOL CReducedPicture::Reduce(const Yuv420Picture& picture, int width, int height
     const int chromaRowsIn = (picture.height + 1) / 2;
     const int chromaOut = (width + 1) / 2;
     const int chromaRowsOut = (height + 1) / 2;
+    const int rowPixels = RowPixels(width);
     try
     {
-        m_y.resize(static_cast<std::size_t>(width) * height);
-        m_cb.resize(static_cast<std::size_t>(chromaOut) * chromaRowsOut);
+        m_y.resize(static_cast<std::size_t>(rowPixels) * height);
+        m_cb.resize(static_cast<std::size_t>(rowPixels / 2) * chromaRowsOut);
         m_cr.resize(m_cb.size());
         m_columnSums.resize(static_cast<std::size_t>(picture.width));
         m_spans.resize(static_cast<std::size_t>(width));
@@ -122,11 +126,11 @@ BOOL CReducedPicture::Reduce(const Yuv420Picture& picture, int width, int height
         return FALSE;
     }
     ReducePlane(PlaneIn{picture.pY, static_cast<std::size_t>(picture.width), picture.width, picture.height}, m_y.data(),
-                width, height, m_columnSums.data(), m_spans.data());
+                width, rowPixels, height, m_columnSums.data(), m_spans.data());
     const std::size_t chromaStride = static_cast<std::size_t>(picture.chromaStride);
-    ReducePlane(PlaneIn{picture.pCb, chromaStride, chromaIn, chromaRowsIn}, m_cb.data(), chromaOut, chromaRowsOut,
+    ReducePlane(PlaneIn{picture.pCb, chromaStride, chromaIn, chromaRowsIn}, m_cb.data(), chromaOut, rowPixels / 2, chromaRowsOut,
                 m_columnSums.data(), m_spans.data());
-    ReducePlane(PlaneIn{picture.pCr, chromaStride, chromaIn, chromaRowsIn}, m_cr.data(), chromaOut, chromaRowsOut,
+    ReducePlane(PlaneIn{picture.pCr, chromaStride, chromaIn, chromaRowsIn}, m_cr.data(), chromaOut, rowPixels / 2, chromaRowsOut,
                 m_columnSums.data(), m_spans.data());
     m_width = width;
     m_height = height;
@@ -135,5 +139,6 @@ BOOL CReducedPicture::Reduce(const Yuv420Picture& picture, int width, int height
 
 Yuv420Picture CReducedPicture::View() const
 {
-    return Yuv420Picture{m_y.data(), m_cb.data(), m_cr.data(), m_width, m_height, (m_width + 1) / 2};
+    const int rowPixels = RowPixels(m_width);
+    return Yuv420Picture{m_y.data(), m_cb.data(), m_cr.data(), rowPixels, m_height, rowPixels / 2};
 }

@@ -9,6 +9,10 @@
 // go from (width+1)/2 x (height+1)/2 to (outWidth+1)/2 x (outHeight+1)/2, so output pixel
 // (x, y) takes its colour from (x / 2, y / 2) as a full-size picture's pixels do. At the
 // picture's own size every plane comes out exactly as it went in.
+//
+// A reduced row is padded to a multiple of 4 pixels (RowPixels), each padding pixel
+// repeating the row's last one, so that the converted picture's 24-bit rows are whole DIB
+// rows (4-byte aligned); it is drawn from its first width columns.
 
 #include "DitherKernels.h"
 #include "FrameworkBase.h"
@@ -17,8 +21,8 @@
 #include <utility>
 #include <vector>
 
-// The reduced planes, rows packed (the chroma stride is the chroma width). The buffers
-// keep their capacity from one picture to the next.
+// The reduced planes, rows RowPixels(width) apart (chroma rows half that). The buffers keep
+// their capacity from one picture to the next.
 class CReducedPicture
 {
 public:
@@ -28,8 +32,12 @@ public:
     // size is not positive or larger than the picture's, or the buffers cannot be had.
     BOOL Reduce(const Yuv420Picture& picture, int width, int height);
 
-    // The reduced picture (valid after a successful Reduce, until the next one).
+    // The reduced picture with its padding: RowPixels(GetWidth()) wide (valid after a
+    // successful Reduce, until the next one).
     Yuv420Picture View() const;
+    // Pixels in a padded row of a picture width pixels wide: width rounded up to 4.
+    static int RowPixels(int width) { return (width + 3) & ~3; }
+    // The reduced size, without the padding.
     int GetWidth() const { return m_width; }
     int GetHeight() const { return m_height; }
 

@@ -93,6 +93,7 @@ CVideoWnd::CVideoWnd(AppImageSet* pImages, BOOL bDirectDraw)
       m_bUseDirectDraw(FALSE),
       m_pConverted(nullptr),
       m_bConvertedYuy2(FALSE),
+      m_convertedSize(0, 0),
       m_nLumaSize(0),
       m_nChromaSize(0),
       m_pictureInfo{},
@@ -720,22 +721,46 @@ BOOL CVideoWnd::ChooseYuy2Output() const
     return m_bUseDirectDraw && m_pPresenter != nullptr && m_pPresenter->TakesYuy2();
 }
 
-BYTE* CVideoWnd::ConvertLastPlanes(BOOL bYuy2)
+BYTE* CVideoWnd::ConvertLastPlanes(BOOL bYuy2, BOOL bFullSize)
 {
     const CKeptPlanesGuard::Read read(m_keptPlanes);
     if (m_lastPlanes.pY == nullptr || m_dither.IsDirty() || !read.Allowed())
         return m_pConverted;
     const int nWidth = m_pictureInfo.wWidth;
     const int nHeight = m_pictureInfo.wHeight;
-    return ConvertPicture(Yuv420Picture{m_lastPlanes.pY, m_lastPlanes.pCb, m_lastPlanes.pCr, nWidth, nHeight, nWidth / 2}, bYuy2);
+    return ConvertPicture(
+        Yuv420Picture{m_lastPlanes.pY, m_lastPlanes.pCb, m_lastPlanes.pCr, nWidth, nHeight, nWidth / 2}, bYuy2,
+        bFullSize);
 }
 
-BYTE* CVideoWnd::ConvertPicture(const Yuv420Picture& picture, BOOL bYuy2)
+BOOL CVideoWnd::ReducesToArea(int nWidth, int nHeight) const
+{
+    // Only where the pane draws the whole picture through DrawDib, smaller than it: the
+    // picture is then made at the size it is shown and drawn 1:1. Zoom, DirectDraw and full
+    // screen keep the full-size picture.
+    return !m_bUseDirectDraw && m_pPresenter != nullptr &&
+           m_pPresenter->m_nDrawMode == CVideoDraw::DrawModeDrawDib && m_zoom.rect == CRect(0, 0, nWidth, nHeight) &&
+           m_nAreaWidth > 0 && m_nAreaHeight > 0 && m_nAreaWidth <= nWidth && m_nAreaHeight <= nHeight &&
+           (m_nAreaWidth < nWidth || m_nAreaHeight < nHeight);
+}
+
+BYTE* CVideoWnd::ConvertPicture(const Yuv420Picture& picture, BOOL bYuy2, BOOL bFullSize)
 {
     BYTE* pOut = nullptr;
+    m_convertedSize = CSize(picture.width, picture.height);
+    if (!bYuy2 && !bFullSize && ReducesToArea(picture.width, picture.height))
+    {
+        m_dither.DitherYuv420ToRgbReduced(picture.width, picture.height, picture.chromaStride, picture.pY,
+                                          picture.pCb, picture.pCr, m_nAreaWidth, m_nAreaHeight, &pOut);
+        if (pOut != nullptr)
+            m_convertedSize = CSize(m_nAreaWidth, m_nAreaHeight);
+    }
     if (!bYuy2)
-        m_dither.DitherYuv420ToRgb(picture.width, picture.height, picture.chromaStride, picture.pY, picture.pCb,
-                                   picture.pCr, &pOut);
+    {
+        if (pOut == nullptr)
+            m_dither.DitherYuv420ToRgb(picture.width, picture.height, picture.chromaStride, picture.pY, picture.pCb,
+                                       picture.pCr, &pOut);
+    }
     else if (m_zoom.rect == CRect(0, 0, picture.width, picture.height))
         m_dither.DitherYuv420ToYuy2(picture.width, picture.height, picture.chromaStride, picture.pY, picture.pCb,
                                     picture.pCr, &pOut);
@@ -806,6 +831,14 @@ void CVideoWnd::DrawCurrent(HDC hDC)
     if (m_bConvertedYuy2)
     {
         DrawPictureBits(hDC, m_pConverted, header, CRect(), TRUE);
+        return;
+    }
+    if (m_convertedSize != CSize(header.biWidth, header.biHeight))
+    {
+        // Made at the area's size (rows padded to whole DIB rows): drawn 1:1.
+        header.biWidth = CReducedPicture::RowPixels(m_convertedSize.cx);
+        header.biHeight = m_convertedSize.cy;
+        DrawPictureBits(hDC, m_pConverted, header, CRect(CPoint(0, 0), m_convertedSize), FALSE);
         return;
     }
     if (!m_bUseDirectDraw && RgbZoomScales(m_zoom.rect, header.biWidth, m_nAreaWidth, m_nAreaHeight))
@@ -889,18 +922,22 @@ void CVideoWnd::PresentFrame(YuvPlanes* pPlanes, PICTUREINFO* pInfo, CString /*s
     const BYTE* pPicture = pOut;
     CRect rcSource(0, 0, nWidth, nHeight);
     CVideoPaneShared* pShared = Shared();
-    const BOOL bScales = !bYuy2 && !m_bUseDirectDraw && RgbZoomScales(m_zoom.rect, nWidth, m_nAreaWidth, m_nAreaHeight);
+    const BOOL bReduced = !bYuy2 && m_convertedSize != CSize(nWidth, nHeight);
+    const BOOL bScales = !bYuy2 && !bReduced && !m_bUseDirectDraw &&
+                         RgbZoomScales(m_zoom.rect, nWidth, m_nAreaWidth, m_nAreaHeight);
     CSingleLock shared(&pShared->Lock(), bScales);
-    if (bScales && ScaleRgbZoom(pOut, nWidth, nHeight, m_zoom.rect, m_nAreaWidth, m_nAreaHeight, pShared->m_pZoomRgb,
-                                pShared->m_nZoomRgbCapacity, pShared->m_scratch))
+    if (bReduced)
+        rcSource = CRect(0, 0, m_convertedSize.cx, m_convertedSize.cy);
+    else if (bScales && ScaleRgbZoom(pOut, nWidth, nHeight, m_zoom.rect, m_nAreaWidth, m_nAreaHeight,
+                                     pShared->m_pZoomRgb, pShared->m_nZoomRgbCapacity, pShared->m_scratch))
     {
         pPicture = pShared->m_pZoomRgb;
         rcSource = CRect(0, 0, m_nAreaWidth, m_nAreaHeight);
     }
     else if (!bYuy2 && !m_bUseDirectDraw)
         rcSource = m_zoom.rect;
-    header.biWidth = pPicture == pOut ? nWidth : m_nAreaWidth;
-    header.biHeight = pPicture == pOut ? nHeight : m_nAreaHeight;
+    header.biWidth = pPicture != pOut ? m_nAreaWidth : bReduced ? CReducedPicture::RowPixels(m_convertedSize.cx) : nWidth;
+    header.biHeight = pPicture != pOut ? m_nAreaHeight : m_convertedSize.cy;
 
     // The copy kept for repainting: what was presented, in its format.
     m_handOver.Keep(pPicture, header, rcSource, bYuy2);
@@ -1292,6 +1329,21 @@ void CVideoWnd::CopyConvertedPicture(PanePictureCopy& copy)
     copy.bytes.clear();
     if (m_pConverted == nullptr || copy.nWidth <= 0 || copy.nHeight <= 0)
         return;
+    if (!m_bConvertedYuy2 && m_convertedSize != CSize(copy.nWidth, copy.nHeight))
+    {
+        // A snapshot and a print are made of the full-size picture; the pane's next picture
+        // is made at its area's size again. Planes no longer at hand leave the reduced one.
+        ConvertLastPlanes(FALSE, TRUE);
+        if (m_pConverted == nullptr)
+            return;
+        if (m_convertedSize != CSize(copy.nWidth, copy.nHeight))
+        {
+            // Still the reduced picture: its whole rows, the area's part of them shown.
+            copy.nWidth = CReducedPicture::RowPixels(m_convertedSize.cx);
+            copy.nHeight = m_convertedSize.cy;
+            copy.zoom = CRect(CPoint(0, 0), m_convertedSize);
+        }
+    }
     const std::size_t bytes = static_cast<std::size_t>(copy.nWidth) * (m_bConvertedYuy2 ? 2 : 3) *
                               static_cast<std::size_t>(copy.nHeight);
     copy.bytes.assign(m_pConverted, m_pConverted + bytes);

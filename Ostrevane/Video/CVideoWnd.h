@@ -178,10 +178,13 @@ private:
     void KeepDecodedPlanes(const YuvPlanes* pPlanes);
     BOOL ChooseYuy2Output() const;
     // Converts the last planes for the current output; the picture (or NULL) and its kind.
-    BYTE* ConvertLastPlanes(BOOL bYuy2);
+    BYTE* ConvertLastPlanes(BOOL bYuy2, BOOL bFullSize = FALSE);
     // Converts a picture into the converter's buffer (zoomed YUY2 through the shared zoom
-    // planes) and makes it the converted picture.
-    BYTE* ConvertPicture(const Yuv420Picture& picture, BOOL bYuy2);
+    // planes) and makes it the converted picture. A DrawDib pane smaller than the whole
+    // picture gets it reduced to its area, unless bFullSize asks for the picture's size.
+    BYTE* ConvertPicture(const Yuv420Picture& picture, BOOL bYuy2, BOOL bFullSize = FALSE);
+    // Whether a picture of this size is converted at the pane's area instead.
+    BOOL ReducesToArea(int nWidth, int nHeight) const;
     // The shared presenter draws for the pane (full screen, or a large DirectDraw-unsuitable
     // pane): its drawing then holds the shared lock.
     BOOL DrawsThroughSharedPresenter() const;
@@ -223,6 +226,8 @@ private:
     BOOL m_bUseDirectDraw;
     BYTE* m_pConverted;
     BOOL m_bConvertedYuy2;
+    CSize m_convertedSize;      // of the converted picture: the picture's, or the area's
+
     CHandOverCopy m_handOver;   // the extra picture buffer
     DWORD m_nLumaSize;
     DWORD m_nChromaSize;

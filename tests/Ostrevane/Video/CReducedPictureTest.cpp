@@ -13,9 +13,25 @@ using VideoTest::YuvTestPicture;
 
 namespace {
 
-std::vector<BYTE> Plane(const BYTE* p, int width, int height)
+// width x height bytes of a plane whose rows lie stride bytes apart.
+std::vector<BYTE> Rows(const BYTE* p, int stride, int width, int height)
 {
-    return std::vector<BYTE>(p, p + static_cast<std::size_t>(width) * height);
+    std::vector<BYTE> out;
+    for (int row = 0; row < height; ++row)
+        out.insert(out.end(), p + static_cast<std::size_t>(row) * stride,
+                   p + static_cast<std::size_t>(row) * stride + width);
+    return out;
+}
+
+// The reduced luma and chroma planes without their padding.
+std::vector<BYTE> Luma(const CReducedPicture& r)
+{
+    return Rows(r.View().pY, r.View().width, r.GetWidth(), r.GetHeight());
+}
+
+std::vector<BYTE> Chroma(const BYTE* p, const CReducedPicture& r)
+{
+    return Rows(p, r.View().chromaStride, (r.GetWidth() + 1) / 2, (r.GetHeight() + 1) / 2);
 }
 
 // The converter's output for the picture at full size, and reduced to (w, h).
@@ -39,8 +55,12 @@ Converted Convert(const YuvTestPicture& picture, int w, int h, BOOL bNoMMX)
     dither.DitherYuv420ToRgbReduced(picture.width, picture.height, picture.chromaStride, picture.y.data(),
                                     picture.cb.data(), picture.cr.data(), w, h, &p);
     EXPECT_NE(p, nullptr);
+    // Reduced rows are padded to whole DIB rows; the full-size picture's rows are packed.
+    const bool bReduced = w != picture.width || h != picture.height;
+    const int rowBytes = (bReduced ? CReducedPicture::RowPixels(w) : w) * 3;
+    EXPECT_EQ(rowBytes % 4 == 0, bReduced || (w * 3) % 4 == 0);
     if (p != NULL)
-        out.reduced.assign(p, p + static_cast<std::size_t>(w) * 3 * h);
+        out.reduced = Rows(p, rowBytes, w * 3, h);
     return out;
 }
 
@@ -72,11 +92,16 @@ TEST_P(ReducedAtFullSize, EqualsTheConverter)
 
     CReducedPicture reduced;
     ASSERT_TRUE(reduced.Reduce(picture.View(), c.width, c.height));
-    const Yuv420Picture view = reduced.View();
     const int cw = (c.width + 1) / 2, ch = (c.height + 1) / 2;
-    EXPECT_EQ(Plane(view.pY, c.width, c.height), picture.y);
-    EXPECT_EQ(Plane(view.pCb, cw, ch), Plane(picture.cb.data(), cw, ch));
-    EXPECT_EQ(Plane(view.pCr, cw, ch), Plane(picture.cr.data(), cw, ch));
+    EXPECT_EQ(Luma(reduced), picture.y);
+    EXPECT_EQ(Chroma(reduced.View().pCb, reduced), Rows(picture.cb.data(), picture.chromaStride, cw, ch));
+    EXPECT_EQ(Chroma(reduced.View().pCr, reduced), Rows(picture.cr.data(), picture.chromaStride, cw, ch));
+    // The padding repeats each row's last pixel.
+    const Yuv420Picture view = reduced.View();
+    ASSERT_EQ(view.width, CReducedPicture::RowPixels(c.width));
+    for (int row = 0; row < c.height; ++row)
+        for (int x = c.width; x < view.width; ++x)
+            ASSERT_EQ(view.pY[row * view.width + x], picture.Y(c.width - 1, row)) << row << ", " << x;
 
     for (BOOL bNoMMX : {FALSE, TRUE})
     {
@@ -122,7 +147,7 @@ TEST(ReducedPicture, OnePixelCheckerboardBecomesGrey)
 
     CReducedPicture half;
     ASSERT_TRUE(half.Reduce(picture.View(), 360, 288));
-    const std::vector<BYTE> luma = Plane(half.View().pY, 360, 288);
+    const std::vector<BYTE> luma = Luma(half);
     EXPECT_EQ(luma, std::vector<BYTE>(luma.size(), 128));
 
     const Converted out = Convert(picture, 360, 288, FALSE);
@@ -132,7 +157,7 @@ TEST(ReducedPicture, OnePixelCheckerboardBecomesGrey)
 
     CReducedPicture pane;
     ASSERT_TRUE(pane.Reduce(picture.View(), 253, 190));
-    for (BYTE y : Plane(pane.View().pY, 253, 190))
+    for (BYTE y : Luma(pane))
         ASSERT_TRUE(y >= 85 && y <= 170) << int(y);
 }
 
@@ -146,11 +171,13 @@ TEST(ReducedPicture, AveragesEachOutputPixelsSpan)
     picture.cr = {7, 9};
     CReducedPicture reduced;
     ASSERT_TRUE(reduced.Reduce(picture.View(), 3, 1));
-    EXPECT_EQ(Plane(reduced.View().pY, 3, 1), (std::vector<BYTE>{5, 35, 80}));
+    EXPECT_EQ(Luma(reduced), (std::vector<BYTE>{5, 35, 80}));
     // Chroma: 2 x 1 stays 2 x 1.
-    EXPECT_EQ(Plane(reduced.View().pCb, 2, 1), (std::vector<BYTE>{100, 200}));
-    EXPECT_EQ(Plane(reduced.View().pCr, 2, 1), (std::vector<BYTE>{7, 9}));
-    EXPECT_EQ(reduced.View().chromaStride, 2);
+    EXPECT_EQ(Chroma(reduced.View().pCb, reduced), (std::vector<BYTE>{100, 200}));
+    EXPECT_EQ(Chroma(reduced.View().pCr, reduced), (std::vector<BYTE>{7, 9}));
+    // Rows padded to 4 pixels: the fourth repeats the third.
+    EXPECT_EQ(reduced.View().width, 4);
+    EXPECT_EQ(reduced.View().pY[3], 80);
 }
 
 // The span rule written out plainly, for one plane: the reduction must give exactly this
@@ -183,13 +210,12 @@ TEST(ReducedPicture, RandomPicturesGiveThePlainAverages)
           SizeCase{"Tiny", 7, 5}, SizeCase{"OnePixel", 1, 1}, SizeCase{"NarrowOnly", 719, 576}})
     {
         ASSERT_TRUE(reduced.Reduce(picture.View(), size.width, size.height)) << size.name;
-        const Yuv420Picture view = reduced.View();
         const int dcw = (size.width + 1) / 2, dch = (size.height + 1) / 2;
-        EXPECT_EQ(Plane(view.pY, size.width, size.height),
-                  PlainReduce(picture.y.data(), 720, 720, 576, size.width, size.height))
+        EXPECT_EQ(Luma(reduced), PlainReduce(picture.y.data(), 720, 720, 576, size.width, size.height)) << size.name;
+        EXPECT_EQ(Chroma(reduced.View().pCb, reduced), PlainReduce(picture.cb.data(), cw, cw, ch, dcw, dch))
             << size.name;
-        EXPECT_EQ(Plane(view.pCb, dcw, dch), PlainReduce(picture.cb.data(), cw, cw, ch, dcw, dch)) << size.name;
-        EXPECT_EQ(Plane(view.pCr, dcw, dch), PlainReduce(picture.cr.data(), cw, cw, ch, dcw, dch)) << size.name;
+        EXPECT_EQ(Chroma(reduced.View().pCr, reduced), PlainReduce(picture.cr.data(), cw, cw, ch, dcw, dch))
+            << size.name;
     }
 }
 
