@@ -144,11 +144,12 @@ public:
     CSiteDialLink& DialLink() { return m_dialLink; }
     const CSiteDialLink& DialLink() const { return m_dialLink; }
     // What takes the source's messages (the recorder's channel flags and titles; tests read its
-    // route), what serves it, and the feed the pane's decode thread reads.
+    // route), what serves it, the feed the pane's decode thread reads and what serves that.
     CStreamIntake& GetIntake() { return m_intake; }
     const CStreamIntake& GetIntake() const { return m_intake; }
     IStreamIntakeHost& IntakeHost() { return m_intakePort; }
     CSiteFeed& GetFeed() { return m_feed; }
+    ISiteFeedHost& FeedHost() { return m_feedPort; }
 
     // ---- Small operations of the view ----
     // The real-time display flag and the pacing flag that mirrors it, cleared without

@@ -93,7 +93,34 @@ void CDither::DitherYuv420ToRgb(int nWidth, int nHeight, int nChromaStride, cons
         *ppOut = NULL;
         return;
     }
+    ConvertToRgb(Picture(nWidth, nHeight, nChromaStride, pY, pCb, pCr));
+    *ppOut = m_pBuffer;
+}
+
+void CDither::DitherYuv420ToRgbReduced(int nWidth, int nHeight, int nChromaStride, const BYTE* pY, const BYTE* pCb,
+                                       const BYTE* pCr, int nOutWidth, int nOutHeight, BYTE** ppOut)
+{
+    *ppOut = NULL;
+    if (m_pBuffer == NULL)
+        return;
     const Yuv420Picture picture = Picture(nWidth, nHeight, nChromaStride, pY, pCb, pCr);
+    if (nOutWidth == nWidth && nOutHeight == nHeight)
+    {
+        if (!Fits(nWidth, nHeight, 3, m_nBufferSize))
+            return;
+        ConvertToRgb(picture);
+    }
+    else if (nOutWidth <= 0 || !Fits(CReducedPicture::RowPixels(nOutWidth), nOutHeight, 3, m_nBufferSize))
+        return;
+    else if (m_reduced.Reduce(picture, nOutWidth, nOutHeight))
+        ConvertToRgb(m_reduced.View());
+    else
+        return;
+    *ppOut = m_pBuffer;
+}
+
+void CDither::ConvertToRgb(const Yuv420Picture& picture)
+{
     if (s_nMMX.load() != 0)
     {
         // The studio-range path in the widest vector form the processor has; without SSE2
@@ -111,7 +138,6 @@ void CDither::DitherYuv420ToRgb(int nWidth, int nHeight, int nChromaStride, cons
     {
         DitherKernels::Yuv420ToRgbTable(picture, m_pBuffer);
     }
-    *ppOut = m_pBuffer;
 }
 
 void CDither::DitherYuv420ToYuy2(int nWidth, int nHeight, int nChromaStride, const BYTE* pY, const BYTE* pCb,

@@ -12,6 +12,7 @@
 // stopped. The caller passes planes of the stated size; a converter without a buffer, or a
 // picture larger than the one given to Init, converts nothing and hands back NULL.
 
+#include "CReducedPicture.h"
 #include "FrameworkBase.h"
 
 #include <atomic>
@@ -38,6 +39,14 @@ public:
     // Planar 4:2:0 to bottom-up 24-bit rows in the output buffer; *ppOut receives its address.
     void DitherYuv420ToRgb(int nWidth, int nHeight, int nChromaStride, const BYTE* pY, const BYTE* pCb,
                            const BYTE* pCr, BYTE** ppOut);
+    // The same picture first reduced by area averaging to nOutWidth x nOutHeight (each at
+    // most the picture's; CReducedPicture), then converted as DitherYuv420ToRgb converts:
+    // bottom-up rows of CReducedPicture::RowPixels(nOutWidth) pixels (whole DIB rows, the
+    // pixels past nOutWidth repeating the last). At the picture's own size the output is
+    // exactly DitherYuv420ToRgb's. *ppOut is NULL when nothing could be converted (also
+    // when the padded rows would not fit the buffer).
+    void DitherYuv420ToRgbReduced(int nWidth, int nHeight, int nChromaStride, const BYTE* pY, const BYTE* pCb,
+                                  const BYTE* pCr, int nOutWidth, int nOutHeight, BYTE** ppOut);
     // Planar 4:2:0 to top-down YUY2 in the output buffer; *ppOut receives its address.
     void DitherYuv420ToYuy2(int nWidth, int nHeight, int nChromaStride, const BYTE* pY, const BYTE* pCb,
                             const BYTE* pCr, BYTE** ppOut);
@@ -59,11 +68,15 @@ public:
     std::size_t GetBufferSize() const { return m_nBufferSize; }
 
 private:
+    // Into the output buffer, which the caller has checked the picture fits.
+    void ConvertToRgb(const Yuv420Picture& picture);
+
     int m_nMode;
     BYTE* m_pRawBuffer;
     BYTE* m_pBuffer;
     std::size_t m_nBufferSize;
     BOOL m_bDirty;
+    CReducedPicture m_reduced;
 
     static std::atomic<int> s_nMMX;
 };

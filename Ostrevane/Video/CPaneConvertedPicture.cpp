@@ -5,12 +5,27 @@
 #include "PictureScaler.h"
 
 BYTE* CPaneConvertedPicture::Convert(CVideoPaneShared& shared, const Yuv420Picture& picture, BOOL bYuy2,
-                                     const CRect& rcZoom)
+                                     const CRect& rcZoom, CSize reduceTo)
 {
     BYTE* pOut = nullptr;
+    m_bReduced = FALSE;
+    m_size = CSize(picture.width, picture.height);
+    if (!bYuy2 && reduceTo.cx > 0 && reduceTo.cy > 0 && reduceTo != m_size)
+    {
+        m_dither.DitherYuv420ToRgbReduced(picture.width, picture.height, picture.chromaStride, picture.pY,
+                                          picture.pCb, picture.pCr, reduceTo.cx, reduceTo.cy, &pOut);
+        if (pOut != nullptr)
+        {
+            m_bReduced = TRUE;
+            m_size = reduceTo;
+        }
+    }
     if (!bYuy2)
-        m_dither.DitherYuv420ToRgb(picture.width, picture.height, picture.chromaStride, picture.pY, picture.pCb,
-                                   picture.pCr, &pOut);
+    {
+        if (pOut == nullptr)
+            m_dither.DitherYuv420ToRgb(picture.width, picture.height, picture.chromaStride, picture.pY, picture.pCb,
+                                       picture.pCr, &pOut);
+    }
     else if (rcZoom == CRect(0, 0, picture.width, picture.height))
         m_dither.DitherYuv420ToYuy2(picture.width, picture.height, picture.chromaStride, picture.pY, picture.pCb,
                                     picture.pCr, &pOut);
@@ -29,6 +44,14 @@ void CPaneConvertedPicture::CopyTo(PanePictureCopy& copy, int nWidth, int nHeigh
 {
     copy.bYuy2 = m_bYuy2;
     copy.bytes.clear();
+    if (m_bReduced)
+    {
+        nWidth = RowPixels();
+        nHeight = m_size.cy;
+        copy.nWidth = nWidth;
+        copy.nHeight = nHeight;
+        copy.zoom = CRect(CPoint(0, 0), m_size);
+    }
     if (m_pConverted == nullptr || nWidth <= 0 || nHeight <= 0)
         return;
     const std::size_t bytes = static_cast<std::size_t>(nWidth) * (m_bYuy2 ? 2 : 3) * static_cast<std::size_t>(nHeight);

@@ -22,10 +22,17 @@ public:
 
     // Converts picture into the converter's buffer and keeps it: 24-bit RGB, or (bYuy2) YUY2
     // of the zoom rectangle rcZoom, scaled through the shared zoom planes unless it is the
-    // whole picture. The picture, or null.
-    BYTE* Convert(CVideoPaneShared& shared, const Yuv420Picture& picture, BOOL bYuy2, const CRect& rcZoom);
+    // whole picture. A 24-bit picture is made at reduceTo instead when that is given (not
+    // empty, at most the picture's size): reduced by area averaging, its rows padded to whole
+    // DIB rows (RowPixels); where that cannot be made, at full size. The picture, or null.
+    BYTE* Convert(CVideoPaneShared& shared, const Yuv420Picture& picture, BOOL bYuy2, const CRect& rcZoom,
+                  CSize reduceTo = CSize(0, 0));
     BYTE* Bits() const { return m_pConverted; }
     BOOL IsYuy2() const { return m_bYuy2; }
+    // The picture was made at a reduced size: Size() pixels shown of rows RowPixels() wide.
+    BOOL IsReduced() const { return m_bReduced; }
+    CSize Size() const { return m_size; }
+    int RowPixels() const { return m_bReduced ? CReducedPicture::RowPixels(m_size.cx) : m_size.cx; }
 
     // The converter waits for its size (Prepare) and converts nothing meanwhile.
     BOOL IsDirty() const { return m_dither.IsDirty(); }
@@ -39,11 +46,14 @@ public:
     // Forgets the picture; the converter keeps its buffers.
     void Forget() { m_pConverted = nullptr; }
 
-    // The picture's bytes (a picture of nWidth x nHeight) and kind into copy; none without one.
+    // The picture's bytes (a picture of nWidth x nHeight, or the reduced one's whole rows) and
+    // kind into copy; none without one.
     void CopyTo(PanePictureCopy& copy, int nWidth, int nHeight) const;
 
 private:
     CDither m_dither;
     BYTE* m_pConverted = nullptr;
     BOOL m_bYuy2 = FALSE;
+    BOOL m_bReduced = FALSE;
+    CSize m_size{0, 0};
 };

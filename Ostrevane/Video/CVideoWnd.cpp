@@ -322,7 +322,18 @@ void CVideoWnd::KeepDroppedPlanes(const YuvPlanes* pPlanes)
     ::LeaveCriticalSection(&m_csPicture.m_sect);
 }
 
-BYTE* CVideoWnd::ConvertLastPlanes(BOOL bYuy2)
+CSize CVideoWnd::ReducedSize(int nWidth, int nHeight) const
+{
+    // The picture is then made at the size it is shown and drawn 1:1. Zoom, DirectDraw and
+    // full screen keep the full-size picture.
+    if (m_presenter.UsesDirectDraw() || !m_presenter.ComposesInMemory() ||
+        m_zoom.rect != CRect(0, 0, nWidth, nHeight) || m_nAreaWidth <= 0 || m_nAreaHeight <= 0 ||
+        m_nAreaWidth > nWidth || m_nAreaHeight > nHeight || (m_nAreaWidth == nWidth && m_nAreaHeight == nHeight))
+        return CSize(0, 0);
+    return CSize(m_nAreaWidth, m_nAreaHeight);
+}
+
+BYTE* CVideoWnd::ConvertLastPlanes(BOOL bYuy2, BOOL bFullSize)
 {
     const CKeptPlanesGuard::Read read(m_keptPlanes);
     if (m_lastPlanes.pY == nullptr || m_picture.IsDirty() || !read.Allowed())
@@ -331,7 +342,7 @@ BYTE* CVideoWnd::ConvertLastPlanes(BOOL bYuy2)
     const int nHeight = m_pictureInfo.wHeight;
     return m_picture.Convert(
         *Shared(), Yuv420Picture{m_lastPlanes.pY, m_lastPlanes.pCb, m_lastPlanes.pCr, nWidth, nHeight, nWidth / 2},
-        bYuy2, m_zoom.rect);
+        bYuy2, m_zoom.rect, bFullSize ? CSize(0, 0) : ReducedSize(nWidth, nHeight));
 }
 
 void CVideoWnd::DrawPictureBits(HDC hDC, const BYTE* pBits, const BITMAPINFOHEADER& header, const CRect& rcSource,
@@ -380,6 +391,14 @@ void CVideoWnd::DrawCurrent(HDC hDC)
     if (m_picture.IsYuy2())
     {
         DrawPictureBits(hDC, pConverted, header, CRect(), TRUE);
+        return;
+    }
+    if (m_picture.IsReduced())
+    {
+        // Made at the area's size (rows padded to whole DIB rows): drawn 1:1.
+        header.biWidth = m_picture.RowPixels();
+        header.biHeight = m_picture.Size().cy;
+        DrawPictureBits(hDC, pConverted, header, CRect(CPoint(0, 0), m_picture.Size()), FALSE);
         return;
     }
     if (!m_presenter.UsesDirectDraw() && RgbZoomScales(m_zoom.rect, header.biWidth, m_nAreaWidth, m_nAreaHeight))
@@ -471,7 +490,7 @@ void CVideoWnd::ShowHandedPicture(HandedPicture& picture)
     const BOOL bYuy2 = m_presenter.TakesYuy2();
     BYTE* pOut = m_picture.Convert(*Shared(),
                                    Yuv420Picture{pPlanes->pY, pPlanes->pCb, pPlanes->pCr, nWidth, nHeight, nWidth / 2},
-                                   bYuy2, m_zoom.rect);
+                                   bYuy2, m_zoom.rect, ReducedSize(nWidth, nHeight));
     if (pOut == nullptr)
         return;
 
@@ -480,19 +499,22 @@ void CVideoWnd::ShowHandedPicture(HandedPicture& picture)
     const BYTE* pPicture = pOut;
     CRect rcSource(0, 0, nWidth, nHeight);
     CVideoPaneShared* pShared = Shared();
-    const BOOL bScales =
-        !bYuy2 && !m_presenter.UsesDirectDraw() && RgbZoomScales(m_zoom.rect, nWidth, m_nAreaWidth, m_nAreaHeight);
+    const BOOL bReduced = !bYuy2 && m_picture.IsReduced();
+    const BOOL bScales = !bYuy2 && !bReduced && !m_presenter.UsesDirectDraw() &&
+                         RgbZoomScales(m_zoom.rect, nWidth, m_nAreaWidth, m_nAreaHeight);
     CSingleLock shared(&pShared->Lock(), bScales);
-    if (bScales && ScaleRgbZoom(pOut, nWidth, nHeight, m_zoom.rect, m_nAreaWidth, m_nAreaHeight, pShared->m_pZoomRgb,
-                                pShared->m_nZoomRgbCapacity, pShared->m_scratch))
+    if (bReduced)
+        rcSource = CRect(CPoint(0, 0), m_picture.Size());
+    else if (bScales && ScaleRgbZoom(pOut, nWidth, nHeight, m_zoom.rect, m_nAreaWidth, m_nAreaHeight,
+                                     pShared->m_pZoomRgb, pShared->m_nZoomRgbCapacity, pShared->m_scratch))
     {
         pPicture = pShared->m_pZoomRgb;
         rcSource = CRect(0, 0, m_nAreaWidth, m_nAreaHeight);
     }
     else if (!bYuy2 && !m_presenter.UsesDirectDraw())
         rcSource = m_zoom.rect;
-    header.biWidth = pPicture == pOut ? nWidth : m_nAreaWidth;
-    header.biHeight = pPicture == pOut ? nHeight : m_nAreaHeight;
+    header.biWidth = pPicture != pOut ? m_nAreaWidth : bReduced ? m_picture.RowPixels() : nWidth;
+    header.biHeight = pPicture != pOut ? m_nAreaHeight : m_picture.Size().cy;
 
     // The copy kept for repainting: what was presented, in its format.
     m_handOver.Copy().Keep(pPicture, header, rcSource, bYuy2);
@@ -758,5 +780,9 @@ void CVideoWnd::CopyConvertedPicture(PanePictureCopy& copy)
     copy.nHeight = m_pictureInfo.wHeight;
     copy.zoom = m_zoom.rect;
     copy.nAreaWidth = m_nAreaWidth;
+    // A snapshot and a print are made of the full-size picture; the pane's next picture is
+    // made at its area's size again. Planes no longer at hand leave the reduced one.
+    if (m_picture.IsReduced())
+        ConvertLastPlanes(FALSE, TRUE);
     m_picture.CopyTo(copy, copy.nWidth, copy.nHeight);
 }

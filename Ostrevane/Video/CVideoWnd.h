@@ -142,7 +142,10 @@ private:
     // Picture state (under the picture lock).
     void ApplyPictureSize(int nWidth, int nHeight);
     // Converts the last planes for the current output; the picture (or NULL) and its kind.
-    BYTE* ConvertLastPlanes(BOOL bYuy2);
+    BYTE* ConvertLastPlanes(BOOL bYuy2, BOOL bFullSize = FALSE);
+    // The size a 24-bit picture of nWidth x nHeight is made at: the area's where the pane
+    // draws the whole picture through DrawDib and is smaller than it, else none (full size).
+    CSize ReducedSize(int nWidth, int nHeight) const;
     // A picture handed over from another pane, converted and drawn (the window's thread).
     void ShowHandedPicture(HandedPicture& picture);
     // The last planes converted and drawn with the captions (bTimed: each stage timed).

@@ -1,7 +1,11 @@
 // DitherBench: our planar 4:2:0 converters against libswscale's, at 720 x 576, YUV to
-// 24-bit RGB and to YUY2. Both convert the same picture in alternating rounds; printed are
-// the frames per second of both, their ratio (ours / libswscale), and each one's mean
-// absolute difference from a double-precision form of our studio-range formula.
+// 24-bit RGB and to YUY2, and to 24-bit RGB reduced to the size of one pane of sixteen
+// (253 x 190: ours averages the planes' areas and converts the small picture; libswscale
+// with its area filter). Both convert the same picture in alternating rounds; printed are
+// the frames per second of both, their ratio (ours / libswscale), and for the full-size
+// forms each one's mean absolute difference from a double-precision form of our
+// studio-range formula; for the reduction, how much faster ours is than our full-size
+// conversion (which the pane would then still have to stretch).
 //
 //   DitherBench [ROUNDS] [FRAMES_PER_ROUND]
 
@@ -25,6 +29,9 @@ namespace {
 
 const int kWidth = 720;
 const int kHeight = 576;
+// One pane of the 16-pane layout on a 1024 x 768 screen.
+const int kPaneWidth = 253;
+const int kPaneHeight = 190;
 
 struct Planes
 {
@@ -143,7 +150,9 @@ int main(int argc, char** argv)
                                        SWS_FAST_BILINEAR, NULL, NULL, NULL);
     SwsContext* toYuy2 = sws_getContext(kWidth, kHeight, AV_PIX_FMT_YUV420P, kWidth, kHeight, AV_PIX_FMT_YUYV422,
                                         SWS_FAST_BILINEAR, NULL, NULL, NULL);
-    if (toRgb == NULL || toYuy2 == NULL)
+    SwsContext* toPane = sws_getContext(kWidth, kHeight, AV_PIX_FMT_YUV420P, kPaneWidth, kPaneHeight,
+                                        AV_PIX_FMT_BGR24, SWS_AREA, NULL, NULL, NULL);
+    if (toRgb == NULL || toYuy2 == NULL || toPane == NULL)
     {
         std::fprintf(stderr, "libswscale has no context for these formats\n");
         return 1;
@@ -155,6 +164,9 @@ int main(int argc, char** argv)
     uint8_t* yuy2Out[4] = {theirYuy2.data(), NULL, NULL, NULL};
     const int rgbStride[4] = {kWidth * 3, 0, 0, 0};
     const int yuy2Stride[4] = {kWidth * 2, 0, 0, 0};
+    std::vector<uint8_t> theirPane(kPaneWidth * kPaneHeight * 3 + 64);
+    uint8_t* paneOut[4] = {theirPane.data(), NULL, NULL, NULL};
+    const int paneStride[4] = {kPaneWidth * 3, 0, 0, 0};
 
     BYTE* pOurs = NULL;
     auto oursRgb = [&] {
@@ -165,6 +177,11 @@ int main(int argc, char** argv)
         dither.DitherYuv420ToYuy2(kWidth, kHeight, kWidth / 2, picture.y.data(), picture.cb.data(),
                                   picture.cr.data(), &pOurs);
     };
+    auto oursPane = [&] {
+        dither.DitherYuv420ToRgbReduced(kWidth, kHeight, kWidth / 2, picture.y.data(), picture.cb.data(),
+                                        picture.cr.data(), kPaneWidth, kPaneHeight, &pOurs);
+    };
+    auto swsPane = [&] { sws_scale(toPane, source, sourceStrides, 0, kHeight, paneOut, paneStride); };
     auto swsRgb = [&] { sws_scale(toRgb, source, sourceStrides, 0, kHeight, rgbOut, rgbStride); };
     auto swsYuy2 = [&] { sws_scale(toYuy2, source, sourceStrides, 0, kHeight, yuy2Out, yuy2Stride); };
 
@@ -178,18 +195,33 @@ int main(int argc, char** argv)
     const double oursYuy2Diff = Yuy2Difference(picture, pOurs);
     const double theirsYuy2Diff = Yuy2Difference(picture, theirYuy2.data());
 
-    Result rgb, yuy2;
+    oursPane();
+    swsPane();
+    if (pOurs == NULL)
+    {
+        std::fprintf(stderr, "the reduced conversion refused the pane's size\n");
+        return 1;
+    }
+
+    Result rgb, yuy2, pane;
     for (int round = 0; round < rounds; ++round)
     {
         rgb.ours += Seconds(framesPerRound, oursRgb);
         rgb.theirs += Seconds(framesPerRound, swsRgb);
         yuy2.ours += Seconds(framesPerRound, oursYuy2);
         yuy2.theirs += Seconds(framesPerRound, swsYuy2);
+        pane.ours += Seconds(framesPerRound, oursPane);
+        pane.theirs += Seconds(framesPerRound, swsPane);
     }
     const int frames = rounds * framesPerRound;
     std::printf("%dx%d, %d frames each, %d alternating rounds\n", kWidth, kHeight, frames, rounds);
     Report("YUV to RGB24", frames, rgb, oursRgbDiff, theirsRgbDiff);
     Report("YUV to YUY2", frames, yuy2, oursYuy2Diff, theirsYuy2Diff);
+    std::printf("%-12s ours %8.1f frames/s   libswscale %8.1f frames/s   ratio %.2f   "
+                "%.2f times our full-size conversion\n",
+                "to 253x190", frames / pane.ours, frames / pane.theirs, pane.theirs / pane.ours,
+                rgb.ours / pane.ours);
+    sws_freeContext(toPane);
     sws_freeContext(toRgb);
     sws_freeContext(toYuy2);
     return 0;

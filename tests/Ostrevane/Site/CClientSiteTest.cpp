@@ -800,7 +800,7 @@ TEST_F(ClientSiteTest, AUnitsTimeReachesTheOtherPanesOnlyThroughTheSitesWindow)
     DrainMessages();
     otherPane.SetTimeText("before", 0);
 
-    std::thread decode([this] { static_cast<ISiteFeedHost&>(m_site).OnUnitTaken(3723000); });
+    std::thread decode([this] { m_site.FeedHost().OnUnitTaken(3723000); });
     decode.join();
     std::string strOwn;
     {
