@@ -82,6 +82,7 @@ void CDither::FreeBuffer()
     m_pBuffer = NULL;
     m_nBufferSize = 0;
     m_bDirty = TRUE;
+    m_reduced.Free();
 }
 
 void CDither::DitherYuv420ToRgb(int nWidth, int nHeight, int nChromaStride, const BYTE* pY, const BYTE* pCb,

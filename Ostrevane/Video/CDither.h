@@ -33,7 +33,7 @@ public:
     // bNoMMX 0, else 0. Allocates width x 3 x height bytes (and 32 spare for alignment),
     // cleared; FALSE when that fails (no buffer, dirty). TRUE: clean.
     BOOL Init(int nWidth, int nHeight, int nMode, BOOL bNoMMX);
-    // Frees the buffer; the converter is dirty again.
+    // Frees the buffer (and the reduced planes); the converter is dirty again.
     void FreeBuffer();
 
     // Planar 4:2:0 to bottom-up 24-bit rows in the output buffer; *ppOut receives its address.

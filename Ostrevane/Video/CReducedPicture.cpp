@@ -137,6 +137,16 @@ BOOL CReducedPicture::Reduce(const Yuv420Picture& picture, int width, int height
     return TRUE;
 }
 
+void CReducedPicture::Free()
+{
+    for (std::vector<BYTE>* pPlane : {&m_y, &m_cb, &m_cr})
+        std::vector<BYTE>().swap(*pPlane);
+    std::vector<std::uint32_t>().swap(m_columnSums);
+    std::vector<std::pair<int, int>>().swap(m_spans);
+    m_width = 0;
+    m_height = 0;
+}
+
 Yuv420Picture CReducedPicture::View() const
 {
     const int rowPixels = RowPixels(m_width);

@@ -37,6 +37,8 @@ public:
     Yuv420Picture View() const;
     // Pixels in a padded row of a picture width pixels wide: width rounded up to 4.
     static int RowPixels(int width) { return (width + 3) & ~3; }
+    // Gives the planes' memory back (a stopped pane keeps none); the next Reduce takes it again.
+    void Free();
     // The reduced size, without the padding.
     int GetWidth() const { return m_width; }
     int GetHeight() const { return m_height; }

@@ -219,6 +219,22 @@ TEST(ReducedPicture, RandomPicturesGiveThePlainAverages)
     }
 }
 
+// A stopped pane gives the planes back; the next reduction takes them again and gives the
+// same picture.
+TEST(ReducedPicture, FreedPlanesComeBackOnTheNextReduction)
+{
+    YuvTestPicture picture(64, 48);
+    picture.Randomise(7);
+    CReducedPicture reduced;
+    ASSERT_TRUE(reduced.Reduce(picture.View(), 21, 15));
+    const std::vector<BYTE> first = Luma(reduced);
+    reduced.Free();
+    EXPECT_EQ(reduced.GetWidth(), 0);
+    EXPECT_EQ(reduced.View().pY, nullptr);
+    ASSERT_TRUE(reduced.Reduce(picture.View(), 21, 15));
+    EXPECT_EQ(Luma(reduced), first);
+}
+
 TEST(ReducedPicture, RefusesSizesItCannotMake)
 {
     YuvTestPicture picture(16, 8);
