@@ -4,6 +4,8 @@
 
 #include "FrameworkBase.h"
 
+#include <functional>
+
 namespace MessagePump
 {
 // Dispatches messages until hEvent is set; false when that takes longer than dwTimeoutMs.
@@ -27,5 +29,28 @@ inline bool PumpUntil(HANDLE hEvent, DWORD dwTimeoutMs = 5000)
             ::DispatchMessageA(&msg);
         }
     }
+}
+
+// Dispatches messages until condition holds; its last answer after dwTimeoutMs. Messages
+// wake the wait at once; a condition another thread changes is looked at again after a
+// short slice.
+inline bool PumpUntil(const std::function<bool()>& condition, DWORD dwTimeoutMs)
+{
+    const DWORD dwStart = ::GetTickCount();
+    while (!condition())
+    {
+        const DWORD dwElapsed = ::GetTickCount() - dwStart;
+        if (dwElapsed >= dwTimeoutMs)
+            return condition();
+        const DWORD dwLeft = dwTimeoutMs - dwElapsed;
+        ::MsgWaitForMultipleObjects(0, NULL, FALSE, dwLeft < 50 ? dwLeft : 50, QS_ALLINPUT);
+        MSG msg;
+        while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+        {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+    }
+    return true;
 }
 } // namespace MessagePump

@@ -5,6 +5,7 @@
 // the thread's end and StopAll in the middle of a reload.
 
 #include "CEventInfoDlg.h"
+#include "MessagePump.h"
 
 #include "CEventThread.h"
 #include "CLogFileHandler.h"
@@ -40,20 +41,7 @@ namespace {
 // timeoutMs (the condition is waited for, never a time).
 bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 30000)
 {
-    const DWORD start = ::GetTickCount();
-    while (!done())
-    {
-        if (::GetTickCount() - start > timeoutMs)
-            return false;
-        ::MsgWaitForMultipleObjects(0, NULL, FALSE, 20, QS_ALLINPUT);
-        MSG msg;
-        while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
-        {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
-    }
-    return true;
+    return MessagePump::PumpUntil(done, timeoutMs);
 }
 
 // Dispatches whatever the main thread has waiting.

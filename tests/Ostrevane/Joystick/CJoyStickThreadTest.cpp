@@ -3,6 +3,7 @@
 // thread, which receives them as WM_JOYSTICK_PTZ sent from the joystick thread.
 
 #include "CJoyStickThread.h"
+#include "MessagePump.h"
 #include "CWnd.h"
 #include "JoystickTranslation.h"
 #include "ScriptedJoystickApi.h"
@@ -90,24 +91,7 @@ public:
 // Dispatches this thread's messages until the condition holds; false after dwTimeoutMs.
 bool PumpUntil(const std::function<bool()>& condition, DWORD dwTimeoutMs = kWaitMs)
 {
-    const DWORD dwStart = ::GetTickCount();
-    while (!condition())
-    {
-        const DWORD dwElapsed = ::GetTickCount() - dwStart;
-        if (dwElapsed >= dwTimeoutMs)
-            return condition();
-        // Messages wake the wait at once; a condition another thread changes is looked at
-        // again after a short slice.
-        const DWORD dwLeft = dwTimeoutMs - dwElapsed;
-        ::MsgWaitForMultipleObjects(0, NULL, FALSE, dwLeft < 50 ? dwLeft : 50, QS_ALLINPUT);
-        MSG msg;
-        while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
-        {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
-    }
-    return true;
+    return MessagePump::PumpUntil(condition, dwTimeoutMs);
 }
 
 // Waits for a handle while dispatching this thread's messages (sent ones too).

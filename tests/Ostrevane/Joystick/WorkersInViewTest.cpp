@@ -8,6 +8,7 @@
 
 // The view's command ids come before the resource ids, whose macros share some names.
 #include "ViewCommandIds.h"
+#include "MessagePump.h"
 
 #include "AppImageSet.h"
 #include "CClientSite.h"
@@ -71,24 +72,7 @@ DWORD RegisterDecoder(bool bUnregister)
 
 bool PumpUntil(const std::function<bool()>& condition, DWORD dwTimeoutMs = 30000)
 {
-    const DWORD dwStart = ::GetTickCount();
-    while (!condition())
-    {
-        const DWORD dwElapsed = ::GetTickCount() - dwStart;
-        if (dwElapsed >= dwTimeoutMs)
-            return condition();
-        // Messages wake the wait at once; a condition another thread changes is looked at
-        // again after a short slice.
-        const DWORD dwLeft = dwTimeoutMs - dwElapsed;
-        ::MsgWaitForMultipleObjects(0, NULL, FALSE, dwLeft < 50 ? dwLeft : 50, QS_ALLINPUT);
-        MSG msg;
-        while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
-        {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
-    }
-    return true;
+    return MessagePump::PumpUntil(condition, dwTimeoutMs);
 }
 
 CString Entry(int nKind, const std::string& strName, const std::string& strAddress)

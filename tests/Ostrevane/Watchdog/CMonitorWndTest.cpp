@@ -6,6 +6,7 @@
 // flight; the timer's period.
 
 #include "CEncryption.h"
+#include "MessagePump.h"
 #include "CLogFileHandler.h"
 #include "CMonitorSocket.h"
 #include "CMonitorWnd.h"
@@ -109,24 +110,7 @@ CString Entry(int nKind, const std::string& strName, const std::string& strAddre
 // Dispatches messages until the condition holds; false after dwTimeoutMs.
 bool PumpUntil(const std::function<bool()>& condition, DWORD dwTimeoutMs = 20000)
 {
-    const DWORD dwStart = ::GetTickCount();
-    while (!condition())
-    {
-        const DWORD dwElapsed = ::GetTickCount() - dwStart;
-        if (dwElapsed >= dwTimeoutMs)
-            return condition();
-        // Messages wake the wait at once; a condition another thread changes is looked at
-        // again after a short slice.
-        const DWORD dwLeft = dwTimeoutMs - dwElapsed;
-        ::MsgWaitForMultipleObjects(0, NULL, FALSE, dwLeft < 50 ? dwLeft : 50, QS_ALLINPUT);
-        MSG msg;
-        while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
-        {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
-    }
-    return true;
+    return MessagePump::PumpUntil(condition, dwTimeoutMs);
 }
 
 class Watchdog : public ::testing::Test
