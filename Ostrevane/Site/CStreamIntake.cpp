@@ -549,6 +549,14 @@ CStreamIntake::StartResult CStreamIntake::TryStartDecoding()
     return StartResult::Started;
 }
 
+void CStreamIntake::StartDecodingOrEndSession()
+{
+    if (TryStartDecoding() != StartResult::Failed)
+        return;
+    PostText(SiteEvent::Kind::Status, "Stream is corrupted, or password is incorrect.", FanOut::AllPanesKind7Or8);
+    m_host.PostSessionEnd();
+}
+
 BOOL CStreamIntake::StartDecoding()
 {
     return TryStartDecoding() == StartResult::Started;
@@ -585,13 +593,7 @@ void CStreamIntake::OnVideoUnit(BOOL bLive)
     }
     if (!m_bDecoding)
     {
-        const StartResult result = TryStartDecoding();
-        if (result == StartResult::Failed)
-        {
-            PostText(SiteEvent::Kind::Status, "Stream is corrupted, or password is incorrect.",
-                     FanOut::AllPanesKind7Or8);
-            m_host.PostSessionEnd();
-        }
+        StartDecodingOrEndSession();
         return;
     }
     if (!bLive && m_commands.GetPumpMode() != PUMP_STEPPED)
@@ -830,13 +832,7 @@ int CStreamIntake::OnLocalFile(BYTE* pPacket, int nLength, int /*nKind*/, BOOL b
     {
         m_host.SetSiteClock(m_demux.GetVideoTime());
         ::InterlockedExchange(&flags.bStreamShown, 1);
-        const StartResult result = TryStartDecoding();
-        if (result == StartResult::Failed)
-        {
-            PostText(SiteEvent::Kind::Status, "Stream is corrupted, or password is incorrect.",
-                     FanOut::AllPanesKind7Or8);
-            m_host.PostSessionEnd();
-        }
+        StartDecodingOrEndSession();
         return 1;
     }
     if (m_commands.GetPumpMode() != PUMP_STEPPED)

@@ -136,6 +136,8 @@ private:
     void SetCaptions();
     void OnVideoUnit(BOOL bLive);
     StartResult TryStartDecoding();
+    // A start the decoder refuses shows the corrupt-stream text and ends the session.
+    void StartDecodingOrEndSession();
     void CountFrameAndFlow();
     // Remote copy: the stream bytes of the open reply or of a later message into the file.
     void WriteCopyBytes(const BYTE* pPacket, int nLength, int nSkip);
