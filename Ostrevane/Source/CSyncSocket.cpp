@@ -1,5 +1,7 @@
 #include "CSyncSocket.h"
 
+#include "CSingleLock.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -29,7 +31,7 @@ CSyncSocket::CSyncSocket() : m_hSocket(0)
 
 CSyncSocket::CallScope::CallScope(CSyncSocket& socket) : h(0), m_socket(socket)
 {
-    std::lock_guard<std::mutex> lock(socket.m_mutexCalls);
+    CSingleLock lock(&socket.m_csCalls, TRUE);
     h = socket.m_hSocket.load();
     if (h != 0)
         ++socket.m_nCalls;
@@ -41,7 +43,7 @@ CSyncSocket::CallScope::~CallScope()
         return;
     std::vector<SOCKET> toClose;
     {
-        std::lock_guard<std::mutex> lock(m_socket.m_mutexCalls);
+        CSingleLock lock(&m_socket.m_csCalls, TRUE);
         if (--m_socket.m_nCalls == 0)
             toClose.swap(m_socket.m_deferred);
     }
@@ -56,7 +58,7 @@ int CSyncSocket::Release(SOCKET hSocket, bool bShutDown)
     if (bShutDown)
         ::shutdown(hSocket, SD_BOTH);
     {
-        std::lock_guard<std::mutex> lock(m_mutexCalls);
+        CSingleLock lock(&m_csCalls, TRUE);
         if (m_nCalls > 0)
         {
             m_deferred.push_back(hSocket);

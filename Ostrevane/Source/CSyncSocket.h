@@ -20,6 +20,7 @@
 //     link.Send(request, nRequest);
 //     link.Receive(&header, sizeof header);   // all 12 bytes, or an exception
 
+#include "CCriticalSection.h"
 #include "CObject.h"
 #include "CString.h"
 #include "CSyncSocketException.h"
@@ -28,7 +29,6 @@
 #include <winsock2.h>
 
 #include <atomic>
-#include <mutex>
 #include <vector>
 
 class CSyncSocket : public CObject, public ILinkSocket
@@ -153,7 +153,10 @@ private:
     std::atomic<SOCKET> m_hSocket;
     std::atomic<DWORD> m_dwReceiveTimeOut{0};
     std::atomic<DWORD> m_dwSendTimeOut{0};
-    std::mutex m_mutexCalls;          // guards the two below
+    // Guards the two below. A critical section rather than a std::mutex: a contended mutex
+    // keeps an event handle for the rest of its life, a critical section waits on the
+    // process's keyed event, so a socket holds no handle but its own.
+    CCriticalSection m_csCalls;
     int m_nCalls = 0;                 // calls using a handle right now
     std::vector<SOCKET> m_deferred;   // handles released during those calls
 };

@@ -8,6 +8,7 @@
 #include <winternl.h>
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -101,5 +102,41 @@ inline DWORD CountHandles()
         return dwHandles;
     return CountHandlesByScan();
 }
+
+// A thread of the system's own, joined when it goes out of scope, for tests that count
+// handles. The runtime under std::thread makes an event for good the first time two of its
+// threads start or end at once (measured under Wine): a count taken around std::threads
+// would take that for a leak, at random.
+class PlainThread
+{
+public:
+    explicit PlainThread(std::function<void()> body) : m_body(std::move(body))
+    {
+        m_hThread = ::CreateThread(NULL, 0, &PlainThread::Run, this, 0, NULL);
+    }
+    PlainThread(const PlainThread&) = delete;
+    PlainThread& operator=(const PlainThread&) = delete;
+    ~PlainThread() { Join(); }
+
+    bool Started() const { return m_hThread != NULL; }
+    void Join()
+    {
+        if (m_hThread == NULL)
+            return;
+        ::WaitForSingleObject(m_hThread, INFINITE);
+        ::CloseHandle(m_hThread);
+        m_hThread = NULL;
+    }
+
+private:
+    static DWORD WINAPI Run(void* pThread)
+    {
+        static_cast<PlainThread*>(pThread)->m_body();
+        return 0;
+    }
+
+    std::function<void()> m_body;
+    HANDLE m_hThread = NULL;
+};
 
 }  // namespace TestSupport

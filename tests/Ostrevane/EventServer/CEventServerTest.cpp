@@ -26,7 +26,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 using RecorderSim::PushPlan;
@@ -587,6 +586,7 @@ protected:
         m_server->Stop();
         m_nThreads = TestSupport::CountThreads();
         m_nHandles = TestSupport::CountHandles();
+        m_kinds = TestSupport::CountHandlesByKind();
         m_nBlocks = AllocationCounter::Live();
     }
 
@@ -595,12 +595,17 @@ protected:
     {
         EXPECT_FALSE(m_server->IsRunning());
         EXPECT_EQ(m_nThreads, TestSupport::CountThreads());
-        EXPECT_EQ(m_nHandles, TestSupport::CountHandles());
-        EXPECT_EQ(m_nBlocks, AllocationCounter::Live());
+        // Counted before a failure's message is kept, which takes blocks of its own.
+        const long long nBlocks = AllocationCounter::Live();
+        EXPECT_EQ(m_nHandles, TestSupport::CountHandles())
+            << "before: " << TestSupport::DescribeHandleKinds(m_kinds)
+            << "\nafter: " << TestSupport::DescribeHandleKinds(TestSupport::CountHandlesByKind());
+        EXPECT_EQ(m_nBlocks, nBlocks);
     }
 
     std::size_t m_nThreads = 0;
     DWORD m_nHandles = 0;
+    std::map<std::wstring, DWORD> m_kinds;
     long long m_nBlocks = 0;
 };
 
@@ -645,10 +650,10 @@ TEST_F(EventServerStopTest, StopsWhileAThreadIsParkedInItsCleanUp)
         ASSERT_TRUE(cut.Push(Plan("127.0.0.2", 0x50301, PushVariant::CloseBeforeHeader)));
         ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(hParked, kWaitMs));
         // Stop runs while the thread is parked; the thread is let go once Stop has begun.
-        std::thread stopper([&] { m_server->Stop(); });
+        TestSupport::PlainThread stopper([&] { m_server->Stop(); });
         EXPECT_TRUE(WaitUntil([&] { return !m_server->IsRunning(); }));
         ::SetEvent(hRelease);
-        stopper.join();
+        stopper.Join();
     }
     EXPECT_GE(nParked.load(), 1);
     ::CloseHandle(hParked);
@@ -666,10 +671,10 @@ TEST_F(EventServerStopTest, StopsWhilePushersKeepConnecting)
         ASSERT_TRUE(Start(false));
         std::atomic<bool> bPushing{true};
         std::atomic<int> nPushed{0};
-        std::vector<std::thread> pushers;
+        std::vector<std::unique_ptr<TestSupport::PlainThread>> pushers;
         for (const char* pszFrom : {"127.0.0.2", "127.0.0.3"})
         {
-            pushers.emplace_back([&, pszFrom] {
+            pushers.push_back(std::make_unique<TestSupport::PlainThread>([&, pszFrom] {
                 while (bPushing)
                 {
                     SimEventPusher pusher;
@@ -677,14 +682,13 @@ TEST_F(EventServerStopTest, StopsWhilePushersKeepConnecting)
                         pusher.WaitForServerClose(kWaitMs);
                     ++nPushed;
                 }
-            });
+            }));
         }
-        ASSERT_TRUE(WaitUntil([&] { return nPushed >= 4; }));
+        const bool bServing = WaitUntil([&] { return nPushed >= 4; });
         m_server->Stop();
         bPushing = false;
-        for (std::thread& pusher : pushers)
-            pusher.join();
-        std::vector<std::thread>().swap(pushers);
+        std::vector<std::unique_ptr<TestSupport::PlainThread>>().swap(pushers);  // joins them
+        ASSERT_TRUE(bServing);
         ExpectAllGivenBack();
     }
 }
