@@ -82,7 +82,7 @@ TEST_F(ClientSitePasswordTest, TheRightPasswordStartsTheStreamAndIsNotAskedForAg
     EXPECT_EQ(caption, "Stream Password (Simulated, Ch1)");
     EXPECT_EQ(nStartsWhileAsked, 0u) << "the stream starts only once the password was given";
     EXPECT_EQ(PayloadsOf(m_recorder, ControlRequestStart).size(), 1u);
-    EXPECT_GT(PictureColours(), 2u);
+    EXPECT_TRUE(ShowsAPicture(kStreamBoundMs));
     Site().StopSession(TRUE, TRUE, TRUE);
 
     // The next session of the same recorder: the check value is known, nobody is asked.

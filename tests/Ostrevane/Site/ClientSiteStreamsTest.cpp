@@ -66,7 +66,7 @@ TEST_F(ClientSiteStreamsTest, ALiveStreamPlaysItsSoundAndShowsTheRecordersTime)
     EXPECT_TRUE(trail.FollowsSteps({"Connecting to Server...", "Connected to Server", "Buffering ...", "Live"}))
         << trail.Text();
     EXPECT_EQ(trail.Seen().back(), "Live");
-    EXPECT_GT(PictureColours(), 2u);
+    EXPECT_TRUE(ShowsAPicture(kStreamBoundMs));
 
     // The recorder's clock (13:45:30 at the stream's start) plus the units' times, live
     // without the date.
@@ -220,7 +220,7 @@ TEST_F(ClientSiteStreamsTest, AFileRecordedFromTheSimulatorPlaysAndStoppingSaysP
         trail.Note();
         return Pane().GetFrameNumber() > 5 && Status() == "Playback";
     }, kStreamBoundMs)) << trail.Text() << ", frames " << Pane().GetFrameNumber();
-    EXPECT_GT(PictureColours(), 2u);
+    EXPECT_TRUE(ShowsAPicture(kStreamBoundMs));
     const std::regex fileTime(R"(2024 / 05 / 17 01: 45: 3\d PM \(.*\))");
     EXPECT_TRUE(PaneTest::PumpUntil([&] { return std::regex_match(ShownTime(), fileTime); }, kStreamBoundMs))
         << "\"" << ShownTime() << "\"";

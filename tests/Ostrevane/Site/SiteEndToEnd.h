@@ -165,6 +165,18 @@ protected:
             }
         return colours.size();
     }
+    // Whether the pane comes to show a picture (more colours than a background and its
+    // captions). The frame counter moves as a picture is drawn by its decode thread; the test
+    // reads the window after that, at a time a busy machine decides.
+    ::testing::AssertionResult ShowsAPicture(DWORD dwTimeOutMs)
+    {
+        size_t nColours = 0;
+        if (PaneTest::PumpUntil([&] { return (nColours = PictureColours()) > 2; }, dwTimeOutMs))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << nColours << " colours on the pane after " << dwTimeOutMs
+                                             << " ms, frame " << Pane().GetFrameNumber() << ", status \""
+                                             << Status() << "\"";
+    }
 
     OptionSettings m_options;
     RecorderSim::RecorderSimulator m_recorder;
