@@ -52,8 +52,8 @@ BOOL CPellisarViewLink::GetPaneMenuState(PaneMenuState& state)
     CClientSite* pSite = GetSelectedSite();
     if (pSite == NULL)
         return FALSE;
-    state.bSiteOpen = pSite->IsConnected();
-    state.nSessionMode = static_cast<int>(pSite->GetSessionMode());
+    state.bSiteOpen = pSite->Session().IsConnected();
+    state.nSessionMode = static_cast<int>(pSite->Session().GetSessionMode());
     state.nCurrentChannel = pSite->Commands().GetChannel();
     pSite->GetIntake().CopyChannelFlags(state.channelPresent, state.channelEnabled, CClientSite::kChannelCount);
     if (CVideoWnd* pPane = pSite->Display().VideoWnd()) {

@@ -33,7 +33,7 @@ void CViewSiteSet::InitSites(CWnd* pView, AppImageSet* pImages, int nDirectDraw)
 
 BOOL CViewSiteSet::IsConnected(int nPane) const
 {
-    return m_sites[nPane].IsConnected();
+    return m_sites[nPane].Session().IsConnected();
 }
 
 void CViewSiteSet::RouteAudio(int nPane)
@@ -49,7 +49,7 @@ void CViewSiteSet::MuteAudio(int nPane)
 
 BOOL CViewSiteSet::IsDialling(int nPane) const
 {
-    return m_sites[nPane].IsDialling();
+    return m_sites[nPane].Session().IsDialling();
 }
 
 BOOL CViewSiteSet::HasDialLink(int nPane) const
@@ -64,7 +64,7 @@ BOOL CViewSiteSet::IsPlaying(int nPane)
 
 int CViewSiteSet::GetMode(int nPane) const
 {
-    return static_cast<int>(m_sites[nPane].GetSessionMode());
+    return static_cast<int>(m_sites[nPane].Session().GetSessionMode());
 }
 
 CString CViewSiteSet::GetExtraText(int nPane) const
@@ -76,19 +76,19 @@ SelectedSiteState CViewSiteSet::GetSiteState(int nPane)
 {
     const CClientSite& site = m_sites[nPane];
     SelectedSiteState state;
-    state.bConnected = site.IsConnected();
-    state.bDialling = site.IsDialling();
+    state.bConnected = site.Session().IsConnected();
+    state.bDialling = site.Session().IsDialling();
     state.bDialUpLinked = site.DialLink().HoldsLink();
-    state.nMode = static_cast<int>(site.GetSessionMode());
-    state.bPaused = site.IsSitePaused();
+    state.nMode = static_cast<int>(site.Session().GetSessionMode());
+    state.bPaused = site.Session().IsPaused();
     state.nPlayMode = static_cast<int>(site.Commands().GetPumpMode());
     state.bRealTime = site.Timers().IsRealTime();
     state.nSpeed = static_cast<int>(site.Commands().GetSkipNumber());
     // In the scan modes the speed slider runs 0..8 and its position is the skip number.
     state.nScanSpeed = static_cast<int>(std::min<UINT>(site.Commands().GetSkipNumber(), SelectedSiteState::kMaxScanSpeed));
-    state.dwEndPosition = site.GetStreamLength();
+    state.dwEndPosition = site.Session().GetStreamLength();
     state.dwPosition = site.Commands().GetPosition();
-    state.bPositionHeld = site.IsSeeking();
+    state.bPositionHeld = site.Session().IsSeeking();
     state.bReceivesAudio = site.GetAudioPlayer() != nullptr;
     BYTE byPresent[CClientSite::kChannelCount];
     BYTE byConnected[CClientSite::kChannelCount];
@@ -176,12 +176,12 @@ void CViewSiteSet::StopSession(int nPane, BOOL bFinal, BOOL bHangUp, BOOL bDisca
 
 BOOL CViewSiteSet::HasBusyFlag(int nPane) const
 {
-    return m_sites[nPane].IsClosing();
+    return m_sites[nPane].Session().IsClosing();
 }
 
 DWORD CViewSiteSet::GetOpenKind(int nPane) const
 {
-    return m_sites[nPane].GetOpenKind();
+    return m_sites[nPane].Session().GetOpenKind();
 }
 
 void CViewSiteSet::SetOpenKind(int nPane, DWORD dwKind)
@@ -201,12 +201,12 @@ BOOL CViewSiteSet::IsRealTime(int nPane) const
 
 void CViewSiteSet::ToggleRealTime(int nPane)
 {
-    m_sites[nPane].ToggleRealTime();
+    m_sites[nPane].Timers().ToggleRealTime();
 }
 
 void CViewSiteSet::ClearRealTimeFlags(int nPane)
 {
-    m_sites[nPane].ClearRealTimeFlags();
+    m_sites[nPane].Timers().ClearRealTime();
 }
 
 void CViewSiteSet::ResetToLive(int nPane)
@@ -301,12 +301,12 @@ void CViewSiteSet::ClearFrameSkip(int nPane)
 
 int CViewSiteSet::GetAudioLevel(int nPane) const
 {
-    return const_cast<CClientSite&>(m_sites[nPane]).GetVolume();
+    return const_cast<CClientSite&>(m_sites[nPane]).Timers().GetVolume();
 }
 
 int CViewSiteSet::GetLength(int nPane) const
 {
-    return static_cast<int>(m_sites[nPane].GetStreamLength());
+    return static_cast<int>(m_sites[nPane].Session().GetStreamLength());
 }
 
 int CViewSiteSet::GetPosition(int nPane) const

@@ -1,5 +1,6 @@
 #include "CSiteSession.h"
 
+#include "CYRBFileSource.h"
 #include "OptionSettings.h"
 #include "SiteTimerRules.h"
 
@@ -88,4 +89,12 @@ BOOL CSiteSession::WantsReconnect(DWORD dwCode) const
     if (m_pOptions->bReconnectAlways)
         return TRUE;
     return (dwCode & (LINK_RESULT_TIMEOUT | LINK_RESULT_UNKNOWN)) != 0;
+}
+
+DWORD CSiteSession::GetStreamLength() const
+{
+    if (m_flags.dwMode != SESSION_LOCAL_FILE)
+        return 0;
+    const CYRBFileSource* pFile = dynamic_cast<const CYRBFileSource*>(m_pSource);
+    return pFile != nullptr ? pFile->GetStreamLength() : 0;
 }

@@ -2,7 +2,9 @@
 // CSiteSession: what a site knows of its session and its connection: the record it opened
 // and the options block it runs with, the stream source (owned), the addresses, the playback
 // arguments made from the record, the open kinds, the session generation and the reconnect
-// state. The open, close and stop sequences that change it run on the site's window.
+// state, and the session's state words as the view reads them (mode, connected, paused,
+// closing, dialling, seeking, the recording's length). The open, close and stop sequences
+// that change it run on the site's window.
 //
 // Threads: main thread, except the generation, which the stream threads read when they stamp
 // an event, and the options, which they read while the session runs.
@@ -56,6 +58,22 @@ public:
     LONG Generation() const { return m_nGeneration; }
     void NewGeneration() { ::InterlockedIncrement(&m_nGeneration); }
     BOOL IsCurrent(LONG nGeneration) const { return nGeneration == m_nGeneration && !m_flags.bClosing; }
+
+    // ---- The session's state, as the view reads it ----
+    DWORD GetSessionMode() const { return m_flags.dwMode; }
+    DWORD GetOpenKind() const { return m_flags.dwOpenKind; }
+    // The open request went out (or the file started).
+    BOOL IsConnected() const { return m_flags.bConnected != 0; }
+    BOOL IsPaused() const { return m_flags.bPaused != 0; }
+    // The session was closed and no session opened since.
+    BOOL IsClosing() const { return m_flags.bClosing != 0; }
+    // A link is being opened (for a dial-up session, from the dialling on).
+    BOOL IsDialling() const { return m_flags.bDialling; }
+    // A seek under way (the position slider is held while it runs).
+    BOOL IsSeeking() const { return m_flags.bSeeking != 0; }
+    // The last position of the recording (ms): a local file's stream length; 0 while it is
+    // not known (no file open, a recorder's session).
+    DWORD GetStreamLength() const;
 
     // ---- Open kinds ----
     // The open kind becomes dwKind, the current one kept as the previous open kind.

@@ -187,24 +187,39 @@ void CSiteTimers::OnStreamAudioChanged()
     m_host.ResetPacing();
 }
 
+int CSiteTimers::GetVolume()
+{
+    if (!m_host.HasAudioPlayer())
+        return 0;
+    return m_bMuted ? 0 : m_nAudioValue;
+}
+
 void CSiteTimers::ToggleRealTime()
 {
-    if (m_host.GetPumpMode() != PUMP_PLAY)
-        return;
-    m_bRealTime = !m_bRealTime;
-    const BOOL bAudioToo = m_host.HasAudioPlayer() && m_host.AudioHasDecoder() && !AudioDisabled();
-    if (m_bRealTime)
+    if (m_host.GetPumpMode() == PUMP_PLAY)
     {
-        m_host.EmptyFrameQueue();
-        m_host.ClearDecoderBuffer();
-        m_host.ResetPacing();
-        if (bAudioToo)
-            m_host.ResumeAudio();
+        m_bRealTime = !m_bRealTime;
+        const BOOL bAudioToo = m_host.HasAudioPlayer() && m_host.AudioHasDecoder() && !AudioDisabled();
+        if (m_bRealTime)
+        {
+            m_host.EmptyFrameQueue();
+            m_host.ClearDecoderBuffer();
+            m_host.ResetPacing();
+            if (bAudioToo)
+                m_host.ResumeAudio();
+        }
+        else if (bAudioToo)
+        {
+            m_host.HoldAudio();
+        }
     }
-    else if (bAudioToo)
-    {
-        m_host.HoldAudio();
-    }
+    m_host.SetPacingRealTime(m_bRealTime);
+}
+
+void CSiteTimers::ClearRealTime()
+{
+    m_bRealTime = FALSE;
+    m_host.SetPacingRealTime(FALSE);
 }
 
 void CSiteTimers::OnStatDlgClosed()

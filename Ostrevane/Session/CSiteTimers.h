@@ -9,7 +9,8 @@
 // - WM_COMMAND_ERROR: the per-channel block and the output-state mask are saved and blanked
 //   (WM_SITE_NOTIFY 52 and 61) until the tick restores them.
 // - The alarm indication and its sounds (CSiteAlarm, timer 101).
-// - SetAudio and the audio start rule, ToggleRealTime, the statistics window's close.
+// - SetAudio and the audio start rule, the volume the view shows, the real-time display
+//   (with the pacing word it sets), the statistics window's close.
 //
 // The site holds one and calls it on its main thread; everything it needs of the site goes
 // through ISiteTimerHost.
@@ -85,16 +86,20 @@ public:
     BOOL IsAudioStarted() const { return m_bAudioStarted; }
     BOOL IsMuted() const { return m_bMuted; }
     int GetAudioValue() const { return m_nAudioValue; }
+    // The volume the view's slider shows: the kept value, 0 while muted or without a player.
+    int GetVolume();
 
     // The stream switched between carrying audio and not: the frame queue is emptied, the
     // audio player flushed and the pacing state reset.
     void OnStreamAudioChanged();
 
-    // CClientSite::ToggleRealTime: only in pump mode 13.
+    // The real-time display on or off, only in pump mode 13; the pacing word follows the
+    // flag whatever the pump mode.
     void ToggleRealTime();
     BOOL IsRealTime() const { return m_bRealTime; }
-    // The flag alone back to off, whatever the pump mode; the stream is left as it is.
-    void ClearRealTime() { m_bRealTime = FALSE; }
+    // The flag and the pacing word back to off, whatever the pump mode; the stream is left
+    // as it is (a dial-up sensor session).
+    void ClearRealTime();
 
     // WM_STATDLG_CLOSED.
     void OnStatDlgClosed();

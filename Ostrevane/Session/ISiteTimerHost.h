@@ -46,6 +46,9 @@ public:
     virtual void ResetPacing() = 0;
     // The stream carries audio (the stream front end saw an audio unit).
     virtual BOOL StreamHasAudio() = 0;
+    // The pacing word the pane's decode thread reads: pictures shown as they come (real
+    // time) or paced by the stream's times.
+    virtual void SetPacingRealTime(BOOL bRealTime) = 0;
 
     // The audio player (the site may have none).
     virtual BOOL HasAudioPlayer() = 0;

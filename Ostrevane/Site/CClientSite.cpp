@@ -505,14 +505,6 @@ void CClientSite::OnSecondTick()
 
 // ---- What the view reads ----
 
-DWORD CClientSite::GetStreamLength() const
-{
-    if (m_flags.dwMode != SESSION_LOCAL_FILE)
-        return 0;
-    const CYRBFileSource* pFile = dynamic_cast<const CYRBFileSource*>(m_session.Source());
-    return pFile != nullptr ? pFile->GetStreamLength() : 0;
-}
-
 void CClientSite::CopyChannelValues(DWORD dwValues[3])
 {
     const int nChannel = m_commands.GetChannel();
@@ -565,23 +557,4 @@ void CClientSite::EnterFullScreen(int nScreenWidth, int nScreenHeight)
     m_statistics.Close();
     if (IVideoPane* pPane = m_display.Pane())
         pPane->EnterFullScreen(nScreenWidth, nScreenHeight);
-}
-
-int CClientSite::GetVolume()
-{
-    if (!m_audio.HasPlayer())
-        return 0;
-    return m_timers.IsMuted() ? 0 : m_timers.GetAudioValue();
-}
-
-void CClientSite::ClearRealTimeFlags()
-{
-    m_timers.ClearRealTime();
-    m_clock.SetRealTime(FALSE);
-}
-
-void CClientSite::ToggleRealTime()
-{
-    m_timers.ToggleRealTime();
-    m_clock.SetRealTime(m_timers.IsRealTime());
 }

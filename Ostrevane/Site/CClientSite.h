@@ -4,12 +4,14 @@
 // opens, re-opens and stops sessions on them.
 //
 // The site is its hidden window ("ClientSite Wnd") and the parts it joins:
-//   CSiteSession      the session's record, options, source, addresses, generation, reconnect
+//   CSiteSession      the session's record, options, source, addresses, generation, reconnect,
+//                     and its state words as the view reads them
 //   CSiteDisplay      the pane, the peers, the texts and their fan-out, the picture hand-over
 //   CSiteCommands     every request to the recorder (through CSiteCommandPort)
 //   CStreamIntake     what the source's threads deliver (through CSiteIntakePort)
 //   CSiteFeed         the pane's feed on the decode thread (through CSiteFeedPort)
-//   CSiteTimers, CSiteDialLink   the time-driven side and the dial-up link (CSiteTimerPort)
+//   CSiteTimers, CSiteDialLink   the time-driven side (with the volume and the real-time
+//                     display) and the dial-up link (CSiteTimerPort)
 //   CSitePlayClock    the playback clock and pacing words, pane 15's 30 ms clock
 //   CSiteAudio        the audio player, its codec kept in its COM apartment
 //   CSiteStatistics   the statistics window
@@ -103,21 +105,8 @@ public:
     void CloseSession(BOOL bShowText);
     void StopSession(BOOL bFinal, BOOL bHangUp, BOOL bDiscardPicture);
 
-    // ---- What the view reads ----
-    DWORD GetSessionMode() const { return m_flags.dwMode; }
-    DWORD GetOpenKind() const { return m_flags.dwOpenKind; }
-    BOOL IsConnected() const { return m_flags.bConnected != 0; }
-    BOOL IsSitePaused() const { return m_flags.bPaused != 0; }
-    // CloseSession ran and no session opened since.
-    BOOL IsClosing() const { return m_flags.bClosing != 0; }
-    // A dial-up link is being dialled for this session.
-    BOOL IsDialling() const { return m_flags.bDialling; }
-    // A seek under way (the position slider is held while it runs).
-    BOOL IsSeeking() const { return m_flags.bSeeking != 0; }
+    // ---- What the view reads besides its parts' own (the state words are Session()'s) ----
     CAudioPlay* GetAudioPlayer() const { return m_audio.Player(); }
-    // The last position of the recording (ms): a local file's stream length; 0 while it is
-    // not known (no file open, a recorder's session).
-    DWORD GetStreamLength() const;
     // The current channel's value pair and its bit of the recorder's state mask, under the
     // record's lock (the overlay panel's mode, value and flag); zeros before the recorder
     // sent them.
@@ -128,14 +117,16 @@ public:
     // The pane and its window (Pane, VideoWnd, IsPlaying, Select, BringToTop, MoveVideo).
     CSiteDisplay& Display() { return m_display; }
     const CSiteDisplay& Display() const { return m_display; }
-    // The session's record, source, open kinds and reconnect (SetOpenKind, ResetToLive).
+    // The session's record, source, open kinds and reconnect (SetOpenKind, ResetToLive), and
+    // its state words (IsConnected, GetSessionMode, IsPaused, IsDialling, GetStreamLength).
     CSiteSession& Session() { return m_session; }
     const CSiteSession& Session() const { return m_session; }
     // The requests to the recorder (SendCommand, the skip number, the pump mode, the playback
     // position, the current channel).
     CSiteCommands& Commands() { return m_commands; }
     const CSiteCommands& Commands() const { return m_commands; }
-    // The alarm, audio route and real-time state (IsAlarmActive, SetAudio, SetAlarmIndication).
+    // The alarm, audio route, volume and real-time display (IsAlarmActive, SetAudio, GetVolume,
+    // ToggleRealTime, ClearRealTime, SetAlarmIndication).
     CSiteTimers& Timers() { return m_timers; }
     const CSiteTimers& Timers() const { return m_timers; }
     // The playback clock (Clock, ShownStreamSpan; pane 15's site ticks the 30 ms clock).
@@ -152,23 +143,15 @@ public:
     ISiteFeedHost& FeedHost() { return m_feedPort; }
 
     // ---- Small operations of the view ----
-    // The real-time display flag and the pacing flag that mirrors it, cleared without
-    // touching the stream (a dial-up sensor session).
-    void ClearRealTimeFlags();
     void PrintPicture();
     void ZoomAt(BOOL bZoomIn, CPoint ptScreen);
     void ShowStatistics();
     void CloseStatistics() { m_statistics.Close(); }
     void EnterFullScreen(int nScreenWidth, int nScreenHeight);
-    // The audio player's volume + 10000 (0 without a player).
-    int GetVolume();
     // Asks the operator (ISiteOperatorPrompts) whether a running, zoomed pane saves its
     // zoomed picture and where to, then the pane saves its picture there (a paused pane
     // only). TRUE when the file was written.
     BOOL SaveSnapshot() { return m_steps.SaveSnapshot(); }
-
-    // ---- Timers, alarms and audio ----
-    void ToggleRealTime();
 
     // ---- Dial-up ----
     // The dial-up library's file (tests name one of their own; empty: the program's choice).

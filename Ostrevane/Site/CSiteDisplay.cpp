@@ -203,7 +203,7 @@ void CSiteDisplay::HandOnPicture(YuvPlanes* pPlanes, PICTUREINFO* pInfo, const C
                                  DWORD dwFrameNumber)
 {
     CClientSite* pFirst = Peers().SiteAt(0);
-    if (pFirst && pFirst->IsClosing())
+    if (pFirst && pFirst->Session().IsClosing())
         return;
     for (int nTry = 0; nTry < CClientSite::kPaneCount; ++nTry)
     {

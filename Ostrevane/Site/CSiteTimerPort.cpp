@@ -100,6 +100,11 @@ BOOL CSiteTimerPort::StreamHasAudio()
     return m_parts.intake.Demux().GetAudioStream() != 0xFF;
 }
 
+void CSiteTimerPort::SetPacingRealTime(BOOL bRealTime)
+{
+    m_parts.clock.SetRealTime(bRealTime);
+}
+
 BOOL CSiteTimerPort::HasAudioPlayer()
 {
     return m_parts.audio.HasPlayer();

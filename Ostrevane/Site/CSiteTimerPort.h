@@ -2,7 +2,8 @@
 // CSiteTimerPort: what a site's time-driven side (CSiteTimers: the one-second tick, alarms,
 // audio start, real time) and its dial-up link (CSiteDialLink) reach of the rest of the site
 // (ISiteTimerHost, ISiteDialHost): the options, the view and the site's window, the pane, the
-// commands, the frame queue, the sound and the statistics window. Main thread.
+// play clock's pacing word, the commands, the frame queue, the sound and the statistics
+// window. Main thread.
 
 #include "ISiteDialHost.h"
 #include "ISiteTimerHost.h"
@@ -60,6 +61,7 @@ public:
     void ClearDecoderBuffer() override;
     void ResetPacing() override;
     BOOL StreamHasAudio() override;
+    void SetPacingRealTime(BOOL bRealTime) override;
     BOOL HasAudioPlayer() override;
     BOOL AudioHasDecoder() override;
     void StartAudio() override;

@@ -77,7 +77,7 @@ void CMosaicHost::StopSessions()
 
 BOOL CMosaicHost::IsConnected(int nPane) const
 {
-    return nPane >= 0 && nPane < m_nPanes && m_sites[nPane]->IsConnected();
+    return nPane >= 0 && nPane < m_nPanes && m_sites[nPane]->Session().IsConnected();
 }
 
 void CMosaicHost::RouteAudio(int nPane)

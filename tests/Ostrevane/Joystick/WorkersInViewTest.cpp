@@ -251,7 +251,7 @@ TEST_F(WorkersInView, TheStickAndAPresetButtonReachTheSelectedLivePanesRecorder)
     ASSERT_EQ(1, View().SendMessage(WM_OPEN_SESSION, 5, reinterpret_cast<LPARAM>(&record)));
     // Channel 1's capability word in the simulator's recorder profile.
     ASSERT_TRUE(PumpUntil([&] { return Joystick()->GetWindow().GetChannelCaps() == 0x00010000u; }))
-        << "caps " << Joystick()->GetWindow().GetChannelCaps() << ", connected " << Site(5).IsConnected();
+        << "caps " << Joystick()->GetWindow().GetChannelCaps() << ", connected " << Site(5).Session().IsConnected();
 
     // The stick up.
     ::PostMessageA(hPolling, JoystickMessages::kJoy1Move, 0, 0x8000 | (0x1000u << 16));

@@ -945,7 +945,7 @@ TEST_F(PellisarViewTest, ALiveSimulatorPaneSetsTheButtonsAndItsPauseReachesTheRe
     CClientSite& site = ScriptedOwnSite(view, 1);
     ASSERT_TRUE(site.OpenSession(LiveRecord("127.0.28.2", 1), "", FALSE, 0, 0, OPEN_KIND_PLAIN));
     // Connected once the open request went out.
-    ASSERT_TRUE(PaneTest::PumpUntil([&] { return site.IsConnected() != FALSE; }, 60000))
+    ASSERT_TRUE(PaneTest::PumpUntil([&] { return site.Session().IsConnected() != FALSE; }, 60000))
         << site.Display().Pane()->GetStatusText().GetString();
     const SelectedSiteState state = view.GetPanes().GetSiteState(1);
     EXPECT_TRUE(state.bConnected);
@@ -980,16 +980,16 @@ TEST_F(PellisarViewTest, ALiveSimulatorPaneSetsTheButtonsAndItsPauseReachesTheRe
     };
     // A paused site takes no flow decisions, so after the press only the button's request
     // is added to what flow control may have sent.
-    ASSERT_FALSE(site.IsSitePaused());
+    ASSERT_FALSE(site.Session().IsPaused());
     const int nHoldsBefore = pauses(0);
     const int nReleasesBefore = pauses(1);
     view.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_VIEW_PAUSE, BN_CLICKED), 0);
-    EXPECT_TRUE(site.IsSitePaused());
+    EXPECT_TRUE(site.Session().IsPaused());
     EXPECT_TRUE(view.GetControlBar().GetButton(IDC_VIEW_PAUSE)->IsLatched());
     EXPECT_TRUE(PaneTest::PumpUntil([&] { return pauses(0) > nHoldsBefore; }, 20000))
         << pauses(0) << " hold requests, " << nHoldsBefore << " before the press";
     view.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_VIEW_PLAY, BN_CLICKED), 0);
-    EXPECT_FALSE(site.IsSitePaused());
+    EXPECT_FALSE(site.Session().IsPaused());
     EXPECT_TRUE(PaneTest::PumpUntil([&] { return pauses(1) > nReleasesBefore; }, 20000))
         << pauses(1) << " release requests, " << nReleasesBefore << " before the press";
 

@@ -215,10 +215,10 @@ TEST_F(ViewSimulatorHandlers, OpenSessionMessageShowsTheRecordLiveInItsPaneOrOve
     View().SelectPane(0, 5);
     ASSERT_EQ(1, OpenByMessage(5));
     ASSERT_TRUE(WaitLive(5)) << Status(5);
-    EXPECT_TRUE(Site(5).IsConnected());
+    EXPECT_TRUE(Site(5).Session().IsConnected());
     EXPECT_EQ(5u, Site(5).Session().Record().pane);
-    EXPECT_EQ(OPEN_KIND_PLAIN, Site(5).GetOpenKind());
-    EXPECT_FALSE(Site(4).IsConnected());
+    EXPECT_EQ(OPEN_KIND_PLAIN, Site(5).Session().GetOpenKind());
+    EXPECT_FALSE(Site(4).Session().IsConnected());
     // The selected pane opened: Open off, close and close-all on.
     EXPECT_FALSE(Enabled(IDC_VIEW_OPEN));
     EXPECT_TRUE(Enabled(IDC_VIEW_CLOSE_PANE));
@@ -229,14 +229,14 @@ TEST_F(ViewSimulatorHandlers, OpenSessionMessageShowsTheRecordLiveInItsPaneOrOve
     View().GetOptions().bPanorama = 1;
     View().GetHandlers().SetZoomMode(TRUE);
     ASSERT_EQ(1, OpenByMessage(5));
-    EXPECT_FALSE(Site(5).IsConnected()) << "every session closed first";
+    EXPECT_FALSE(Site(5).Session().IsConnected()) << "every session closed first";
     EXPECT_TRUE(Site(0).Session().HasSource()) << Status(0);
-    EXPECT_EQ(OPEN_KIND_ALL_PANES, Site(0).GetOpenKind());
+    EXPECT_EQ(OPEN_KIND_ALL_PANES, Site(0).Session().GetOpenKind());
     EXPECT_EQ(0, View().GetSelectedPane());
     EXPECT_FALSE(View().GetHandlers().IsZoomMode());
     ASSERT_TRUE(WaitLive(0)) << Status(0);
-    EXPECT_TRUE(Site(0).IsConnected());
-    EXPECT_FALSE(Site(5).IsConnected());
+    EXPECT_TRUE(Site(0).Session().IsConnected());
+    EXPECT_FALSE(Site(5).Session().IsConnected());
     TestSupport::SaveScreenshot(m_frame.Frame()->GetSafeHwnd(), "view-open-session-panorama");
     // The stream's audio codec is not registered here: that is the only thing reported.
     for (const auto& box : m_boxes.Boxes())
@@ -251,7 +251,7 @@ TEST_F(ViewSimulatorHandlers, JoystickCameraCommandReachesTheRecorderOnlyFromALi
 
     // A throttle code is not a camera command: the pane is not paused.
     EXPECT_EQ(1, View().SendMessage(WM_JOYSTICK_PTZ, 10, 1));
-    EXPECT_FALSE(Site(5).IsSitePaused());
+    EXPECT_FALSE(Site(5).Session().IsPaused());
     EXPECT_EQ(1, View().SendMessage(WM_JOYSTICK_PTZ, 30, 3));
     ASSERT_TRUE(PaneTest::PumpUntil([&] { return !RequestsWithCode(ControlRequestCamera1).empty(); }, 20000));
     const std::vector<RecorderSim::SimRequest> camera = RequestsWithCode(ControlRequestCamera1);
@@ -259,7 +259,7 @@ TEST_F(ViewSimulatorHandlers, JoystickCameraCommandReachesTheRecorderOnlyFromALi
     ASSERT_GE(camera[0].payload.size(), 2u);
     EXPECT_EQ(0, camera[0].payload[0]) << "channel 1";
     EXPECT_EQ(3, camera[0].payload[1]);
-    EXPECT_FALSE(Site(5).IsSitePaused());
+    EXPECT_FALSE(Site(5).Session().IsPaused());
 
     // An idle selected pane answers 0 and sends nothing.
     View().SelectPane(0, 6);
@@ -280,7 +280,7 @@ TEST_F(ViewSimulatorHandlers, WithoutGroupButtonsTheChannelButtonsSwitchTheSelec
     View().SelectPane(0, 5);
     m_record.server = "127.0.0.4";
     ASSERT_EQ(1, OpenByMessage(5));
-    ASSERT_TRUE(PaneTest::PumpUntil([&] { return Site(5).IsConnected() != FALSE; }, 60000)) << Status(5);
+    ASSERT_TRUE(PaneTest::PumpUntil([&] { return Site(5).Session().IsConnected() != FALSE; }, 60000)) << Status(5);
 
     auto switches = [&] {
         std::vector<RecorderSim::SimRequest> found;
@@ -339,9 +339,9 @@ TEST_F(ViewSimulatorHandlers, PanoramaClosesTheOpenPaneAndIsStored)
 {
     View().SelectPane(0, 2);
     ASSERT_EQ(1, OpenByMessage(2));
-    ASSERT_TRUE(PaneTest::PumpUntil([&] { return Site(2).IsConnected() != FALSE; }, 60000)) << Status(2);
+    ASSERT_TRUE(PaneTest::PumpUntil([&] { return Site(2).Session().IsConnected() != FALSE; }, 60000)) << Status(2);
     View().SendMessage(WM_COMMAND, MAKEWPARAM(ID_VIEW_PANORAMA, BN_CLICKED), 0);
-    EXPECT_FALSE(Site(2).IsConnected());
+    EXPECT_FALSE(Site(2).Session().IsConnected());
     EXPECT_EQ(1, View().GetOptions().bPanorama);
     std::string strOutput;
     ASSERT_EQ(0u, TestSupport::RunAndCapture("reg.exe query \"" + m_app.OptionsKey() + "\" /v Panorama", &strOutput))
@@ -361,7 +361,7 @@ TEST_F(ViewSimulatorHandlers, ClosingTheFrameSavesTheLayoutClosesTheSwitchAfterT
 
     View().SelectPane(0, 1);
     ASSERT_EQ(1, OpenByMessage(1));
-    ASSERT_TRUE(PaneTest::PumpUntil([&] { return Site(1).IsConnected() != FALSE; }, 60000)) << Status(1);
+    ASSERT_TRUE(PaneTest::PumpUntil([&] { return Site(1).Session().IsConnected() != FALSE; }, 60000)) << Status(1);
     View().SendMessage(WM_COMMAND, MAKEWPARAM(1334, BN_CLICKED), 0);
     ASSERT_EQ(4, View().GetScreenMode());
     View().GetOptions().bRealTime = 1;

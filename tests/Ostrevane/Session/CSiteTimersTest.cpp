@@ -317,6 +317,7 @@ struct AudioCase
     Calls calls;
     BOOL bMuted;
     int nStoredValue;
+    int nVolume; // what the view's slider shows
 };
 
 class SetAudioCases : public SiteAudioTest, public ::testing::WithParamInterface<AudioCase>
@@ -334,27 +335,30 @@ TEST_P(SetAudioCases, RoutesTheValue)
     EXPECT_EQ(site.host.calls, c.calls) << c.name;
     EXPECT_EQ(site.timers.IsMuted(), c.bMuted) << c.name;
     EXPECT_EQ(site.timers.GetAudioValue(), c.nStoredValue) << c.name;
+    EXPECT_EQ(site.timers.GetVolume(), c.nVolume) << c.name;
     EXPECT_EQ(site.host.nInvalidates, c.nStoredValue == c.nValue ? 1 : 0) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SetAudioCases,
-    ::testing::Values(AudioCase{"mute", -1, TRUE, 0, {"Mute"}, TRUE, -1},
-                      AudioCase{"silence", 0, TRUE, 0, {"Volume -10000", "Unmute"}, FALSE, 0},
-                      AudioCase{"one below full", 9999, TRUE, 0, {"Volume -1", "Unmute"}, FALSE, 9999},
-                      AudioCase{"full", 10000, TRUE, 0, {"Volume 0", "Unmute"}, FALSE, 10000},
+    ::testing::Values(AudioCase{"mute", -1, TRUE, 0, {"Mute"}, TRUE, -1, 0},
+                      AudioCase{"silence", 0, TRUE, 0, {"Volume -10000", "Unmute"}, FALSE, 0, 0},
+                      AudioCase{"one below full", 9999, TRUE, 0, {"Volume -1", "Unmute"}, FALSE, 9999, 9999},
+                      AudioCase{"full", 10000, TRUE, 0, {"Volume 0", "Unmute"}, FALSE, 10000, 10000},
                       // Audio not started yet: kept for the start, nothing routed.
-                      AudioCase{"kept", 5000, FALSE, 0, {}, FALSE, 5000},
-                      AudioCase{"kept mute", -1, FALSE, 0, {}, TRUE, -1},
+                      AudioCase{"kept", 5000, FALSE, 0, {}, FALSE, 5000, 5000},
+                      AudioCase{"kept mute", -1, FALSE, 0, {}, TRUE, -1, 0},
                       // "DisableAudio" ignores levels but not the mute.
-                      AudioCase{"disabled level", 5000, TRUE, 1, {}, FALSE, 10000},
-                      AudioCase{"disabled mute", -1, TRUE, 1, {"Mute"}, TRUE, -1}));
+                      AudioCase{"disabled level", 5000, TRUE, 1, {}, FALSE, 10000, 10000},
+                      AudioCase{"disabled mute", -1, TRUE, 1, {"Mute"}, TRUE, -1, 0}));
 
 TEST_F(SiteAudioTest, ASiteWithoutPlayerOrWithASilentShownStreamIsLeftAlone)
 {
     site.host.bHasPlayer = FALSE;
     site.timers.SetAudio(-1);
     EXPECT_FALSE(site.timers.IsMuted());
+    EXPECT_EQ(site.timers.GetAudioValue(), CSiteTimers::kAudioFull);
+    EXPECT_EQ(site.timers.GetVolume(), 0) << "no player: the slider shows nothing";
 
     site.host.bHasPlayer = TRUE;
     site.host.bStreamHasAudio = FALSE;
@@ -457,10 +461,27 @@ TEST_P(RealTime, TogglesOnlyInPumpMode13)
     site.timers.ToggleRealTime();
     EXPECT_EQ(site.timers.IsRealTime(), c.bRealTimeAfterOne) << c.name;
     EXPECT_EQ(site.host.calls, c.onCalls) << c.name;
+    EXPECT_EQ(site.host.pacingRealTime, (std::vector<BOOL>{c.bRealTimeAfterOne})) << c.name;
     site.host.calls.clear();
     site.timers.ToggleRealTime();
     EXPECT_FALSE(site.timers.IsRealTime()) << c.name;
     EXPECT_EQ(site.host.calls, c.offCalls) << c.name;
+    EXPECT_EQ(site.host.pacingRealTime, (std::vector<BOOL>{c.bRealTimeAfterOne, FALSE})) << c.name;
+}
+
+// A dial-up sensor session clears the display in any pump mode, the pacing word with it,
+// and leaves the stream alone.
+TEST_F(SiteAudioTest, ClearingTheRealTimeDisplayTurnsThePacingWordOffInAnyPumpMode)
+{
+    site.timers.ToggleRealTime();
+    ASSERT_TRUE(site.timers.IsRealTime());
+    site.host.calls.clear();
+    site.host.dwPumpMode = PUMP_SCAN;
+
+    site.timers.ClearRealTime();
+    EXPECT_FALSE(site.timers.IsRealTime());
+    EXPECT_EQ(site.host.pacingRealTime, (std::vector<BOOL>{TRUE, FALSE}));
+    EXPECT_TRUE(site.host.calls.empty()) << "the stream is left as it is";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -43,6 +43,7 @@ public:
     void ClearDecoderBuffer() override { calls.push_back("ClearDecoderBuffer"); }
     void ResetPacing() override { calls.push_back("ResetPacing"); }
     BOOL StreamHasAudio() override { return bStreamHasAudio; }
+    void SetPacingRealTime(BOOL bRealTime) override { pacingRealTime.push_back(bRealTime); }
     BOOL HasAudioPlayer() override { return bHasPlayer; }
     BOOL AudioHasDecoder() override { return bHasDecoder; }
     void StartAudio() override { calls.push_back("StartAudio"); }
@@ -73,6 +74,7 @@ public:
     int nFlowChecks = 0;
     int nKeepAlives = 0;
     std::vector<std::string> calls;
+    std::vector<BOOL> pacingRealTime; // each value the pacing word was set to
 };
 
 struct SoundCall

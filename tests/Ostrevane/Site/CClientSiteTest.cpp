@@ -236,7 +236,7 @@ TEST_F(ClientSiteTest, LiveOpenGoesFromConnectingToBufferingAndSendsTheOpenReque
     EXPECT_EQ(Source().Sent()[0].bytes, Message(ControlRequestOpenLive, {2}));
     EXPECT_EQ(Source().Sent()[0].dwTolerated, 0u);
     EXPECT_EQ(m_pane.Status(), "Buffering ...");
-    EXPECT_TRUE(m_site.IsConnected());
+    EXPECT_TRUE(m_site.Session().IsConnected());
     EXPECT_EQ(m_site.Commands().SendCommand(20, 0), 1);
     EXPECT_EQ(Source().Sent().size(), 1u);
 }
@@ -248,8 +248,8 @@ TEST_F(ClientSiteTest, OpeningARunningSiteStopsTheOldSessionFirst)
     ASSERT_TRUE(m_site.OpenSession(Record(SESSION_PLAYBACK), "", FALSE, 0, 0, OPEN_KIND_PLAIN));
     EXPECT_EQ(m_factory.nCreated, 2);
     EXPECT_GT(m_pane.nStops, nStopsBefore);
-    EXPECT_FALSE(m_site.IsConnected());
-    EXPECT_EQ(m_site.GetSessionMode(), SESSION_PLAYBACK);
+    EXPECT_FALSE(m_site.Session().IsConnected());
+    EXPECT_EQ(m_site.Session().GetSessionMode(), SESSION_PLAYBACK);
     EXPECT_EQ(m_pane.Status(), "Connecting to Server...");
     Send(WM_CONNECT_RESULT, LINK_LOGON, LINK_RESULT_OK);
     EXPECT_EQ(m_site.GetIntake().GetRoute(), CStreamIntake::Route::Playback);
@@ -267,7 +267,7 @@ TEST_F(ClientSiteTest, ChannelFlagsAndTitlesAreTheRecordersAndOnlyForReportedCha
     EXPECT_EQ(flags().first, std::vector<BYTE>(CClientSite::kChannelCount, 0));
     EXPECT_EQ(flags().second, std::vector<BYTE>(CClientSite::kChannelCount, 0));
     EXPECT_TRUE(m_site.GetIntake().ChannelTitle(0).IsEmpty());
-    EXPECT_FALSE(m_site.IsDialling());
+    EXPECT_FALSE(m_site.Session().IsDialling());
     EXPECT_FALSE(m_site.DialLink().HoldsLink());
 
     OpenUpToRequest(Record(SESSION_LIVE, "Yard", 3));
@@ -292,7 +292,7 @@ TEST_F(ClientSiteTest, ChannelFlagsAndTitlesAreTheRecordersAndOnlyForReportedCha
     } names[] = {{0, "Gate"}, {1, ""}, {2, "Dock"}, {3, ""}, {15, ""}, {-1, ""}, {16, ""}};
     for (const auto& c : names)
         EXPECT_STREQ(m_site.GetIntake().ChannelTitle(c.nChannel).GetString(), c.pszName) << c.nChannel;
-    EXPECT_FALSE(m_site.IsDialling());   // the open request went out without a dial-up link
+    EXPECT_FALSE(m_site.Session().IsDialling());   // the open request went out without a dial-up link
 }
 
 TEST_F(ClientSiteTest, AFailedSourceLeavesNoSourceAndReturnsZero)
@@ -405,7 +405,7 @@ TEST_F(ClientSiteTest, AReconnectCodeWithoutItsEndBitChangesNothing)
     OpenUpToRequest(Record(SESSION_LIVE));
     Send(WM_SITE_RECONNECT, 0, 8);
     EXPECT_TRUE(m_site.Session().HasSource());
-    EXPECT_TRUE(m_site.IsConnected());
+    EXPECT_TRUE(m_site.Session().IsConnected());
 }
 
 TEST_F(ClientSiteTest, OwnerMessagesDoNothingWhileTheSiteCloses)
@@ -526,7 +526,7 @@ TEST_F(DecodeThreadTest, AFormatChangeWhilePausedEndsTheDecodeThread)
 {
     OpenUpToRequest(Record(SESSION_PLAYBACK));
     ASSERT_EQ(m_site.Commands().SendCommand(10, 0), 1);
-    ASSERT_TRUE(m_site.IsSitePaused());
+    ASSERT_TRUE(m_site.Session().IsPaused());
     IStreamIntakeHost& intake = m_site.IntakeHost();
     const std::vector<BYTE> start(128, 0);
     ASSERT_TRUE(intake.StartPaneDecode(start.data(), GUID_NULL, FALSE, FALSE));
@@ -538,7 +538,7 @@ TEST_F(DecodeThreadTest, AFormatChangeWhilePausedEndsTheDecodeThread)
     EXPECT_TRUE(stopped.get());
     EXPECT_EQ(m_decoding.nWaits, nWaitsBefore + 1);
     EXPECT_TRUE(m_decoding.bEndedInTime) << "the decode thread still waits in the paused feed";
-    EXPECT_TRUE(m_site.IsSitePaused()) << "the session stays paused";
+    EXPECT_TRUE(m_site.Session().IsPaused()) << "the session stays paused";
 }
 
 // ---- Remote copy ----

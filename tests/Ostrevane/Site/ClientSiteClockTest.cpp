@@ -51,7 +51,7 @@ protected:
         ASSERT_TRUE(site.OpenSession(record, "", FALSE, 0, 0, OPEN_KIND_PLAIN));
         ::SendMessageA(site.m_hWnd, WM_CONNECT_RESULT, LINK_LOGON, LINK_RESULT_OK);
         ::SendMessageA(site.m_hWnd, WM_CONNECT_RESULT, LINK_DATA, LINK_RESULT_OK);
-        ASSERT_TRUE(site.IsConnected());
+        ASSERT_TRUE(site.Session().IsConnected());
     }
 
     CSitePeerTable m_peers;  // the sites of one view

@@ -273,7 +273,7 @@ TEST_F(ClientSiteDialLiveTest, ADialThatFailsShowsWhyCreatesNoSourceAndFreesTheL
         EXPECT_EQ(factory.nCreated, 0);
         EXPECT_FALSE(site.Session().HasSource());
         EXPECT_FALSE(site.DialLink().HoldsLink());
-        EXPECT_FALSE(site.IsDialling());
+        EXPECT_FALSE(site.Session().IsDialling());
         EXPECT_EQ(g_nDialUpUsers, 0);
         EXPECT_EQ(g_hDialUpLibrary, nullptr);
         if (!strFile.empty())

@@ -138,7 +138,7 @@ TEST_F(ClientSiteStreamsTest, PlaybackRequestsAreByteExactAndAStepShowsOnePictur
     ASSERT_EQ(Site().Commands().SendCommand(12, INT_PTR(dwTarget)), 1);
     ASSERT_TRUE(PaneTest::PumpUntil([&] { return !PayloadsOf(m_recorder, ControlRequestSeek).empty(); }, 10000));
     EXPECT_EQ(PayloadsOf(m_recorder, ControlRequestSeek), std::vector<Bytes>{Big32(dwTarget)});
-    ASSERT_TRUE(PaneTest::PumpUntil([&] { return !Site().IsSeeking() && Status() == "Playback"; }, kStreamBoundMs))
+    ASSERT_TRUE(PaneTest::PumpUntil([&] { return !Site().Session().IsSeeking() && Status() == "Playback"; }, kStreamBoundMs))
         << Status();
     EXPECT_EQ(m_recorder.Streamer().SeeksDone(), 1u);
     EXPECT_GE(Site().Commands().GetPosition() + 999, dwTarget);
@@ -156,7 +156,7 @@ TEST_F(ClientSiteStreamsTest, PlaybackRequestsAreByteExactAndAStepShowsOnePictur
     for (const auto& move : moves)
     {
         SCOPED_TRACE(move.nId);
-        ASSERT_TRUE(PaneTest::PumpUntil([&] { return !Site().IsSeeking(); }, kStreamBoundMs));
+        ASSERT_TRUE(PaneTest::PumpUntil([&] { return !Site().Session().IsSeeking(); }, kStreamBoundMs));
         const size_t nBefore = PayloadsOf(m_recorder, move.dwCode).size();
         const DWORD dwFrom = Site().Commands().GetPosition();
         ASSERT_EQ(Site().Commands().SendCommand(move.nId, 0), 1);
@@ -171,7 +171,7 @@ TEST_F(ClientSiteStreamsTest, PlaybackRequestsAreByteExactAndAStepShowsOnePictur
         EXPECT_EQ(payload[4], move.byFlag);
         EXPECT_EQ(Site().Commands().GetPumpMode(), DWORD(move.nId));
     }
-    ASSERT_TRUE(PaneTest::PumpUntil([&] { return !Site().IsSeeking() && Status() == "Playback"; }, kStreamBoundMs))
+    ASSERT_TRUE(PaneTest::PumpUntil([&] { return !Site().Session().IsSeeking() && Status() == "Playback"; }, kStreamBoundMs))
         << Status();
 
     // Single steps: the first holds the pane, each one after it shows one more picture.
@@ -225,10 +225,13 @@ TEST_F(ClientSiteStreamsTest, AFileRecordedFromTheSimulatorPlaysAndStoppingSaysP
     EXPECT_TRUE(PaneTest::PumpUntil([&] { return std::regex_match(ShownTime(), fileTime); }, kStreamBoundMs))
         << "\"" << ShownTime() << "\"";
     TestSupport::SaveScreenshot(Site().Display().VideoWnd()->m_hWnd, "ClientSiteRecordedFile");
+    // The position slider's end: the recording's length, known while the file is open.
+    EXPECT_GT(Site().Session().GetStreamLength(), 0u);
 
     Site().StopSession(FALSE, FALSE, FALSE);
     EXPECT_EQ(Status(), "Play Stopped");
     EXPECT_FALSE(Site().Session().HasSource());
+    EXPECT_EQ(Site().Session().GetStreamLength(), 0u) << "no file open";
 
     // The file, its day and site folders and the folder itself.
     std::wstring remove = path;

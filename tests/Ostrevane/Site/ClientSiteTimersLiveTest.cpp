@@ -188,7 +188,7 @@ TEST_F(ClientSiteTimersLiveTest, ARealTimeStreamIsShownAfterHalfBufTimeAndItsBuf
     const DWORD dwHalfBufTime = 1000;
     ASSERT_NO_FATAL_FAILURE(OpenLive("127.0.25.2", "live", true));
     // Pacing on, as the view does for a "RealTime" session right after its open.
-    m_site->ToggleRealTime();
+    m_site->Timers().ToggleRealTime();
     ASSERT_TRUE(m_site->Timers().IsRealTime());
 
     ASSERT_TRUE(WaitForLive()) << "statuses " << Statuses();

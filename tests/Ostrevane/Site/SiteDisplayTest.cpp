@@ -121,7 +121,7 @@ TEST_F(SiteDisplayTest, PicturesGoToThePanesInTurn)
     EXPECT_EQ(m_panes[0]->nPresented, 4) << "again from pane 0";
 
     m_sites[0]->CloseSession(FALSE);
-    ASSERT_TRUE(m_sites[0]->IsClosing());
+    ASSERT_TRUE(m_sites[0]->Session().IsClosing());
     Site().Display().HandOnPicture(nullptr, nullptr, "", 0);
     int nTotal = 0;
     for (const auto& pPane : m_panes)
