@@ -25,6 +25,9 @@ public:
     virtual BOOL IsDialling(int nPane) const = 0;
     // The pane's site holds a dial-up link (up, or being hung up).
     virtual BOOL IsDialUpBusy(int nPane) const = 0;
+    // The open kind the pane's site was last opened with (0 plain, 6 group member, 7 all
+    // panes, 8 a group over all panes).
+    virtual DWORD GetOpenKind(int nPane) const = 0;
     // The record the pane's site was last opened with.
     virtual const SessionRecord& GetSessionRecord(int nPane) const = 0;
     // CClientSite::OpenSession on the pane's site; TRUE when the session started.
