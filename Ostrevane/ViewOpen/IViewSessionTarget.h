@@ -77,8 +77,7 @@ public:
     virtual BOOL HasVideoSwitch() const = 0;
     virtual void SwitchVideo(int nFirst, int nSecond) = 0;
     virtual void FocusView() = 0;
-    // After a cancelled Open sheet: the group list reloaded and the channel and group buttons
-    // refreshed.
+    // The channel and group buttons refreshed (after the Open sheet, after a touring step).
     virtual void RefreshGroupButtons() = 0;
 
     // ---- state ---------------------------------------------------------------------------------
