@@ -103,6 +103,7 @@ BEGIN_MESSAGE_MAP(CPellisarView, CFormView)
     ON_MESSAGE(WM_SITE_NOTIFY, OnSiteNotify)
     ON_MESSAGE(CViewSessionOpener::MSG_HOTKEY_CONNECT, OnHotKeyConnect)
     ON_MESSAGE(CViewSessionOpener::MSG_COMMAND_LINE, OnCommandLineSessions)
+    ON_MESSAGE(WM_GROUP_TOURING_STEP, OnGroupTouringStep)
     ON_MESSAGE(CViewSessionOpener::MSG_REMOTE_EVENT_CONNECT, OnRemoteEventConnect)
     ON_WM_HSCROLL()
     ON_WM_VSCROLL()
@@ -244,6 +245,11 @@ void CPellisarView::OnInitialUpdate()
     m_Options.bRealTime = static_cast<int>(m_pApp->GetProfileInt(OptionSettings::kSection, "RealTime", 0));
     LoadOptions(0, 0);
     m_bFirstUpdate = FALSE;
+    if (m_pSessionLink)
+    {
+        m_pSessionLink->Touring().Reload();
+        m_pHandlers->GroupButtons().Refresh();
+    }
     m_pMainWnd = AfxGetMainWnd();
 
     LoadBackground();
@@ -434,10 +440,9 @@ void CPellisarView::StopAll()
 {
     m_bStopping = TRUE;
     if (m_hWnd != NULL)
-    {
-        KillTimer(VIEW_TIMER_TOUR_STOP);
-        KillTimer(VIEW_TIMER_TOUR_NEXT);
-    }
+        StopTouring();
+    if (m_pSessionLink)
+        m_pSessionLink->Touring().Clear();
     if (m_pApp != nullptr)
         m_Options.ReloadShowLastFrame(*m_pApp);
     StopWorker(m_pEventServer, FALSE);
@@ -527,13 +532,16 @@ void CPellisarView::OnTimer(UINT_PTR nIDEvent)
             m_pTimeSync->OnTimer(*m_pApp);
         break;
     case VIEW_TIMER_TOUR_STOP:
-        // The view keeps no group list of its own yet: with no next group the cycle ends.
-        KillTimer(VIEW_TIMER_TOUR_STOP);
+        if (m_pSessionLink)
+            m_pSessionLink->Touring().OnStopPhase();
+        else
+            KillTimer(VIEW_TIMER_TOUR_STOP);
         break;
     case VIEW_TIMER_TOUR_NEXT:
-        KillTimer(VIEW_TIMER_TOUR_NEXT);
-        PostMessage(WM_GROUP_TOURING_STEP, 0, 0);
-        SetTimer(VIEW_TIMER_TOUR_STOP, static_cast<UINT>(m_Options.nGroupInterval) * 1000u);
+        if (m_pSessionLink)
+            m_pSessionLink->Touring().OnNextPhase();
+        else
+            KillTimer(VIEW_TIMER_TOUR_NEXT);
         break;
     case VIEW_TIMER_COMPANIONS:
         CompanionWindows::RaiseToTop(*this);
@@ -856,6 +864,29 @@ LRESULT CPellisarView::OnHotKeyConnect(WPARAM wParam, LPARAM lParam)
     if (!m_pSessionLink)
         return 1;
     return m_pSessionLink->Opener().OnHotKeyConnect(static_cast<UINT>(wParam), static_cast<int>(lParam));
+}
+
+LRESULT CPellisarView::OnGroupTouringStep(WPARAM, LPARAM)
+{
+    if (!m_pSessionLink)
+        return 1;
+    return m_pSessionLink->Touring().OnTouringStep();
+}
+
+BOOL CPellisarView::ConnectGroup(CMonitorGroup* pGroup)
+{
+    return m_pSessionLink ? m_pSessionLink->Touring().ConnectGroup(pGroup) : FALSE;
+}
+
+void CPellisarView::StopTouring()
+{
+    if (m_pSessionLink)
+        m_pSessionLink->Touring().StopTouring();
+    else if (m_hWnd != NULL)
+    {
+        KillTimer(VIEW_TIMER_TOUR_STOP);
+        KillTimer(VIEW_TIMER_TOUR_NEXT);
+    }
 }
 
 LRESULT CPellisarView::OnCommandLineSessions(WPARAM, LPARAM)

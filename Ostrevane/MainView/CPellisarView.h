@@ -30,6 +30,7 @@
 #include <memory>
 
 class CDC;
+class CMonitorGroup;
 class CScrollBar;
 class CViewBarHost;
 class CViewControlBar;
@@ -156,6 +157,13 @@ public:
     // The options loader (both arguments ignored; 0).
     int LoadOptions(WPARAM wParam, LPARAM lParam);
 
+    // ---- monitoring groups --------------------------------------------------------------------
+    // Connects the group (one of the view's list) into the panes; touring goes on after it.
+    // FALSE without a session link, without right 8 or when an open failed.
+    BOOL ConnectGroup(CMonitorGroup* pGroup);
+    // Group touring stops (timers 104 and 105 killed).
+    void StopTouring();
+
     // ---- shut-down ----------------------------------------------------------------------------
     // Stops everything: touring, event server, watchdog, sites, timers, time sync, workers
     // (each thread waited for, pumping messages, before it is deleted), panels.
@@ -189,6 +197,7 @@ protected:
     afx_msg LRESULT OnSiteNotify(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnHotKeyConnect(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnCommandLineSessions(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnGroupTouringStep(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnRemoteEventConnect(WPARAM wParam, LPARAM lParam);
 public:
     // The event server's callback (a connection thread; pContext is the view): a sensor

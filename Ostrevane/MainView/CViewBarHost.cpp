@@ -153,8 +153,7 @@ void CViewBarHost::RepaintView()
 
 void CViewBarHost::KillTouringTimers()
 {
-    m_view.StopTimer(VIEW_TIMER_TOUR_STOP);
-    m_view.StopTimer(VIEW_TIMER_TOUR_NEXT);
+    m_view.StopTouring();
 }
 
 void CViewBarHost::HangUpDialUpSites()

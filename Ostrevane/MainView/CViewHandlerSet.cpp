@@ -15,7 +15,7 @@
 
 CViewHandlerSet::CViewHandlerSet(CPellisarView& view, CViewBarHost& barHost, IViewSiteControl& sites,
                                  IViewApplication& app, OptionSettings& options, CTimeSyncSender& timeSync)
-    : m_view(view), m_barHost(barHost), m_app(app), m_layout(*this, sites),
+    : m_view(view), m_barHost(barHost), m_app(app), m_groups(view), m_layout(*this, sites),
       m_groupButtons(*this, sites, m_groups, options), m_panorama(*this, sites, app, options),
       m_sessions(*this, sites, options, m_panorama, m_groupButtons), m_siteNotify(*this, sites, m_groupButtons),
       m_commandState(*this, sites, options),
@@ -316,6 +316,11 @@ void CViewHandlerSet::SetAlarmClick(BOOL bOn)
 void CViewHandlerSet::KillTimer(UINT_PTR nId)
 {
     m_view.StopTimer(nId);
+}
+
+void CViewHandlerSet::StopTouring()
+{
+    m_view.StopTouring();
 }
 
 // ---- the view's workers ----------------------------------------------------------------------------

@@ -13,7 +13,7 @@
 //   WM_SITE_FILELIST                                       -> CViewSessionHandlers
 //   WM_SITE_NOTIFY                                         -> CViewSiteNotify
 //
-// The monitoring groups are CNoViewGroups until they come; Configure runs the real Option
+// The monitoring groups are the view's (CViewGroupsLink); Configure runs the real Option
 // sheet once the view hands the program's sheet host in (UseOptionSheet), and none before.
 // The workers are the view's (IViewWorkerControl).
 // Main thread only.
@@ -25,6 +25,7 @@
 #include "CViewCommands.h"
 #include "CViewConfigure.h"
 #include "CViewGroupButtons.h"
+#include "CViewGroupsLink.h"
 #include "CViewLayoutCommands.h"
 #include "CViewPanorama.h"
 #include "CViewSessionHandlers.h"
@@ -119,6 +120,7 @@ public:
     void SetZoomMode(BOOL bOn) override;
     void SetAlarmClick(BOOL bOn) override;
     void KillTimer(UINT_PTR nId) override;
+    void StopTouring() override;
 
     // ---- IViewWorkerControl (the view's workers) -----------------------------------------------
     BOOL IsEventServerRunning() const override;
@@ -140,7 +142,7 @@ private:
     CPellisarView& m_view;
     CViewBarHost& m_barHost;
     IViewApplication& m_app;
-    CNoViewGroups m_groups;
+    CViewGroupsLink m_groups;
     CViewLayoutCommands m_layout;
     CViewGroupButtons m_groupButtons;
     CViewPanorama m_panorama;

@@ -11,8 +11,10 @@
 
 CViewSessionLink::CViewSessionLink(CPellisarView& view, CViewHandlerSet& handlers, IViewSiteControl& sites,
                                    IViewApplication& app, CSiteStore& store)
-    : m_view(view), m_handlers(handlers), m_sites(sites), m_hView(view.GetSafeHwnd()), m_opener(*this, app, store)
+    : m_view(view), m_handlers(handlers), m_sites(sites), m_hView(view.GetSafeHwnd()), m_opener(*this, app, store),
+      m_touring(*this, app, view, m_opener, m_groups)
 {
+    m_opener.SetGroupTouring(&m_touring);
 }
 
 // ---- the sites --------------------------------------------------------------------------------------
@@ -35,6 +37,11 @@ BOOL CViewSessionLink::IsDialUpBusy(int nPane) const
 const SessionRecord& CViewSessionLink::GetSessionRecord(int nPane) const
 {
     return m_sites.GetSessionRecord(nPane);
+}
+
+DWORD CViewSessionLink::GetOpenKind(int nPane) const
+{
+    return m_sites.GetOpenKind(nPane);
 }
 
 BOOL CViewSessionLink::OpenSession(int nPane, const SessionRecord& record, LPCTSTR pszPhoneNumber, BOOL, DWORD, UINT,

@@ -4,11 +4,16 @@
 // command handlers; the view hands it File>Open, its keyboard filter, the hot-key and
 // command-line messages, the sensor-event message and the alarm codes of WM_SITE_NOTIFY.
 //
+// It also holds the view's monitoring groups and their touring (CViewGroupTouring), in the
+// program's group store.
+//
 // The Open sheet runs only when the view is given one (SetOpenSheetRunner); until then
 // File>Open opens nothing.
 //
 // Main thread only, except IsStopping and PostToView (any thread).
 
+#include "CGroupTouring.h"
+#include "CViewGroupTouring.h"
 #include "CViewSessionOpener.h"
 #include "IViewSessionTarget.h"
 
@@ -32,12 +37,14 @@ public:
     CViewSessionLink& operator=(const CViewSessionLink&) = delete;
 
     CViewSessionOpener& Opener() { return m_opener; }
+    CViewGroupTouring& Touring() { return m_touring; }
     void SetOpenSheetRunner(SheetRunner runner) { m_sheet = std::move(runner); }
 
     // ---- IViewSessionTarget ---------------------------------------------------------------------
     BOOL IsConnected(int nPane) const override;
     BOOL IsDialling(int nPane) const override;
     BOOL IsDialUpBusy(int nPane) const override;
+    DWORD GetOpenKind(int nPane) const override;
     const SessionRecord& GetSessionRecord(int nPane) const override;
     BOOL OpenSession(int nPane, const SessionRecord& record, LPCTSTR pszPhoneNumber, BOOL bRecording, DWORD dwMode,
                      UINT nRecordMinutes, DWORD dwOpenKind) override;
@@ -86,4 +93,6 @@ private:
     int m_nRememberedFullScreenLayout = 0;
     HCURSOR m_hOldCursor = NULL;
     CViewSessionOpener m_opener;
+    CGroupTouring m_groups;
+    CViewGroupTouring m_touring;
 };

@@ -69,6 +69,7 @@ BOOL CViewCommands::OnCommand(UINT nId)
         return TRUE;
     case ID_VIEW_CLOSE_ALL_BUTTON:
         m_view.CloseAllSessions();
+        m_view.StopTouring();
         m_view.UpdateButtons();
         return TRUE;
     case ID_VIEW_PANORAMA:

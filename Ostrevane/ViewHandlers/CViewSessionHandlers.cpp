@@ -140,7 +140,6 @@ LRESULT CViewSessionHandlers::OnJoystick(int nCode, LPARAM nValue)
 
 LRESULT CViewSessionHandlers::OnSiteFileList()
 {
-    m_view.KillTimer(VIEW_TIMER_TOUR_STOP);
-    m_view.KillTimer(VIEW_TIMER_TOUR_NEXT);
+    m_view.StopTouring();
     return 1;
 }

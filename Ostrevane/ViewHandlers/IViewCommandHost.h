@@ -7,6 +7,8 @@
 
 #include "CString.h"
 
+#include "ViewMessages.h"
+
 #include <windows.h>
 
 class IViewCommandHost
@@ -94,4 +96,10 @@ public:
     virtual void SetAlarmClick(BOOL bOn) = 0;
     // The view's timers.
     virtual void KillTimer(UINT_PTR nId) = 0;
+    // Group touring stops: its two timers (104, 105) killed.
+    virtual void StopTouring()
+    {
+        KillTimer(VIEW_TIMER_TOUR_STOP);
+        KillTimer(VIEW_TIMER_TOUR_NEXT);
+    }
 };

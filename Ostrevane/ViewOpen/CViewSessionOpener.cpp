@@ -1,7 +1,10 @@
 #include "CViewSessionOpener.h"
 
 #include "CSingleLock.h"
+#include "CLiveSessionBuilder.h"
+#include "CMonitorGroup.h"
 #include "CSiteStore.h"
+#include "CViewGroupTouring.h"
 #include "IViewApplication.h"
 #include "IViewSessionTarget.h"
 #include "OpenSheetChoice.h"
@@ -186,11 +189,16 @@ BOOL CViewSessionOpener::FindEventSite(const CString& strAddress, StoredSite& si
 void CViewSessionOpener::OnFileOpen()
 {
     OptionSettings& options = m_view.GetOptions();
+    if (m_pGroups != nullptr)
+        m_pGroups->StopTouring();
     std::unique_ptr<OpenSheetChoice> choice(new OpenSheetChoice);
     choice->bRealTime = options.bRealTime;
     const INT_PTR nResult = m_view.RunOpenSheet(*choice);
     options.bGroupRealTime = static_cast<int>(m_app.GetProfileInt(OptionSettings::kSection, "GroupRealTime", 0));
     options.nGroupInterval = static_cast<int>(m_app.GetProfileInt(OptionSettings::kSection, "GroupInterval", 15));
+    // The group page may have changed the stored groups whichever way the sheet closed.
+    if (m_pGroups != nullptr)
+        m_pGroups->Reload();
     if (nResult != IDOK) {
         m_view.RefreshGroupButtons();
         m_view.FocusView();
@@ -198,6 +206,7 @@ void CViewSessionOpener::OnFileOpen()
     }
     options.bRealTime = choice->bRealTime;
     OpenChoice(*choice);
+    m_view.RefreshGroupButtons();
 }
 
 void CViewSessionOpener::OpenChoice(const OpenSheetChoice& choice)
@@ -211,8 +220,58 @@ void CViewSessionOpener::OpenChoice(const OpenSheetChoice& choice)
     case SESSION_REMOTE_COPY:
     case SESSION_PLAYBACK_RECORD: OpenSessions(choice); break;
     case SESSION_LOCAL_FILE: OpenFiles(choice); break;
-    default: break;   // groups open through the group list
+    case SESSION_GROUP:
+        // The group page's label number is one more than the group number.
+        if (m_pGroups != nullptr)
+            m_pGroups->OpenChosenGroup(choice.nGroup - 1);
+        break;
+    default: break;
     }
+}
+
+BOOL CViewSessionOpener::OpenGroupMembers(const CMonitorGroup& group)
+{
+    const OptionSettings& options = m_view.GetOptions();
+    const DWORD dwKind = options.bPanorama ? OPEN_KIND_GROUP_ALL_PANES : OPEN_KIND_GROUP_MEMBER;
+    m_view.BeginWaitCursor();
+    ShowOpeningButtons();
+    BOOL bOpened = TRUE;
+    for (int nSlot = 0; nSlot < CMonitorGroup::kSlotCount; ++nSlot) {
+        if (!group.IsSlotInUse(nSlot))
+            continue;
+        const int p = dwKind == OPEN_KIND_GROUP_ALL_PANES ? 0 : nSlot;
+        SetRealTime(p, options.bGroupRealTime);
+        // A dial-up slot holds the site's phone number as its address, as a dial-up site's
+        // records of the live page do.
+        const BOOL bDialUp = group.m_nSlotFlag[nSlot] == 0;
+        SessionRecord record;
+        record.mode = SESSION_LIVE;
+        record.server = bDialUp ? CString(PPP_RECORDER_ADDRESS) : group.m_arrAddress[nSlot];
+        record.phoneNumber = bDialUp ? group.m_arrAddress[nSlot] : CString();
+        record.user = group.m_arrUser[nSlot];
+        record.password = group.m_arrPassword[nSlot];
+        record.siteName = group.m_arrSiteName[nSlot];
+        record.channel = static_cast<DWORD>(std::atoi(group.m_arrChannel[nSlot]));
+        record.extra = group.m_arrSwitchRoute[nSlot];
+        record.pane = static_cast<DWORD>(p);
+        if (!m_view.OpenSession(p, record, record.phoneNumber, FALSE, SESSION_LIVE, 0, dwKind)) {
+            RestoreOpenButtons();
+            bOpened = FALSE;
+            break;
+        }
+        m_view.DeselectSite(p);
+        RouteAudioAfterOpen(p);
+        if (p == 0 && m_view.HasVideoSwitch()) {
+            const CString& strRoute = group.m_arrSwitchRoute[0];
+            const int nSlash = strRoute.Find('/');
+            m_view.SwitchVideo(std::atoi(nSlash >= 0 ? strRoute.Left(nSlash) : strRoute),
+                               std::atoi(nSlash >= 0 ? strRoute.Mid(nSlash + 1) : CString()));
+        }
+        if (dwKind == OPEN_KIND_GROUP_ALL_PANES)
+            break;
+    }
+    m_view.EndWaitCursor();
+    return bOpened;
 }
 
 void CViewSessionOpener::OpenFiles(const OpenSheetChoice& choice)

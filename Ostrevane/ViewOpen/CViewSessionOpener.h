@@ -30,7 +30,9 @@
 
 #include <functional>
 
+class CMonitorGroup;
 class CSiteStore;
+class CViewGroupTouring;
 class IViewApplication;
 class IViewSessionTarget;
 struct OpenSheetChoice;
@@ -57,6 +59,8 @@ public:
         HOTKEY_GUARD_MS = 2000,
         OPEN_KIND_PLAIN = 0,
         OPEN_KIND_ALL_PANES = 7,
+        OPEN_KIND_GROUP_MEMBER = 6,
+        OPEN_KIND_GROUP_ALL_PANES = 8,
         SENSOR_MODE_CLICK_ENDS_ALARM = 1002,
     };
 
@@ -73,8 +77,18 @@ public:
     // the active alarms when "SensorMode" is 1002 and an alarm started since.
     BOOL FilterMessage(const MSG& msg);
 
-    // File>Open: runs the sheet and opens its choice.
+    // File>Open: stops group touring, runs the sheet, reloads the view's groups (after OK
+    // and Cancel alike) and opens the sheet's choice.
     void OnFileOpen();
+    // The view's groups (null: none): reloaded after every Open sheet, the source of a
+    // group open (mode 6), stopped touring by any Open sheet.
+    void SetGroupTouring(CViewGroupTouring* pGroups) { m_pGroups = pGroups; }
+
+    // Opens the group's members, slot i in pane i, with open kind 6; with "Panorama" only
+    // the first member, in pane 0, with open kind 8. A slot whose flag is 0 (a dial-up
+    // site) dials its address text over the dial-up link. FALSE when an open failed (the
+    // open buttons are restored and the rest is not opened).
+    BOOL OpenGroupMembers(const CMonitorGroup& group);
     // Opens what an accepted sheet chose (the part of OnFileOpen after OK).
     void OpenChoice(const OpenSheetChoice& choice);
 
@@ -150,6 +164,7 @@ private:
     IViewApplication& m_app;
     CSiteStore& m_store;
     Clock m_clock;
+    CViewGroupTouring* m_pGroups = nullptr;
 
     DWORD m_dwLastHotKey;
     BOOL m_bHotKeyStamped;

@@ -25,6 +25,9 @@ public:
     virtual BOOL IsDialling(int nPane) const = 0;
     // The pane's site holds a dial-up link (up, or being hung up).
     virtual BOOL IsDialUpBusy(int nPane) const = 0;
+    // The open kind the pane's site was last opened with (0 plain, 6 group member, 7 all
+    // panes, 8 a group over all panes).
+    virtual DWORD GetOpenKind(int nPane) const = 0;
     // The record the pane's site was last opened with.
     virtual const SessionRecord& GetSessionRecord(int nPane) const = 0;
     // CClientSite::OpenSession on the pane's site; TRUE when the session started.
@@ -74,8 +77,7 @@ public:
     virtual BOOL HasVideoSwitch() const = 0;
     virtual void SwitchVideo(int nFirst, int nSecond) = 0;
     virtual void FocusView() = 0;
-    // After a cancelled Open sheet: the group list reloaded and the channel and group buttons
-    // refreshed.
+    // The channel and group buttons refreshed (after the Open sheet, after a touring step).
     virtual void RefreshGroupButtons() = 0;
 
     // ---- state ---------------------------------------------------------------------------------

@@ -5,6 +5,8 @@
 // layout saves the layout, closes the video switch after the stop and starts the exit program.
 // A recorded file dropped on a pane by the shell plays there, and the two-way audio button
 // starts Skellandrio.exe beside us, which says its hello to the simulator's two-way peer.
+// Monitoring groups stored for the program tour: each phase opens the next scheduled group's
+// members, and close-all ends touring.
 
 // The view's command ids come before the resource ids, whose macros share some names.
 #include "ViewCommandIds.h"
@@ -12,11 +14,17 @@
 #include "App/PanePictures.h"
 #include "AppImageSet.h"
 #include "CClientSite.h"
+#include "CGroupTouring.h"
 #include "CPellisarView.h"
+#include "CSiteStore.h"
+#include "CViewControlBar.h"
+#include "CViewGroupTouring.h"
 #include "CViewHandlerSet.h"
+#include "CViewSessionLink.h"
 #include "CViewSiteSet.h"
 #include "ChildProcess.h"
 #include "ControlCodes.h"
+#include "GroupChannelList.h"
 #include "OptionSettings.h"
 #include "PaneTestSupport.h"
 #include "RecorderSimulator.h"
@@ -45,6 +53,7 @@
 #include <shlobj.h>
 #include <tlhelp32.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -484,4 +493,164 @@ TEST_F(ViewSimulatorHandlers, TwoWayAudioButtonStartsTheProgramWhichGreetsTheRec
         EXPECT_NE("Two-way Audio not found", box.text);
     View().StopAll();
 }
+}
+
+namespace
+{
+// The view with stored sites (so it has its session link and its groups) and the program's
+// group store emptied before and after.
+class ViewSimulatorGroups : public ViewSimulatorHandlers
+{
+protected:
+    void SetUp() override
+    {
+        ::RegDeleteTreeA(HKEY_CURRENT_USER, CGroupTouring::ProgramStoreKey());
+        m_frame.SetSiteStore(&m_store);
+        ViewSimulatorHandlers::SetUp();
+    }
+    void TearDown() override
+    {
+        ViewSimulatorHandlers::TearDown();
+        ::RegDeleteTreeA(HKEY_CURRENT_USER, CGroupTouring::ProgramStoreKey());
+    }
+
+    // A group as the group page fills it: one slot per channel of the list, from slot 0.
+    static void AddGroup(CGroupTouring& groups, const char* pszName, int nNumber, const char* pszAddress,
+                         const char* pszChannels)
+    {
+        CMonitorGroup* pGroup = groups.AppendGroup(pszName);
+        pGroup->m_nGroupNo = nNumber;
+        pGroup->m_nScheduleOrder = nNumber;
+        CByteArray channels;
+        const int nChannels = ParseGroupChannels(channels, pszChannels);
+        for (int nSlot = 0; nSlot < nChannels; ++nSlot)
+        {
+            GroupSlot slot;
+            slot.strSiteName = pszName;
+            slot.strAddress = pszAddress;
+            slot.strChannel.Format("%d", channels[nSlot]);
+            slot.strUser = "admin";
+            slot.strPassword = "secret";
+            pGroup->SetSlot(nSlot, slot);
+        }
+    }
+
+    // The channel indexes the recorder was asked to show live, in order.
+    static std::vector<int> LiveChannelIndexes(const RecorderSim::RecorderSimulator& recorder)
+    {
+        std::vector<int> found;
+        for (const RecorderSim::SimRequest& request : recorder.Requests())
+            if (request.code == kOpenLiveCode && !request.payload.empty())
+                found.push_back(request.payload[0]);
+        return found;
+    }
+
+    // The tool tip of a view button.
+    std::string TipOf(UINT nId)
+    {
+        CWnd* pButton = View().GetDlgItem(static_cast<int>(nId));
+        HWND hTips = View().GetControlBar().GetToolTips().GetSafeHwnd();
+        if (pButton == nullptr || hTips == NULL)
+            return "(no tip)";
+        char text[256] = "";
+        TOOLINFOA info = {};
+        info.cbSize = TTTOOLINFOA_V1_SIZE;
+        info.hwnd = ::GetParent(pButton->GetSafeHwnd());
+        info.uId = reinterpret_cast<UINT_PTR>(pButton->GetSafeHwnd());
+        info.lpszText = text;
+        ::SendMessageA(hTips, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&info));
+        return text;
+    }
+
+    bool WaitShowing(int nPane, const char* pszServer)
+    {
+        return PaneTest::PumpUntil(
+            [&] { return Site(nPane).Session().Record().server == pszServer && Status(nPane) == "Live"; }, 60000);
+    }
+
+    static const std::uint32_t kOpenLiveCode = 0x20001;
+    CSiteStore m_store;
+};
+} // namespace
+
+TEST_F(ViewSimulatorGroups, TouringOpensEachScheduledGroupInTurnAndCloseAllEndsIt)
+{
+    // Both recorders show every channel (none watched or protected).
+    RecorderSim::SimScenario scenario = *RecorderSim::FindScenario("live");
+    scenario.stream.file = TestSupport::DataPath("Ostrevane/DEMUX/live-320x240.m1v");
+    scenario.stream.loops = 0;
+    scenario.recorder.tableMasks[1] = 0;
+    scenario.recorder.tableMasks[2] = 0;
+    m_recorder.Stop();
+    ASSERT_TRUE(m_recorder.Start(kRecorderAddress, scenario)) << m_recorder.ErrorText();
+    RecorderSim::RecorderSimulator yardRecorder;
+    ASSERT_TRUE(yardRecorder.Start("127.0.0.3", scenario)) << yardRecorder.ErrorText();
+    {
+        CGroupTouring stored;
+        AddGroup(stored, "Lobby", 0, kRecorderAddress, "1-4");
+        AddGroup(stored, "Yard", 1, "127.0.0.3", "1,2");
+        ASSERT_TRUE(stored.SaveGroups());
+    }
+    View().SetScreenMode(4, 0, TRUE);
+    View().GetOptions().nGroupInterval = 5;
+    CViewGroupTouring& touring = View().GetSessionLink()->Touring();
+    touring.Reload(); // as after the Open sheet
+    ASSERT_EQ(touring.Groups().GetCount(), 2);
+
+    // The group page chose "Lobby": four panes, channel indexes 0-3, and touring runs.
+    touring.OpenChosenGroup(0);
+    EXPECT_TRUE(touring.IsTouring());
+    for (int nPane = 0; nPane < 4; ++nPane)
+    {
+        ASSERT_TRUE(WaitShowing(nPane, kRecorderAddress)) << nPane << ": " << Status(nPane);
+        EXPECT_EQ(OPEN_KIND_GROUP, Site(nPane).GetOpenKind());
+    }
+    std::vector<int> lobbyChannels = LiveChannelIndexes(m_recorder);
+    std::sort(lobbyChannels.begin(), lobbyChannels.end());
+    EXPECT_EQ(lobbyChannels, (std::vector<int>{0, 1, 2, 3}));
+    TestSupport::SaveScreenshot(m_frame.Frame()->GetSafeHwnd(), "view-group-lobby");
+
+    // The next phase (as timers 104 and 105 run it): "Yard" in panes 0 and 1, channel
+    // indexes 0 and 1; panes 2 and 3 stopped.
+    touring.OnStopPhase();
+    touring.OnNextPhase();
+    ASSERT_TRUE(WaitShowing(0, "127.0.0.3")) << Status(0);
+    ASSERT_TRUE(WaitShowing(1, "127.0.0.3")) << Status(1);
+    EXPECT_FALSE(Site(2).IsConnected());
+    EXPECT_FALSE(Site(3).IsConnected());
+    std::vector<int> yardChannels = LiveChannelIndexes(yardRecorder);
+    std::sort(yardChannels.begin(), yardChannels.end());
+    EXPECT_EQ(yardChannels, (std::vector<int>{0, 1}));
+    TestSupport::SaveScreenshot(m_frame.Frame()->GetSafeHwnd(), "view-group-yard");
+
+    // And "Lobby" again.
+    touring.OnStopPhase();
+    touring.OnNextPhase();
+    for (int nPane = 0; nPane < 4; ++nPane)
+        ASSERT_TRUE(WaitShowing(nPane, kRecorderAddress)) << nPane << ": " << Status(nPane);
+
+    // As group buttons, 1300 and 1301 carry the groups' names; 1301 connects "Yard" and
+    // touring goes on after it, with "Lobby".
+    View().GetOptions().bUsingGroupButtons = 1;
+    View().GetHandlers().GroupButtons().Refresh();
+    EXPECT_TRUE(Enabled(1300));
+    EXPECT_TRUE(Enabled(1301));
+    EXPECT_FALSE(Enabled(1302));
+    EXPECT_EQ(TipOf(1300), "Lobby");
+    EXPECT_EQ(TipOf(1301), "Yard");
+    View().SendMessage(WM_COMMAND, MAKEWPARAM(1301, BN_CLICKED), 0);
+    ASSERT_TRUE(WaitShowing(0, "127.0.0.3")) << Status(0);
+    ASSERT_TRUE(WaitShowing(1, "127.0.0.3")) << Status(1);
+    EXPECT_TRUE(touring.IsTouring());
+    const CMonitorGroup* pNext = touring.Groups().GetNextScheduledGroup(FALSE);
+    ASSERT_NE(pNext, nullptr);
+    EXPECT_STREQ(pNext->m_strName, "Lobby");
+
+    // Close-all (32812) ends touring.
+    View().SendMessage(WM_COMMAND, MAKEWPARAM(ID_VIEW_CLOSE_ALL, 0), 0);
+    EXPECT_FALSE(touring.IsTouring());
+    for (int nPane = 0; nPane < 4; ++nPane)
+        EXPECT_FALSE(Site(nPane).IsConnected()) << nPane;
+    View().StopAll();
+    yardRecorder.Stop();
 }

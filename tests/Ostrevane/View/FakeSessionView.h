@@ -44,6 +44,7 @@ public:
     BOOL IsConnected(int p) const override { return m_bConnected[p]; }
     BOOL IsDialling(int p) const override { return m_bDialling[p]; }
     BOOL IsDialUpBusy(int p) const override { return m_bDialUpBusy[p]; }
+    DWORD GetOpenKind(int p) const override { return m_dwOpenKind[p]; }
     const SessionRecord& GetSessionRecord(int p) const override { return m_records[p]; }
     BOOL OpenSession(int p, const SessionRecord& record, LPCTSTR pszPhone, BOOL bRecording, DWORD dwMode,
                      UINT nMinutes, DWORD dwOpenKind) override
@@ -54,6 +55,7 @@ public:
             return FALSE;
         m_bConnected[p] = TRUE;
         m_records[p] = record;
+        m_dwOpenKind[p] = dwOpenKind;
         return TRUE;
     }
     void CloseSession(int p, BOOL bShowText) override { Log("close " + std::to_string(p) + (bShowText ? " text" : "")); }
@@ -169,6 +171,7 @@ public:
     BOOL m_bDialUpBusy[16] = {};
     BOOL m_bRealTime[16] = {};
     SessionRecord m_records[16];
+    DWORD m_dwOpenKind[16] = {};
     int m_nSelected = 0;
     BOOL m_bFullScreen = FALSE;
     int m_nScreenMode = 4;

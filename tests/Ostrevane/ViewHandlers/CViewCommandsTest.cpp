@@ -100,7 +100,8 @@ TEST_F(ViewCommands, ViewWideCommands)
     m_commands.OnCommand(ID_VIEW_CLOSE_PANE_BUTTON);
     m_commands.OnCommand(ID_VIEW_CLOSE_ALL_BUTTON);
     m_commands.OnCommand(ID_VIEW_MENU_EXIT);
-    const std::vector<std::string> expected = {"FileOpen", "UpdateButtons", "ClosePane", "CloseAll", "UpdateButtons", "Exit"};
+    const std::vector<std::string> expected = {"FileOpen",        "UpdateButtons",   "ClosePane",     "CloseAll",
+                                               "KillTimer 104",   "KillTimer 105",   "UpdateButtons", "Exit"};
     EXPECT_EQ(expected, m_view.m_log);
     m_commands.OnCommand(ID_VIEW_SHOW_EVENT_LIST);
     ASSERT_EQ(1u, m_workers.m_eventThread.m_posted.size());
