@@ -4,7 +4,9 @@
 // touring schedule and settings, filling slots, OK, and what other users see.
 
 #include "CGroupTouring.h"
+#include "COleDataSource.h"
 #include "COpenGroupPage.h"
+#include "COpenSheet.h"
 #include "OpenSheetTestSupport.h"
 #include "ResourceIds.h"
 
@@ -432,5 +434,130 @@ TEST_F(OpenGroupPage, WithoutRight8TheStoreIsNeitherReadNorWritten)
     EXPECT_EQ(1, page.m_nSelectedGroupNo);
     EXPECT_EQ((Names{"Lobby:0:1", "Yard:1:0", "Gate:2:-1"}), Stored());
     EXPECT_EQ(15, StoredOption("GroupInterval")) << "the touring settings are still written";
+}
+// Drops what a list drags on a row of a target list (-1: below its last row) at once,
+// through the target's registered IDropTarget, as OLE's loop would.
+class DropOnRow : public IDragLoop
+{
+public:
+    CDDListCtrl* pTarget = nullptr;
+    int nRow = -1;
+    int nDrags = 0;
+
+    DROPEFFECT RunDrag(COleDataSource& source, DWORD dwEffects) override
+    {
+        ++nDrags;
+        IDataObject* pData = static_cast<IDataObject*>(source.GetInterface(&IID_IDataObject));
+        IDropTarget* pDrop = static_cast<IDropTarget*>(pTarget->GetDropTarget().GetInterface(&IID_IDropTarget));
+        CRect row;
+        CPoint point(10, 30);
+        const int nLast = pTarget->GetItemCount() - 1;
+        if (nRow >= 0 && pTarget->GetItemRect(nRow, &row, LVIR_BOUNDS))
+            point = CPoint(row.left + 10, row.top + 1);
+        else if (nLast >= 0 && pTarget->GetItemRect(nLast, &row, LVIR_BOUNDS))
+            point = CPoint(row.left + 10, row.bottom + 12);
+        pTarget->ClientToScreen(&point);
+        const POINTL at = {point.x, point.y};
+        DWORD dwEffect = dwEffects;
+        pDrop->DragEnter(pData, MK_LBUTTON, at, &dwEffect);
+        dwEffect = dwEffects;
+        pDrop->DragOver(MK_LBUTTON, at, &dwEffect);
+        dwEffect = dwEffects;
+        pDrop->Drop(pData, MK_LBUTTON, at, &dwEffect);
+        return dwEffect;
+    }
+};
+
+class OpenGroupPageDrag : public OpenGroupPage
+{
+protected:
+    void SetUp() override
+    {
+        OpenGroupPage::SetUp();
+        ASSERT_TRUE(SUCCEEDED(::OleInitialize(NULL)));
+    }
+    void TearDown() override
+    {
+        ::OleUninitialize();
+        OpenGroupPage::TearDown();
+    }
+
+    // Drags row nRow of from, the way the list view starts a drag, onto the loop's target.
+    void Drag(COpenGroupPage& page, CDDListCtrl& from, int nRow)
+    {
+        Select(from, nRow);
+        NMLISTVIEW notify{};
+        notify.hdr.hwndFrom = from.GetSafeHwnd();
+        notify.hdr.idFrom = static_cast<UINT_PTR>(from.GetDlgCtrlID());
+        notify.hdr.code = LVN_BEGINDRAG;
+        notify.iItem = nRow;
+        const int nBefore = m_loop.nDrags;
+        ::SendMessageA(page.GetSafeHwnd(), WM_NOTIFY, notify.hdr.idFrom, reinterpret_cast<LPARAM>(&notify));
+        EXPECT_EQ(nBefore + 1, m_loop.nDrags) << "no drag ran";
+    }
+
+    DropOnRow m_loop;
+};
+
+TEST_F(OpenGroupPageDrag, GroupsDragOntoTheScheduleOnceAndBackOffIt)
+{
+    Seed(m_threeGroups);
+    COpenGroupPage page(&m_host, &m_dialogs);
+    RunPage(
+        page,
+        [&]() {
+            page.m_listGroups.SetDragLoop(&m_loop);
+            page.m_listSchedule.SetDragLoop(&m_loop);
+
+            m_loop.pTarget = &page.m_listSchedule;
+            m_loop.nRow = 0;
+            Drag(page, page.m_listGroups, 2);
+            Drag(page, page.m_listGroups, 2);
+            EXPECT_EQ((Names{"Gate", "Yard", "Lobby"}), Column(page.m_listSchedule, 1)) << "once, at the drop row";
+            EXPECT_EQ((Names{"3", "2", "1"}), Column(page.m_listSchedule, 0));
+            EXPECT_EQ((Names{"Lobby", "Yard", "Gate"}), Column(page.m_listGroups, 1))
+                << "the group list keeps its rows";
+
+            // Within the group list nothing moves.
+            m_loop.pTarget = &page.m_listGroups;
+            Drag(page, page.m_listGroups, 0);
+            EXPECT_EQ((Names{"Lobby", "Yard", "Gate"}), Column(page.m_listGroups, 1));
+
+            // Reordering the schedule, then moving a row off it onto the group list.
+            m_loop.pTarget = &page.m_listSchedule;
+            m_loop.nRow = -1;
+            Drag(page, page.m_listSchedule, 0);
+            EXPECT_EQ((Names{"Yard", "Lobby", "Gate"}), Column(page.m_listSchedule, 1));
+            m_loop.pTarget = &page.m_listGroups;
+            m_loop.nRow = 0;
+            Drag(page, page.m_listSchedule, 1);
+            EXPECT_EQ((Names{"Yard", "Gate"}), Column(page.m_listSchedule, 1));
+            EXPECT_EQ((Names{"Lobby", "Yard", "Gate"}), Column(page.m_listGroups, 1));
+            Select(page.m_listGroups, 0);
+        },
+        IDOK);
+    EXPECT_EQ((Names{"Lobby:0:-1", "Yard:1:0", "Gate:2:1"}), Stored()) << "OK keeps the dragged schedule";
+}
+
+TEST_F(OpenGroupPage, TheSheetHandsTheViewTheGroupChosenOnItsGroupPage)
+{
+    Seed(m_threeGroups);
+    m_host.m_nLastOpenPage = 2;
+    COpenSheet sheet("Open", &m_host, NULL, 0, &m_dialogs);
+    ModalDriver driver;
+    driver
+        .Do([&](HWND) {
+            ASSERT_EQ(3, sheet.GetPageCount());
+            EXPECT_EQ(2, sheet.GetActiveIndex());
+            Select(sheet.m_pageGroup.m_listGroups, 2);
+        })
+        .Click(IDOK);
+    ASSERT_EQ(IDOK, sheet.DoModal());
+    EXPECT_TRUE(driver.RanAllSteps());
+    OpenSheetChoice choice;
+    sheet.GetChoice(choice);
+    EXPECT_EQ(SESSION_GROUP, choice.nOpenMode);
+    EXPECT_EQ(3, choice.nGroup);
+    EXPECT_EQ(2, m_host.m_nLastOpenPage);
 }
 } // namespace

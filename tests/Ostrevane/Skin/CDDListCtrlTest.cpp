@@ -268,6 +268,7 @@ TEST_F(DDListCtrlTest, ANameOf254CharactersArrivesWhole)
     ASSERT_EQ(2, m_right.GetItemCount());
     EXPECT_EQ(strLong, std::string(m_right.GetItemText(1, 1).GetString()));
     EXPECT_EQ(2, m_left.GetItemCount()) << "a copy leaves the source alone";
+    m_parent.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     TestSupport::SaveScreenshot(m_parent.GetSafeHwnd(), "ddlist-after-drop");
 }
 
