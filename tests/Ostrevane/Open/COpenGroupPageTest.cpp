@@ -5,6 +5,7 @@
 
 #include "CGroupTouring.h"
 #include "COleDataSource.h"
+#include "DialogInput.h"
 #include "COpenGroupPage.h"
 #include "COpenSheet.h"
 #include "OpenSheetTestSupport.h"
@@ -559,5 +560,24 @@ TEST_F(OpenGroupPage, TheSheetHandsTheViewTheGroupChosenOnItsGroupPage)
     EXPECT_EQ(SESSION_GROUP, choice.nOpenMode);
     EXPECT_EQ(3, choice.nGroup);
     EXPECT_EQ(2, m_host.m_nLastOpenPage);
+}
+TEST_F(OpenGroupPage, TheNameDialogShowsTheNameGivenAndTakesAtMost254Characters)
+{
+    CGroupNameDlg dialog;
+    dialog.m_strGroupName = "Lobby";
+    std::string shown;
+    ModalDriver driver("Group Name");
+    driver
+        .Do([&](HWND h) {
+            shown = DialogInput::ItemText(h, IDC_GROUP_NAME);
+            DialogInput::Type(ModalDriver::Control(h, IDC_GROUP_NAME), std::string(300, 'n'));
+        })
+        .Screenshot("group-name-dialog")
+        .Click(IDOK);
+    EXPECT_EQ(IDOK, dialog.DoModal());
+    EXPECT_TRUE(driver.RanAllSteps());
+    EXPECT_EQ("Lobby", shown);
+    EXPECT_EQ(std::string(CGroupNameDlg::kMaxNameLength, 'n'), std::string(dialog.m_strGroupName.GetString()));
+    EXPECT_EQ(0u, m_boxes.Count());
 }
 } // namespace
