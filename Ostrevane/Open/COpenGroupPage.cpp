@@ -569,9 +569,3 @@ void COpenGroupPage::OnOK()
     }
     CPropertyPage::OnOK();
 }
-
-void COpenGroupPage::OnCancel()
-{
-    // Nothing of the page is kept.
-    CPropertyPage::OnCancel();
-}

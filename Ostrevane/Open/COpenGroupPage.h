@@ -55,7 +55,6 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     void OnOK() override;
-    void OnCancel() override;
 
     afx_msg void OnNewGroup();
     afx_msg void OnRenameGroup();
