@@ -552,6 +552,7 @@ TEST_F(OpenGroupPage, TheSheetHandsTheViewTheGroupChosenOnItsGroupPage)
             EXPECT_EQ(2, sheet.GetActiveIndex());
             Select(sheet.m_pageGroup.m_listGroups, 2);
         })
+        .Screenshot("open-sheet-group-page")
         .Click(IDOK);
     ASSERT_EQ(IDOK, sheet.DoModal());
     EXPECT_TRUE(driver.RanAllSteps());
