@@ -22,3 +22,7 @@
 #define IDB_SLIDER_CHANNEL_VOLUME 231
 #define IDB_SLIDER_THUMB 232
 #define IDB_SLIDER_CHANNEL 233
+
+// How long a recorder output stays switched on, chosen by a right click on its button.
+#define IDD_OUTPUT_TIMER 615
+#define IDC_OUTPUT_TIMER_CHOICE 1340

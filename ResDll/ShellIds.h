@@ -216,3 +216,76 @@
 #define IDC_MISC_STATUS_CAPTION 1326
 #define IDC_MISC_CHANNEL_CAPTION 1324
 #define IDC_MISC_PANORAMA 1329
+
+// The Open sheet's group page: the groups (moved by the arrows, kept and renamed by the
+// buttons below them), the touring schedule (the same arrows, the buttons between the
+// lists add and remove a group) with its interval, and the 16 pane slots of the group.
+#define IDD_OPEN_GROUP 571
+#define IDC_GROUP_LIST 1330
+#define IDC_GROUP_UP 1331
+#define IDC_GROUP_DOWN 1332
+#define IDC_GROUP_NEW 1308
+#define IDC_GROUP_RENAME 1309
+#define IDC_GROUP_DELETE 1310
+#define IDC_GROUP_SCHEDULE 1315
+#define IDC_GROUP_UNSCHEDULE 1316
+#define IDC_GROUP_SCHEDULE_LIST 1329
+#define IDC_GROUP_SCHEDULE_UP 1317
+#define IDC_GROUP_SCHEDULE_DOWN 1318
+#define IDC_GROUP_REAL_TIME 1333
+#define IDC_GROUP_INTERVAL 1319
+#define IDC_GROUP_SLOT_LIST 1431
+#define IDC_GROUP_FILL_SLOTS 1311
+#define IDC_GROUP_EDIT_SLOTS 1312
+#define IDC_GROUP_CLEAR_SLOT 1313
+// Group page: the name column's heading, the refused duplicate name, and the two questions
+// it asks before it deletes a group or clears a slot.
+#define IDS_GROUP_COLUMN_NAME 0xE818 // 59416
+#define IDS_GROUP_NAME_TAKEN 0xE823 // 59427
+#define IDS_GROUP_DELETE_QUESTION 0xE830
+#define IDS_GROUP_CLEAR_SLOT_QUESTION 0xE831
+// Group page: the arrows beside the two lists, 16 x 16 (up: normal and hover, disabled,
+// pressed; down the same).
+#define IDB_GROUP_UP_PRESSED 595
+#define IDB_GROUP_DOWN_DISABLED 596
+#define IDB_GROUP_DOWN_PRESSED 597
+#define IDB_GROUP_UP 612
+#define IDB_GROUP_UP_DISABLED 613
+#define IDB_GROUP_DOWN 614
+// Group page: the faces of its eight labelled buttons (normal, hover, disabled, pressed).
+#define IDB_GROUP_NEW_NORMAL 5100
+#define IDB_GROUP_NEW_HOVER 5101
+#define IDB_GROUP_NEW_DISABLED 5102
+#define IDB_GROUP_NEW_PRESSED 5103
+#define IDB_GROUP_RENAME_NORMAL 5104
+#define IDB_GROUP_RENAME_HOVER 5105
+#define IDB_GROUP_RENAME_DISABLED 5106
+#define IDB_GROUP_RENAME_PRESSED 5107
+#define IDB_GROUP_DELETE_NORMAL 5108
+#define IDB_GROUP_DELETE_HOVER 5109
+#define IDB_GROUP_DELETE_DISABLED 5110
+#define IDB_GROUP_DELETE_PRESSED 5111
+#define IDB_GROUP_SCHEDULE_NORMAL 5112
+#define IDB_GROUP_SCHEDULE_HOVER 5113
+#define IDB_GROUP_SCHEDULE_DISABLED 5114
+#define IDB_GROUP_SCHEDULE_PRESSED 5115
+#define IDB_GROUP_UNSCHEDULE_NORMAL 5116
+#define IDB_GROUP_UNSCHEDULE_HOVER 5117
+#define IDB_GROUP_UNSCHEDULE_DISABLED 5118
+#define IDB_GROUP_UNSCHEDULE_PRESSED 5119
+#define IDB_GROUP_FILL_SLOTS_NORMAL 5120
+#define IDB_GROUP_FILL_SLOTS_HOVER 5121
+#define IDB_GROUP_FILL_SLOTS_DISABLED 5122
+#define IDB_GROUP_FILL_SLOTS_PRESSED 5123
+#define IDB_GROUP_EDIT_SLOTS_NORMAL 5124
+#define IDB_GROUP_EDIT_SLOTS_HOVER 5125
+#define IDB_GROUP_EDIT_SLOTS_DISABLED 5126
+#define IDB_GROUP_EDIT_SLOTS_PRESSED 5127
+#define IDB_GROUP_CLEAR_SLOT_NORMAL 5128
+#define IDB_GROUP_CLEAR_SLOT_HOVER 5129
+#define IDB_GROUP_CLEAR_SLOT_DISABLED 5130
+#define IDB_GROUP_CLEAR_SLOT_PRESSED 5131
+
+// The name of a new or renamed monitoring group.
+#define IDD_GROUP_NAME 569
+#define IDC_GROUP_NAME 1320

@@ -26,12 +26,14 @@ COpenSheet::COpenSheet(LPCTSTR pszCaption, IOpenSheetHost* pHost, CWnd* pParentW
     : CPropertySheet(pszCaption, pParentWnd, iSelectPage)
     , m_pageLive(pHost, pDialogs)
     , m_pageFile(pHost)
+    , m_pageGroup(pHost, pDialogs)
     , m_nActivePage(0)
     , m_nOpenMode(0)
     , m_pHost(pHost)
 {
     AddPage(&m_pageLive);
     AddPage(&m_pageFile);
+    AddPage(&m_pageGroup);
     m_psh.dwFlags |= PSH_NOAPPLYNOW;
     m_psh.dwFlags &= ~static_cast<DWORD>(PSH_HASHELP);
 }
@@ -91,6 +93,7 @@ void COpenSheet::GetChoice(OpenSheetChoice& choice) const
     choice.bRecording = m_nOpenMode == SESSION_PLAYBACK_RECORD;
     choice.nRecordMinutes = choice.bRecording ? static_cast<UINT>(m_pageLive.m_nMinutes) : 0;
     choice.bRealTime = m_pageLive.m_bRealTime;
+    choice.nGroup = m_nOpenMode == SESSION_GROUP ? m_pageGroup.m_nSelectedGroupNo : 0;
 }
 
 BOOL COpenSheet::OnCommand(WPARAM wParam, LPARAM lParam)

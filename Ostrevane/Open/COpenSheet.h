@@ -1,12 +1,13 @@
 #pragma once
-// COpenSheet: the modal File>Open property sheet with the live page (index 0) and the file
-// page (index 1). OK is taken only when the current page has a usable choice; the sheet
+// COpenSheet: the modal File>Open property sheet with the live page (index 0), the file
+// page (index 1) and the group page (index 2). OK is taken only when the current page has a usable choice; the sheet
 // then leaves the current page's index in m_nActivePage and the open mode in m_nOpenMode
 // (1 live, 2 or 5 remote playback, 3 remote copy, 4 local files; 0 until OK), tells the
 // host which page to reopen on, and lets the pages build their records.
 
 #include "CFont.h"
 #include "COpenFilePage.h"
+#include "COpenGroupPage.h"
 #include "COpenLivePage.h"
 #include "CPropertySheet.h"
 #include "OpenSheetChoice.h"
@@ -32,6 +33,7 @@ public:
 
     COpenLivePage m_pageLive;
     COpenFilePage m_pageFile;
+    COpenGroupPage m_pageGroup;
     int m_nActivePage;
     int m_nOpenMode;
     CFont m_fontCaption;

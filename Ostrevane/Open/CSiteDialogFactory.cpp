@@ -1,5 +1,7 @@
 #include "CSiteDialogFactory.h"
 
+#include "AfxGlobals.h"
+#include "CGroupNameDlg.h"
 #include "COpenLiveDetail.h"
 #include "COpenLiveNew.h"
 
@@ -11,6 +13,16 @@ INT_PTR CSiteDialogFactory::RunSiteDialog(COpenLiveNew& dialog)
 INT_PTR CSiteDialogFactory::RunDetailDialog(COpenLiveDetail& dialog)
 {
     return dialog.DoModal();
+}
+
+INT_PTR CSiteDialogFactory::RunGroupNameDialog(CGroupNameDlg& dialog)
+{
+    return dialog.DoModal();
+}
+
+int CSiteDialogFactory::AskQuestion(LPCTSTR pszText, UINT nType)
+{
+    return AfxMessageBox(pszText, nType);
 }
 
 CSiteDialogFactory& CSiteDialogFactory::Modal()

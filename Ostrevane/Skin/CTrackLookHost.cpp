@@ -1,6 +1,8 @@
 #include "CTrackLookHost.h"
 
 #include "CFileDialog.h"
+#include "CTimerSettingDlg.h"
+#include "CWinApp.h"
 
 BOOL CTrackLookHost::ChooseProgram(CWnd* pOwner, CString& strPath)
 {
@@ -14,6 +16,7 @@ BOOL CTrackLookHost::ChooseProgram(CWnd* pOwner, CString& strPath)
 
 void CTrackLookHost::RunOutputTimer(int nControlId)
 {
-    // The output-timer dialog is not part of the program yet.
-    (void)nControlId;
+    CTimerSettingDlg dialog(AfxGetMainWnd());
+    dialog.m_nButtonId = nControlId;
+    dialog.DoModal();
 }

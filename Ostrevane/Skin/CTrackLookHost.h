@@ -4,7 +4,7 @@
 // AfxGetApp, so right clicks do nothing in a program whose application does not offer it.
 //
 // The defaults are the program's own: ChooseProgram runs the open-file dialog for
-// executables, RunOutputTimer does nothing until the output-timer dialog exists. Tests
+// executables, RunOutputTimer the output-timer dialog (CTimerSettingDlg) over the main window. Tests
 // derive their application from it and script the answers.
 
 #include "CString.h"

@@ -214,6 +214,116 @@ void FillEventList(HMODULE hLibrary, HWND hDialog)
     ListView_SetItemState(hList, 2, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
 }
 
+// The Open sheet's group page as an administrator sees it with three groups, two of them
+// scheduled, and the first four slots of the selected group filled: the columns and rows
+// the page gives its lists, and each skinned button showing its normal face where the
+// page puts it.
+void AddListColumns(HMODULE hLibrary, HWND hList, std::initializer_list<std::pair<UINT, int>> columns)
+{
+    int i = 0;
+    for (const auto& [id, width] : columns)
+    {
+        char heading[64] = "No.";
+        if (id != 0 && ::LoadStringA(hLibrary, id, heading, sizeof heading) == 0)
+            Fail("string " + std::to_string(id) + " is missing");
+        LVCOLUMNA column = {};
+        column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
+        column.fmt = id == 0 ? LVCFMT_RIGHT : LVCFMT_LEFT;
+        column.cx = width;
+        column.pszText = heading;
+        ::SendMessageA(hList, LVM_INSERTCOLUMNA, i++, reinterpret_cast<LPARAM>(&column));
+    }
+    ListView_SetExtendedListViewStyle(hList, LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_UNDERLINEHOT);
+}
+
+void AddListRow(HWND hList, std::initializer_list<const char*> texts)
+{
+    const int row = ListView_GetItemCount(hList);
+    int column = 0;
+    for (const char* text : texts)
+    {
+        LVITEMA item = {};
+        item.mask = LVIF_TEXT;
+        item.iItem = row;
+        item.iSubItem = column;
+        item.pszText = const_cast<char*>(text);
+        ::SendMessageA(hList, column++ == 0 ? LVM_INSERTITEMA : LVM_SETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
+    }
+}
+
+void ShowButtonFace(HMODULE hLibrary, HWND hDialog, int id, UINT face, const RECT* pBeside, bool below)
+{
+    HWND hButton = ::GetDlgItem(hDialog, id);
+    HBITMAP hFace = static_cast<HBITMAP>(::LoadImageA(hLibrary, MAKEINTRESOURCEA(face), IMAGE_BITMAP, 0, 0, 0));
+    BITMAP info = {};
+    if (hButton == NULL || hFace == NULL || ::GetObjectA(hFace, sizeof info, &info) == 0)
+    {
+        Fail("group page button " + std::to_string(id) + " has no face " + std::to_string(face));
+        return;
+    }
+    RECT rect;
+    ::GetWindowRect(hButton, &rect);
+    ::MapWindowPoints(NULL, hDialog, reinterpret_cast<POINT*>(&rect), 2);
+    if (pBeside != NULL)
+    {
+        rect.left = pBeside->right + 4;
+        rect.top = pBeside->top + (below ? 18 : 0);
+    }
+    ::SetWindowLongPtrA(hButton, GWL_STYLE, (::GetWindowLongPtrA(hButton, GWL_STYLE) & ~0xFL) | BS_BITMAP);
+    ::SendMessageA(hButton, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(hFace));
+    ::MoveWindow(hButton, rect.left, rect.top, info.bmWidth, info.bmHeight, TRUE);
+}
+
+void FillGroupPage(HMODULE hLibrary, HWND hDialog)
+{
+    HWND hGroups = ::GetDlgItem(hDialog, IDC_GROUP_LIST);
+    HWND hSchedule = ::GetDlgItem(hDialog, IDC_GROUP_SCHEDULE_LIST);
+    HWND hSlots = ::GetDlgItem(hDialog, IDC_GROUP_SLOT_LIST);
+    AddListColumns(hLibrary, hGroups, {{0, 40}, {IDS_GROUP_COLUMN_NAME, 110}});
+    AddListColumns(hLibrary, hSchedule, {{0, 40}, {IDS_GROUP_COLUMN_NAME, 110}});
+    AddListColumns(hLibrary, hSlots,
+                   {{0, 50}, {IDS_SITE_COLUMN_NAME, 100}, {IDS_SITE_COLUMN_CHANNELS, 50}, {IDS_SITE_COLUMN_EXTRA, 120}});
+    AddListRow(hGroups, {"1", "Lobby"});
+    AddListRow(hGroups, {"2", "Yard"});
+    AddListRow(hGroups, {"3", "Gate"});
+    AddListRow(hSchedule, {"2", "Yard"});
+    AddListRow(hSchedule, {"1", "Lobby"});
+    for (int slot = 1; slot <= 16; ++slot)
+    {
+        const std::string label = "[" + std::to_string(slot) + "]";
+        const std::string channel = std::to_string(slot);
+        AddListRow(hSlots, {label.c_str(), slot <= 4 ? "Lobby" : "empty", slot <= 4 ? channel.c_str() : "",
+                            slot == 1 ? "1/2" : ""});
+    }
+    ListView_SetItemState(hGroups, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    ListView_SetItemState(hSlots, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    ::SetDlgItemTextA(hDialog, IDC_GROUP_INTERVAL, "15");
+
+    RECT groups, schedule;
+    ::GetWindowRect(hGroups, &groups);
+    ::MapWindowPoints(NULL, hDialog, reinterpret_cast<POINT*>(&groups), 2);
+    ::GetWindowRect(hSchedule, &schedule);
+    ::MapWindowPoints(NULL, hDialog, reinterpret_cast<POINT*>(&schedule), 2);
+    ShowButtonFace(hLibrary, hDialog, IDC_GROUP_UP, IDB_GROUP_UP, &groups, false);
+    ShowButtonFace(hLibrary, hDialog, IDC_GROUP_DOWN, IDB_GROUP_DOWN, &groups, true);
+    ShowButtonFace(hLibrary, hDialog, IDC_GROUP_SCHEDULE_UP, IDB_GROUP_UP, &schedule, false);
+    ShowButtonFace(hLibrary, hDialog, IDC_GROUP_SCHEDULE_DOWN, IDB_GROUP_DOWN, &schedule, true);
+    const struct
+    {
+        int id;
+        UINT face;
+    } labelled[] = {{IDC_GROUP_NEW, IDB_GROUP_NEW_NORMAL},
+                    {IDC_GROUP_RENAME, IDB_GROUP_RENAME_NORMAL},
+                    {IDC_GROUP_DELETE, IDB_GROUP_DELETE_NORMAL},
+                    {IDC_GROUP_SCHEDULE, IDB_GROUP_SCHEDULE_NORMAL},
+                    {IDC_GROUP_UNSCHEDULE, IDB_GROUP_UNSCHEDULE_NORMAL},
+                    {IDC_GROUP_FILL_SLOTS, IDB_GROUP_FILL_SLOTS_NORMAL},
+                    {IDC_GROUP_EDIT_SLOTS, IDB_GROUP_EDIT_SLOTS_NORMAL},
+                    {IDC_GROUP_CLEAR_SLOT, IDB_GROUP_CLEAR_SLOT_NORMAL}};
+    for (const auto& button : labelled)
+        ShowButtonFace(hLibrary, hDialog, button.id, button.face, NULL, false);
+}
+
 void ShowDialogs(HMODULE hLibrary, const std::string& folder)
 {
     for (unsigned id : IdsOf(hLibrary, RT_DIALOG))
@@ -231,6 +341,8 @@ void ShowDialogs(HMODULE hLibrary, const std::string& folder)
         }
         if (id == IDD_EVENT_LIST)
             FillEventList(hLibrary, hDialog);
+        if (id == IDD_OPEN_GROUP)
+            FillGroupPage(hLibrary, hDialog);
         HWND hShown = hDialog;
         if (hHost != NULL)
         {

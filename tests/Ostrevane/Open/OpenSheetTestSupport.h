@@ -5,6 +5,7 @@
 #include "AppTestSupport.h"
 #include "COpenLiveDetail.h"
 #include "COpenLiveNew.h"
+#include "CGroupNameDlg.h"
 #include "CPropertySheet.h"
 #include "CSingleLock.h"
 #include "CSiteDialogFactory.h"
@@ -30,13 +31,18 @@ class FakeHost : public IOpenSheetHost
 {
 public:
     CSiteStore& GetSiteStore() override { return m_store; }
-    BOOL HasRight(int n) const override { return m_bAdministrator || m_rights.count(n) != 0; }
+    BOOL HasRight(int n) const override
+    {
+        return (m_bAdministrator || m_rights.count(n) != 0) && m_deniedRights.count(n) == 0;
+    }
     BOOL IsAdministrator() const override { return m_bAdministrator; }
     int GetLastOpenPage() const override { return m_nLastOpenPage; }
     void SetLastOpenPage(int nPage) override { m_nLastOpenPage = nPage; }
 
     CSiteStore m_store;
     std::set<int> m_rights;
+    // Rights withheld even from the administrator.
+    std::set<int> m_deniedRights;
     BOOL m_bAdministrator = TRUE;
     int m_nLastOpenPage = 0;
 };
@@ -80,6 +86,29 @@ public:
         m_detailSteps.erase(m_detailSteps.begin());
         return step(dialog);
     }
+
+    // Each call of the group-name dialog takes the next step; without steps left it is
+    // cancelled. The name it opened with is kept.
+    using NameStep = std::function<INT_PTR(CGroupNameDlg&)>;
+    INT_PTR RunGroupNameDialog(CGroupNameDlg& dialog) override
+    {
+        m_namesSeen.push_back(dialog.m_strGroupName.GetString());
+        if (m_nameSteps.empty())
+            return IDCANCEL;
+        NameStep step = m_nameSteps.front();
+        m_nameSteps.erase(m_nameSteps.begin());
+        return step(dialog);
+    }
+    // A step that types name and presses OK.
+    static NameStep TypeName(const std::string& name)
+    {
+        return [name](CGroupNameDlg& dialog) {
+            dialog.m_strGroupName = name.c_str();
+            return static_cast<INT_PTR>(IDOK);
+        };
+    }
+    std::vector<NameStep> m_nameSteps;
+    std::vector<std::string> m_namesSeen;
 
     struct DetailSeen
     {
