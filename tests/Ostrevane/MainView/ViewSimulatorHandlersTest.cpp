@@ -603,7 +603,7 @@ TEST_F(ViewSimulatorGroups, TouringOpensEachScheduledGroupInTurnAndCloseAllEndsI
     for (int nPane = 0; nPane < 4; ++nPane)
     {
         ASSERT_TRUE(WaitShowing(nPane, kRecorderAddress)) << nPane << ": " << Status(nPane);
-        EXPECT_EQ(OPEN_KIND_GROUP, Site(nPane).GetOpenKind());
+        EXPECT_EQ(OPEN_KIND_GROUP, Site(nPane).Session().GetOpenKind());
     }
     std::vector<int> lobbyChannels = LiveChannelIndexes(m_recorder);
     std::sort(lobbyChannels.begin(), lobbyChannels.end());
@@ -616,8 +616,8 @@ TEST_F(ViewSimulatorGroups, TouringOpensEachScheduledGroupInTurnAndCloseAllEndsI
     touring.OnNextPhase();
     ASSERT_TRUE(WaitShowing(0, "127.0.0.3")) << Status(0);
     ASSERT_TRUE(WaitShowing(1, "127.0.0.3")) << Status(1);
-    EXPECT_FALSE(Site(2).IsConnected());
-    EXPECT_FALSE(Site(3).IsConnected());
+    EXPECT_FALSE(Site(2).Session().IsConnected());
+    EXPECT_FALSE(Site(3).Session().IsConnected());
     std::vector<int> yardChannels = LiveChannelIndexes(yardRecorder);
     std::sort(yardChannels.begin(), yardChannels.end());
     EXPECT_EQ(yardChannels, (std::vector<int>{0, 1}));
@@ -650,7 +650,7 @@ TEST_F(ViewSimulatorGroups, TouringOpensEachScheduledGroupInTurnAndCloseAllEndsI
     View().SendMessage(WM_COMMAND, MAKEWPARAM(ID_VIEW_CLOSE_ALL, 0), 0);
     EXPECT_FALSE(touring.IsTouring());
     for (int nPane = 0; nPane < 4; ++nPane)
-        EXPECT_FALSE(Site(nPane).IsConnected()) << nPane;
+        EXPECT_FALSE(Site(nPane).Session().IsConnected()) << nPane;
     View().StopAll();
     yardRecorder.Stop();
 }
