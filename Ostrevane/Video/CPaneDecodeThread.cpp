@@ -375,8 +375,7 @@ int __cdecl CPaneDecodeThread::OnDecoderRead(BYTE* pBuffer, int nCapacity, DWORD
 {
     CPaneDecodeThread* pThis = reinterpret_cast<CPaneDecodeThread*>(dwThread);
     pThis->m_stageCounters.DecoderSuspended();
-    // A thread told to stop reads no more: its decoder ends the stream.
-    const int nRead = pThis->m_bStop ? 0 : pThis->m_pFeed->ReadStream(pBuffer, nCapacity, pdwExtra);
+    const int nRead = pThis->m_pFeed->ReadStream(pBuffer, nCapacity, pdwExtra);
     // The stream ends here: the decoder closes and frees its picture buffers before it
     // returns, while a paint on the main thread may still convert the last planes.
     if (nRead <= 0)

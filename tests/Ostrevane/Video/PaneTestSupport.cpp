@@ -90,19 +90,11 @@ void ClipFeeder::End()
     ::SetEvent(m_hRelease);
 }
 
-void ClipFeeder::CancelReads()
-{
-    m_bCancelled = true;
-    ::SetEvent(m_hRelease);
-}
-
 int ClipFeeder::ReadStream(BYTE* pBuffer, int nCapacity, DWORD* /*pdwEndOfFrame*/)
 {
     ClipFeeder* pThis = this;
     ++pThis->m_nReads;
-    auto ended = [pThis] {
-        return pThis->m_bEnded.load() || pThis->m_bCancelled.load() || (pThis->m_pPane && pThis->m_pPane->IsStopping());
-    };
+    auto ended = [pThis] { return pThis->m_bEnded.load() || (pThis->m_pPane && pThis->m_pPane->IsStopping()); };
     if (pThis->m_bHold.load() && !ended())
     {
         ::SetEvent(pThis->m_hHeld);
