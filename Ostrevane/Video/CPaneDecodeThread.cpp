@@ -273,7 +273,7 @@ void CPaneDecodeThread::SignalStop()
     // the site closes, and a start that ends a thread still running waits for it.
     if (m_pFeed != nullptr)
         m_pFeed->CancelReads();
-    // A paused decode thread runs on to its end, and quickly.
+    // A paused decode thread runs on to the end of its feed, and quickly.
     int nPaused = DECODE_PAUSED;
     m_nState.compare_exchange_strong(nPaused, DECODE_RUNNING);
     ::SetEvent(m_hPauseEvent);
