@@ -35,8 +35,9 @@ done
 
 echo "[test] x64 under Wine"
 # The view's stress test (a minute of sixteen live panes opened, closed, handed over and
-# zoomed) does not pass yet: after the minute a few allocations are still held and, under
-# that churn, a re-opened pane now and then does not play. It runs on its own:
+# zoomed) does not pass reliably yet: every pane plays and no thread is left, but now and
+# then one to three stream blocks (with their records) or a handle are still held after the
+# minute, and once a click on a shown pane did not select it. It runs on its own:
 #   ctest --test-dir build/x64 -L stress --output-on-failure
 run_ctest "$top/build/x64" -LE stress
 

@@ -1,8 +1,8 @@
 #include "CSiteFeed.h"
 
 CSiteFeed::CSiteFeed(CFrameQueue& frames, SiteFlags& flags, ISiteFeedHost& host)
-    : m_frames(frames), m_flags(flags), m_host(host), m_eventStop(FALSE, TRUE), m_bStartupRead(0), m_bStopped(0),
-      m_dwFeedDelay(0), m_bLive(TRUE)
+    : m_frames(frames), m_flags(flags), m_host(host), m_eventStop(FALSE, TRUE), m_eventReadsCancelled(FALSE, TRUE),
+      m_bStartupRead(0), m_bStopped(0), m_bReadsCancelled(0), m_dwFeedDelay(0), m_bLive(TRUE)
 {
 }
 
@@ -15,10 +15,22 @@ void CSiteFeed::StopFeeding(BOOL bStop)
         m_eventStop.ResetEvent();
 }
 
+void CSiteFeed::CancelReads()
+{
+    ::InterlockedExchange(&m_bReadsCancelled, 1);
+    m_eventReadsCancelled.SetEvent();
+}
+
+void CSiteFeed::AllowReads()
+{
+    ::InterlockedExchange(&m_bReadsCancelled, 0);
+    m_eventReadsCancelled.ResetEvent();
+}
+
 BOOL CSiteFeed::WaitSlice(HANDLE hEvent)
 {
-    const HANDLE handles[2] = {hEvent, m_eventStop};
-    return ::WaitForMultipleObjects(2, handles, FALSE, kWaitSliceMs) == WAIT_OBJECT_0;
+    const HANDLE handles[3] = {hEvent, m_eventStop, m_eventReadsCancelled};
+    return ::WaitForMultipleObjects(3, handles, FALSE, kWaitSliceMs) == WAIT_OBJECT_0;
 }
 
 BOOL CSiteFeed::WaitUnlessStopped(HANDLE hEvent)

@@ -3,9 +3,11 @@
 // video from the site's frame queue into the decoder, in the live or the playback way. Reads
 // wait on the queue's events and return 0 (end decoding) once the site closes (the close
 // releases the queue, CFrameQueue::ReleaseWaiters, which sets every event) or stops the feed
-// (StopFeeding, before it stops the pane's decoding and waits for its end). A wait also ends
-// on the feed's own stop event and never lasts longer than a slice without the stop being
-// looked at again, so a thread that waits for the decode thread never waits on a read.
+// (StopFeeding, before it stops the pane's decoding and waits for its end) or the pane cancels
+// the reads of the decode thread it stops (CancelReads: a start that ends a thread still
+// running, a close of the pane). A wait also ends on the feed's stop and cancel events and
+// never lasts longer than a slice without both being looked at again, so a thread that
+// waits for the decode thread never waits on a read.
 //
 //     feed.SetLive(bLive);
 //     pane.StartDecode(..., &feed, pHook);
@@ -52,6 +54,8 @@ public:
 
     // IPaneFeed: FeedLive or FeedPlayback, as set.
     int ReadStream(BYTE* pDestination, int nCapacity, DWORD* pdwEndOfFrame) override;
+    void CancelReads() override;
+    void AllowReads() override;
     // The two reads: bytes copied, 0 to stop; *pdwEndOfFrame (may be null) 1 when a unit
     // was read to its end.
     int FeedLive(BYTE* pDestination, int nCapacity, DWORD* pdwEndOfFrame);
@@ -62,11 +66,12 @@ public:
     static constexpr DWORD kWaitSliceMs = 250;
 
 private:
-    BOOL MustStop() const { return m_flags.bClosing || m_frames.IsReleased() || m_bStopped; }
+    BOOL MustStop() const { return m_flags.bClosing || m_frames.IsReleased() || m_bStopped || m_bReadsCancelled; }
     // Takes what is at hand, waiting for the frame-available event while nothing is; FALSE
     // when the site closed meanwhile.
     BOOL TakeOrWait(BYTE* pDestination, UINT nCapacity, CFrameQueue::ReadResult& read, BOOL bHonourPause);
-    // One wait of at most kWaitSliceMs for hEvent or the stop event: TRUE when hEvent came.
+    // One wait of at most kWaitSliceMs for hEvent, the stop or the cancel event: TRUE when
+    // hEvent came.
     BOOL WaitSlice(HANDLE hEvent);
     // Waits for hEvent, slice by slice; FALSE when the feed must stop first.
     BOOL WaitUnlessStopped(HANDLE hEvent);
@@ -77,9 +82,11 @@ private:
     CFrameQueue& m_frames;
     SiteFlags& m_flags;
     ISiteFeedHost& m_host;
-    CEvent m_eventStop;  // manual reset: set while feeding is stopped
+    CEvent m_eventStop;           // manual reset: set while feeding is stopped
+    CEvent m_eventReadsCancelled; // manual reset: set while the pane's reads are cancelled
     volatile LONG m_bStartupRead;
     volatile LONG m_bStopped;
+    volatile LONG m_bReadsCancelled;
     DWORD m_dwFeedDelay;
     BOOL m_bLive;
 };

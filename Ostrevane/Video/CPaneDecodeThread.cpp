@@ -89,7 +89,13 @@ BOOL CPaneDecodeThread::StartDecode(BOOL bIsStandard, BOOL bBFrameExist, const G
         std::memcpy(m_stream.startBytes, pStart, sizeof(m_stream.startBytes));
     else
         std::memset(m_stream.startBytes, 0, sizeof(m_stream.startBytes));
-    m_pFeed = pFeed;
+    {
+        std::lock_guard<std::mutex> guard(m_threadMutex);
+        m_pFeed = pFeed;
+    }
+    // No reader runs now: the new thread's reads go on, whatever stopped the last one.
+    if (pFeed != nullptr)
+        pFeed->AllowReads();
     {
         CSingleLock handOver(&m_csHandOver, TRUE);
         m_pHook = pHook;
@@ -134,6 +140,12 @@ BOOL CPaneDecodeThread::StopDecode(BOOL bKeepExtraBuffer)
 void CPaneDecodeThread::WaitDecodeEnd(BOOL bKeepLastPicture)
 {
     Join(INFINITE);
+    {
+        // The feed was borrowed until now.
+        std::lock_guard<std::mutex> guard(m_threadMutex);
+        if (m_hThread == NULL)
+            m_pFeed = nullptr;
+    }
     m_nState = DECODE_IDLE;
     m_host.OnStreamEnded(bKeepLastPicture, m_bDecoderFailed);
 }
@@ -257,6 +269,10 @@ void CPaneDecodeThread::SignalStop()
     std::lock_guard<std::mutex> guard(m_threadMutex);
     if (m_hThread == NULL)
         return;
+    // Its feed's reads end: a read waiting for data would otherwise keep the thread until
+    // the site closes, and a start that ends a thread still running waits for it.
+    if (m_pFeed != nullptr)
+        m_pFeed->CancelReads();
     // A paused decode thread runs on to the end of its feed, and quickly.
     int nPaused = DECODE_PAUSED;
     m_nState.compare_exchange_strong(nPaused, DECODE_RUNNING);

@@ -111,7 +111,7 @@ private:
     // The decoder pointer and its release share this lock with ClearDecoderBuffer.
     CCriticalSection m_csDecoder;
     HANDLE m_hThread;
-    // Guards the thread handle alone (joined outside it).
+    // Guards the thread handle and the feed pointer (joined outside it).
     std::mutex m_threadMutex;
     std::atomic<int> m_nState;
     HANDLE m_hPauseEvent;

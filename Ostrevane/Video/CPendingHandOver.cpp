@@ -64,8 +64,21 @@ HandedPicture* CPendingHandOver::Take()
 
 void CPendingHandOver::Drop()
 {
-    CSingleLock lock(&m_lock, TRUE);
-    m_bWaiting = FALSE;
+    HandedPicture dropped;
+    {
+        CSingleLock lock(&m_lock, TRUE);
+        m_bWaiting = FALSE;
+        std::swap(m_waiting, dropped);
+    }
+}
+
+void CPendingHandOver::FreeTaken()
+{
+    HandedPicture freed;
+    {
+        CSingleLock lock(&m_lock, TRUE);
+        std::swap(m_taken, freed);
+    }
 }
 
 void CPendingHandOver::PostFailed()

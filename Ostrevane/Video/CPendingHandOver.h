@@ -39,8 +39,12 @@ public:
     // The owner's window thread: the waiting picture, or null when none waits (a post
     // outstanding ends here). It stays valid until the next Take.
     HandedPicture* Take();
-    // Forgets a waiting picture (a post outstanding is still answered by a Take).
+    // Forgets a waiting picture and frees its planes (a post outstanding is still answered
+    // by a Take).
     void Drop();
+    // The owner's window thread, between Takes (the stream that handed pictures ended): frees
+    // the planes of the picture taken last, so a pane that shows no hand-over holds none.
+    void FreeTaken();
     // The post for a Put failed: the next Put posts again.
     void PostFailed();
 

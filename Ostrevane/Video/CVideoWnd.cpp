@@ -192,6 +192,10 @@ void CVideoWnd::OnStreamEnded(BOOL bKeepLastPicture, BOOL bDecoderFailed)
     }
     m_lastPlanes = YuvPlanes{};
     lock.Unlock();
+    // Pictures handed over are drawn on this window's thread: only there may the last one's
+    // planes go (elsewhere they wait for the next end there).
+    if (m_hWnd != NULL && ::GetWindowThreadProcessId(m_hWnd, nullptr) == ::GetCurrentThreadId())
+        m_handOver.Pending().FreeTaken();
     if (bInvalidate)
         RepaintPane();
 }

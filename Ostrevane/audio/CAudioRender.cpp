@@ -232,6 +232,12 @@ void CAudioRender::Close()
 {
     StopPlay();
     Flush();
+    {
+        // The spare nodes serve a flow of blocks; a closed renderer (a session's end) keeps
+        // none of them, the next session makes its own.
+        CSingleLock queue(&m_csQueue, TRUE);
+        m_blocks.FreeSpares();
+    }
     CSingleLock refill(&m_csRefill, TRUE);
     if (m_pBuffer != NULL)
     {

@@ -8,6 +8,11 @@ CKeList::CKeList(LPCTSTR /*lpszName*/)
 CKeList::~CKeList()
 {
     RemoveAll();
+    FreeSpares();
+}
+
+void CKeList::FreeSpares()
+{
     while (m_pSpare != NULL)
     {
         Node* pNext = m_pSpare->pNext;

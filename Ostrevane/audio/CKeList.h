@@ -38,6 +38,9 @@ public:
     static void* GetAt(const Node* pNode);
     // Frees every node of the list (they do not become spares); the spares stay.
     void RemoveAll();
+    // Frees the spare nodes (the list's own stay): a list that goes idle holds no more than
+    // it holds.
+    void FreeSpares();
 
     Node* GetHeadNode() const { return m_pHead; }
     Node* GetTailNode() const { return m_pTail; }

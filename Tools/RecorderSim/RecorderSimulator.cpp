@@ -479,9 +479,16 @@ void RecorderSimulator::ServeData(Listener& listener, SOCKET connection)
     case DataPlan::RemoteCopy:
         break;
     }
+    const bool live = m_scenario.dataPlan == DataPlan::LiveStream;
+    if (live)
+        m_streamer.AddWaitingLink();
     if (!SendAll(connection, stream, m_scenario.pieceBytes))
+    {
+        if (live)
+            m_streamer.DropWaitingLink();
         return;
-    if (m_scenario.dataPlan == DataPlan::LiveStream)
+    }
+    if (live)
         m_streamer.RunDataLink(connection);
     if (m_scenario.dataPlan == DataPlan::RemoteCopy)
     {

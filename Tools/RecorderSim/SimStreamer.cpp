@@ -176,10 +176,12 @@ void SimStreamer::RunDataLink(SOCKET connection)
     std::chrono::steady_clock::time_point origin;
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        // Waits for a start request; a client that closes the link meanwhile ends it.
-        while (m_starts.empty() && !m_stopping)
+        // Waits until every waiting link's session has asked for its stream (see the header);
+        // a client that closes the link meanwhile ends it.
+        auto released = [&] { return m_starts.size() >= m_waitingLinks || m_stopping; };
+        while (!released())
         {
-            if (m_changed.wait_for(lock, std::chrono::milliseconds(100), [&] { return !m_starts.empty() || m_stopping; }))
+            if (m_changed.wait_for(lock, std::chrono::milliseconds(100), released))
                 break;
             fd_set readable;
             FD_ZERO(&readable);
@@ -189,11 +191,18 @@ void SimStreamer::RunDataLink(SOCKET connection)
             {
                 char byte;
                 if (::recv(connection, &byte, 1, MSG_PEEK) <= 0)
+                {
+                    LeaveWaiting();
                     return;
+                }
             }
         }
         if (m_stopping)
+        {
+            LeaveWaiting();
             return;
+        }
+        --m_waitingLinks;
         channel = m_starts.front();
         m_starts.pop_front();
         origin = std::chrono::steady_clock::now();
@@ -221,6 +230,27 @@ void SimStreamer::RunDataLink(SOCKET connection)
         std::lock_guard<std::mutex> lock(m_mutex);
         m_sent = true;
     }
+    m_changed.notify_all();
+}
+
+void SimStreamer::AddWaitingLink()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ++m_waitingLinks;
+}
+
+void SimStreamer::DropWaitingLink()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    LeaveWaiting();
+}
+
+void SimStreamer::LeaveWaiting()
+{
+    --m_waitingLinks;
+    // A start beyond the links still waiting belonged to a session whose link is gone.
+    while (m_starts.size() > m_waitingLinks)
+        m_starts.pop_front();
     m_changed.notify_all();
 }
 

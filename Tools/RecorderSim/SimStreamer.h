@@ -6,10 +6,14 @@
 // elementary-stream file and, with audio, a mu-law unit of the same time. The pause request
 // (0x20008) holds the stream with its byte 0 and lets it run again with any other value.
 //
-// Several sessions may stream at once, each on its own control and data link: each start
-// request releases one waiting data link, which then streams the camera that the start's
-// control link opened (links are not told apart otherwise, so two sessions that start at
-// the same moment may swap cameras). A pause holds every stream.
+// Several sessions may stream at once, each on its own control and data link. A data link
+// carries nothing that says whose it is, so a start request cannot release its own
+// session's link: waiting data links stream only once there are as many start requests as
+// links waiting, each then the camera that one start's control link opened (two sessions
+// that start at the same moment may swap cameras). So no link streams before its session
+// asked for the stream, as a recorder's would not: a client that had not yet read the
+// stream's header would take the first records for a stream it does not know. A pause
+// holds every stream.
 //
 // With the plan's playback switch the stream is a recording played back (see
 // SimStreamPlan::playback): opened with 0x20003 and moved by seeks; play and scan
@@ -48,6 +52,11 @@ public:
     // to the data link it releases.
     bool HandleControl(std::uint32_t code, const std::vector<std::uint8_t>& payload, std::vector<std::uint8_t>& reply,
                        std::uint8_t& linkChannel);
+    // A data link counts as waiting from before its open is answered (its session may ask
+    // for the stream as soon as it has the answer); DropWaitingLink when it ends before
+    // RunDataLink.
+    void AddWaitingLink();
+    void DropWaitingLink();
     // Runs the data link once its open was answered: waits for the start request, then
     // sends the stream. Returns when it was sent, the link broke or Stop was called.
     void RunDataLink(SOCKET connection);
@@ -70,6 +79,9 @@ public:
     std::size_t SeeksDone() const;
 
 private:
+    // A waiting data link gives up (its client closed it, or the streamer stops): it no
+    // longer counts, nor does a start beyond the links still waiting. Under m_mutex.
+    void LeaveWaiting();
     // Wakes the data links and answers a stream request with its code echoed; true.
     bool Acknowledge(std::uint32_t code, std::vector<std::uint8_t>& reply);
     // The playback requests of HandleControl (plan.playback only).
@@ -93,8 +105,10 @@ private:
 
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
-    // The channels of start requests that no data link has taken yet, oldest first.
+    // The channels of start requests that no data link has taken yet, oldest first, and the
+    // data links waiting for one.
     std::deque<std::uint8_t> m_starts;
+    std::size_t m_waitingLinks = 0;
     bool m_paused = false;
     bool m_parked = false;
     bool m_stopping = false;

@@ -42,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -589,6 +590,8 @@ TEST_F(ViewStressTest, AMinuteOfOpeningClosingHandingOverAndZoomingSixteenLivePa
     if (!GoesOn())
         ReportPlayFailures();
     ASSERT_TRUE(GoesOn()) << "warm-up, seed " << m_nSeed;
+    // Taken first, so that its own allocations count in both sums.
+    const std::map<std::wstring, DWORD> handleKindsBefore = TestSupport::CountHandlesByKind();
     const Holdings before = Held();
 
     std::mt19937 random(m_nSeed);
@@ -624,6 +627,9 @@ TEST_F(ViewStressTest, AMinuteOfOpeningClosingHandingOverAndZoomingSixteenLivePa
     EXPECT_EQ(before.nStreamBlocks, after.nStreamBlocks) << "stream blocks left behind, seed " << m_nSeed;
     EXPECT_LE(after.nAllocations, before.nAllocations + kAllocationSlack)
         << "allocations left behind, seed " << m_nSeed;
-    EXPECT_LE(after.dwHandles, before.dwHandles + kHandleSlack) << "handles left behind, seed " << m_nSeed;
+    EXPECT_LE(after.dwHandles, before.dwHandles + kHandleSlack)
+        << "handles left behind, seed " << m_nSeed
+        << "; after the warm-up: " << TestSupport::DescribeHandleKinds(handleKindsBefore)
+        << "at the end: " << TestSupport::DescribeHandleKinds(TestSupport::CountHandlesByKind());
 }
 } // namespace

@@ -156,10 +156,12 @@ TEST(SiteFeed, PausedPlaybackWaitsForResume)
     EXPECT_GE(site.host.nLowered.load(), 1);
 }
 
-// A format change stops the feed and then waits for the decode thread's end: a read waiting
-// in any of its waits (a paused playback's resume, a unit, the live start gate) must return
-// 0, with no queue release and no resume.
-TEST(SiteFeed, StopFeedingEndsEveryWait)
+// A format change stops the feed and then waits for the decode thread's end; a pane that
+// tells its decode thread to stop (a start that ends the one still running) cancels its
+// reads and may wait for it too. Either way a read waiting in any of its waits (a paused
+// playback's resume, a unit, the live start gate) must return 0, with no queue release and
+// no resume.
+TEST(SiteFeed, StopFeedingOrCancelledReadsEndEveryWait)
 {
     struct Case
     {
@@ -175,34 +177,47 @@ TEST(SiteFeed, StopFeedingEndsEveryWait)
         {"live waiting for a unit", TRUE, 0, 1, false},
         {"live waiting at the start gate", TRUE, 0, 0, true},
     };
-    for (const Case& c : cases)
+    struct Ending
     {
-        SCOPED_TRACE(c.pszWait);
-        FeedUnderTest site;
-        site.flags.bPaused = c.bPaused;
-        site.flags.bStreamShown = c.bShown;
-        if (c.bUnitQueued)
+        const char* pszHow;
+        void (*stop)(CSiteFeed&);
+        void (*resume)(CSiteFeed&);
+    };
+    const Ending endings[] = {
+        {"the site stops feeding", [](CSiteFeed& feed) { feed.StopFeeding(TRUE); },
+         [](CSiteFeed& feed) { feed.StopFeeding(FALSE); }},
+        {"the pane cancels its reads", [](CSiteFeed& feed) { feed.CancelReads(); },
+         [](CSiteFeed& feed) { feed.AllowReads(); }},
+    };
+    for (const Ending& ending : endings)
+        for (const Case& c : cases)
         {
-            site.Queue("unit", 10);
-            site.frames.FrameAvailable().ResetEvent();
+            SCOPED_TRACE(std::string(c.pszWait) + ", " + ending.pszHow);
+            FeedUnderTest site;
+            site.flags.bPaused = c.bPaused;
+            site.flags.bStreamShown = c.bShown;
+            if (c.bUnitQueued)
+            {
+                site.Queue("unit", 10);
+                site.frames.FrameAvailable().ResetEvent();
+            }
+            DecodeThread decode(site.feed, c.bLive);
+            EXPECT_FALSE(decode.Finished(300)) << "the read waits";
+            ending.stop(site.feed);
+            const bool bEnded = decode.Finished(20000);
+            EXPECT_TRUE(bEnded) << "the read still waits after the feed stopped";
+            if (!bEnded)
+                site.frames.ReleaseWaiters();  // lets the thread end so the test can go on
+            ASSERT_TRUE(decode.Finished(20000));
+            EXPECT_EQ(decode.Result(), 0);
+            // Fed again, the next read takes what is queued.
+            ending.resume(site.feed);
+            site.flags.bPaused = 0;
+            site.flags.bStreamShown = 1;
+            site.Queue("next", 11);
+            BYTE buffer[16];
+            EXPECT_GT(site.feed.ReadStream(buffer, sizeof buffer, nullptr), 0);
         }
-        DecodeThread decode(site.feed, c.bLive);
-        EXPECT_FALSE(decode.Finished(300)) << "the read waits";
-        site.feed.StopFeeding(TRUE);
-        const bool bEnded = decode.Finished(20000);
-        EXPECT_TRUE(bEnded) << "the read still waits after the feed stopped";
-        if (!bEnded)
-            site.frames.ReleaseWaiters();  // lets the thread end so the test can go on
-        ASSERT_TRUE(decode.Finished(20000));
-        EXPECT_EQ(decode.Result(), 0);
-        // Fed again, the next read takes what is queued.
-        site.feed.StopFeeding(FALSE);
-        site.flags.bPaused = 0;
-        site.flags.bStreamShown = 1;
-        site.Queue("next", 11);
-        BYTE buffer[16];
-        EXPECT_GT(site.feed.ReadStream(buffer, sizeof buffer, nullptr), 0);
-    }
 }
 
 TEST(SiteFeed, StoppedFeedingReturnsZeroAtOnce)
@@ -215,6 +230,24 @@ TEST(SiteFeed, StoppedFeedingReturnsZeroAtOnce)
     EXPECT_EQ(site.feed.FeedLive(buffer, sizeof buffer, nullptr), 0);
     site.feed.SetLive(FALSE);
     EXPECT_EQ(site.feed.ReadStream(buffer, sizeof buffer, nullptr), 0);
+    site.feed.StopFeeding(FALSE);
+    EXPECT_EQ(site.feed.ReadStream(buffer, sizeof buffer, nullptr), 4);
+}
+
+// Cancelled reads and a stopped feed are two switches: the site's restart of its feed does
+// not let a cancelled reader go on, nor the pane's allowing reads a stopped feed.
+TEST(SiteFeed, CancelledReadsAndAStoppedFeedAreEachUndoneByTheirOwner)
+{
+    FeedUnderTest site;
+    site.flags.bStreamShown = 1;
+    site.Queue("unit", 10);
+    BYTE buffer[8];
+    site.feed.CancelReads();
+    site.feed.StopFeeding(FALSE);
+    EXPECT_EQ(site.feed.ReadStream(buffer, sizeof buffer, nullptr), 0) << "still cancelled";
+    site.feed.StopFeeding(TRUE);
+    site.feed.AllowReads();
+    EXPECT_EQ(site.feed.ReadStream(buffer, sizeof buffer, nullptr), 0) << "still stopped";
     site.feed.StopFeeding(FALSE);
     EXPECT_EQ(site.feed.ReadStream(buffer, sizeof buffer, nullptr), 4);
 }

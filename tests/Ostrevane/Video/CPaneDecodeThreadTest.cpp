@@ -7,6 +7,8 @@
 
 #include "CPaneDecodeThread.h"
 
+#include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -107,6 +109,64 @@ public:
             ++nHanded;
     }
     std::atomic<int> nHanded{0};
+};
+
+// A feed that waits as the site's does: it serves the clip, then waits for data that does
+// not come, and its wait ends only when its reads are cancelled (or, for a test that fails,
+// at a bound). It does not look at the pane.
+class StarvedFeed : public IPaneFeed
+{
+public:
+    explicit StarvedFeed(Bytes clip)
+        : m_clip(std::move(clip))
+    {}
+    ~StarvedFeed() override
+    {
+        ::CloseHandle(m_hCancelled);
+        ::CloseHandle(m_hWaiting);
+    }
+    StarvedFeed(const StarvedFeed&) = delete;
+    StarvedFeed& operator=(const StarvedFeed&) = delete;
+
+    int ReadStream(BYTE* pBuffer, int nCapacity, DWORD* pdwEndOfFrame) override
+    {
+        if (pdwEndOfFrame != nullptr)
+            *pdwEndOfFrame = 0;
+        if (m_nOffset < m_clip.size())
+        {
+            const std::size_t nCount =
+                std::min<std::size_t>(m_clip.size() - m_nOffset, static_cast<std::size_t>(nCapacity));
+            std::memcpy(pBuffer, m_clip.data() + m_nOffset, nCount);
+            m_nOffset += nCount;
+            return static_cast<int>(nCount);
+        }
+        ::SetEvent(m_hWaiting);
+        if (::WaitForSingleObject(m_hCancelled, kBoundMs) != WAIT_OBJECT_0)
+            ++m_nWaitsUnended;
+        return 0;
+    }
+    void CancelReads() override { ::SetEvent(m_hCancelled); }
+    void AllowReads() override
+    {
+        ::ResetEvent(m_hCancelled);
+        ::ResetEvent(m_hWaiting);
+        m_nOffset = 0;
+    }
+
+    const BYTE* Start() const { return m_clip.data(); }
+    // TRUE once a read waits for more data.
+    bool Waits() { return ::WaitForSingleObject(m_hWaiting, kBoundMs) == WAIT_OBJECT_0; }
+    // Waits that only the bound ended: the reader was told to stop and its read never heard.
+    int WaitsUnended() const { return m_nWaitsUnended.load(); }
+
+    static constexpr DWORD kBoundMs = 20000;
+
+private:
+    Bytes m_clip;
+    std::size_t m_nOffset = 0;
+    HANDLE m_hCancelled = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE m_hWaiting = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    std::atomic<int> m_nWaitsUnended{0};
 };
 
 // Captions with no picture of their own to number.
@@ -234,6 +294,40 @@ TEST_F(PaneDecodeThreadTest, ARefusedStartIsReportedAtTheEnd)
     const std::vector<std::string> expected = {"starting 0", "opening", "ended 1 1"};
     EXPECT_EQ(m_host.Calls(), expected);
     EXPECT_EQ(m_host.Presented(), 0);
+}
+
+// A decode thread waiting in its feed for data that does not come (the site's data thread,
+// which would bring it, is the one starting or stopping the pane): told to stop, its read is
+// cancelled and it ends at once, so a stop's wait returns and a new start runs.
+TEST_F(PaneDecodeThreadTest, AThreadWaitingInItsFeedEndsWhenToldToStop)
+{
+    struct Case
+    {
+        const char* pszHow;
+        bool bStartAgain; // a new start over the running thread, or a stop and its wait
+    };
+    const Case cases[] = {{"a new start", true}, {"a stop and its wait", false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszHow);
+        RecordingHost host;
+        StarvedFeed feed(LoadClip(kClipFlat));
+        DecodeThreadUnderTest decoding(host, m_captions);
+        ASSERT_TRUE(decoding.StartDecode(TRUE, TRUE, CLSID_Mpeg2VDecoder, feed.Start(), &feed, nullptr));
+        ASSERT_TRUE(feed.Waits()) << "the clip read, the thread waits for more";
+        if (c.bStartAgain)
+        {
+            EXPECT_TRUE(decoding.StartDecode(TRUE, TRUE, CLSID_Mpeg2VDecoder, feed.Start(), &feed, nullptr))
+                << "the earlier thread did not end";
+            ASSERT_TRUE(feed.Waits()) << "the new thread reads the clip";
+            EXPECT_EQ(CPaneDecodeThread::GetLiveDecodeThreads(), 1);
+        }
+        decoding.StopDecode(FALSE);
+        decoding.WaitDecodeEnd(FALSE);
+        EXPECT_EQ(feed.WaitsUnended(), 0) << "a read went on waiting after its thread was told to stop";
+        EXPECT_EQ(CPaneDecodeThread::GetLiveDecodeThreads(), 0);
+        EXPECT_GT(host.Presented(), 0);
+    }
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 // The pending hand-over between a handing pane's thread and the target's window thread:
 // one post per picture taken, the newest picture wins, copies outlive the decoder's planes,
-// a stop forgets what waits, and a failed post does not silence the next picture.
+// a stop forgets what waits and frees it, the end of the stream frees what was taken, and a
+// failed post does not silence the next picture.
 
 #include "CPendingHandOver.h"
+
+#include "AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -116,4 +119,29 @@ TEST(PendingHandOverTest, PicturesWithoutPlanesOrDescriptionAreMarked)
     }
 }
 
+// A pane whose hand-over ended holds no copies: a drop frees the waiting picture, the end
+// of the stream the one taken last; the next hand-over copies again.
+TEST(PendingHandOverTest, ADropAndTheFreeingOfTheTakenPictureGiveTheCopiesBack)
+{
+    CPendingHandOver pending;
+    TestPicture picture(32, 16, 10);
+    YuvPlanes planes = picture.Planes();
+    const long long nBefore = AllocationCounter::Live();
+    pending.Put(&planes, &picture.info, 1);
+    ASSERT_NE(pending.Take(), nullptr);
+    pending.Put(&planes, &picture.info, 2);
+    EXPECT_EQ(AllocationCounter::Live(), nBefore + 6) << "three planes taken, three waiting";
+
+    pending.Drop();
+    EXPECT_EQ(AllocationCounter::Live(), nBefore + 3);
+    EXPECT_EQ(pending.Take(), nullptr) << "nothing waits after a drop";
+    pending.FreeTaken();
+    EXPECT_EQ(AllocationCounter::Live(), nBefore);
+
+    EXPECT_TRUE(pending.Put(&planes, &picture.info, 3));
+    HandedPicture* pTaken = pending.Take();
+    ASSERT_NE(pTaken, nullptr);
+    ASSERT_TRUE(pTaken->bHasPlanes);
+    EXPECT_EQ(pTaken->luma[7], 10);
+}
 } // namespace

@@ -36,7 +36,8 @@ inline const char* const kClipFlat = "Ostrevane/Video/pane/flat-2060c0-320x240.m
 
 // Serves a clip as a pane's feed in reads of at most 4096 bytes. It can hold
 // (a read waits until released), loops when asked, and ends its stream (reads return 0)
-// at its end, when ended, or once its pane is stopping.
+// at its end, when ended, or once the pane it watches is stopping; it does not hear the
+// pane's cancelling of its reads (a feed that runs on, or stays stuck, after a stop).
 class ClipFeeder : public IPaneFeed
 {
 public:
@@ -46,6 +47,8 @@ public:
     ClipFeeder& operator=(const ClipFeeder&) = delete;
 
     int ReadStream(BYTE* pBuffer, int nCapacity, DWORD* pdwEndOfFrame) override;
+    void CancelReads() override {}
+    void AllowReads() override {}
     const BYTE* Start() const { return m_clip.data(); }
 
     void WatchPane(CVideoWnd* pPane) { m_pPane = pPane; }

@@ -200,10 +200,13 @@ TEST_F(CAudioPlayTest, EveryBlockGivenIsFreed)
     EXPECT_EQ(player.GetRender().GetQueuedBlockCount(), 0);
     EXPECT_EQ(AllocationCounter::Live(), nBefore);
 
-    // After Close, and on a player that never had a decoder.
+    // After Close (which gives the queue's spare nodes back too), and on a player that never
+    // had a decoder.
     player.Close();
+    const long long nClosed = AllocationCounter::Live();
+    EXPECT_EQ(nClosed, nBefore - CKeList::kSpareLimit);
     Play(unit, 0);
-    EXPECT_EQ(AllocationCounter::Live(), nBefore);
+    EXPECT_EQ(AllocationCounter::Live(), nClosed);
     {
         CAudioPlay neverInitialised(nullptr, 0, nullptr);
         const long long nWithPlayer = AllocationCounter::Live();

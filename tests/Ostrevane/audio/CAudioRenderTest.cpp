@@ -791,23 +791,24 @@ TEST_F(CAudioRenderTest, ClosingAndDeletingWhilePlayingIsSafe)
 TEST_F(CAudioRenderTest, CloseFreesEveryBlockAndReleasesDirectSound)
 {
     Open();
-    // The list keeps up to 32 spare nodes: have them made before counting.
     std::vector<std::vector<BYTE>> blocks;
     for (int i = 0; i < 40; ++i)
         blocks.push_back(Pcm(1200, i)); // more than one pass takes
+    const long long nBefore = AllocationCounter::Live();
+    // The list keeps up to 32 spare nodes while it runs: a flush leaves them.
     for (const std::vector<BYTE>& block : blocks)
         Queue(block);
     m_render->Flush();
+    EXPECT_EQ(AllocationCounter::Live(), nBefore + CKeList::kSpareLimit);
     Buffer().ClearWrites();
 
-    const long long nBefore = AllocationCounter::Live();
     for (const std::vector<BYTE>& block : blocks)
         Queue(block);
     TickAt(0); // the first blocks go into the buffer
     m_render->Mute();
     EXPECT_GT(AllocationCounter::Live(), nBefore);
     m_render->Close();
-    EXPECT_EQ(AllocationCounter::Live(), nBefore) << "every block, its bytes, and the nodes beyond the spares";
+    EXPECT_EQ(AllocationCounter::Live(), nBefore) << "every block, its bytes, and every node, the spares too";
     EXPECT_EQ(m_render->GetQueuedBlockCount(), 0);
     EXPECT_EQ(m_render->GetState(), CAudioRender::StateNoBuffer);
     EXPECT_TRUE(m_render->IsVolumeOn());

@@ -150,3 +150,28 @@ TEST(CKeListTest, RemoveAllFreesTheListNodesButKeepsTheSpares)
     }
     EXPECT_EQ(AllocationCounter::Live(), nBefore);
 }
+
+TEST(CKeListTest, FreeSparesFreesTheSparesAndKeepsTheList)
+{
+    const long long nBefore = AllocationCounter::Live();
+    {
+        CKeList list;
+        for (int i = 0; i < 10; ++i)
+            list.AddTail(Item(i));
+        for (int i = 0; i < 7; ++i)
+            list.RemoveHead();
+        ASSERT_EQ(list.GetSpareCount(), 7);
+
+        list.FreeSpares();
+        EXPECT_EQ(list.GetSpareCount(), 0);
+        EXPECT_EQ(AllocationCounter::Live(), nBefore + 3) << "the three nodes of the list alone";
+        EXPECT_EQ(Contents(list), (std::vector<void*>{Item(7), Item(8), Item(9)}));
+        EXPECT_EQ(ContentsBackwards(list), (std::vector<void*>{Item(7), Item(8), Item(9)}));
+
+        list.AddTail(Item(10));
+        EXPECT_EQ(AllocationCounter::Live(), nBefore + 4) << "with no spare a node is allocated again";
+        list.FreeSpares(); // none: nothing changes
+        EXPECT_EQ(list.GetCount(), 4);
+    }
+    EXPECT_EQ(AllocationCounter::Live(), nBefore);
+}

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -347,6 +348,57 @@ TEST(SimStreamerTest, TwoSessionsOnOneAddressStreamAtOnceEachItsOwnCamera)
     for (const SimRequest& request : recorder.Requests())
         nOpenLive += request.code == 0x20001u ? 1 : 0;
     EXPECT_EQ(nOpenLive, 2);
+    recorder.Stop();
+}
+
+// A data link does not say whose it is: none streams before every waiting link's session has
+// asked for its stream, so no client gets records before it has read the stream's header.
+// A link whose client closes it before its start no longer holds the others.
+TEST(SimStreamerTest, NoDataLinkStreamsBeforeEveryWaitingSessionAskedForItsStream)
+{
+    WinSockScope winsock;
+    const SimScenario scenario = LiveScenario(4.0);
+    RecorderSimulator recorder;
+    ASSERT_TRUE(recorder.Start("127.0.10.23", scenario)) << recorder.ErrorText();
+
+    std::uint32_t code = 0, status = 0;
+    std::vector<std::uint8_t> payload;
+    auto open = [&](Client& control, Client& data, std::uint8_t camera) {
+        ASSERT_TRUE(control.Send(Request(0x20001, {camera})));
+        ASSERT_TRUE(control.ReceiveMessage(code, status, payload));
+        ASSERT_TRUE(data.Send(Request(0x7F0002, {0, 0, 0, 0})));
+        ASSERT_TRUE(data.ReceiveMessage(code, status, payload));
+        ASSERT_EQ(status, 1u);
+    };
+    auto start = [&](Client& control) {
+        ASSERT_TRUE(control.Send(Request(0x20006)));
+        ASSERT_TRUE(control.ReceiveMessage(code, status, payload));
+        ASSERT_EQ(code, 0xA0020006u);
+    };
+    auto streams = [&](Client& data) { return data.ReceiveMessage(code, status, payload) && code == 0x20102u; };
+
+    Client controlA("127.0.10.23", 8000), controlB("127.0.10.23", 8000);
+    Client dataA("127.0.10.23", 8001), dataB("127.0.10.23", 8001);
+    open(controlA, dataA, 0);
+    open(controlB, dataB, 2);
+    start(controlA);
+    // B has not asked: whichever link A's start would take might be B's.
+    EXPECT_FALSE(dataA.ReadableWithin(500));
+    EXPECT_FALSE(dataB.ReadableWithin(0));
+    EXPECT_EQ(recorder.Streamer().UnitsSent(), 0u);
+    start(controlB);
+    EXPECT_TRUE(streams(dataA));
+    EXPECT_TRUE(streams(dataB));
+
+    // C opens and closes again without a start; D's start then streams D's link.
+    Client controlC("127.0.10.23", 8000), controlD("127.0.10.23", 8000);
+    auto dataC = std::make_unique<Client>("127.0.10.23", 8001);
+    Client dataD("127.0.10.23", 8001);
+    open(controlC, *dataC, 1);
+    open(controlD, dataD, 3);
+    dataC.reset();
+    start(controlD);
+    EXPECT_TRUE(streams(dataD));
     recorder.Stop();
 }
 } // namespace

@@ -90,6 +90,15 @@ public:
         payload.resize(RecorderSim::ReadBig32(header + 8));
         return payload.empty() || RecorderSim::ReceiveAll(m_socket, payload.data(), payload.size());
     }
+    // True when a byte comes within dwMs (it is left to be read).
+    bool ReadableWithin(DWORD dwMs)
+    {
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(m_socket, &readable);
+        timeval wait = {long(dwMs / 1000), long(dwMs % 1000) * 1000};
+        return ::select(0, &readable, nullptr, nullptr, &wait) > 0;
+    }
     // True when the peer ends the connection (orderly or by reset) before any byte comes.
     bool PeerEnds()
     {
