@@ -228,7 +228,7 @@ public:
         strPath = strSnapshotPath.c_str();
         return !strSnapshotPath.empty();
     }
-    void EndPrompts() override
+    void EndPrompts(CWnd*) override
     {
         bEnded = TRUE;
         ++nEnds;
