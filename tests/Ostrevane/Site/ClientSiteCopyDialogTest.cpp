@@ -168,7 +168,6 @@ protected:
         FileTestSupport::TempFolder folder;
         TestSupport::RecordedClipOptions options;
         options.pszAddress = kClipAddress;
-        options.nUnits = 40;
         std::wstring path;
         std::string error;
         const std::wstring root(folder.Path().begin(), folder.Path().end());
@@ -281,16 +280,28 @@ TEST_F(ClientSiteCopyDialogTest, TheFlaggedFileAndAnotherAreCopiedAndPlay)
     EXPECT_FALSE(m_folder.Exists("Gate\\20240105\\11300003.yrb"));
     EXPECT_EQ(Requests(ControlRequestOpenPlayback), 2u);
 
-    // "Start Remote Copy" for each file, the progress after it, and the end.
+    // After the list: "Start Remote Copy" for a file (the site may take it in one go with the
+    // file's first progress, so it is not always seen on its own), the progress, and the end.
+    // Every text shown after the list is one of these, and the end comes last.
     const std::regex progress(R"(Remote Copy \d+ % \(\d+\.\dMB/\d+\.\dMB\))");
     const std::vector<std::string>& texts = statuses.Texts();
-    const auto firstStart = std::find(texts.begin(), texts.end(), "Start Remote Copy");
-    ASSERT_NE(firstStart, texts.end()) << statuses.Joined();
-    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Start Remote Copy"), 2) << statuses.Joined();
-    const auto firstProgress = std::find_if(texts.begin(), texts.end(),
-                                            [&](const std::string& t) { return std::regex_match(t, progress); });
-    ASSERT_NE(firstProgress, texts.end()) << statuses.Joined();
-    EXPECT_LT(firstStart, firstProgress) << statuses.Joined();
+    const auto listed = std::find(texts.begin(), texts.end(), "Retrieving File List...");
+    ASSERT_NE(listed, texts.end()) << statuses.Joined();
+    int nProgress = 0;
+    bool bStartBeforeProgress = true;
+    for (auto it = listed + 1; it != texts.end(); ++it)
+    {
+        if (std::regex_match(*it, progress))
+            ++nProgress;
+        else if (*it == "Start Remote Copy")
+            bStartBeforeProgress =
+                bStartBeforeProgress && (it + 1 != texts.end()) && std::regex_match(*(it + 1), progress);
+        else
+            EXPECT_TRUE(*it == "Buffering ..." || (*it == "Remote Copy Completed." && it + 1 == texts.end()))
+                << "\"" << *it << "\" in " << statuses.Joined();
+    }
+    EXPECT_GE(nProgress, 2) << statuses.Joined();
+    EXPECT_TRUE(bStartBeforeProgress) << statuses.Joined();
     EXPECT_EQ(texts.back(), "Remote Copy Completed.") << statuses.Joined();
     EXPECT_EQ(ReconnectsOf(*pSite), std::vector<LPARAM>{1});
     EXPECT_EQ(m_boxes.Count(), 0u);
@@ -317,14 +328,12 @@ TEST_F(ClientSiteCopyDialogTest, TheFlaggedFileAndAnotherAreCopiedAndPlay)
 struct CopyEnding
 {
     const char* scenario;
-    size_t nFileBytes;      // what the copied file holds
-    const char* pszStatus;  // the pane's last status
+    size_t nFileBytes;     // what the copied file holds
+    const char* pszStatus; // the pane's last status
 };
 
-class ClientSiteCopyDialogEndingTest : public ClientSiteCopyDialogTest,
-                                       public ::testing::WithParamInterface<CopyEnding>
-{
-};
+class ClientSiteCopyDialogEndingTest : public ClientSiteCopyDialogTest, public ::testing::WithParamInterface<CopyEnding>
+{};
 
 TEST_P(ClientSiteCopyDialogEndingTest, EndsTheSessionAsItMust)
 {
@@ -345,17 +354,16 @@ TEST_P(ClientSiteCopyDialogEndingTest, EndsTheSessionAsItMust)
     EXPECT_EQ(Requests(ControlRequestOpenPlayback), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Variants, ClientSiteCopyDialogEndingTest,
-    ::testing::Values(CopyEnding{"copy-more", 10700, "Remote Copy Completed."},
-                      CopyEnding{"copy-few", 7000, "Connection Closed"},
-                      CopyEnding{"copy-zero", 0, "Remote Copy Completed."},
-                      CopyEnding{"copy-runt", 0, "Connection Closed"}),
-    [](const ::testing::TestParamInfo<CopyEnding>& info) {
-        std::string name = info.param.scenario;
-        std::replace(name.begin(), name.end(), '-', '_');
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Variants, ClientSiteCopyDialogEndingTest,
+                         ::testing::Values(CopyEnding{"copy-more", 10700, "Remote Copy Completed."},
+                                           CopyEnding{"copy-few", 7000, "Connection Closed"},
+                                           CopyEnding{"copy-zero", 0, "Remote Copy Completed."},
+                                           CopyEnding{"copy-runt", 0, "Connection Closed"}),
+                         [](const ::testing::TestParamInfo<CopyEnding>& info) {
+                             std::string name = info.param.scenario;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 // Cancel in the list, and the session closed while the list is up: nothing is asked of the
 // recorder after the list, nothing is written and no folder is made.
@@ -390,8 +398,8 @@ TEST_F(ClientSiteCopyDialogTest, CancelOrACloseCopiesNothing)
         ASSERT_TRUE(pSite->OpenSession(CopyRecord(), "", FALSE, 0, 0, OPEN_KIND_PLAIN));
         if (c.bCloseSession)
         {
-            ASSERT_TRUE(Pump([&] { return driver.RanAllSteps() && !::FindWindowA("#32770", "Remote Copy"); },
-                             kCopyBoundMs));
+            ASSERT_TRUE(
+                Pump([&] { return driver.RanAllSteps() && !::FindWindowA("#32770", "Remote Copy"); }, kCopyBoundMs));
             pSite->StopSession(TRUE, TRUE, TRUE);
         }
         else
@@ -408,5 +416,5 @@ TEST_F(ClientSiteCopyDialogTest, CancelOrACloseCopiesNothing)
     }
 }
 
-}  // namespace
-}  // namespace SiteEndToEnd
+} // namespace
+} // namespace SiteEndToEnd
