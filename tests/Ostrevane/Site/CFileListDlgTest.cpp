@@ -12,6 +12,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -367,9 +368,12 @@ TEST_F(FileListDialog, AFolderOnAMissingDriveEmptiesTheFreeSpace)
         .Click(IDCANCEL);
     EXPECT_EQ(list.DoModal(), IDCANCEL);
     EXPECT_TRUE(driver.RanAllSteps());
-    EXPECT_FALSE(shownFirst.empty());
+    // Whole megabytes, at least two digits (other programs write to the disk meanwhile, so
+    // the figure itself may move).
+    const std::regex figure(R"(\d{2,} MB)");
+    EXPECT_TRUE(std::regex_match(shownFirst, figure)) << shownFirst;
     EXPECT_EQ(shownAfter, "") << "the previous folder's figure stayed";
-    EXPECT_EQ(shownBack, shownFirst);
+    EXPECT_TRUE(std::regex_match(shownBack, figure)) << shownBack;
 }
 
 TEST_F(FileListDialog, EscapeAndTheCloseBoxCancel)
