@@ -731,6 +731,17 @@ TEST_F(RemoteCopyTest, TheSiteNameBecomesASafeFolder)
     EXPECT_EQ(m_prompts.lastChoiceDescription.substr(0, 4), "__  ");
 }
 
+// Sizes of 2 GiB and more are listed as they are, not as negative numbers, and the copy
+// expects the same value: the progress counts against 3,000,000,000 bytes.
+TEST_F(RemoteCopyTest, SizesOfTwoGigabytesAndMoreAreListedAndExpectedUnsigned)
+{
+    OpenWithList({{101500, false, 3000000000u}, {113000, true, 4294967295u}, {120005, false, 2147483647u}}, {0});
+    EXPECT_EQ(m_prompts.choiceSizes, (std::vector<std::string>{"3000000000", "4294967295", "2147483647"}));
+    Deliver(OpenReply(StreamBytes(40, 1)));
+    Deliver(StreamMessage(ControlMessageStream2, StreamBytes(1048576, 2)));
+    EXPECT_EQ(m_pane.Status(), "Remote Copy 0 % (1.0MB/2861.0MB)");
+}
+
 // ---- The stream password ----
 
 TEST_F(ClientSiteTest, AWrongPasswordSaysSoPausesAndEndsTheSession)
