@@ -15,6 +15,18 @@
 #define IDC_FILE_PASSWORD_EDIT 1410
 #define IDC_FILE_PASSWORD_NOTICE 1437
 #define IDC_FILE_PASSWORD_REMEMBER 1438
+// The remote-copy file list: the description line, the files (columns "File Time" and
+// "File Size"), select all, the target folder with browse, its free space, the selected size
+// and the time-out notice.
+#define IDD_FILE_LIST 356
+#define IDC_FILE_LIST_DESCRIPTION 1426
+#define IDC_FILE_LIST_FILES 1427
+#define IDC_FILE_LIST_FOLDER 1428
+#define IDC_FILE_LIST_FREE_SPACE 1409
+#define IDC_FILE_LIST_SELECTED_SIZE 1439
+#define IDC_FILE_LIST_NOTICE 1442
+#define IDC_FILE_LIST_BROWSE 1143
+#define IDC_FILE_LIST_SELECT_ALL 1144
 // The time-out notice of dialogs that run while a recorder waits: "A" becomes the minutes,
 // "B" the deadline (no other capital A or B in the text).
 #define IDS_RECEIVE_TIMEOUT_NOTICE 0xE80C // 59404

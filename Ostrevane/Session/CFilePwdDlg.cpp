@@ -12,12 +12,26 @@ END_MESSAGE_MAP()
 CFilePwdDlg::CFilePwdDlg(CWnd* pParent)
     : CDialog(IDD_FILE_PASSWORD, pParent), m_bRemember(0), m_nTimer(0), m_nTimeOutMinutes(kDefaultReceiveTimeOut)
 {
+    PromptTimeFormat();
+}
+
+const CString& CFilePwdDlg::PromptTimeFormat()
+{
     if (g_strPromptTimeFormat.IsEmpty())
     {
         char szFormat[81] = {};
         if (::GetLocaleInfoA(LOCALE_SYSTEM_DEFAULT, LOCALE_STIMEFORMAT, szFormat, 80) > 0)
             g_strPromptTimeFormat = DoubleHourLetters(szFormat);
     }
+    return g_strPromptTimeFormat;
+}
+
+CString CFilePwdDlg::FormatTimeOfDay(const SYSTEMTIME& time, const CString& strFormat)
+{
+    char szTime[80] = {};
+    ::GetTimeFormatA(LOCALE_SYSTEM_DEFAULT, 0, &time, strFormat.IsEmpty() ? NULL : strFormat.GetString(), szTime,
+                     int(sizeof szTime));
+    return szTime;
 }
 
 CString CFilePwdDlg::DoubleHourLetters(const CString& strFormat)
@@ -25,33 +39,6 @@ CString CFilePwdDlg::DoubleHourLetters(const CString& strFormat)
     CString strDoubled = strFormat;
     strDoubled.Replace("h", "hh");
     return strDoubled;
-}
-
-SYSTEMTIME CFilePwdDlg::Deadline(const SYSTEMTIME& now, int nMinutes)
-{
-    // now + n minutes - 5 seconds = now + (n - 1) minutes + 55 seconds.
-    SYSTEMTIME deadline = now;
-    unsigned nSeconds = now.wSecond + 55u;
-    unsigned nMinute = now.wMinute + unsigned(nMinutes - 1) + nSeconds / 60;
-    nSeconds %= 60;
-    const unsigned nHour = (now.wHour + nMinute / 60) % 24;
-    nMinute %= 60;
-    deadline.wSecond = WORD(nSeconds);
-    deadline.wMinute = WORD(nMinute);
-    deadline.wHour = WORD(nHour);
-    deadline.wMilliseconds = 0;
-    return deadline;
-}
-
-CString CFilePwdDlg::BuildNotice(const CString& strTemplate, int nMinutes, const CString& strDeadline)
-{
-    CString strMinutes;
-    strMinutes.Format("%d", nMinutes);
-    CString strNotice = strTemplate;
-    // "A" first: the deadline may hold "AM".
-    strNotice.Replace("A", strMinutes);
-    strNotice.Replace("B", strDeadline);
-    return strNotice;
 }
 
 BOOL CFilePwdDlg::OnInitDialog()
@@ -70,14 +57,11 @@ BOOL CFilePwdDlg::OnInitDialog()
 
     SYSTEMTIME now;
     ::GetLocalTime(&now);
-    const SYSTEMTIME deadline = Deadline(now, m_nTimeOutMinutes);
-    char szDeadline[80] = {};
-    ::GetTimeFormatA(LOCALE_SYSTEM_DEFAULT, 0, &deadline,
-                     g_strPromptTimeFormat.IsEmpty() ? NULL : g_strPromptTimeFormat.GetString(), szDeadline,
-                     int(sizeof szDeadline));
     CString strTemplate;
     strTemplate.LoadString(IDS_RECEIVE_TIMEOUT_NOTICE);
-    m_strNotice = BuildNotice(strTemplate, m_nTimeOutMinutes, szDeadline);
+    m_strNotice = TimeOutNotice::Build(strTemplate, m_nTimeOutMinutes, now, [](const SYSTEMTIME& deadline) {
+        return FormatTimeOfDay(deadline, g_strPromptTimeFormat);
+    });
 
     if (CWnd* pRemember = GetDlgItem(IDC_FILE_PASSWORD_REMEMBER))
         pRemember->ShowWindow(SW_HIDE);

@@ -11,6 +11,7 @@
 
 #include "CDialog.h"
 #include "CString.h"
+#include "TimeOutNotice.h"
 
 // The system's time format with every "h" doubled, shared by all prompts; filled by the
 // first prompt constructed while it is empty.
@@ -26,17 +27,25 @@ public:
 
     void SetSiteText(LPCTSTR pszText) { m_strTitleText = pszText; }
     // The recorder's receive time-out in minutes ("Receive TimeOut"); below 1 counts as 1.
-    void SetReceiveTimeOut(int nMinutes) { m_nTimeOutMinutes = nMinutes < 1 ? 1 : nMinutes; }
+    void SetReceiveTimeOut(int nMinutes) { m_nTimeOutMinutes = TimeOutNotice::Minutes(nMinutes); }
     int GetReceiveTimeOut() const { return m_nTimeOutMinutes; }
     // Ends a running prompt as cancelled (the session closed, or the time-out came).
     void EndPrompt();
 
     // The time format with each "h" doubled.
     static CString DoubleHourLetters(const CString& strFormat);
+    // The prompts' time format (g_strPromptTimeFormat), filled first when it is empty.
+    static const CString& PromptTimeFormat();
+    // A time of day in the system default locale's time format given (the system's own
+    // when the format is empty).
+    static CString FormatTimeOfDay(const SYSTEMTIME& time, const CString& strFormat);
     // Local time now plus nMinutes less 5 seconds, hours taken modulo 24.
-    static SYSTEMTIME Deadline(const SYSTEMTIME& now, int nMinutes);
+    static SYSTEMTIME Deadline(const SYSTEMTIME& now, int nMinutes) { return TimeOutNotice::Deadline(now, nMinutes); }
     // The notice: string 59404 with "A" the minutes and "B" the deadline text.
-    static CString BuildNotice(const CString& strTemplate, int nMinutes, const CString& strDeadline);
+    static CString BuildNotice(const CString& strTemplate, int nMinutes, const CString& strDeadline)
+    {
+        return TimeOutNotice::Fill(strTemplate, nMinutes, strDeadline);
+    }
 
     CString m_strPassword;
     CString m_strNotice;

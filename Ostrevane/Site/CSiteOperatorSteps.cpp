@@ -34,7 +34,7 @@ void CSiteOperatorSteps::ShowMessage(LPCTSTR pszText, UINT nType)
 void CSiteOperatorSteps::EndOpenQuestion()
 {
     if (m_bPromptOpen)
-        Prompts().EndPrompts();
+        Prompts().EndPrompts(&m_parts.messenger.SiteWindow());
 }
 
 void CSiteOperatorSteps::EndWithClose()
@@ -112,7 +112,6 @@ CSiteOperatorSteps::PromptOutcome CSiteOperatorSteps::PromptStreamPassword(LONG 
 void CSiteOperatorSteps::RunFileListStep()
 {
     const LONG nGeneration = m_parts.session.Generation();
-    const OptionSettings* pOptions = m_parts.session.Options();
     CFileListManager& files = m_parts.fileList;
     FileChoiceRequest request;
     CString strChannelWord;
@@ -121,7 +120,6 @@ void CSiteOperatorSteps::RunFileListStep()
                                                               m_parts.session.Playback().byChannel, files.GetDate());
     request.pNames = &files.GetNames();
     request.pSizes = &files.GetSizes();
-    request.strDefaultFolder = pOptions ? pOptions->strPlaybackFolder : CString();
     FileChoiceAnswer answer;
     m_bPromptOpen = TRUE;
     const BOOL bChosen = Prompts().ChooseRemoteCopyFiles(&m_parts.messenger.SiteWindow(), request, answer);

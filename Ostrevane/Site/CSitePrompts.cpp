@@ -2,18 +2,37 @@
 
 #include "AfxGlobals.h"
 #include "CFileDialog.h"
+#include "CFileListDlg.h"
 #include "CFilePwdDlg.h"
 #include "ResourceIds.h"
+
+// Keeps a dialog in the running list for the time it runs.
+class CSitePrompts::Running
+{
+public:
+    Running(std::vector<RunningPrompt>& running, const RunningPrompt& prompt)
+        : m_running(running)
+    {
+        m_running.push_back(prompt);
+    }
+    ~Running() { m_running.pop_back(); }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+private:
+    std::vector<RunningPrompt>& m_running;
+};
 
 BOOL CSitePrompts::AskStreamPassword(CWnd* pOwner, const PasswordPromptRequest& request, PasswordPromptAnswer& answer)
 {
     CFilePwdDlg prompt(pOwner);
     prompt.SetSiteText(request.strCaption);
     prompt.SetReceiveTimeOut(request.nReceiveTimeOutMinutes);
-    CFilePwdDlg* pOuter = m_pPasswordPrompt;
-    m_pPasswordPrompt = &prompt;
-    const INT_PTR nResult = prompt.DoModal();
-    m_pPasswordPrompt = pOuter;
+    INT_PTR nResult = IDCANCEL;
+    {
+        const Running running(m_running, RunningPrompt{pOwner, &prompt, nullptr});
+        nResult = prompt.DoModal();
+    }
     if (nResult != IDOK)
         return FALSE;
     answer.strPassword = prompt.m_strPassword;
@@ -21,11 +40,22 @@ BOOL CSitePrompts::AskStreamPassword(CWnd* pOwner, const PasswordPromptRequest& 
     return TRUE;
 }
 
-BOOL CSitePrompts::ChooseRemoteCopyFiles(CWnd* /*pOwner*/, const FileChoiceRequest& /*request*/,
-                                         FileChoiceAnswer& /*answer*/)
+BOOL CSitePrompts::ChooseRemoteCopyFiles(CWnd* pOwner, const FileChoiceRequest& request, FileChoiceAnswer& answer)
 {
-    // No file-list dialog in this program yet: the copy ends at the list.
-    return FALSE;
+    if (!request.pNames || !request.pSizes)
+        return FALSE;
+    // No parent: the list stands on its own while the view goes on.
+    CFileListDlg list(NULL, request.strDescription, *request.pNames, *request.pSizes, CFilePwdDlg::PromptTimeFormat());
+    INT_PTR nResult = IDCANCEL;
+    {
+        const Running running(m_running, RunningPrompt{pOwner, nullptr, &list});
+        nResult = list.DoModal();
+    }
+    if (nResult != IDOK)
+        return FALSE;
+    answer.strFolder = list.GetFolder();
+    answer.selection.Copy(list.GetSelection());
+    return TRUE;
 }
 
 BOOL CSitePrompts::ConfirmZoomedSnapshot(CWnd* pOwner)
@@ -45,10 +75,17 @@ BOOL CSitePrompts::ChooseSnapshotPath(CWnd* pOwner, const SnapshotSaveRequest& r
     return TRUE;
 }
 
-void CSitePrompts::EndPrompts()
+void CSitePrompts::EndPrompts(CWnd* pOwner)
 {
-    if (m_pPasswordPrompt)
-        m_pPasswordPrompt->EndPrompt();
+    for (const RunningPrompt& prompt : m_running)
+    {
+        if (prompt.pOwner != pOwner)
+            continue;
+        if (prompt.pPassword)
+            prompt.pPassword->EndPrompt();
+        if (prompt.pFileList)
+            prompt.pFileList->EndList();
+    }
 }
 
 void CSitePrompts::ShowMessage(CWnd* /*pOwner*/, LPCTSTR pszText, UINT nType)

@@ -3,6 +3,7 @@
 #include "CFileListManager.h"
 #include "CSingleLock.h"
 #include "CSiteCommands.h"
+#include "FileListTexts.h"
 #include "OptionSettings.h"
 #include "RemoteCopyNames.h"
 #include "SessionRecord.h"
@@ -752,10 +753,8 @@ void CStreamIntake::HandleRemoteCopyReply(const ParsedMessage& message)
             m_files.SetDate(pEntries[0].dwDate);
             for (int i = 0; i < nCount; ++i)
             {
-                CString strSize;
-                strSize.Format("%d", int(pEntries[i].dwSize));
                 m_files.AddEntry(RemoteCopyNames::EntryName(pEntries[i].dwStartTime, pEntries[i].byFirst != 0),
-                                 strSize);
+                                 FileListTexts::SizeText(pEntries[i].dwSize));
             }
             m_host.PostSiteEvent(SiteEvent::Value(SiteEvent::Kind::FileList, UINT(nCount)));
             break;

@@ -2,12 +2,11 @@
 // ISiteOperatorPrompts: everything a site asks the operator. Each question runs modally on
 // the main thread and may outlive the session it was asked for: the site passes the
 // session's generation and acts on the answer only while that session is still its own.
-// EndPrompts ends a question that is open (the session closes); its answer is then a
-// cancel.
+// EndPrompts ends the questions open for one owner (its session closes); their answers are
+// then a cancel.
 //
 // The program's form shows the stream password prompt (CFilePwdDlg), the save-file dialog
-// of a snapshot and, once the file-list dialog exists, the remote-copy file choice; tests
-// script the answers.
+// of a snapshot and the remote-copy file list (CFileListDlg); tests script the answers.
 
 #include "CNamedArrays.h"
 #include "CString.h"
@@ -32,7 +31,6 @@ struct FileChoiceRequest
     CString strDescription;       // the description line of the list
     const CStringArray* pNames = nullptr;  // entry texts ("HH : MM : SS", "(D)" when flagged)
     const CStringArray* pSizes = nullptr;  // size texts
-    CString strDefaultFolder;     // "VODFolder"
 };
 
 struct FileChoiceAnswer
@@ -60,8 +58,8 @@ public:
     virtual BOOL ConfirmZoomedSnapshot(CWnd* pOwner) = 0;
     // The path of a snapshot; FALSE when cancelled.
     virtual BOOL ChooseSnapshotPath(CWnd* pOwner, const SnapshotSaveRequest& request, CString& strPath) = 0;
-    // Ends an open question (the session closed): it answers as cancelled.
-    virtual void EndPrompts() = 0;
+    // Ends the open questions asked for pOwner (its session closed): they answer as cancelled.
+    virtual void EndPrompts(CWnd* pOwner) = 0;
     // A message box (text and MB_ type as the site's events carry them), on the site's
     // thread: the one place a session raises a box.
     virtual void ShowMessage(CWnd* pOwner, LPCTSTR pszText, UINT nType) = 0;

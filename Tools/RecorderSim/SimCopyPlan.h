@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace RecorderSim
 {
@@ -24,5 +25,8 @@ struct SimCopyPlan
     std::size_t missingBytes = 0;        // TooFewThenClose
     bool interleave = false;             // after each file's first stream message: a notification and
                                          // a keep-alive reply on the data link
+    // When set, every file's bytes begin with these (a recorded stream file, so that a copy
+    // plays); past their end the made bytes follow. Empty: made bytes only.
+    std::vector<std::uint8_t> fileBytes;
 };
 } // namespace RecorderSim

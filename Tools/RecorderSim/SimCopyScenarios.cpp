@@ -6,7 +6,7 @@ namespace RecorderSim
 {
 namespace
 {
-const std::uint32_t kCopyDay = 20240601;
+const std::uint32_t kCopyDay = 20240105;
 
 SimScenario CopyRow(const char* name, const char* description, const std::vector<SimFile>& files)
 {
@@ -30,7 +30,7 @@ SimFile File(std::uint32_t startTime, bool flagged, std::uint32_t size)
 void AddRemoteCopyScenarios(std::vector<SimScenario>& table)
 {
     SimScenario row = CopyRow("copy",
-                              "list three files of 2024-06-01 (the third flagged) and serve each chosen one to its "
+                              "list three files of 2024-01-05 (the third flagged) and serve each chosen one to its "
                               "listed size, a notification and a keep-alive reply amid each",
                               {File(101500, false, 23456), File(113000, false, 15000), File(120005, true, 17321)});
     row.copy.interleave = true;

@@ -87,6 +87,8 @@ std::vector<std::uint8_t> SimCopyServer::ServedBytes(const SimCopyPlan& plan, co
         state = state * 1103515245u + 12345u;
         byte = std::uint8_t(state >> 16);
     }
+    const std::size_t nGiven = std::min(plan.fileBytes.size(), bytes.size());
+    std::copy(plan.fileBytes.begin(), plan.fileBytes.begin() + std::ptrdiff_t(nGiven), bytes.begin());
     return bytes;
 }
 

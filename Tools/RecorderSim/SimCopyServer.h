@@ -6,8 +6,8 @@
 // of the file as stream messages 0x20102 (one channel byte, then file bytes), up to the
 // size the plan's ending gives; the client asks for the next file itself.
 //
-// A file's bytes are made from its start time (ServedBytes), so a test knows exactly what
-// a copied file must hold.
+// A file's bytes are made from its start time, or begin with the plan's file bytes
+// (ServedBytes), so a test knows exactly what a copied file must hold.
 
 #include "SimCopyPlan.h"
 #include "SimRecorderProfile.h"

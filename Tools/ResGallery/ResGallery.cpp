@@ -324,6 +324,60 @@ void FillGroupPage(HMODULE hLibrary, HWND hDialog)
         ShowButtonFace(hLibrary, hDialog, button.id, button.face, NULL, false);
 }
 
+// The remote-copy file list as a site shows it: the description line, the two columns, three
+// files of a day (the last flagged by the recorder), two of them chosen, a target folder, its
+// free space, the selected size and the notice.
+void FillFileList(HMODULE hLibrary, HWND hDialog)
+{
+    HWND hList = ::GetDlgItem(hDialog, IDC_FILE_LIST_FILES);
+    ListView_SetExtendedListViewStyle(hList, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+    const struct
+    {
+        const char* heading;
+        int width;
+        int format;
+    } columns[] = {{"File Time", 100, LVCFMT_LEFT}, {"File Size", 90, LVCFMT_RIGHT}};
+    for (int i = 0; i < 2; ++i)
+    {
+        LVCOLUMNA column = {};
+        column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
+        column.fmt = columns[i].format;
+        column.cx = columns[i].width;
+        column.pszText = const_cast<char*>(columns[i].heading);
+        ::SendMessageA(hList, LVM_INSERTCOLUMNA, i, reinterpret_cast<LPARAM>(&column));
+    }
+    const char* rows[][2] = {{"10 : 15 : 00", "23456789"}, {"11 : 30 : 00", "15000000"}, {"12 : 00 : 05(D)", "17321000"}};
+    for (int r = 0; r < 3; ++r)
+    {
+        LVITEMA item = {};
+        item.mask = LVIF_TEXT;
+        item.iItem = r;
+        item.pszText = const_cast<char*>(rows[r][0]);
+        ::SendMessageA(hList, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+        LVITEMA sub = {};
+        sub.iSubItem = 1;
+        sub.pszText = const_cast<char*>(rows[r][1]);
+        ::SendMessageA(hList, LVM_SETITEMTEXTA, r, reinterpret_cast<LPARAM>(&sub));
+    }
+    ListView_SetItemState(hList, 0, LVIS_SELECTED, LVIS_SELECTED);
+    ListView_SetItemState(hList, 2, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    char channelWord[32] = {};
+    if (::LoadStringA(hLibrary, IDS_SITE_COLUMN_CHANNELS, channelWord, sizeof channelWord) == 0)
+        Fail("string " + std::to_string(IDS_SITE_COLUMN_CHANNELS) + " is missing");
+    const std::string description = std::string("Gate  ") + channelWord + " 4  (2024/01/05)";
+    ::SetDlgItemTextA(hDialog, IDC_FILE_LIST_DESCRIPTION, description.c_str());
+    ::SetDlgItemTextA(hDialog, IDC_FILE_LIST_FOLDER, "C:\\Copies");
+    ::SetDlgItemTextA(hDialog, IDC_FILE_LIST_FREE_SPACE, "20480 MB");
+    ::SetDlgItemTextA(hDialog, IDC_FILE_LIST_SELECTED_SIZE, "38.89 MB");
+    char notice[128] = {};
+    if (::LoadStringA(hLibrary, IDS_RECEIVE_TIMEOUT_NOTICE, notice, sizeof notice) == 0)
+        Fail("string " + std::to_string(IDS_RECEIVE_TIMEOUT_NOTICE) + " is missing");
+    std::string text = notice;
+    text.replace(text.find('A'), 1, "5");
+    text.replace(text.find('B'), 1, "14:04:55");
+    ::SetDlgItemTextA(hDialog, IDC_FILE_LIST_NOTICE, text.c_str());
+}
+
 void ShowDialogs(HMODULE hLibrary, const std::string& folder)
 {
     for (unsigned id : IdsOf(hLibrary, RT_DIALOG))
@@ -343,6 +397,8 @@ void ShowDialogs(HMODULE hLibrary, const std::string& folder)
             FillEventList(hLibrary, hDialog);
         if (id == IDD_OPEN_GROUP)
             FillGroupPage(hLibrary, hDialog);
+        if (id == IDD_FILE_LIST)
+            FillFileList(hLibrary, hDialog);
         HWND hShown = hDialog;
         if (hHost != NULL)
         {

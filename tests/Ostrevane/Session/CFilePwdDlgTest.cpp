@@ -49,8 +49,8 @@ TEST(FilePasswordPrompt, OkGivesTheTypedPasswordAndRemembers)
     EXPECT_FALSE(bBoxVisible);
     EXPECT_EQ(prompt.m_nTimer, 0u);
     // "A" became the minutes and "B" a time; nothing of the placeholders is left.
-    EXPECT_EQ(notice.rfind("This prompt closes itself in 3 minute(s), at ", 0), 0u) << notice;
-    EXPECT_GT(notice.size(), std::string("This prompt closes itself in 3 minute(s), at .").size()) << notice;
+    EXPECT_EQ(notice.rfind("The recorder waits for your answer for 3 minute(s), until ", 0), 0u) << notice;
+    EXPECT_GT(notice.size(), std::string("The recorder waits for your answer for 3 minute(s), until .").size()) << notice;
     EXPECT_EQ(notice.find('B'), std::string::npos) << notice;
 }
 

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstring>
 #include <future>
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -729,6 +730,38 @@ TEST_F(RemoteCopyTest, TheSiteNameBecomesASafeFolder)
     Deliver(OpenReply(StreamBytes(4, 1)));
     EXPECT_EQ(m_folder.ReadFile("__\\20240105\\08000002.yrb").size(), 4u);
     EXPECT_EQ(m_prompts.lastChoiceDescription.substr(0, 4), "__  ");
+}
+
+// Every status the pane is given, in order: the list, then for each file "Start Remote Copy"
+// and its progress, and the end. ("Buffering ..." of each open request is left aside: the
+// next file's request may show it before the last progress of the file before.)
+TEST_F(RemoteCopyTest, StatusTextsRunFromStartThroughProgressToCompleted)
+{
+    OpenWithList({{101500, false, 3000}, {120005, true, 1000}}, {0, 1});
+    Deliver(OpenReply(StreamBytes(1000, 1)));
+    Deliver(StreamMessage(ControlMessageStream2, StreamBytes(2000, 2)));
+    Deliver(OpenReply(StreamBytes(400, 3)));
+    Deliver(StreamMessage(ControlMessageStream1, StreamBytes(600, 4)));
+    std::vector<std::string> history = m_pane.StatusHistory();
+    const auto listed = std::find(history.begin(), history.end(), "Retrieving File List...");
+    ASSERT_NE(listed, history.end());
+    history.erase(history.begin(), listed + 1);
+    history.erase(std::remove(history.begin(), history.end(), "Buffering ..."), history.end());
+    EXPECT_EQ(history, (std::vector<std::string>{"Start Remote Copy", "Remote Copy 33 % (0.0MB/0.0MB)",
+                                                 "Remote Copy 100 % (0.0MB/0.0MB)", "Start Remote Copy",
+                                                 "Remote Copy 40 % (0.0MB/0.0MB)", "Remote Copy 100 % (0.0MB/0.0MB)",
+                                                 "Remote Copy Completed."}));
+}
+
+// Sizes of 2 GiB and more are listed as they are, not as negative numbers, and the copy
+// expects the same value: the progress counts against 3,000,000,000 bytes.
+TEST_F(RemoteCopyTest, SizesOfTwoGigabytesAndMoreAreListedAndExpectedUnsigned)
+{
+    OpenWithList({{101500, false, 3000000000u}, {113000, true, 4294967295u}, {120005, false, 2147483647u}}, {0});
+    EXPECT_EQ(m_prompts.choiceSizes, (std::vector<std::string>{"3000000000", "4294967295", "2147483647"}));
+    Deliver(OpenReply(StreamBytes(40, 1)));
+    Deliver(StreamMessage(ControlMessageStream2, StreamBytes(1048576, 2)));
+    EXPECT_EQ(m_pane.Status(), "Remote Copy 0 % (1.0MB/2861.0MB)");
 }
 
 // ---- The stream password ----

@@ -33,20 +33,20 @@ protected:
         m_prompts.strFolder = m_folder.Path();
     }
 
-    // Opens a copy of channel 3 of 2024-06-01 from "Gate" and pumps until the session ended
+    // Opens a copy of channel 3 of 2024-01-05 from "Gate" and pumps until the session ended
     // (its source is gone after the site handled its own reconnect message).
     void CopyAndWaitForTheEnd(CClientSite& site)
     {
         SessionRecord record = Record(SESSION_REMOTE_COPY, kAddress, "Gate", 3);
         record.startTime.wYear = 2024;
-        record.startTime.wMonth = 6;
-        record.startTime.wDay = 1;
+        record.startTime.wMonth = 1;
+        record.startTime.wDay = 5;
         ASSERT_TRUE(site.OpenSession(record, "", FALSE, 0, 0, OPEN_KIND_PLAIN));
         ASSERT_TRUE(Pump([&] { return !ReconnectsOf(site).empty() && !site.Session().HasSource(); }, 60000))
             << "status \"" << LPCTSTR(site.Display().Pane()->GetStatusText()) << "\"";
     }
 
-    std::string Copied(const std::string& name) const { return m_folder.ReadFile("Gate\\20240601\\" + name); }
+    std::string Copied(const std::string& name) const { return m_folder.ReadFile("Gate\\20240105\\" + name); }
 
     std::string Served(const SimFile& file) const
     {
@@ -111,7 +111,7 @@ TEST_F(ClientSiteRemoteCopyTest, TwoOfThreeListedFilesAreCopiedByteForByte)
     EXPECT_TRUE(first == Served(files[0])) << "10150002.yrb differs from what the recorder served";
     EXPECT_EQ(third.size(), files[2].size);
     EXPECT_TRUE(third == Served(files[2])) << "12000502D.yrb differs from what the recorder served";
-    EXPECT_FALSE(m_folder.Exists("Gate\\20240601\\11300002.yrb"));
+    EXPECT_FALSE(m_folder.Exists("Gate\\20240105\\11300002.yrb"));
 
     EXPECT_EQ(std::string(LPCTSTR(pSite->Display().Pane()->GetStatusText())), "Remote Copy Completed.");
     EXPECT_EQ(ReconnectsOf(*pSite), std::vector<LPARAM>{1});

@@ -203,6 +203,9 @@ public:
         if (request.pNames)
             for (INT_PTR i = 0; i < request.pNames->GetSize(); ++i)
                 choiceNames.push_back(LPCTSTR(request.pNames->GetAt(i)));
+        if (request.pSizes)
+            for (INT_PTR i = 0; i < request.pSizes->GetSize(); ++i)
+                choiceSizes.push_back(LPCTSTR(request.pSizes->GetAt(i)));
         bEnded = FALSE;
         if (onAsk)
             onAsk();
@@ -228,7 +231,7 @@ public:
         strPath = strSnapshotPath.c_str();
         return !strSnapshotPath.empty();
     }
-    void EndPrompts() override
+    void EndPrompts(CWnd*) override
     {
         bEnded = TRUE;
         ++nEnds;
@@ -277,6 +280,7 @@ public:
     PasswordPromptRequest lastPasswordRequest;
     std::string lastChoiceDescription;
     std::vector<std::string> choiceNames;
+    std::vector<std::string> choiceSizes;
 };
 
 // A hidden window that stands for the view and records every message posted to it.
