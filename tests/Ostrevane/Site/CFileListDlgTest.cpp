@@ -293,11 +293,15 @@ TEST_F(FileListDialog, OkFollowsTheFolderAndTheChosenFiles)
         EXPECT_EQ(nResult, c.bClosed ? IDOK : IDCANCEL);
         EXPECT_EQ(bClosed, c.bClosed);
         if (!c.bClosed)
+        {
             EXPECT_EQ(bOk, c.bOk);
+        }
         EXPECT_EQ(selected, c.pszSelected);
         EXPECT_EQ(!freeSpace.empty(), c.bFreeSpace) << freeSpace;
         if (!freeSpace.empty())
+        {
             EXPECT_EQ(freeSpace.substr(freeSpace.size() - 3), " MB") << freeSpace;
+        }
         if (c.bClosed)
         {
             EXPECT_STREQ(list.GetFolder().GetString(), folder.c_str());
