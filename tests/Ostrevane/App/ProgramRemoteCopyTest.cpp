@@ -88,8 +88,8 @@ private:
 const SIZE_T kTextOffset = 256;
 const SIZE_T kTextSize = 256;
 
-// The first column of every row of a list view of another process.
-std::vector<std::string> ListRows(DWORD dwProcessId, HWND hList)
+// One column of every row of a list view of another process.
+std::vector<std::string> ListColumn(DWORD dwProcessId, HWND hList, int nColumn)
 {
     std::vector<std::string> rows;
     RemoteBlock block(dwProcessId, kTextOffset + kTextSize);
@@ -99,7 +99,7 @@ std::vector<std::string> ListRows(DWORD dwProcessId, HWND hList)
     for (int nRow = 0; nRow < nCount; ++nRow)
     {
         LVITEMA item{};
-        item.iSubItem = 0;
+        item.iSubItem = nColumn;
         item.pszText = reinterpret_cast<LPSTR>(block.At(kTextOffset));
         item.cchTextMax = kTextSize;
         block.Write(0, &item, sizeof item);
@@ -297,7 +297,7 @@ TEST_F(ProgramRemoteCopyTest, TheFlaggedFileAndAnotherAreCopiedFromTheOpenSheetA
     HWND hLive = PageWith(hSheet, IDC_OPEN_SITE_LIST);
     ASSERT_NE(static_cast<HWND>(NULL), hLive);
     HWND hSites = ::GetDlgItem(hLive, IDC_OPEN_SITE_LIST);
-    ASSERT_EQ((std::vector<std::string>{"Gate"}), ListRows(dwProcessId, hSites)) << "the stored site is listed";
+    ASSERT_EQ((std::vector<std::string>{"Gate"}), ListColumn(dwProcessId, hSites, 1)) << "the stored site is listed";
     ::PostMessageA(hSites, WM_KEYDOWN, VK_HOME, 0);
     ::PostMessageA(hSites, WM_KEYUP, VK_HOME, 0);
     ASSERT_TRUE(
@@ -330,7 +330,7 @@ TEST_F(ProgramRemoteCopyTest, TheFlaggedFileAndAnotherAreCopiedFromTheOpenSheetA
     EXPECT_EQ("Gate  Ch. 4  (2024/01/05)", ControlText(hFileList, IDC_FILE_LIST_DESCRIPTION));
     HWND hFiles = ::GetDlgItem(hFileList, IDC_FILE_LIST_FILES);
     EXPECT_EQ((std::vector<std::string>{"10 : 15 : 00", "11 : 30 : 00", "12 : 00 : 05(D)"}),
-              ListRows(dwProcessId, hFiles));
+              ListColumn(dwProcessId, hFiles, 0));
     EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(hFileList, IDOK)));
     ASSERT_TRUE(SelectRow(dwProcessId, hFiles, 2));
     ASSERT_TRUE(SelectRow(dwProcessId, hFiles, 0));
