@@ -19,6 +19,7 @@
 #include "RecordedClip.h"
 #include "RecorderSimulator.h"
 #include "ResourceIds.h"
+#include "ResourceLibrary.h"
 #include "Screenshot.h"
 #include "SimCopyServer.h"
 #include "TempFolder.h"
@@ -205,6 +206,78 @@ bool DropFileAt(POINT screen, const std::string& path)
     return bWritten && ::PostMessageA(hWnd, WM_DROPFILES, reinterpret_cast<WPARAM>(pRemote), 0) != FALSE;
 }
 
+// The caption font as the program makes it: the language library's face, "FontSize" (11
+// unless set) plus one.
+const int kCaptionFontHeight = 11 + 1;
+
+// The share (0..1) of the glyph pixels of text, drawn in the caption font, that the screen
+// shows white at the best place near the pane's status line (its bottom left: the program
+// draws it 5 pixels in and 18 up from the picture's bottom, outlined in black). A status the
+// pane shows reads close to 1; another text of the same start falls short where the glyphs
+// differ.
+double StatusLineMatch(const RECT& pane, const std::string& text, HMODULE hLibrary)
+{
+    char face[LF_FACESIZE] = "";
+    ::LoadStringA(hLibrary, IDS_CAPTION_FONT_FACE, face, sizeof face);
+    HFONT hFont = ::CreateFontA(kCaptionFontHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face);
+    HDC hMemory = ::CreateCompatibleDC(NULL);
+    HGDIOBJ hOldFont = ::SelectObject(hMemory, hFont);
+    SIZE extent{};
+    ::GetTextExtentPoint32A(hMemory, text.c_str(), static_cast<int>(text.size()), &extent);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = extent.cx;
+    info.bmiHeader.biHeight = -extent.cy;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* pBits = nullptr;
+    HBITMAP hBitmap = ::CreateDIBSection(hMemory, &info, DIB_RGB_COLORS, &pBits, NULL, 0);
+    std::vector<POINT> glyph;
+    if (hBitmap != NULL)
+    {
+        HGDIOBJ hOldBitmap = ::SelectObject(hMemory, hBitmap);
+        ::SetBkMode(hMemory, TRANSPARENT);
+        ::SetTextColor(hMemory, RGB(0xFF, 0xFF, 0xFF));
+        ::TextOutA(hMemory, 0, 0, text.c_str(), static_cast<int>(text.size()));
+        ::GdiFlush();
+        const std::uint32_t* pPixels = static_cast<const std::uint32_t*>(pBits);
+        for (int y = 0; y < extent.cy; ++y)
+            for (int x = 0; x < extent.cx; ++x)
+                if ((pPixels[y * extent.cx + x] & 0xFF) >= 0x80)
+                    glyph.push_back({x, y});
+        ::SelectObject(hMemory, hOldBitmap);
+        ::DeleteObject(hBitmap);
+    }
+    ::SelectObject(hMemory, hOldFont);
+    ::DeleteDC(hMemory);
+    ::DeleteObject(hFont);
+    if (glyph.empty())
+        return 0.0;
+
+    // The bottom left of the pane, wide enough for the text at any of the places looked at.
+    const int nSlack = 40;
+    RECT area = {pane.left, std::max(pane.top, pane.bottom - 18 - nSlack), 0, pane.bottom};
+    area.right = std::min(pane.right, area.left + extent.cx + nSlack);
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    const std::vector<std::uint32_t> screen = PanePictures::ScreenPixels(area);
+    auto white = [](std::uint32_t pixel) {
+        return (pixel & 0xFF) >= 0xA0 && ((pixel >> 8) & 0xFF) >= 0xA0 && ((pixel >> 16) & 0xFF) >= 0xA0;
+    };
+    size_t nBest = 0;
+    for (int dy = 0; dy + extent.cy <= height; ++dy)
+        for (int dx = 0; dx + extent.cx <= width; ++dx)
+        {
+            size_t nWhite = 0;
+            for (const POINT& at : glyph)
+                if (white(screen[static_cast<size_t>((dy + at.y) * width + dx + at.x)]))
+                    ++nWhite;
+            nBest = std::max(nBest, nWhite);
+        }
+    return static_cast<double>(nBest) / static_cast<double>(glyph.size());
+}
+
 class ProgramRemoteCopyTest : public ::testing::Test
 {
 protected:
@@ -268,6 +341,7 @@ protected:
         TestSupport::SaveScreenshot(hWnd, name);
     }
 
+    TestSupport::ResourceLibrary m_library; // the caption font's face
     ProgramFolders m_folders;
     std::string m_program;
     FileTestSupport::TempFolder m_target;
@@ -362,6 +436,27 @@ TEST_F(ProgramRemoteCopyTest, TheFlaggedFileAndAnotherAreCopiedFromTheOpenSheetA
     EXPECT_EQ(std::vector<std::string>{}, MessageBoxTexts(dwProcessId));
     const std::vector<RECT> panes = PanePictures::VisiblePanes(hMain);
     ASSERT_GE(panes.size(), 4u);
+
+    // The copy's pane says so on its status line; the progress text, which starts alike, is
+    // not what it shows.
+    const char kCompleted[] = "Remote Copy Completed.";
+    size_t nCopyPane = panes.size();
+    double dCompleted = 0.0;
+    EXPECT_TRUE(run.WaitUntil(
+        [&] {
+            for (size_t n = 0; n < panes.size(); ++n)
+                if ((dCompleted = StatusLineMatch(panes[n], kCompleted, m_library.Handle())) > 0.95)
+                {
+                    nCopyPane = n;
+                    return true;
+                }
+            return false;
+        },
+        kBoundMs))
+        << "no pane shows \"" << kCompleted << "\"";
+    ASSERT_LT(nCopyPane, panes.size());
+    EXPECT_EQ(0u, nCopyPane) << "the selected pane takes the copy";
+    EXPECT_LT(StatusLineMatch(panes[nCopyPane], "Remote Copy 100 % (0.1MB/0.1MB)", m_library.Handle()), 0.9);
     Keep(run, hMain, "program-remote-copy-finished");
 
     // Each copy dropped on an empty pane, selected: it plays there.
@@ -369,7 +464,7 @@ TEST_F(ProgramRemoteCopyTest, TheFlaggedFileAndAnotherAreCopiedFromTheOpenSheetA
     {
         const char* pszName;
         size_t nPane;
-    } plays[] = {{"10150003.yrb", 1}, {"12000503D.yrb", 2}};
+    } plays[] = {{"10150003.yrb", nCopyPane == 1 ? 2u : 1u}, {"12000503D.yrb", nCopyPane == 3 ? 2u : 3u}};
     for (const auto& play : plays)
     {
         SCOPED_TRACE(play.pszName);
