@@ -29,6 +29,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -411,7 +412,9 @@ TEST_F(ProgramRemoteCopyTest, TheFlaggedFileAndAnotherAreCopiedFromTheOpenSheetA
     DialogInput::Type(::GetDlgItem(hFileList, IDC_FILE_LIST_FOLDER), m_target.Path());
     EXPECT_TRUE(run.WaitUntil([&] { return ::IsWindowEnabled(::GetDlgItem(hFileList, IDOK)) != FALSE; }, kBoundMs))
         << "two files and a folder: OK";
-    EXPECT_NE("", ControlText(hFileList, IDC_FILE_LIST_SELECTED_SIZE));
+    char selected[32] = "";
+    std::snprintf(selected, sizeof selected, "%2.2f MB", (double(files[0].size) + files[2].size) / (1024.0 * 1024.0));
+    EXPECT_EQ(selected, ControlText(hFileList, IDC_FILE_LIST_SELECTED_SIZE)) << "the two picked files";
     Keep(run, hFileList, "program-remote-copy-file-list");
     ASSERT_NO_FATAL_FAILURE(Click(hFileList, IDOK));
     ASSERT_TRUE(run.WaitUntil([&] { return !::IsWindow(hFileList); }, kBoundMs)) << "the list closes on OK";
