@@ -11,6 +11,7 @@
 #include "ChildProcess.h"
 #include "DemoProfile.h"
 #include "PanePictures.h"
+#include "ProgramMouse.h"
 #include "ProgramRecorder.h"
 #include "ProgramRun.h"
 #include "RecordedClip.h"
@@ -91,52 +92,6 @@ std::string Narrow(const std::wstring& text)
     for (wchar_t c : text)
         narrow += c < 0x80 ? static_cast<char>(c) : '?';
     return narrow;
-}
-
-POINT CenterOf(const RECT& rc)
-{
-    return {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
-}
-
-// A left click at a screen point, to the window there, as the mouse gives it.
-void ClickAt(POINT screen)
-{
-    HWND hWnd = ::WindowFromPoint(screen);
-    ASSERT_NE(static_cast<HWND>(NULL), hWnd);
-    POINT client = screen;
-    ::ScreenToClient(hWnd, &client);
-    const LPARAM at = MAKELPARAM(client.x, client.y);
-    ::PostMessageA(hWnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    ::PostMessageA(hWnd, WM_LBUTTONUP, 0, at);
-}
-
-// Drops a file on the window at a screen point as the shell does: WM_DROPFILES with a
-// drop block (DROPFILES and the path, twice NUL-ended) that lives in the window's process.
-// False when the block could not be placed there.
-bool DropFileAt(POINT screen, const std::string& path)
-{
-    HWND hWnd = ::WindowFromPoint(screen);
-    DWORD dwProcessId = 0;
-    if (hWnd == NULL || ::GetWindowThreadProcessId(hWnd, &dwProcessId) == 0)
-        return false;
-    std::vector<char> block(sizeof(DROPFILES) + path.size() + 2, '\0');
-    DROPFILES* pDrop = reinterpret_cast<DROPFILES*>(block.data());
-    pDrop->pFiles = sizeof(DROPFILES);
-    POINT client = screen;
-    ::ScreenToClient(hWnd, &client);
-    pDrop->pt = client;
-    pDrop->fWide = FALSE;
-    std::copy(path.begin(), path.end(), block.begin() + sizeof(DROPFILES));
-    HANDLE hProcess = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, dwProcessId);
-    if (hProcess == NULL)
-        return false;
-    void* pRemote = ::VirtualAllocEx(hProcess, NULL, block.size(), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-    const bool bWritten = pRemote != nullptr &&
-                          ::WriteProcessMemory(hProcess, pRemote, block.data(), block.size(), NULL) != FALSE;
-    ::CloseHandle(hProcess);
-    // The pane's drop handler reads the block where it stands (a fixed block's handle is its
-    // address) and gives it back.
-    return bWritten && ::PostMessageA(hWnd, WM_DROPFILES, reinterpret_cast<WPARAM>(pRemote), 0) != FALSE;
 }
 
 class NewUserWalkthroughTest : public LiveProgramTest

@@ -11,6 +11,7 @@
 #include "ChildProcess.h"
 #include "DialogInput.h"
 #include "PanePictures.h"
+#include "OpenedChannels.h"
 #include "ProgramRecorder.h"
 #include "ProgramRun.h"
 #include "RecorderSimulator.h"
@@ -35,7 +36,6 @@ const std::string kMachineKey = std::string("SoftWare\\Brellvik\\") + kName;
 const std::string kProfileKey = std::string("Software\\Brellvik\\") + kName;
 const char kPassword[] = "group watch";
 const char kClip[] = "Ostrevane/DEMUX/live-320x240.m1v";
-const std::uint32_t kOpenLiveCode = 0x20001;
 const int kGroupPage = 2;
 const UINT kCloseAllCommand = 32812;
 const int kFirstGroupButton = 1300;
@@ -69,16 +69,6 @@ std::unique_ptr<RecorderSim::RecorderSimulator> StartRecorder(const char* pszAdd
     auto recorder = std::make_unique<RecorderSim::RecorderSimulator>();
     EXPECT_TRUE(recorder->Start(pszAddress, scenario)) << pszAddress << ": " << recorder->ErrorText();
     return recorder;
-}
-
-// The channel indexes the recorder was asked to open live, in any order.
-std::multiset<int> OpenedChannelIndexes(const RecorderSim::RecorderSimulator& recorder)
-{
-    std::multiset<int> found;
-    for (const RecorderSim::SimRequest& request : recorder.Requests())
-        if (request.code == kOpenLiveCode && !request.payload.empty())
-            found.insert(request.payload[0]);
-    return found;
 }
 
 std::multiset<int> Repeated(const std::multiset<int>& indexes, int nTimes)

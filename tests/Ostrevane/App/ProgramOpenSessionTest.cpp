@@ -13,6 +13,7 @@
 #include "ChildProcess.h"
 #include "DialogInput.h"
 #include "PanePictures.h"
+#include "OpenedChannels.h"
 #include "ProgramRun.h"
 #include "RecorderSimulator.h"
 #include "ResourceIds.h"
@@ -43,7 +44,6 @@ const std::string kSiteListKey = kProfileKey + "\\MUser_Live";
 const char kPassword[] = "night shift";
 const char kClip[] = "Ostrevane/DEMUX/live-320x240.m1v";
 const std::uint32_t kLogOnCode = 1;
-const std::uint32_t kOpenLiveCode = 0x20001;
 const DWORD kBoundMs = 90000;
 
 void DeleteKeys()
@@ -111,15 +111,6 @@ std::vector<LogOn> LogOns(const RecorderSim::RecorderSimulator& recorder)
         else
             found.push_back({"<unreadable>", ""});
     }
-    return found;
-}
-
-std::multiset<int> OpenedChannelIndexes(const RecorderSim::RecorderSimulator& recorder)
-{
-    std::multiset<int> found;
-    for (const RecorderSim::SimRequest& request : recorder.Requests())
-        if (request.code == kOpenLiveCode && !request.payload.empty())
-            found.insert(request.payload[0]);
     return found;
 }
 

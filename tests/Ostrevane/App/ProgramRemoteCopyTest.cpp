@@ -14,6 +14,7 @@
 #include "DemoProfile.h"
 #include "DialogInput.h"
 #include "PanePictures.h"
+#include "ProgramMouse.h"
 #include "ProgramRecorder.h"
 #include "ProgramRun.h"
 #include "RecordedClip.h"
@@ -161,50 +162,6 @@ std::string FileBytes(const std::string& path)
         bytes.append(chunk, dwRead);
     ::CloseHandle(hFile);
     return bytes;
-}
-
-POINT CenterOf(const RECT& rc)
-{
-    return {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
-}
-
-// A left click at a screen point, to the window there, as the mouse gives it.
-void ClickAt(POINT screen)
-{
-    HWND hWnd = ::WindowFromPoint(screen);
-    ASSERT_NE(static_cast<HWND>(NULL), hWnd);
-    POINT client = screen;
-    ::ScreenToClient(hWnd, &client);
-    const LPARAM at = MAKELPARAM(client.x, client.y);
-    ::PostMessageA(hWnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    ::PostMessageA(hWnd, WM_LBUTTONUP, 0, at);
-}
-
-// Drops a file on the window at a screen point as the shell does: WM_DROPFILES with a drop
-// block (DROPFILES and the path, twice NUL-ended) that lives in the window's process.
-bool DropFileAt(POINT screen, const std::string& path)
-{
-    HWND hWnd = ::WindowFromPoint(screen);
-    DWORD dwProcessId = 0;
-    if (hWnd == NULL || ::GetWindowThreadProcessId(hWnd, &dwProcessId) == 0)
-        return false;
-    std::vector<char> drop(sizeof(DROPFILES) + path.size() + 2, '\0');
-    DROPFILES* pDrop = reinterpret_cast<DROPFILES*>(drop.data());
-    pDrop->pFiles = sizeof(DROPFILES);
-    POINT client = screen;
-    ::ScreenToClient(hWnd, &client);
-    pDrop->pt = client;
-    pDrop->fWide = FALSE;
-    std::copy(path.begin(), path.end(), drop.begin() + sizeof(DROPFILES));
-    // The block stays in the program: the pane's drop handler gives it back.
-    HANDLE hProcess = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, dwProcessId);
-    if (hProcess == NULL)
-        return false;
-    void* pRemote = ::VirtualAllocEx(hProcess, NULL, drop.size(), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-    const bool bWritten =
-        pRemote != nullptr && ::WriteProcessMemory(hProcess, pRemote, drop.data(), drop.size(), NULL) != FALSE;
-    ::CloseHandle(hProcess);
-    return bWritten && ::PostMessageA(hWnd, WM_DROPFILES, reinterpret_cast<WPARAM>(pRemote), 0) != FALSE;
 }
 
 // The caption font as the program makes it: the language library's face, "FontSize" (11
