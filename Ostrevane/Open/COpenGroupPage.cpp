@@ -124,7 +124,6 @@ BOOL COpenGroupPage::OnInitDialog()
         m_groups.SortByGroupNo();
         FillGroupList();
         ShowGroup(TRUE);
-        m_groups.SortByScheduleOrder();
         FillScheduleList();
         CWinApp* pApp = AfxGetApp();
         m_bGroupRealTime = static_cast<int>(pApp->GetProfileInt(kOptionsSection, "GroupRealTime", 0));
@@ -266,6 +265,7 @@ void COpenGroupPage::FillGroupList()
 
 void COpenGroupPage::FillScheduleList()
 {
+    m_groups.SortByScheduleOrder();
     m_listSchedule.DeleteAllItems();
     for (POSITION pos = m_groups.GetHeadPosition(); pos != NULL;)
     {
@@ -330,7 +330,6 @@ void COpenGroupPage::TakeOrderFromLists()
 void COpenGroupPage::RebuildSchedule()
 {
     TakeOrderFromLists();
-    m_groups.SortByScheduleOrder();
     FillScheduleList();
 }
 
@@ -418,7 +417,6 @@ void COpenGroupPage::OnDeleteGroup()
     SelectOnly(m_listGroups, std::min(nRow, nCount - 1));
     ShowGroup(TRUE);
     SaveGroupSettings();
-    m_groups.SortByScheduleOrder();
     FillScheduleList();
 }
 
@@ -431,7 +429,6 @@ void COpenGroupPage::MoveGroup(int nStep)
     SwapRows(m_listGroups, nRow, nOther, FALSE);
     SelectOnly(m_listGroups, nOther);
     SaveGroupSettings();
-    m_groups.SortByScheduleOrder();
     FillScheduleList();
 }
 

@@ -46,6 +46,7 @@ public:
     // Shows the selected group's slots (emptied first with bClear, else rewritten in place).
     void ShowGroup(BOOL bClear);
     void FillGroupList();
+    // Sorts the groups by their schedule order and lists the scheduled ones.
     void FillScheduleList();
     // Takes the schedule and the numbering from the lists, saves the groups (right 8) and
     // the touring settings.
