@@ -31,7 +31,12 @@ if ninja -C "$dir" -t targets all | grep -q "^seeds-$name:"; then
     has_seeds=1
 fi
 echo "[fuzz] building ${targets[*]}"
-cmake --build "$dir" --target "${targets[@]}" -- -j"${OSTR_JOBS:-$(nproc)}" >/dev/null
+build_log="$dir/build-$name.log"
+if ! cmake --build "$dir" --target "${targets[@]}" -- -j"${OSTR_JOBS:-$(nproc)}" >"$build_log" 2>&1; then
+    grep -E -B2 -A8 'FAILED|error' "$build_log" | head -n 80
+    echo "[fuzz] $name: the build failed (full log: $build_log)" >&2
+    exit 1
+fi
 
 corpus="$dir/corpus/$name"
 seeds="$dir/seeds/$name"

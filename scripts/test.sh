@@ -29,7 +29,7 @@ echo "[test] portable code, natively, under the sanitizers"
 run_ctest "$top/build/host"
 
 echo "[test] fuzz targets, natively, for a bounded time"
-for target in ParseResponse Demux YrbFileFormat UserDataFile SiteListFile DibFile EventLogFile EventMessage; do
+for target in ParseResponse Demux YrbFileFormat UserDataFile SiteListFile DibFile EventLogFile EventMessage DragRowsBlock; do
     "$top/scripts/fuzz.sh" "$target" 60
 done
 
