@@ -90,7 +90,7 @@ BOOL CPaneDecodeThread::StartDecode(BOOL bIsStandard, BOOL bBFrameExist, const G
     else
         std::memset(m_stream.startBytes, 0, sizeof(m_stream.startBytes));
     {
-        std::lock_guard<std::mutex> guard(m_threadMutex);
+        CSingleLock guard(&m_csThread, TRUE);
         m_pFeed = pFeed;
     }
     // No reader runs now: the new thread's reads go on, whatever stopped the last one.
@@ -112,7 +112,7 @@ BOOL CPaneDecodeThread::StartDecode(BOOL bIsStandard, BOOL bBFrameExist, const G
     }
     ++s_nLiveDecodeThreads;
     {
-        std::lock_guard<std::mutex> guard(m_threadMutex);
+        CSingleLock guard(&m_csThread, TRUE);
         m_hThread = hThread;
     }
     ::WaitForSingleObject(m_hStartEvent, kStartWaitMs);
@@ -142,7 +142,7 @@ void CPaneDecodeThread::WaitDecodeEnd(BOOL bKeepLastPicture)
     Join(INFINITE);
     {
         // The feed was borrowed until now.
-        std::lock_guard<std::mutex> guard(m_threadMutex);
+        CSingleLock guard(&m_csThread, TRUE);
         if (m_hThread == NULL)
             m_pFeed = nullptr;
     }
@@ -199,14 +199,14 @@ int CPaneDecodeThread::GetDecodeState()
 
 void CPaneDecodeThread::SetDecodePriority(int nPriority)
 {
-    std::lock_guard<std::mutex> guard(m_threadMutex);
+    CSingleLock guard(&m_csThread, TRUE);
     if (m_hThread != NULL)
         ::SetThreadPriority(m_hThread, nPriority);
 }
 
 int CPaneDecodeThread::GetDecodePriority()
 {
-    std::lock_guard<std::mutex> guard(m_threadMutex);
+    CSingleLock guard(&m_csThread, TRUE);
     return m_hThread != NULL ? ::GetThreadPriority(m_hThread) : THREAD_PRIORITY_ERROR_RETURN;
 }
 
@@ -238,7 +238,7 @@ BOOL CPaneDecodeThread::Join(DWORD dwWaitMs)
     // the recorded one meanwhile.
     HANDLE hWait = NULL;
     {
-        std::lock_guard<std::mutex> guard(m_threadMutex);
+        CSingleLock guard(&m_csThread, TRUE);
         if (m_hThread == NULL)
             return TRUE;
         if (!::DuplicateHandle(::GetCurrentProcess(), m_hThread, ::GetCurrentProcess(), &hWait, SYNCHRONIZE, FALSE, 0))
@@ -250,7 +250,7 @@ BOOL CPaneDecodeThread::Join(DWORD dwWaitMs)
         return FALSE;
     HANDLE hEnded = NULL;
     {
-        std::lock_guard<std::mutex> guard(m_threadMutex);
+        CSingleLock guard(&m_csThread, TRUE);
         if (m_hThread != NULL && ::WaitForSingleObject(m_hThread, 0) == WAIT_OBJECT_0)
         {
             hEnded = m_hThread;
@@ -266,7 +266,7 @@ void CPaneDecodeThread::SignalStop()
 {
     m_bStop = TRUE;
     ::SetEvent(m_hStartEvent);
-    std::lock_guard<std::mutex> guard(m_threadMutex);
+    CSingleLock guard(&m_csThread, TRUE);
     if (m_hThread == NULL)
         return;
     // Its feed's reads end: a read waiting for data would otherwise keep the thread until

@@ -19,13 +19,13 @@
 // thread is waited for.
 
 #include "CCriticalSection.h"
+#include "CSingleLock.h"
 #include "CPaneCaptionControl.h"
 #include "CPaneStageCounters.h"
 #include "IPaneDecodeControl.h"
 #include "IPaneDecodeHost.h"
 
 #include <atomic>
-#include <mutex>
 
 class CPaneDecodeThread : public virtual IPaneDecodeControl
 {
@@ -111,8 +111,9 @@ private:
     // The decoder pointer and its release share this lock with ClearDecoderBuffer.
     CCriticalSection m_csDecoder;
     HANDLE m_hThread;
-    // Guards the thread handle and the feed pointer (joined outside it).
-    std::mutex m_threadMutex;
+    // Guards the thread handle and the feed pointer (joined outside it). A critical section,
+    // not a std::mutex: a contended std::mutex keeps an event handle for as long as it lives.
+    CCriticalSection m_csThread;
     std::atomic<int> m_nState;
     HANDLE m_hPauseEvent;
     HANDLE m_hStartEvent;

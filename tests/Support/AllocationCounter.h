@@ -5,10 +5,21 @@
 // freed again (nothing else may allocate in between). A program that wants the counts
 // lists AllocationCounter.cpp among its sources: it replaces the allocation functions.
 
+#include <cstddef>
+#include <vector>
+
 namespace AllocationCounter
 {
+struct SizeCount
+{
+    std::size_t nSize;
+    long long nCount;
+};
+
 // Every form of new.
 long long Live();
 // Arrays (new[]) only: the blocks that stream data travels in.
 long long LiveArrays();
+// The live arrays by the size they were asked for (sizes with none live left out).
+std::vector<SizeCount> LiveArraysBySize();
 } // namespace AllocationCounter

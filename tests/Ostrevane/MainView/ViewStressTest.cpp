@@ -136,6 +136,22 @@ std::string Describe(const Holdings& held)
     return text.str();
 }
 
+// The array sizes whose live count changed between two readings, as "+2 x 65536 bytes".
+std::string DescribeArrayChange(const std::vector<AllocationCounter::SizeCount>& before,
+                                const std::vector<AllocationCounter::SizeCount>& after)
+{
+    std::map<std::size_t, long long> change;
+    for (const AllocationCounter::SizeCount& entry : after)
+        change[entry.nSize] += entry.nCount;
+    for (const AllocationCounter::SizeCount& entry : before)
+        change[entry.nSize] -= entry.nCount;
+    std::ostringstream text;
+    for (const auto& [nSize, nCount] : change)
+        if (nCount != 0)
+            text << (nCount > 0 ? "+" : "") << nCount << " x " << nSize << " bytes; ";
+    return text.str();
+}
+
 class ViewStressTest : public ::testing::Test
 {
 protected:
@@ -592,6 +608,7 @@ TEST_F(ViewStressTest, AMinuteOfOpeningClosingHandingOverAndZoomingSixteenLivePa
     ASSERT_TRUE(GoesOn()) << "warm-up, seed " << m_nSeed;
     // Taken first, so that its own allocations count in both sums.
     const std::map<std::wstring, DWORD> handleKindsBefore = TestSupport::CountHandlesByKind();
+    const std::vector<AllocationCounter::SizeCount> arraysBefore = AllocationCounter::LiveArraysBySize();
     const Holdings before = Held();
 
     std::mt19937 random(m_nSeed);
@@ -624,7 +641,9 @@ TEST_F(ViewStressTest, AMinuteOfOpeningClosingHandingOverAndZoomingSixteenLivePa
     RecordProperty("steps", nSteps);
 
     // The stream blocks travel as arrays: every one of them must be back.
-    EXPECT_EQ(before.nStreamBlocks, after.nStreamBlocks) << "stream blocks left behind, seed " << m_nSeed;
+    EXPECT_EQ(before.nStreamBlocks, after.nStreamBlocks)
+        << "stream blocks left behind, seed " << m_nSeed << "; arrays by size, held more (+) or fewer (-) than after "
+        << "the warm-up: " << DescribeArrayChange(arraysBefore, AllocationCounter::LiveArraysBySize());
     EXPECT_LE(after.nAllocations, before.nAllocations + kAllocationSlack)
         << "allocations left behind, seed " << m_nSeed;
     EXPECT_LE(after.dwHandles, before.dwHandles + kHandleSlack)
