@@ -1,6 +1,9 @@
 // RecorderSim.exe --address 127.0.0.2 [--scenario NAME] [--stream FILE] [--loop] [--list]
+//     [--watchdog-port [PORT]]
 // Plays a recorder on the given loopback address until Enter is pressed. The live scenarios
-// stream the MPEG video elementary stream FILE (--loop: over and over).
+// stream the MPEG video elementary stream FILE (--loop: over and over). --watchdog-port also
+// answers a client's watchdog probes on PORT (8002 unless given): each connection is logged
+// and closed at once.
 //
 // RecorderSim.exe --push-event --from 127.0.0.2 [--to 127.0.0.1] [--port 8003] [--code C]
 //     [--channels 1,4] [--index I] [--value V] [--text T] [--time W] [--reason R]
@@ -11,6 +14,7 @@
 #include "RecorderSimulator.h"
 #include "SimEventPusher.h"
 #include "SimFaultCycle.h"
+#include "SimProbeListener.h"
 #include "SimTwoWayConsole.h"
 
 #include <cstdio>
@@ -115,6 +119,7 @@ int main(int argc, char** argv)
     std::string scenarioName = "accept";
     std::string streamFile;
     bool loop = false;
+    unsigned watchdogPort = 0;
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--address") == 0 && i + 1 < argc)
@@ -125,6 +130,19 @@ int main(int argc, char** argv)
             streamFile = argv[++i];
         else if (std::strcmp(argv[i], "--loop") == 0)
             loop = true;
+        else if (std::strcmp(argv[i], "--watchdog-port") == 0)
+        {
+            watchdogPort = 8002;
+            if (i + 1 < argc && argv[i + 1][0] != '-')
+            {
+                watchdogPort = unsigned(Number(argv[++i]));
+                if (watchdogPort == 0 || watchdogPort > 65535)
+                {
+                    std::fprintf(stderr, "--watchdog-port takes a port from 1 to 65535\n");
+                    return 2;
+                }
+            }
+        }
         else if (std::strcmp(argv[i], "--list") == 0)
         {
             for (const RecorderSim::SimScenario& row : RecorderSim::Scenarios())
@@ -172,9 +190,26 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", recorder.ErrorText().c_str());
         return 1;
     }
+    RecorderSim::SimProbeListener probes;
+    if (watchdogPort != 0)
+    {
+        if (!probes.Start(address, watchdogPort))
+        {
+            std::fprintf(stderr, "%s\n", probes.ErrorText().c_str());
+            recorder.Stop();
+            return 1;
+        }
+        std::printf("watchdog probes answered on %s:%u\n", address.c_str(), watchdogPort);
+    }
     std::printf("press Enter to stop\n");
     std::fflush(stdout);
     std::getchar();
+    if (watchdogPort != 0)
+    {
+        probes.Stop();
+        for (const std::string& peer : probes.Probes())
+            std::printf("watchdog probe from %s\n", peer.c_str());
+    }
     recorder.Stop();
     return 0;
 }

@@ -20,7 +20,7 @@ RecorderSimProcess::~RecorderSimProcess()
 }
 
 bool RecorderSimProcess::Start(const std::string& address, const std::string& scenario, const std::string& streamFile,
-                               unsigned timeoutMs)
+                               unsigned timeoutMs, const std::string& extraArguments)
 {
     SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
     HANDLE hInputRead = NULL;
@@ -53,7 +53,8 @@ bool RecorderSimProcess::Start(const std::string& address, const std::string& sc
     si.hStdError = hOutputWrite;
     PROCESS_INFORMATION pi{};
     const std::string commandLine = "\"" + TestSupport::BesideThisProgram("RecorderSim.exe") + "\" --address " +
-                                    address + " --scenario " + scenario + " --stream \"" + streamFile + "\" --loop";
+                                    address + " --scenario " + scenario + " --stream \"" + streamFile + "\" --loop" +
+                                    (extraArguments.empty() ? "" : " " + extraArguments);
     const bool bStarted = TestSupport::StartProcess(commandLine, TRUE, CREATE_NO_WINDOW, si, pi);
     // The child holds its own copies.
     CloseIfOpen(hInputRead);

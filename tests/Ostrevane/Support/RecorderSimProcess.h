@@ -21,10 +21,10 @@ public:
     RecorderSimProcess(const RecorderSimProcess&) = delete;
     RecorderSimProcess& operator=(const RecorderSimProcess&) = delete;
 
-    // RecorderSim.exe --address address --scenario scenario --stream streamFile --loop; false
-    // (with ErrorText) when it did not listen within timeoutMs.
+    // RecorderSim.exe --address address --scenario scenario --stream streamFile --loop, then
+    // extraArguments; false (with ErrorText) when it did not listen within timeoutMs.
     bool Start(const std::string& address, const std::string& scenario, const std::string& streamFile,
-               unsigned timeoutMs = 30000);
+               unsigned timeoutMs = 30000, const std::string& extraArguments = std::string());
     void Stop();
     // Ends the simulator at once (from any thread, e.g. a watchdog's before the process ends).
     void Kill();

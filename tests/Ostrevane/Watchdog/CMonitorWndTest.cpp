@@ -14,6 +14,7 @@
 #include "CSiteStore.h"
 #include "IMonitorEventList.h"
 #include "IMonitorView.h"
+#include "RecorderSimProcess.h"
 #include "SimProbeListener.h"
 #include "TempFolder.h"
 #include "TestViewApplication.h"
@@ -220,6 +221,22 @@ TEST_F(Watchdog, OnePassProbesEachLanAddressOnceAndRaisesForTheSilentRecorder)
     ExpectNotResponding(logged[0], "Yard", kSilent);
     EXPECT_EQ(0, m_pWatchdog->GetProbesInFlight());
     dialUp.Stop();
+}
+
+// The simulator program itself answers probes with --watchdog-port, as the README's demo
+// of the watchdog runs it, and names each probe when it stops.
+TEST_F(Watchdog, TheSimulatorProgramAnswersProbesOnItsWatchdogPort)
+{
+    SetSites({Entry(0, "Yard", kSilent)});
+    RecorderSimProcess yard;
+    ASSERT_TRUE(yard.Start(kSilent, "accept", "", 30000, "--watchdog-port")) << yard.ErrorText();
+    ASSERT_TRUE(m_pWatchdog->StartPeriod(60));
+
+    ASSERT_TRUE(Pass());
+    EXPECT_TRUE(m_list.rows.empty()) << "the recorder answered";
+    yard.Stop();
+    EXPECT_NE(std::string::npos, yard.Output().find("watchdog probes answered on 127.0.0.3:8002")) << yard.Output();
+    EXPECT_NE(std::string::npos, yard.Output().find("watchdog probe from 127.")) << yard.Output();
 }
 
 struct ErrorCountCase
