@@ -251,6 +251,9 @@ void CClientSite::StopSession(BOOL bFinal, BOOL bHangUp, BOOL bDiscardPicture)
     {
         pSource->Stop(bFinal);
         pSource->WaitForStop();
+        // Its threads have ended: what they posted and the site has not handled yet belongs
+        // to the stopped session, and must not reach the next one.
+        m_messenger.DiscardPosted(WM_CONNECT_RESULT, WM_CONNECTION_CLOSED);
     }
     m_intake.Protocol().Reset();
 

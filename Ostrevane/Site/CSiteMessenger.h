@@ -30,6 +30,16 @@ public:
         if (m_siteWindow.m_hWnd)
             ::PostMessageA(m_siteWindow.m_hWnd, nMessage, wParam, lParam);
     }
+    // Removes the messages nFirst..nLast waiting for the site window (main thread only). A
+    // stopped source's link that was still connecting posts its connect failure on the way
+    // out; handled after the next open it would fail that session ("Connection failed").
+    void DiscardPosted(UINT nFirst, UINT nLast) const
+    {
+        MSG msg;
+        while (m_siteWindow.m_hWnd && ::PeekMessageA(&msg, m_siteWindow.m_hWnd, nFirst, nLast, PM_REMOVE))
+        {
+        }
+    }
     // The site window's timer nId (nothing before the window exists).
     void StartTimer(UINT_PTR nId, UINT nPeriod) const
     {

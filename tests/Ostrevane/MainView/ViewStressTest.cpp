@@ -63,6 +63,8 @@ const unsigned kPicturesBoundMs = 90000;
 // A step that waits for pictures waits twice at most.
 const unsigned kPicturesWatchMs = 2 * kPicturesBoundMs + 30000;
 const unsigned kDefaultSeconds = 60;
+// After the last close, the time the process has to hand back what its sessions held.
+const unsigned kSettleMs = 15000;
 // What may differ between the end and the warm-up: nothing. The warm-up runs every kind of
 // operation once, so whatever the process makes once (libraries, COM, shared buffers, audio
 // devices, the system's thread pools) is made before the counts are taken, and with every
@@ -633,6 +635,16 @@ TEST_F(ViewStressTest, AMinuteOfOpeningClosingHandingOverAndZoomingSixteenLivePa
 
     EXPECT_TRUE(WaitForThreadsAtMost(before.nThreads))
         << TestSupport::CountThreads() << " threads, " << before.nThreads << " after the warm-up";
+    // What the ended sessions still hand back through the message loop (a thread's object and
+    // handle freed on its last posted message) is given its time; what is still held after
+    // that is left behind.
+    PaneTest::PumpUntil(
+        [&] {
+            const Holdings now = Held();
+            return now.nStreamBlocks <= before.nStreamBlocks && now.nAllocations <= before.nAllocations &&
+                   now.dwHandles <= before.dwHandles;
+        },
+        kSettleMs);
     const Holdings after = Held();
     std::printf("[ stress   ] %d steps; after the warm-up: %s; at the end: %s\n", nSteps, Describe(before).c_str(),
                 Describe(after).c_str());

@@ -4,6 +4,7 @@
 #include "SimulatedSiteTest.h"
 
 #include "AllocationCounter.h"
+#include "CStreamSource.h"
 #include "ProcessCounts.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,23 @@ TEST_F(ClientSiteCyclesTest, OpenCloseCyclesLeaveNothingBehind)
     EXPECT_LE(TestSupport::CountHandles(), dwHandlesBefore + 20)
         << "before: " << TestSupport::DescribeHandleKinds(kindsBefore)
         << "\nafter: " << TestSupport::DescribeHandleKinds(TestSupport::CountHandlesByKind());
+}
+
+// A link still connecting when its session is stopped posts its connect failure on the way
+// out (and a link of a running session its close). Handled after the next open on the same
+// site, such a message failed that session: "Connection failed", and no reconnect.
+TEST_F(ClientSiteCyclesTest, WhatAStoppedSessionsLinksPostedDoesNotReachTheNextSession)
+{
+    ASSERT_TRUE(StartRecorder(kAddress, "live", 4.0));
+    auto pSite = MakeSite(3, 0, 0, 320, 240);
+    ASSERT_TRUE(pSite->OpenSession(Record(SESSION_LIVE, kAddress, "Gate", 1), "", FALSE, 0, 0, OPEN_KIND_PLAIN));
+    ASSERT_TRUE(::PostMessageA(pSite->GetSafeHwnd(), WM_CONNECT_RESULT, LINK_LOGON, LINK_RESULT_FAILED));
+    ASSERT_TRUE(::PostMessageA(pSite->GetSafeHwnd(), WM_CONNECTION_CLOSED, LINK_DATA, LINK_RESULT_FAILED));
+    pSite->CloseSession(FALSE);
+    pSite->StopSession(FALSE, FALSE, TRUE);
+
+    // The next session is shown, and stays: nothing of the stopped one reached it.
+    Cycle(*pSite, 1);
 }
 
 }  // namespace
