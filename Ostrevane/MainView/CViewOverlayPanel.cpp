@@ -4,6 +4,8 @@
 #include "CPellisarView.h"
 #include "CViewSiteSet.h"
 
+#include <vector>
+
 CViewOverlayPanel::CViewOverlayPanel(CPellisarView& view, CBitmap* pSkin)
     : m_view(view)
     , m_panel(*this, pSkin, &view)
@@ -25,9 +27,37 @@ void CViewOverlayPanel::Show(BOOL bShow)
 {
     if (m_panel.GetSafeHwnd() == NULL)
         return;
-    m_panel.ShowWindow(bShow ? SW_SHOW : SW_HIDE);
     if (bShow)
-        m_panel.SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        LayerWithSiblings();
+    m_panel.ShowWindow(bShow ? SW_SHOW : SW_HIDE);
+}
+
+void CViewOverlayPanel::LayerWithSiblings()
+{
+    // The panel lies over the view's transport row and event list, which go under it and
+    // leave its area alone when they repaint; the bar's buttons that reach down into its top
+    // edge from above stay over it, so they can still be read and pressed.
+    m_panel.ModifyStyle(0, WS_CLIPSIBLINGS);
+    m_panel.SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    CRect panel;
+    m_panel.GetWindowRect(&panel);
+    std::vector<HWND> over;
+    for (HWND hChild = ::GetWindow(m_view.GetSafeHwnd(), GW_CHILD); hChild != NULL;
+         hChild = ::GetWindow(hChild, GW_HWNDNEXT))
+    {
+        CRect child;
+        CRect common;
+        if (hChild == m_panel.GetSafeHwnd() || !::GetWindowRect(hChild, &child) ||
+            !common.IntersectRect(&panel, &child))
+            continue;
+        if (child.top < panel.top)
+            over.push_back(hChild);
+        const LONG style = ::GetWindowLongA(hChild, GWL_STYLE);
+        if ((style & WS_CLIPSIBLINGS) == 0)
+            ::SetWindowLongA(hChild, GWL_STYLE, style | WS_CLIPSIBLINGS);
+    }
+    for (HWND hOver : over)
+        ::SetWindowPos(hOver, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void CViewOverlayPanel::SetState(int nMode, unsigned nToggleState, BYTE byNumber, const int* pPresent)

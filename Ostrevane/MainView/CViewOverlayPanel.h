@@ -30,6 +30,10 @@ public:
     COverlayPanel& Panel() { return m_panel; }
 
 private:
+    // Puts the panel over the view's children it covers, but under those that reach into it
+    // from above; each clips the others.
+    void LayerWithSiblings();
+
     // What the panel asks of the view.
     int SendSiteCommand(int nCommand, INT_PTR nArgument) override;
     int SelectedChannelIndex() override;
