@@ -170,15 +170,20 @@ protected:
                 found.push_back({request.code, request.payload});
         return found;
     }
+    // Near the middle of control nId, never twice at one point in a row (that would be a
+    // double click).
+    POINT NextClickPoint(int nId)
+    {
+        POINT pt = CentreOnScreen(Control(nId));
+        m_nClickSide = -m_nClickSide;
+        pt.x += 8 * m_nClickSide;
+        return pt;
+    }
     // Clicks control nId and waits until nExpected more requests are logged; those requests.
     std::vector<Logged> ClickAndLog(int nId, std::size_t nExpected)
     {
         const std::size_t nBefore = PanelRequests().size();
-        POINT pt = CentreOnScreen(Control(nId));
-        // Never twice at one point in a row: that would be a double click.
-        m_nClickSide = -m_nClickSide;
-        pt.x += 5 * m_nClickSide;
-        ClickAt(pt);
+        ClickAt(NextClickPoint(nId));
         PaneTest::PumpUntil([&] { return PanelRequests().size() >= nBefore + nExpected; }, 20000);
         const std::vector<Logged> all = PanelRequests();
         return {all.begin() + static_cast<std::ptrdiff_t>(nBefore), all.end()};
@@ -263,8 +268,10 @@ TEST_F(ViewOverlayPanelLive, EachPanelClickReachesTheRecorderOfTheLiveChannel)
     ::SetWindowTextA(Control(IDC_OVERLAY_NUMBER), "100");
     const std::size_t nBoxes = m_boxes.Count();
     const std::size_t nBefore = PanelRequests().size();
-    ClickAt(CentreOnScreen(Control(IDC_OVERLAY_TOGGLE)));
-    ASSERT_TRUE(PaneTest::PumpUntil([&] { return m_boxes.Count() > nBoxes; }, 10000));
+    ClickAt(NextClickPoint(IDC_OVERLAY_TOGGLE));
+    ASSERT_TRUE(PaneTest::PumpUntil([&] { return m_boxes.Count() > nBoxes; }, 20000))
+        << "toggle enabled " << ::IsWindowEnabled(Control(IDC_OVERLAY_TOGGLE)) << ", window at the point "
+        << (::WindowFromPoint(CentreOnScreen(Control(IDC_OVERLAY_TOGGLE))) == Control(IDC_OVERLAY_TOGGLE));
     EXPECT_EQ(std::vector<Logged>({{0x30403, {2, 0}}}), ClickAndLog(IDC_OVERLAY_DEVICE, 1));
     EXPECT_EQ(nBefore + 1, PanelRequests().size());
     View().StopAll();

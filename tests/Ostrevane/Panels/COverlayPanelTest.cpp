@@ -568,6 +568,20 @@ TEST_F(OverlayPanelTest, ShowsTheSkinTheButtonImagesAndTheFieldInItsColours)
     }
 }
 
+TEST_F(OverlayPanelTest, WithoutASkinThePanelIsBlack)
+{
+    m_pPanel.reset();
+    COverlayPanel panel(m_commands, nullptr, &m_view);
+    ASSERT_TRUE(panel.Create(&m_view));
+    panel.SetState(0, 0, 0, nullptr);
+    panel.ShowWindow(SW_SHOW);
+    panel.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Settle();
+    const POINT background[] = {{60, 5}, {100, 100}, {300, 20}, {420, 190}, {600, 100}};
+    for (const POINT& pt : background)
+        EXPECT_EQ(RGB(0, 0, 0), ScreenPixel(panel.GetSafeHwnd(), pt.x, pt.y)) << pt.x << "," << pt.y;
+}
+
 TEST_F(OverlayPanelTest, EveryControlHasItsTip)
 {
     m_pPanel->SetState(4, 0, 10, kAllPresent);
