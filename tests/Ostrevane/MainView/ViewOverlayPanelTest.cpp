@@ -1,7 +1,8 @@
 // The main view's overlay panel paths in its test frame over fake sites: 1273 shows the
 // panel and gives it the selected site's channel values and channel table when that site is
 // live (zeros otherwise), the output-state notice and a stream restart refresh it while it is
-// shown and only for the selected pane, the pan/tilt panel's button hides it.
+// shown and only for the selected pane, as does choosing another pane; the pan/tilt panel's
+// button hides it.
 
 // The view's command ids come before the resource ids, whose macros share some names.
 #include "ViewCommandIds.h"
@@ -118,6 +119,28 @@ TEST_F(ViewOverlayPanelTest, OverlayButtonShowsThePanelWithTheLiveSitesValuesOrZ
         ASSERT_GT(Overlay().m_states.size(), nBefore) << c.nPane;
         ExpectCleared(Overlay().m_states.back(), "pane " + std::to_string(c.nPane));
     }
+}
+
+TEST_F(ViewOverlayPanelTest, TheShownPanelFollowsTheSelectedPane)
+{
+    ConnectLivePane(0);
+    View().SelectPane(0, 0);
+    Command(ID_VIEW_OVERLAY_PANEL);
+    ASSERT_FALSE(Overlay().m_states.empty());
+    EXPECT_EQ(4, Overlay().m_states.back().nMode);
+
+    View().SelectPane(0, 1); // idle
+    ASSERT_FALSE(Overlay().m_states.empty());
+    ExpectCleared(Overlay().m_states.back(), "idle pane 1 selected");
+    View().SelectPane(0, 0);
+    EXPECT_EQ(4, Overlay().m_states.back().nMode);
+    EXPECT_EQ(12, Overlay().m_states.back().byNumber);
+
+    // Hidden, it is left alone.
+    Command(ID_VIEW_PANEL_PAN_TILT);
+    const std::size_t nHidden = Overlay().m_states.size();
+    View().SelectPane(0, 1);
+    EXPECT_EQ(nHidden, Overlay().m_states.size());
 }
 
 TEST_F(ViewOverlayPanelTest, WithoutRightSixTheOverlayButtonShowsNothing)
