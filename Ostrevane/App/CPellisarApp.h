@@ -108,6 +108,13 @@ public:
     CString GetProfileString(LPCTSTR pszSection, LPCTSTR pszEntry, LPCTSTR pszDefault = NULL) override;
     BOOL WriteProfileInt(LPCTSTR pszSection, LPCTSTR pszEntry, int nValue) override;
     CString GetTitle() const override { return m_pszAppName != NULL ? CString(m_pszAppName) : CString(); }
+    // The skin bitmaps loaded by LoadImages (an empty one is none).
+    CBitmap* GetPanelSkin(int nIndex) override
+    {
+        if (nIndex < 0 || nIndex >= 3 || m_bmpPanelBack[nIndex].GetSafeHandle() == NULL)
+            return nullptr;
+        return &m_bmpPanelBack[nIndex];
+    }
     IOpenSheetHost* GetOpenSheetHost() override { return &m_OpenSheetHost; }
     IOptionSheetHost* GetOptionSheetHost() override { return &m_OptionSheetHost; }
     CString GetExitProgram() const override { return m_cmdInfo.m_strExitProgram; }

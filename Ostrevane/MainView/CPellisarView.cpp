@@ -925,6 +925,9 @@ void CPellisarView::SelectPane(int, int nPane)
     SwitchVideoForPane(nPane);
     ViewAudioRouting::RouteAllPanes(m_Options, nPane, *m_pPanes);
     RefreshJoystickCaps(TRUE);
+    // The overlay panel, while it is shown, follows the selected site.
+    if (m_pHandlers)
+        m_pHandlers->RefreshOverlayPanel();
     if (m_pControlBar->IsAttached())
         m_pControlBar->UpdateButtons();
 }

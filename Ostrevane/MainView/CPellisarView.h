@@ -36,6 +36,7 @@ class CViewBarHost;
 class CViewControlBar;
 class IViewApplication;
 class IViewPanel;
+class IViewOverlayPanel;
 class IViewPanes;
 class CSiteStore;
 class CViewHandlerSet;
@@ -152,6 +153,8 @@ public:
     void ShowPanel(int nPanel);
     // Whether the panel (PANEL_PAN_TILT or PANEL_OVERLAY) exists.
     BOOL HasPanel(int nPanel) const;
+    // The overlay panel; null when there is none.
+    IViewOverlayPanel* GetOverlayPanel() const { return m_pOverlayPanel; }
     // Calls the library's VideoSwitch(a, b, 1) when it is loaded.
     void SwitchVideo(int nA, int nB);
     // The options loader (both arguments ignored; 0).
@@ -270,7 +273,7 @@ private:
     BOOL m_bStopping = FALSE;
     int m_nPanelState = PANEL_NONE;
     IViewPanel* m_pPanTiltPanel = nullptr;
-    IViewPanel* m_pOverlayPanel = nullptr;
+    IViewOverlayPanel* m_pOverlayPanel = nullptr;
     CDC* m_pBackgroundDC = nullptr;
     HBITMAP m_hBackground = NULL;
     HBITMAP m_hBackgroundOld = NULL;

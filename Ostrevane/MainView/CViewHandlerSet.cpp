@@ -10,6 +10,7 @@
 #include "IViewPeriodicWorker.h"
 #include "IViewSiteControl.h"
 #include "IViewWorker.h"
+#include "IViewWorkerFactory.h"
 #include "ResourceIds.h"
 #include "ViewLayout.h"
 
@@ -250,12 +251,13 @@ void CViewHandlerSet::ShowPanel(int nPanel)
     m_view.ShowPanel(nPanel);
 }
 
-void CViewHandlerSet::RefreshPanels(BOOL)
+void CViewHandlerSet::RefreshPanels(BOOL bPanTiltOnly)
 {
-    // The pan/tilt, output and overlay panels fill themselves from the selected site when
-    // they exist (the panels come with their workers); the joystick takes the channel's
-    // capability word.
+    // The pan/tilt and output panels fill themselves from the selected site when they exist
+    // (the panels come with their workers); the joystick takes the channel's capability word.
     m_view.RefreshJoystickCaps(TRUE);
+    if (!bPanTiltOnly)
+        RefreshOverlayPanel();
 }
 
 void CViewHandlerSet::RefreshAuxPanel()
@@ -264,11 +266,38 @@ void CViewHandlerSet::RefreshAuxPanel()
 
 void CViewHandlerSet::RefreshOverlayPanel()
 {
+    // While the overlay panel is the shown one: the selected site's current channel values
+    // and channel table when it is connected and live, else nothing usable.
+    if (m_view.GetOverlayPanel() == nullptr || m_view.GetPanelState() != CPellisarView::PANEL_OVERLAY)
+        return;
+    IViewSiteControl& sites = m_view.GetPanes();
+    const int nPane = m_view.GetSelectedPane();
+    if (!sites.IsConnected(nPane) || sites.GetMode(nPane) != static_cast<int>(SESSION_LIVE))
+    {
+        SetOverlayPanel(nullptr, nullptr);
+        return;
+    }
+    int values[3] = {};
+    sites.GetOverlayValues(nPane, values);
+    sites.GetChannelPresence(nPane, m_overlayPresent);
+    SetOverlayPanel(values, m_overlayPresent);
+}
+
+void CViewHandlerSet::SetOverlayPanel(const int* pValues, const int* pPresent)
+{
+    IViewOverlayPanel* pPanel = m_view.GetOverlayPanel();
+    if (pValues != nullptr)
+        pPanel->SetState(pValues[0], static_cast<unsigned>(pValues[1]), static_cast<BYTE>(pValues[2]), pPresent);
+    else
+        pPanel->SetState(0, 0, 0, nullptr);
+    pPanel->EnableChannelButtons();
 }
 
 void CViewHandlerSet::ClearPanels()
 {
     m_view.RefreshJoystickCaps(FALSE);
+    if (m_view.GetOverlayPanel() != nullptr && m_view.GetPanelState() == CPellisarView::PANEL_OVERLAY)
+        SetOverlayPanel(nullptr, nullptr);
 }
 
 void CViewHandlerSet::ResetPlaybackControls(int)

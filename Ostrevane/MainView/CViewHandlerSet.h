@@ -133,6 +133,8 @@ public:
 
 private:
     void PlacePopupMenu();
+    // The overlay panel set from three channel values and a channel table, or cleared (null).
+    void SetOverlayPanel(const int* pValues, const int* pPresent);
 
     // ---- IViewShutDownHost (the view's own parts of the shut-down) ------------------------------
     void StopAll() override;
@@ -156,4 +158,7 @@ private:
     CViewShutDown m_shutDown;
     std::unique_ptr<COptionSheetRunner> m_pOptionSheet;
     BOOL m_bEventServerRunning = FALSE;
+    // The selected site's channel-present entries as the overlay panel was last given them
+    // (it keeps the pointer).
+    int m_overlayPresent[16] = {};
 };

@@ -327,6 +327,15 @@ void CViewSiteSet::GetOverlayValues(int nPane, int values[3]) const
         values[i] = static_cast<int>(dwValues[i]);
 }
 
+void CViewSiteSet::GetChannelPresence(int nPane, int present[16]) const
+{
+    BYTE byPresent[CClientSite::kChannelCount] = {};
+    BYTE byConnected[CClientSite::kChannelCount] = {};
+    m_sites[nPane].GetIntake().CopyChannelFlags(byPresent, byConnected, CClientSite::kChannelCount);
+    for (int i = 0; i < 16; ++i)
+        present[i] = i < CClientSite::kChannelCount ? byPresent[i] : 0;
+}
+
 DWORD CViewSiteSet::GetChannelCapability(int nPane)
 {
     CClientSite& site = Site(nPane);

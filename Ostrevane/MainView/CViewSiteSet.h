@@ -72,6 +72,7 @@ public:
     int GetPosition(int nPane) const override;
     int GetSpeed(int nPane) const override;
     void GetOverlayValues(int nPane, int values[3]) const override;
+    void GetChannelPresence(int nPane, int present[16]) const override;
     DWORD GetChannelCapability(int nPane) override;
 
 private:

@@ -8,6 +8,7 @@
 #include "CMonitorWnd.h"
 #include "CPellisarView.h"
 #include "CViewEventServerHost.h"
+#include "CViewOverlayPanel.h"
 #include "IViewApplication.h"
 
 #include <memory>
@@ -55,4 +56,15 @@ IViewWorker* CViewWorkers::CreateJoystickThread(CWnd* pView)
     if (!pThread->OpenJoystick())
         return nullptr;
     return pThread.release();
+}
+
+IViewOverlayPanel* CViewWorkers::CreateOverlayPanel(CWnd* pView)
+{
+    auto* pMainView = dynamic_cast<CPellisarView*>(pView);
+    if (pMainView == nullptr || pMainView->GetApplication() == nullptr)
+        return nullptr;
+    auto pPanel = std::make_unique<CViewOverlayPanel>(*pMainView, pMainView->GetApplication()->GetPanelSkin(2));
+    if (!pPanel->Create())
+        return nullptr;
+    return pPanel.release();
 }

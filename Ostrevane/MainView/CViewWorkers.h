@@ -23,6 +23,8 @@ public:
     IViewWorker* CreateEventServer(CWnd* pView, IViewWorker* pEventThread) override;
     IViewWorker* CreateWatchdog(CWnd* pView, IViewWorker* pEventThread) override;
     IViewWorker* CreateJoystickThread(CWnd* pView) override;
+    // The pane overlay panel in the main view, over the application's third panel skin.
+    IViewOverlayPanel* CreateOverlayPanel(CWnd* pView) override;
 
 private:
     EventServerSettings m_eventServer;

@@ -18,6 +18,16 @@ public:
     virtual void Show(BOOL bShow) = 0;
 };
 
+// The overlay panel as the view sets it from the selected site: its mode, on/off state and
+// number, and its sixteen channel-present entries (null: none; the view keeps them until the
+// next call), then the channel buttons from those entries again.
+class IViewOverlayPanel : public IViewPanel
+{
+public:
+    virtual void SetState(int nMode, unsigned nToggleState, BYTE byNumber, const int* pPresent) = 0;
+    virtual void EnableChannelButtons() = 0;
+};
+
 class IViewWorkerFactory
 {
 public:
@@ -34,7 +44,7 @@ public:
     virtual IViewWorker* CreateJoystickThread(CWnd* pView) = 0;
     // The two floating panels (hidden); null when one cannot be made.
     virtual IViewPanel* CreatePanTiltPanel(CWnd* pView) = 0;
-    virtual IViewPanel* CreateOverlayPanel(CWnd* pView) = 0;
+    virtual IViewOverlayPanel* CreateOverlayPanel(CWnd* pView) = 0;
 };
 
 // The factory of a program without these workers yet: every one is null.
@@ -46,5 +56,5 @@ public:
     IViewWorker* CreateWatchdog(CWnd*, IViewWorker*) override { return NULL; }
     IViewWorker* CreateJoystickThread(CWnd*) override { return NULL; }
     IViewPanel* CreatePanTiltPanel(CWnd*) override { return NULL; }
-    IViewPanel* CreateOverlayPanel(CWnd*) override { return NULL; }
+    IViewOverlayPanel* CreateOverlayPanel(CWnd*) override { return NULL; }
 };

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+class CBitmap;
 class CCriticalSection;
 class CLogFileHandler;
 class IOpenSheetHost;
@@ -44,6 +45,14 @@ public:
     using IProfileReader::GetProfileInt;
     using IProfileReader::GetProfileString;
     virtual BOOL WriteProfileInt(LPCTSTR pszSection, LPCTSTR pszEntry, int nValue) = 0;
+
+    // Panel skin nIndex as the application loaded it at start-up (0 the view's, 1 the pan/tilt
+    // panel's, 2 the overlay panel's); null when there is none.
+    virtual CBitmap* GetPanelSkin(int nIndex)
+    {
+        (void)nIndex;
+        return nullptr;
+    }
 
     // The caption of the application's message boxes and its main window.
     virtual CString GetTitle() const = 0;

@@ -70,6 +70,14 @@ public:
     virtual int GetSpeed(int nPane) const = 0;
     // The overlay panel's channel values of a live site (mode, toggle, number).
     virtual void GetOverlayValues(int nPane, int values[3]) const = 0;
+    // The overlay panel's sixteen channel-present entries of the site's recorder (its present
+    // table as reported: 1 present; 0 for channels it did not report); all 0 by default.
+    virtual void GetChannelPresence(int nPane, int present[16]) const
+    {
+        (void)nPane;
+        for (int i = 0; i < 16; ++i)
+            present[i] = 0;
+    }
     // The control-capability word of the site's current channel (the first word of its
     // channel record); 0 when there is none.
     virtual DWORD GetChannelCapability(int nPane)

@@ -11,9 +11,13 @@
 // A library with the main view's art also gets pictures of it in use: the channel logo as
 // the video pane stretches it at every layout's pane size (pane-logo-WxH.png), the view's
 // button faces side by side in their four states (view-button-faces.png), and its sliders
-// enabled and disabled as the real skinned slider paints them (view-sliders.png).
+// enabled and disabled as the real skinned slider paints them (view-sliders.png), and the
+// pane overlay panel over its skin in each of its states (overlay-panel-mode-N.png).
 
+#include "CBitmap.h"
 #include "CBitmapSliderCtrl.h"
+#include "COverlayPanel.h"
+#include "IPanelView.h"
 #include "ResourceIds.h"
 #include "Screenshot.h"
 
@@ -710,6 +714,67 @@ void ShowSliders(HMODULE hLibrary, const std::string& folder)
     AfxSetResourceHandle(hPrevious);
 }
 
+// The pane overlay panel over its skin in each state the view sets: mode 0 (nothing
+// usable), mode 1 with channels 1 and 6, mode 2 and mode 4 with all sixteen channels
+// (overlay-panel-mode-N.png). Its commands go nowhere.
+class GalleryPanelView : public IPanelView
+{
+public:
+    int SendSiteCommand(int, INT_PTR) override { return 0; }
+    int SelectedChannelIndex() override { return 0; }
+    BOOL SelectedOutputs(const CStringArray*& pNames, const BYTE*& pStates) override
+    {
+        pNames = nullptr;
+        pStates = nullptr;
+        return FALSE;
+    }
+};
+
+void ShowOverlayPanel(HMODULE hLibrary, const std::string& folder)
+{
+    if (::FindResourceA(hLibrary, MAKEINTRESOURCEA(IDD_OVERLAY_PANEL), RT_DIALOG) == NULL)
+        return;
+    const HINSTANCE hPrevious = AfxGetResourceHandle();
+    AfxSetResourceHandle(hLibrary);
+    CWnd host;
+    CBitmap skin;
+    GalleryPanelView view;
+    if (!skin.LoadBitmap(IDB_OVERLAY_BACK) ||
+        !host.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 0, 0, COverlayPanel::kLeft + 700,
+                       COverlayPanel::kTop + 240, NULL, NULL))
+    {
+        Fail("the overlay panel cannot be shown");
+        AfxSetResourceHandle(hPrevious);
+        return;
+    }
+    {
+        COverlayPanel panel(view, &skin, &host);
+        if (!panel.Create(&host))
+            Fail("the overlay panel cannot be created");
+        else
+        {
+            int present[16] = {};
+            present[0] = 1;
+            present[5] = 1;
+            const int all[16] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+            const struct
+            {
+                int mode;
+                const int* present;
+            } states[] = {{0, nullptr}, {1, present}, {2, present}, {4, all}};
+            panel.SetWindowPos(NULL, 0, 0, COverlayPanel::kWidth, COverlayPanel::kHeight, SWP_NOZORDER);
+            panel.ShowWindow(SW_SHOW);
+            for (const auto& state : states)
+            {
+                panel.SetState(state.mode, 0, 10, state.present);
+                SaveWindow(panel.GetSafeHwnd(), folder + "/overlay-panel-mode-" + std::to_string(state.mode) + ".png");
+            }
+        }
+    }
+    host.DestroyWindow();
+    AfxSetResourceHandle(hPrevious);
+}
+
 // ---- strings ----------------------------------------------------------------------------
 
 void ListStrings(HMODULE hLibrary, const std::string& folder)
@@ -776,6 +841,7 @@ int main(int argc, char** argv)
         ShowPaneLogo(hLibrary, folder);
         ShowButtonFaces(hLibrary, folder);
         ShowSliders(hLibrary, folder);
+        ShowOverlayPanel(hLibrary, folder);
     }
     ListStrings(hLibrary, folder);
     ::FreeLibrary(hLibrary);

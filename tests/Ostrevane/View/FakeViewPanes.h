@@ -55,6 +55,9 @@ public:
         BOOL bAlarm = FALSE;
         int nSnapshots = 0;
         int nPrints = 0;
+        // The overlay panel's channel values (mode, on/off state, number) and channel table.
+        int overlayValues[3] = {0, 0, 0};
+        int channelPresent[16] = {};
     };
 
     FakeViewPanes() : m_panes(kPaneCount) {}
@@ -177,7 +180,16 @@ public:
     int GetLength(int) const override { return 0; }
     int GetPosition(int) const override { return 0; }
     int GetSpeed(int) const override { return 0; }
-    void GetOverlayValues(int, int values[3]) const override { values[0] = values[1] = values[2] = 0; }
+    void GetOverlayValues(int nPane, int values[3]) const override
+    {
+        for (int i = 0; i < 3; ++i)
+            values[i] = m_panes.at(nPane).overlayValues[i];
+    }
+    void GetChannelPresence(int nPane, int present[16]) const override
+    {
+        for (int i = 0; i < 16; ++i)
+            present[i] = m_panes.at(nPane).channelPresent[i];
+    }
 
     // ---- what the tests read ------------------------------------------------------------------
     Pane& operator[](int nPane) { return m_panes.at(nPane); }
@@ -349,6 +361,38 @@ private:
     int& m_rnDeletes;
 };
 
+// The overlay panel: shown or not, and every state the view gave it (mode, on/off state,
+// number, the channel table as it was then; null: none).
+class FakeOverlayPanel : public IViewOverlayPanel
+{
+public:
+    struct State
+    {
+        int nMode;
+        unsigned nToggleState;
+        BYTE byNumber;
+        bool bPresent;
+        int present[16];
+    };
+    explicit FakeOverlayPanel(int& rnDeletes) : m_rnDeletes(rnDeletes) {}
+    ~FakeOverlayPanel() override { ++m_rnDeletes; }
+    void Show(BOOL bShow) override { m_bShown = bShow; }
+    void SetState(int nMode, unsigned nToggleState, BYTE byNumber, const int* pPresent) override
+    {
+        State state = {nMode, nToggleState, byNumber, pPresent != nullptr, {}};
+        for (int i = 0; pPresent != nullptr && i < 16; ++i)
+            state.present[i] = pPresent[i];
+        m_states.push_back(state);
+    }
+    void EnableChannelButtons() override { ++m_nChannelRefreshes; }
+    BOOL m_bShown = FALSE;
+    std::vector<State> m_states;
+    int m_nChannelRefreshes = 0;
+
+private:
+    int& m_rnDeletes;
+};
+
 // Makes threaded workers (the joystick only when asked) and two panels, and counts.
 class FakeWorkerFactory : public IViewWorkerFactory
 {
@@ -371,10 +415,10 @@ public:
         m_pPanTilt = new FakePanel(m_nPanelDeletes);
         return m_pPanTilt;
     }
-    IViewPanel* CreateOverlayPanel(CWnd*) override
+    IViewOverlayPanel* CreateOverlayPanel(CWnd*) override
     {
         ++m_nOverlayPanels;
-        m_pOverlay = new FakePanel(m_nPanelDeletes);
+        m_pOverlay = new FakeOverlayPanel(m_nPanelDeletes);
         return m_pOverlay;
     }
 
@@ -392,7 +436,7 @@ public:
     int m_nOverlayPanels = 0;
     int m_nPanelDeletes = 0;
     FakePanel* m_pPanTilt = nullptr;
-    FakePanel* m_pOverlay = nullptr;
+    FakeOverlayPanel* m_pOverlay = nullptr;
 
 private:
     IViewWorker* Make(CWnd* pView, int& rnCount)
