@@ -115,6 +115,8 @@ void CImageMenuIcons::Refresh()
 
 BOOL CImageMenuIcons::LoadBitmap(int cx, int cy, LPCTSTR lpszName, HINSTANCE hInstance)
 {
+    if (cx <= 0 || cy <= 0)
+        return FALSE;
     HBITMAP hBitmap = LoadColorBitmap(lpszName, hInstance, &m_nColors);
     if (hBitmap == NULL)
         return FALSE;
