@@ -176,6 +176,15 @@ start() {
         wineboot -i </dev/null >"$state/wineboot.log" 2>&1 || true
         wineserver -w </dev/null >/dev/null 2>&1 || true
     fi
+    # Debian's fonts-wine ("Marlett", "MS Sans Serif", "Tahoma" ...) lies in Wine's data
+    # folder, but this Wine looks for its fonts beside that folder (measured: without them
+    # every such face falls back to DejaVu Sans). The prefix's Fonts folder is read too.
+    if [ -d /usr/share/wine/fonts ]; then
+        mkdir -p "$prefix/drive_c/windows/Fonts"
+        for font in /usr/share/wine/fonts/*.ttf /usr/share/wine/fonts/*.fon; do
+            [ -e "$prefix/drive_c/windows/Fonts/${font##*/}" ] || ln -s "$font" "$prefix/drive_c/windows/Fonts/" || true
+        done
+    fi
     # A persistent server keeps every test start under a tenth of a second.
     wineserver -p </dev/null >/dev/null 2>&1
     set_audio_driver "$audio"

@@ -197,7 +197,7 @@ void ShowLastErrorBox();
 
 // The menu library's process-wide state: built by Start (or the first use) on the UI thread in
 // this order: the version class, the style manager; Stop tears it down and deletes the image
-// holders still listed.
+// holders still listed, so every menu with images must be gone by then.
 class CImageMenuLibrary
 {
 public:

@@ -222,7 +222,10 @@ void CImageMenu::SetCheckImages(int nID0, int nID1)
             break;
         const LPCTSTR lpszName = MAKEINTRESOURCEA(nID);
         HBITMAP hBitmap = ::LoadBitmapA(AfxFindResourceHandle(lpszName, RT_BITMAP), lpszName);
-        bDone = hBitmap != NULL && ::ImageList_AddMasked(*m_pCheckImages, hBitmap, GetBitmapBackColor()) != -1;
+        // A bitmap narrower than the images adds none (and still answers an index).
+        const int nBefore = m_pCheckImages->GetImageCount();
+        bDone = hBitmap != NULL && ::ImageList_AddMasked(*m_pCheckImages, hBitmap, GetBitmapBackColor()) != -1 &&
+                m_pCheckImages->GetImageCount() > nBefore;
         if (hBitmap != NULL)
             ::DeleteObject(hBitmap);
     }

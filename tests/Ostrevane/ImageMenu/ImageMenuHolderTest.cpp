@@ -248,6 +248,7 @@ TEST_F(ImageMenuHolderTest, CheckImagesNeedBothIds)
 {
     CImageMenu menu;
     ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.m_sizeImage = SIZE{24, 24}; // the check images' size
     for (auto ids : {std::pair{0, IDB_IMT_CHECK1}, std::pair{IDB_IMT_CHECK0, 0}, std::pair{-1, -1}})
     {
         menu.SetCheckImages(ids.first, ids.second);

@@ -87,6 +87,10 @@ void Reset()
     g_state.colours[COLOR_GRAYTEXT] = kGrayText;
     g_state.colours[COLOR_HIGHLIGHTTEXT] = kHighlightText;
     g_state.colours[COLOR_MENUBAR] = kMenuBar;
+    g_state.colours[COLOR_ACTIVECAPTION] = kActiveCaption;
+    g_state.colours[COLOR_CAPTIONTEXT] = kCaptionText;
+    g_state.colours[COLOR_BTNSHADOW] = kButtonShadow;
+    g_state.colours[COLOR_BTNHIGHLIGHT] = kButtonHighlight;
 }
 
 } // namespace

@@ -19,6 +19,10 @@ constexpr COLORREF kMenuText = RGB(0, 0, 0);
 constexpr COLORREF kGrayText = RGB(128, 128, 128);
 constexpr COLORREF kHighlightText = RGB(255, 255, 255);
 constexpr COLORREF kMenuBar = RGB(236, 233, 216);
+constexpr COLORREF kActiveCaption = RGB(0, 84, 227);
+constexpr COLORREF kCaptionText = RGB(255, 255, 254);
+constexpr COLORREF kButtonShadow = RGB(90, 90, 100);
+constexpr COLORREF kButtonHighlight = RGB(245, 245, 235);
 
 struct FakeSystemState
 {

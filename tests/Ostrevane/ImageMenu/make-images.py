@@ -61,9 +61,9 @@ def main(folder):
     colours = [(220, 0, 0), (0, 200, 0), (0, 0, 220)]
     write24(os.path.join(folder, "toolbar.bmp"), 48, 16,
             lambda x, y: colours[x // 16] if 3 <= x % 16 < 13 and 3 <= y < 13 else KEY)
-    # Check-mark images: black (normal) and white (selected) squares.
-    write24(os.path.join(folder, "check0.bmp"), 16, 16, square((0, 0, 0), KEY, 4, 12))
-    write24(os.path.join(folder, "check1.bmp"), 16, 16, square((255, 255, 255), KEY, 4, 12))
+    # Check-mark images (the size of the menus' images): black (normal) and white (selected).
+    write24(os.path.join(folder, "check0.bmp"), 24, 24, square((0, 0, 0), KEY, 6, 18))
+    write24(os.path.join(folder, "check1.bmp"), 24, 24, square((255, 255, 255), KEY, 6, 18))
 
 
 if __name__ == "__main__":
