@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CMenu.h"
+#include "CImageMenuLibrary.h"
 #include "CString.h"
 
 class CBitmap;
@@ -16,19 +17,6 @@ class CImageList;
 class CImageMenuIcons;
 class CImageMenuItemData;
 class CImageMenuStyle;
-
-// The version classes of GetWinVersionClass.
-enum : int
-{
-    kWinVersionWin32s = 0,
-    kWinVersionCurrent = 1, // NT 6 and later, and any NT not listed
-    kWinVersion95 = 2,
-    kWinVersion98 = 3,
-    kWinVersionMe = 4,
-    kWinVersionNT4 = 5,
-    kWinVersion2000 = 6,
-    kWinVersionXP = 7,
-};
 
 class CImageMenu : public CMenu
 {
@@ -187,26 +175,4 @@ private:
     void RedrawBarItem(HWND hWnd);
     void DestroyMenuObjects();
     static BOOL MeasureInMenu(HMENU hMenu, const MEASUREITEMSTRUCT* pInfo, LPMEASUREITEMSTRUCT pTarget);
-};
-
-// The Windows version class (kWinVersion...): computed from GetVersion and GetVersionEx.
-int GetWinVersionClass();
-// A box with the system's text for GetLastError (nothing when it is 0), through the
-// message-box sink.
-void ShowLastErrorBox();
-
-// The menu library's process-wide state: built by Start (or the first use) on the UI thread in
-// this order: the version class, the style manager; Stop tears it down and deletes the image
-// holders still listed, so every menu with images must be gone by then.
-class CImageMenuLibrary
-{
-public:
-    static void Start();
-    static void Stop();
-    static void EnsureStarted();
-    static BOOL IsStarted();
-    // The version class computed at the start (the start happens on first call).
-    static int WinVersion();
-    // Tests pin the class (and what follows from it) to one value.
-    static void SetWinVersion(int nVersion);
 };

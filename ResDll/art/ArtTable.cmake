@@ -1,5 +1,6 @@
 # Every image of the resource library: one SVG source each, rendered at build time.
-#   ostr_art(AREA ID SOURCE BITMAP WIDTH HEIGHT DEPTH)   a BMP of that size and bit depth
+#   ostr_art(AREA ID SOURCE BITMAP WIDTH HEIGHT DEPTH)   a BMP of that size and bit depth (24, 8,
+#                                                        or 4: the standard 16 colours)
 #   ostr_art(AREA ID SOURCE ICON SIZE[,SIZE...])         a multi-size icon
 #   ostr_art(AREA ID SOURCE CURSOR SIZE HOTX HOTY)       a cursor with its hot spot
 # AREA is the .rc the image joins (Shell, Sessions, Video, Panels: <AREA>.rc includes the
