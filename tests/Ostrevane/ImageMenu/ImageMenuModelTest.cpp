@@ -389,7 +389,6 @@ TEST_F(ImageMenuModelTest, OnMeasureItemFindsTheItemInTheTrackedPopupTheBarAndTh
     other.message = WM_DRAWITEM;
     EXPECT_FALSE(CImageMenu::OnMeasureItem(&other));
     host.DestroyWindow();
-    ::SetMenu(NULL, NULL);
 }
 
 TEST_F(ImageMenuModelTest, VersionClassesFromTheSystemsAnswers)
