@@ -25,7 +25,7 @@ LAYERS = [
     ["OstrevaneProtocol", "OstrevaneDemux", "OstrevaneSitesCore", "OstrevaneSessionCore", "OstrevaneViewCore",
      "OstrevaneGroupsCore"],
     ["OstrevaneUsersCore", "OstrevaneOpenCore", "OstrevaneEventServerCore", "OstrevaneWatchdogCore"],
-    ["OstrevaneUtil", "OstrevaneTimers"],
+    ["OstrevaneUtil", "OstrevaneTimers", "OstrevaneImageMenu"],
     ["OstrevaneUi", "OstrevaneGroups"],
     ["OstrevaneLink"],
     ["OstrevaneStreamFile"],

@@ -176,6 +176,15 @@ start() {
         wineboot -i </dev/null >"$state/wineboot.log" 2>&1 || true
         wineserver -w </dev/null >/dev/null 2>&1 || true
     fi
+    # Debian's fonts-wine lies in Wine's data folder, but this Wine looks for its fonts beside
+    # that folder (measured: every face of it falls back to DejaVu Sans). The symbol font
+    # "Marlett" (check marks, arrows, the menus' glyphs) is linked into the prefix's Fonts
+    # folder, which Wine reads. The text faces ("MS Sans Serif", "Tahoma") stay out: tests
+    # of caption contrast and print layout were measured with the fallback's metrics.
+    if [ -f /usr/share/wine/fonts/marlett.ttf ] && [ ! -e "$prefix/drive_c/windows/Fonts/marlett.ttf" ]; then
+        mkdir -p "$prefix/drive_c/windows/Fonts"
+        ln -s /usr/share/wine/fonts/marlett.ttf "$prefix/drive_c/windows/Fonts/" || true
+    fi
     # A persistent server keeps every test start under a tenth of a second.
     wineserver -p </dev/null >/dev/null 2>&1
     set_audio_driver "$audio"

@@ -39,8 +39,9 @@ public:
 
     // Creates the frame window. lpszMenuName names a menu of the resource module; pContext
     // says which view OnCreate makes. On failure the object is deleted (PostNcDestroy) and
-    // FALSE is returned.
-    BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle = WS_OVERLAPPEDWINDOW,
+    // FALSE is returned. LoadFrame creates through this, so a frame that builds its menu bar
+    // its own way (an owner-drawn bar from a menu object it keeps) overrides it.
+    virtual BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle = WS_OVERLAPPEDWINDOW,
                 const RECT& rect = rectDefault, CWnd* pParentWnd = NULL, LPCTSTR lpszMenuName = NULL,
                 DWORD dwExStyle = 0, CCreateContext* pContext = NULL);
 

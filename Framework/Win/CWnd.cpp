@@ -77,7 +77,9 @@ BOOL ModifyStyleBits(HWND hWnd, int nIndex, DWORD dwRemove, DWORD dwAdd, UINT nF
     return TRUE;
 }
 
-// The menu of hWnd's menu bar (searched through its popups) that holds command nID.
+// The menu under hMenu (itself or one of its popups, depth first) that holds item nID. A
+// popup item is known by its submenu handle, of which owner-draw messages carry the low 32
+// bits (itemID is 32 bits on x64 too).
 HMENU FindMenuHoldingId(HMENU hMenu, UINT nID)
 {
     if (hMenu == NULL)
@@ -85,11 +87,53 @@ HMENU FindMenuHoldingId(HMENU hMenu, UINT nID)
     const int count = ::GetMenuItemCount(hMenu);
     for (int i = 0; i < count; ++i) {
         if (HMENU sub = ::GetSubMenu(hMenu, i)) {
+            if (static_cast<UINT>(reinterpret_cast<UINT_PTR>(sub)) == nID)
+                return hMenu;
             if (HMENU found = FindMenuHoldingId(sub, nID))
                 return found;
         } else if (::GetMenuItemID(hMenu, i) == nID) {
             return hMenu;
         }
+    }
+    return NULL;
+}
+
+// TRUE when hMenu is hTop or one of its popups, at any depth.
+BOOL MenuContains(HMENU hTop, HMENU hMenu)
+{
+    if (hTop == NULL)
+        return FALSE;
+    if (hTop == hMenu)
+        return TRUE;
+    const int count = ::GetMenuItemCount(hTop);
+    for (int i = 0; i < count; ++i) {
+        if (HMENU sub = ::GetSubMenu(hTop, i); sub != NULL && MenuContains(sub, hMenu))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+// The menu object that measures or draws an owner-drawn item of hWnd's menus: the object of
+// the menu holding the item, else that of the top menu it belongs to. The tops are searched
+// in order: the popup tracked for the window, its menu bar, its system menu. hHolder is the
+// holding menu when the message names it (drawing), NULL when the item must be found by id.
+CMenu* FindOwnerDrawMenu(HWND hWnd, HMENU hHolder, UINT nItemID)
+{
+    for (int nTop = 0; nTop < 3; ++nTop) {
+        // The system menu's copy is only asked for (and so made) when the others miss.
+        const HMENU hTop = nTop == 0   ? AfxGetTrackingMenu(hWnd)
+                           : nTop == 1 ? ::GetMenu(hWnd)
+                                       : ::GetSystemMenu(hWnd, FALSE);
+        if (hTop == NULL || !::IsMenu(hTop))
+            continue;
+        HMENU hFound = hHolder != NULL ? (MenuContains(hTop, hHolder) ? hHolder : NULL)
+                                       : FindMenuHoldingId(hTop, nItemID);
+        if (hFound == NULL)
+            continue;
+        if (CMenu* pMenu = CMenu::FromHandlePermanent(hFound))
+            return pMenu;
+        if (CMenu* pTopMenu = CMenu::FromHandlePermanent(hTop))
+            return pTopMenu;
     }
     return NULL;
 }
@@ -697,7 +741,12 @@ HBRUSH CWnd::OnCtlColor(CDC*, CWnd* pWnd, UINT)
 void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT lpDrawItemStruct)
 {
     if (lpDrawItemStruct->CtlType == ODT_MENU) {
-        if (CMenu* pMenu = CMenu::FromHandlePermanent(reinterpret_cast<HMENU>(lpDrawItemStruct->hwndItem))) {
+        // For a menu item hwndItem is the menu that holds it.
+        const HMENU hHolder = reinterpret_cast<HMENU>(lpDrawItemStruct->hwndItem);
+        CMenu* pMenu = CMenu::FromHandlePermanent(hHolder);
+        if (pMenu == NULL)
+            pMenu = FindOwnerDrawMenu(m_hWnd, hHolder, lpDrawItemStruct->itemID);
+        if (pMenu != NULL) {
             pMenu->DrawItem(lpDrawItemStruct);
             return;
         }
@@ -710,16 +759,7 @@ void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT lpDrawItemStruct)
 void CWnd::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct)
 {
     if (lpMeasureItemStruct->CtlType == ODT_MENU) {
-        // The item belongs to the menu being tracked for this window, or to its menu bar.
-        HMENU hMenu = AfxGetTrackingMenu(m_hWnd);
-        HMENU hHolder = FindMenuHoldingId(hMenu, lpMeasureItemStruct->itemID);
-        if (hHolder == NULL)
-            hHolder = FindMenuHoldingId(::GetMenu(m_hWnd), lpMeasureItemStruct->itemID);
-        // The owner-draw handler sits on the top menu object when the popup itself has none.
-        CMenu* pMenu = hHolder ? CMenu::FromHandlePermanent(hHolder) : NULL;
-        if (pMenu == NULL && hMenu != NULL)
-            pMenu = CMenu::FromHandlePermanent(hMenu);
-        if (pMenu != NULL) {
+        if (CMenu* pMenu = FindOwnerDrawMenu(m_hWnd, NULL, lpMeasureItemStruct->itemID)) {
             pMenu->MeasureItem(lpMeasureItemStruct);
             return;
         }

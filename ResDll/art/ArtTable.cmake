@@ -1,5 +1,6 @@
 # Every image of the resource library: one SVG source each, rendered at build time.
-#   ostr_art(AREA ID SOURCE BITMAP WIDTH HEIGHT DEPTH)   a BMP of that size and bit depth
+#   ostr_art(AREA ID SOURCE BITMAP WIDTH HEIGHT DEPTH)   a BMP of that size and bit depth (24, 8,
+#                                                        or 4: the standard 16 colours)
 #   ostr_art(AREA ID SOURCE ICON SIZE[,SIZE...])         a multi-size icon
 #   ostr_art(AREA ID SOURCE CURSOR SIZE HOTX HOTY)       a cursor with its hot spot
 # AREA is the .rc the image joins (Shell, Sessions, Video, Panels: <AREA>.rc includes the
@@ -16,10 +17,11 @@ ostr_art(Video     IDB_CHANNEL_LOGO   channel-logo.svg    BITMAP 320 240 24)
 ostr_art(Video     IDB_PRINT_HEADER   print-header.svg    BITMAP 640 80 24)
 ostr_art(Video     IDB_PRINT_FOOTER   print-footer.svg    BITMAP 640 40 24)
 ostr_art(Video     IDB_PRINT_STAMP    print-stamp.svg     BITMAP 640 24 24)
-ostr_art(Panels    IDB_MENU_CONFIGURE menu-configure.svg  BITMAP 24 24 24)
-ostr_art(Panels    IDB_MENU_PRINT     menu-print.svg      BITMAP 24 24 24)
-ostr_art(Panels    IDB_MENU_BACKUP    menu-backup.svg     BITMAP 24 24 24)
-ostr_art(Panels    IDB_MENU_EXIT      menu-exit.svg       BITMAP 24 24 24)
+# The view's popup menu images: 24 x 24 in the standard 16 colours on light grey (the key).
+ostr_art(Panels    IDB_MENU_CONFIGURE menu-configure.svg  BITMAP 24 24 4)
+ostr_art(Panels    IDB_MENU_PRINT     menu-print.svg      BITMAP 24 24 4)
+ostr_art(Panels    IDB_MENU_BACKUP    menu-backup.svg     BITMAP 24 24 4)
+ostr_art(Panels    IDB_MENU_EXIT      menu-exit.svg       BITMAP 24 24 4)
 ostr_art(Panels    IDB_SLIDER_CHANNEL slider-channel.svg  BITMAP 160 20 24)
 ostr_art(Panels    IDB_SLIDER_THUMB   slider-thumb.svg    BITMAP 11 20 24)
 ostr_art(Panels    IDB_SLIDER_CHANNEL_VOLUME slider-volume-channel.svg BITMAP 100 20 24)

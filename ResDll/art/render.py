@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Renders one art source of the resource library to the file its resource needs.
 
-    render.py bitmap SVG PALETTE OUT.bmp WIDTH HEIGHT DEPTH [BRIGHTNESS]
+    render.py bitmap SVG PALETTE OUT.bmp WIDTH HEIGHT DEPTH [BRIGHTNESS]   (DEPTH 24, 8 or 4)
     render.py bitmap GLYPHS PALETTE OUT.bmp WIDTH HEIGHT DEPTH STATE:GLYPH
     render.py faces  GLYPHS PALETTE ROWS
     render.py icon   SVG PALETTE OUT.ico SIZE[,SIZE...]
@@ -9,7 +9,7 @@
 
 rsvg-convert draws the SVG with the shared palette at exactly the pixel size asked for;
 ImageMagick writes the Windows format: an uncompressed BMP of the given bit depth (24 or
-8) with no alpha (BRIGHTNESS in percent makes a lighter or darker face of the same art,
+8; 4 is written here, in the standard 16 colours) with no alpha (BRIGHTNESS in percent makes a lighter or darker face of the same art,
 for a control's hover and pressed states), a multi-size icon, or a cursor whose hot spot is then set here.
 
 With STATE:GLYPH the row is a skin button's face: STATE is normal, hover, on (latched or
@@ -33,10 +33,45 @@ def svg_to_png(svg, palette, png, width, height):
                     "--height", str(height), "--output", png, svg], check=True)
 
 
+# The 16 colours of the standard palette, in their usual order. Menu images are drawn in
+# them: the loader of 16-colour bitmaps turns black, the greys and white into the scheme's
+# button colours (light grey, the key, into the face the menu treats as transparent).
+STANDARD_16 = [
+    (0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 0, 128), (0, 128, 128),
+    (192, 192, 192), (128, 128, 128), (255, 0, 0), (0, 255, 0), (255, 255, 0), (0, 0, 255),
+    (255, 0, 255), (0, 255, 255), (255, 255, 255),
+]
+
+
+def write_bmp4(path, rows, width, height):
+    """A bottom-up 4-bit BMP with the standard palette, each pixel its nearest colour."""
+    def nearest(r, g, b):
+        return min(range(16), key=lambda i: (STANDARD_16[i][0] - r) ** 2 + (STANDARD_16[i][1] - g) ** 2
+                   + (STANDARD_16[i][2] - b) ** 2)
+    stride = ((width + 1) // 2 + 3) // 4 * 4
+    size = stride * height
+    offset = 54 + 16 * 4
+    with open(path, "wb") as f:
+        f.write(struct.pack("<2sIHHI", b"BM", offset + size, 0, 0, offset))
+        f.write(struct.pack("<IiiHHIIiiII", 40, width, height, 1, 4, 0, size, 2835, 2835, 16, 0))
+        for r, g, b in STANDARD_16:
+            f.write(bytes((b, g, r, 0)))
+        for y in range(height - 1, -1, -1):
+            line = bytearray(stride)
+            for x in range(width):
+                index = nearest(*rows[y][x * 3:x * 3 + 3])
+                line[x // 2] |= index << (4 if x % 2 == 0 else 0)
+            f.write(bytes(line))
+
+
 def bitmap(svg, palette, out, width, height, depth, brightness=100):
     with tempfile.TemporaryDirectory() as tmp:
         png = os.path.join(tmp, "art.png")
         svg_to_png(svg, palette, png, width, height)
+        if depth == 4:
+            write_bmp4(out, read_png_rgb(png), width, height)
+            check_bmp(out, width, height, depth)
+            return
         args = ["convert", png, "-background", "black", "-alpha", "remove", "-alpha", "off"]
         if brightness != 100:
             args += ["-modulate", str(brightness)]

@@ -106,13 +106,19 @@ TEST_F(ClientSiteLiveTest, ALiveStreamFromTheSimulatorIsShownPausedAndRunAgain)
         EXPECT_LT(nStep, steps.size()) << "unexpected status \"" << text << "\"";
     }
 
-    // The picture: not one colour.
-    PaneTest::PumpPaint(site.Display().VideoWnd()->m_hWnd);
+    // The picture: not one colour. The decode thread draws a picture after it counts it, so
+    // the pane is read again until it shows one (bounded).
     std::set<COLORREF> colours;
-    for (int y = 20; y < 220; y += 40)
-        for (int x = 20; x < 300; x += 40)
-            colours.insert(PaneTest::VideoPaneTest::PixelAt(*site.Display().VideoWnd(), x, y));
-    EXPECT_GT(colours.size(), 2u);
+    const bool bShown = PaneTest::PumpUntil([&] {
+        PaneTest::PumpPaint(site.Display().VideoWnd()->m_hWnd);
+        colours.clear();
+        for (int y = 20; y < 220; y += 40)
+            for (int x = 20; x < 300; x += 40)
+                colours.insert(PaneTest::VideoPaneTest::PixelAt(*site.Display().VideoWnd(), x, y));
+        return colours.size() > 2;
+    }, 20000);
+    EXPECT_TRUE(bShown) << colours.size() << " colours on the pane, frame " << pane.GetFrameNumber() << ", status \""
+                        << LPCTSTR(pane.GetStatusText()) << "\"";
     TestSupport::SaveScreenshot(site.Display().VideoWnd()->m_hWnd, "ClientSiteLive");
 
     // Pause: 0x20008 with 0 and the pane parks; resume: with 1 and pictures flow again.
