@@ -102,6 +102,10 @@ public:
     CCriticalSection& GetLogLock() override { return m_csLog; }
     CLogFileHandler& GetLogFile() override { return m_LogFile; }
     AppImageSet* GetImages() override { return m_pImages; }
+    CBitmap* GetPanelSkin(int nPanel) override
+    {
+        return nPanel >= 1 && nPanel <= 2 ? &m_bmpPanelBack[nPanel] : nullptr;
+    }
     int GetCommandLineSessionCount() const override { return m_cmdInfo.m_nSessions; }
     const SessionRecord& GetCommandLineSession(int nIndex) const override;
     UINT GetProfileInt(LPCTSTR pszSection, LPCTSTR pszEntry, int nDefault) override;

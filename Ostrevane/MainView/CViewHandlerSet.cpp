@@ -252,14 +252,15 @@ void CViewHandlerSet::ShowPanel(int nPanel)
 
 void CViewHandlerSet::RefreshPanels(BOOL)
 {
-    // The pan/tilt, output and overlay panels fill themselves from the selected site when
-    // they exist (the panels come with their workers); the joystick takes the channel's
-    // capability word.
+    // The pan/tilt panel and its output strip from the selected site's channel; the joystick
+    // takes the channel's capability word.
+    m_view.RefreshPanTiltPanel(TRUE);
     m_view.RefreshJoystickCaps(TRUE);
 }
 
 void CViewHandlerSet::RefreshAuxPanel()
 {
+    m_view.RefreshOutputStrip();
 }
 
 void CViewHandlerSet::RefreshOverlayPanel()
@@ -268,6 +269,7 @@ void CViewHandlerSet::RefreshOverlayPanel()
 
 void CViewHandlerSet::ClearPanels()
 {
+    m_view.RefreshPanTiltPanel(FALSE);
     m_view.RefreshJoystickCaps(FALSE);
 }
 

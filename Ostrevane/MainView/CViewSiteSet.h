@@ -73,6 +73,7 @@ public:
     int GetSpeed(int nPane) const override;
     void GetOverlayValues(int nPane, int values[3]) const override;
     DWORD GetChannelCapability(int nPane) override;
+    BOOL GetPanTiltState(int nPane, PanTiltSiteState& state) override;
 
 private:
     static const int kFullVolume = 10000;

@@ -23,6 +23,9 @@ public:
     IViewWorker* CreateEventServer(CWnd* pView, IViewWorker* pEventThread) override;
     IViewWorker* CreateWatchdog(CWnd* pView, IViewWorker* pEventThread) override;
     IViewWorker* CreateJoystickThread(CWnd* pView) override;
+    // The pan/tilt panel in a main view, with the application's skin for it; null for a
+    // window that is no main view or when the panel cannot be made.
+    IViewPanel* CreatePanTiltPanel(CWnd* pView) override;
 
 private:
     EventServerSettings m_eventServer;

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+class CBitmap;
 class CCriticalSection;
 class CLogFileHandler;
 class IOpenSheetHost;
@@ -59,4 +60,12 @@ public:
     // ---- the Option sheet ----------------------------------------------------------------------
     // What the sheet's pages need of the program; null: Configure runs no sheet.
     virtual IOptionSheetHost* GetOptionSheetHost() { return nullptr; }
+
+    // The skin of a floating panel: 1 the pan/tilt panel, 2 the overlay panel (owned by the
+    // application, loaded at start); null when there is none.
+    virtual CBitmap* GetPanelSkin(int nPanel)
+    {
+        (void)nPanel;
+        return nullptr;
+    }
 };
