@@ -318,6 +318,13 @@ BOOL CPanTiltPanel::PreTranslateMessage(MSG* pMsg)
             return TRUE;
         if (pMsg->wParam == VK_SPACE && pMsg->hwnd != m_presetEdit.m_hWnd)
             return TRUE;
+        // Enter in the edit is the name button's, also where the dialog manager would hand it
+        // to the default button of the view the panel sits in.
+        if (pMsg->wParam == VK_RETURN && pMsg->hwnd == m_presetEdit.m_hWnd)
+        {
+            OnPresetName();
+            return TRUE;
+        }
     }
     return CDialog::PreTranslateMessage(pMsg);
 }
