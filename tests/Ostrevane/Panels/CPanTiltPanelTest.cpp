@@ -362,7 +362,24 @@ TEST_F(PanTiltPanelTest, EightNamesBecomeThePresetTipsAndFewerGiveTheStrings)
         EXPECT_FALSE(expected.IsEmpty());
         EXPECT_EQ(std::string(static_cast<LPCTSTR>(expected)), TipOf(Panel().ToolTips(), Panel().Button(1014 + i)));
     }
+    // Every control has its tip, the zero-size ones included: string id + 1000, and 3008.
+    for (int nId = 1000; nId <= 1026; ++nId)
+    {
+        CString expected;
+        expected.LoadString(static_cast<UINT>(nId + 1000));
+        EXPECT_FALSE(expected.IsEmpty()) << nId;
+        EXPECT_EQ(std::string(static_cast<LPCTSTR>(expected)), TipOf(Panel().ToolTips(), Panel().Button(nId))) << nId;
+    }
+    CString auxTip;
+    auxTip.LoadString(IDS_PTZ_TIP_AUX_PANEL);
+    EXPECT_EQ(std::string(static_cast<LPCTSTR>(auxTip)), TipOf(Panel().ToolTips(), Panel().Button(1234)));
     EXPECT_EQ(std::string("Pan and tilt up"), TipOf(Panel().ToolTips(), Panel().Button(1000)));
+    for (int nId = 1235; nId <= 1238; ++nId)
+    {
+        CString expected;
+        expected.LoadString(static_cast<UINT>(nId - 1235 + 3002));
+        EXPECT_EQ(std::string(static_cast<LPCTSTR>(expected)), TipOf(Aux().ToolTips(), Aux().Button(nId))) << nId;
+    }
 }
 
 struct AuxCase
@@ -533,20 +550,6 @@ TEST_F(PanTiltPanelTest, SkinImagesAndEditColoursAreOnScreen)
 
     // The skin where no control sits (the title band).
     EXPECT_EQ(ImagePixel(IDB_PANTILT_BACK, 300, 10), ScreenPixel(ScreenPoint(Panel().m_hWnd, 300, 10)));
-    // Each visible button's image in place: normal where enabled, disabled where not.
-    struct Shown
-    {
-        int nControlId;
-        UINT nImage;
-    } shown[] = {{1000, IDB_PTZ_UP_NORMAL},           {1005, IDB_PTZ_UP_LEFT_NORMAL}, {1010, IDB_PTZ_ZOOM_IN_DISABLED},
-                 {1013, IDB_PTZ_IRIS_CLOSE_DISABLED}, {1014, IDB_PTZ_PRESET1_NORMAL}, {1021, IDB_PTZ_PRESET8_NORMAL}};
-    for (const Shown& s : shown)
-    {
-        CTrackLookButton& button = Panel().Button(s.nControlId);
-        const POINT inside = InsideRegion(button);
-        EXPECT_EQ(ImagePixel(s.nImage, inside.x, inside.y), ScreenPixel(At(button, inside.x, inside.y)))
-            << s.nControlId;
-    }
     // The edit: black ground, the text in light blue somewhere on it.
     RECT edit{};
     Panel().PresetEdit().GetClientRect(&edit);
@@ -559,6 +562,38 @@ TEST_F(PanTiltPanelTest, SkinImagesAndEditColoursAreOnScreen)
     ::ReleaseDC(Panel().PresetEdit().m_hWnd, hDC);
     EXPECT_TRUE(bTextColour);
     EXPECT_EQ(RGB(0, 0, 0), ground);
+    // Every visible button's image in place: normal with every capability, disabled with none
+    // (the disabled image is the normal one's id + 2).
+    struct Visible
+    {
+        CWnd* pDialog;
+        int nControlId;
+        UINT nNormal;
+    };
+    std::vector<Visible> visible;
+    const UINT kDirectionImages[] = {1100, 1104, 1108, 1112, 1120, 1116, 1124,
+                                     1128, 1148, 1152, 1140, 1144, 1156, 1160};
+    for (int i = 0; i < 14; ++i)
+        visible.push_back({&Panel(), 1000 + i, kDirectionImages[i]});
+    for (int i = 0; i < 8; ++i)
+        visible.push_back({&Panel(), 1014 + i, static_cast<UINT>(400 + 4 * i)});
+    visible.push_back({&Aux(), 1235, 396});
+    visible.push_back({&Aux(), 1236, 464});
+    visible.push_back({&Aux(), 1239, 476});
+    visible.push_back({&Aux(), 1240, 480});
+    for (const bool bEnabled : {true, false})
+    {
+        Panel().UpdateControls(bEnabled ? kAllCaps : nullptr, nullptr);
+        PumpPending();
+        for (const Visible& v : visible)
+        {
+            SCOPED_TRACE(testing::Message() << v.nControlId << (bEnabled ? " enabled" : " disabled"));
+            CWnd& button = *v.pDialog->GetDlgItem(v.nControlId);
+            const POINT inside = InsideRegion(button);
+            const UINT nImage = bEnabled ? v.nNormal : v.nNormal + 2;
+            EXPECT_EQ(ImagePixel(nImage, inside.x, inside.y), ScreenPixel(At(button, inside.x, inside.y)));
+        }
+    }
 }
 
 TEST_F(PanTiltPanelTest, RepeatedCreationLeavesNoGdiOrUserObjects)
