@@ -56,6 +56,9 @@ protected:
         ASSERT_TRUE(m_parent.CreateEx(WS_EX_TOPMOST, AfxRegisterWndClass(0), "Panels",
                                       WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 360, 330, NULL, NULL));
         ::SetForegroundWindow(m_parent.m_hWnd);
+        // The cursor away from where the panel will be: no button starts out hovered (the
+        // system ends a hover by a timer of its own, later than a test would look).
+        MoveMouse(POINT{700, 700});
         CreatePanel();
     }
 
