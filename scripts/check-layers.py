@@ -26,6 +26,7 @@ LAYERS = [
      "OstrevaneGroupsCore"],
     ["OstrevaneUsersCore", "OstrevaneOpenCore", "OstrevaneEventServerCore", "OstrevaneWatchdogCore"],
     ["OstrevaneUtil", "OstrevaneTimers", "OstrevaneImageMenu"],
+    # OstrevaneUi: Skin/ and Panels/ (the control panels on the skinned controls).
     ["OstrevaneUi", "OstrevaneGroups"],
     ["OstrevaneLink"],
     ["OstrevaneStreamFile"],

@@ -1010,14 +1010,63 @@ void CPellisarView::ApplyLayoutForCount(int nCount)
 
 // ---- sessions ---------------------------------------------------------------------------------
 
-int CPellisarView::SendSiteCommand(int nCommand, int nArgument)
+int CPellisarView::SendSiteCommand(int nCommand, INT_PTR nArgument)
 {
     if (!m_pPanes->IsConnected(m_nSelectedPane))
         return -1;
+    // Modes 1, 6 and 8 control a camera (8: a group opened as one site).
     const int nMode = m_pPanes->GetMode(m_nSelectedPane);
-    if (nMode != static_cast<int>(SESSION_LIVE))
+    if (nMode != static_cast<int>(SESSION_LIVE) && nMode != static_cast<int>(SESSION_GROUP) && nMode != 8)
         return nMode;
     return m_pPanes->SendCommand(m_nSelectedPane, nCommand, nArgument);
+}
+
+// ---- the pan/tilt panel ------------------------------------------------------------------------
+
+int CPellisarView::SelectedChannelIndex()
+{
+    PanTiltSiteState state;
+    return m_pPanes->GetPanTiltState(m_nSelectedPane, state) ? state.nChannelIndex : 0;
+}
+
+BOOL CPellisarView::SelectedOutputs(const CStringArray*& pNames, const BYTE*& pStates)
+{
+    pNames = nullptr;
+    pStates = nullptr;
+    if (!m_pPanes->IsConnected(m_nSelectedPane) || m_pPanes->GetMode(m_nSelectedPane) != static_cast<int>(SESSION_LIVE))
+        return FALSE;
+    if (!m_pPanes->GetPanTiltState(m_nSelectedPane, m_panTiltState))
+        return FALSE;
+    pNames = &m_panTiltState.outputNames;
+    pStates = m_panTiltState.byOutputStates;
+    return TRUE;
+}
+
+void CPellisarView::RefreshPanTiltPanel(BOOL bFill)
+{
+    if (m_pPanTiltPanel == nullptr)
+        return;
+    const int nMode = m_pPanes->GetMode(m_nSelectedPane);
+    const BOOL bCamera = nMode == static_cast<int>(SESSION_LIVE) || nMode == static_cast<int>(SESSION_GROUP) || nMode == 8;
+    if (bFill && bCamera && m_pPanes->IsConnected(m_nSelectedPane) &&
+        m_pPanes->GetPanTiltState(m_nSelectedPane, m_panTiltState))
+    {
+        m_pPanTiltPanel->UpdatePanTilt(m_panTiltState.dwWords, &m_panTiltState.presetNames);
+        RefreshOutputStrip();
+        return;
+    }
+    m_pPanTiltPanel->UpdatePanTilt(nullptr, nullptr);
+    m_pPanTiltPanel->UpdateOutputs(nullptr, nullptr);
+}
+
+void CPellisarView::RefreshOutputStrip()
+{
+    if (m_pPanTiltPanel == nullptr)
+        return;
+    const CStringArray* pNames = nullptr;
+    const BYTE* pStates = nullptr;
+    SelectedOutputs(pNames, pStates);
+    m_pPanTiltPanel->UpdateOutputs(pNames, pStates);
 }
 
 int CPellisarView::FindFirstPlayingPane()

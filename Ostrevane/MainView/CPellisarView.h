@@ -22,6 +22,7 @@
 #include "CTimeSyncSender.h"
 #include "FullScreenKeyboardHook.h"
 #include "IViewSiteControl.h"
+#include "IPanelView.h"
 #include "IViewTimerHost.h"
 #include "OptionSettings.h"
 #include "SessionRecord.h"
@@ -45,7 +46,7 @@ class IViewWorker;
 class IViewWorkerFactory;
 class ITimeSyncSocket;
 
-class CPellisarView : public CFormView, public IViewTimerHost
+class CPellisarView : public CFormView, public IViewTimerHost, public IPanelView
 {
     DECLARE_DYNCREATE(CPellisarView)
 
@@ -143,7 +144,16 @@ public:
     // ---- sessions -----------------------------------------------------------------------------
     // The selected site's command when it is connected in mode 1, 6 or 8; otherwise dropped:
     // the mode, or -1 when the site is not connected.
-    int SendSiteCommand(int nCommand, int nArgument);
+    int SendSiteCommand(int nCommand, INT_PTR nArgument) override;
+
+    // ---- the pan/tilt panel: what it asks of the view (IPanelView) and its refresh ----
+    int SelectedChannelIndex() override;
+    BOOL SelectedOutputs(const CStringArray*& pNames, const BYTE*& pStates) override;
+    // Fills the pan/tilt panel from the selected site's current channel (bFill and the site
+    // connected in mode 1, 6 or 8), or clears it; the output strip too while it is shown.
+    void RefreshPanTiltPanel(BOOL bFill);
+    // The output strip from the selected site's output names and states, while it is shown.
+    void RefreshOutputStrip();
     // The first pane, in order, whose video runs; -1 when none.
     int FindFirstPlayingPane();
     // Panes connected, dialling or holding a dial-up link.
@@ -273,6 +283,9 @@ private:
     BOOL m_bStopping = FALSE;
     int m_nPanelState = PANEL_NONE;
     IViewPanel* m_pPanTiltPanel = nullptr;
+    // What the pan/tilt panel shows of the selected site, copied from it (the panel keeps a
+    // pointer to the preset names).
+    PanTiltSiteState m_panTiltState;
     IViewOverlayPanel* m_pOverlayPanel = nullptr;
     CDC* m_pBackgroundDC = nullptr;
     HBITMAP m_hBackground = NULL;

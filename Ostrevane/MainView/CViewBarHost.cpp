@@ -101,8 +101,9 @@ void CViewBarHost::ShowPanel(int nPanel)
 
 void CViewBarHost::FillPanels(BOOL bFill)
 {
-    // The panels fill themselves from the selected site when they exist; the joystick takes
+    // The pan/tilt panel from the selected site's channel (or cleared); the joystick takes
     // the channel's capability word or none.
+    m_view.RefreshPanTiltPanel(bFill);
     m_view.RefreshJoystickCaps(bFill);
 }
 

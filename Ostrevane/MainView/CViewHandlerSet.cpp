@@ -253,8 +253,9 @@ void CViewHandlerSet::ShowPanel(int nPanel)
 
 void CViewHandlerSet::RefreshPanels(BOOL bPanTiltOnly)
 {
-    // The pan/tilt and output panels fill themselves from the selected site when they exist
-    // (the panels come with their workers); the joystick takes the channel's capability word.
+    // The pan/tilt panel and its output strip from the selected site's channel; the joystick
+    // takes the channel's capability word.
+    m_view.RefreshPanTiltPanel(TRUE);
     m_view.RefreshJoystickCaps(TRUE);
     if (!bPanTiltOnly)
         RefreshOverlayPanel();
@@ -262,6 +263,7 @@ void CViewHandlerSet::RefreshPanels(BOOL bPanTiltOnly)
 
 void CViewHandlerSet::RefreshAuxPanel()
 {
+    m_view.RefreshOutputStrip();
 }
 
 void CViewHandlerSet::RefreshOverlayPanel()
@@ -295,6 +297,7 @@ void CViewHandlerSet::SetOverlayPanel(const int* pValues, const int* pPresent)
 
 void CViewHandlerSet::ClearPanels()
 {
+    m_view.RefreshPanTiltPanel(FALSE);
     m_view.RefreshJoystickCaps(FALSE);
     if (m_view.GetOverlayPanel() != nullptr && m_view.GetPanelState() == CPellisarView::PANEL_OVERLAY)
         SetOverlayPanel(nullptr, nullptr);

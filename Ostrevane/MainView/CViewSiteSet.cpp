@@ -336,6 +336,30 @@ void CViewSiteSet::GetChannelPresence(int nPane, int present[16]) const
         present[i] = i < CClientSite::kChannelCount ? byPresent[i] : 0;
 }
 
+BOOL CViewSiteSet::GetPanTiltState(int nPane, PanTiltSiteState& state)
+{
+    CClientSite& site = Site(nPane);
+    const int nChannel = site.Commands().GetChannel();
+    if (nChannel < 0 || nChannel >= RECORDER_MAX_CHANNELS)
+        return FALSE;
+    CStreamIntake& intake = site.GetIntake();
+    CSingleLock lock(&intake.RecorderLock(), TRUE);
+    const CRecorderInfo& info = intake.RecorderInfo();
+    state.nChannelIndex = nChannel;
+    state.dwWords[0] = info.GetChannelWords()[nChannel].dwFirst;
+    state.dwWords[1] = info.GetChannelWords()[nChannel].dwSecond;
+    state.presetNames.RemoveAll();
+    if (const CStringArray* pPresets = info.GetChannelListA(nChannel))
+        state.presetNames.Copy(*pPresets);
+    state.outputNames.RemoveAll();
+    if (const CStringArray* pOutputs = info.GetChannelListB(nChannel))
+        state.outputNames.Copy(*pOutputs);
+    const DWORD dwMask = info.GetStateMask();
+    for (int i = 0; i < 8; ++i)
+        state.byOutputStates[i] = static_cast<BYTE>(dwMask >> i & 1);
+    return TRUE;
+}
+
 DWORD CViewSiteSet::GetChannelCapability(int nPane)
 {
     CClientSite& site = Site(nPane);

@@ -74,6 +74,7 @@ public:
     void GetOverlayValues(int nPane, int values[3]) const override;
     void GetChannelPresence(int nPane, int present[16]) const override;
     DWORD GetChannelCapability(int nPane) override;
+    BOOL GetPanTiltState(int nPane, PanTiltSiteState& state) override;
 
 private:
     static const int kFullVolume = 10000;

@@ -1,5 +1,7 @@
 #include "CViewWorkers.h"
 
+#include "CViewPanTiltPanel.h"
+
 #include "CEventServerWorker.h"
 #include "CEventThread.h"
 #include "CEventThreadRows.h"
@@ -47,6 +49,15 @@ IViewWorker* CViewWorkers::CreateWatchdog(CWnd* pView, IViewWorker* pEventThread
     if (!pWatchdog->CreateMonitorWindow(pView))
         return nullptr;
     return pWatchdog.release();
+}
+
+IViewPanel* CViewWorkers::CreatePanTiltPanel(CWnd* pView)
+{
+    auto* pMainView = dynamic_cast<CPellisarView*>(pView);
+    if (pMainView == nullptr)
+        return nullptr;
+    IViewApplication* pApp = pMainView->GetApplication();
+    return CViewPanTiltPanel::Create(pView, *pMainView, pApp != nullptr ? pApp->GetPanelSkin(1) : nullptr);
 }
 
 IViewWorker* CViewWorkers::CreateJoystickThread(CWnd* pView)

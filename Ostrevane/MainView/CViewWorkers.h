@@ -25,6 +25,9 @@ public:
     IViewWorker* CreateJoystickThread(CWnd* pView) override;
     // The pane overlay panel in the main view, over the application's third panel skin.
     IViewOverlayPanel* CreateOverlayPanel(CWnd* pView) override;
+    // The pan/tilt panel in a main view, with the application's skin for it; null for a
+    // window that is no main view or when the panel cannot be made.
+    IViewPanel* CreatePanTiltPanel(CWnd* pView) override;
 
 private:
     EventServerSettings m_eventServer;

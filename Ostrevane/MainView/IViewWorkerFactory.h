@@ -8,6 +8,7 @@
 #include <windows.h>
 
 class CEventInfoDlg;
+class CStringArray;
 class CWnd;
 
 // A floating control panel of the view (pan/tilt, overlay).
@@ -16,6 +17,21 @@ class IViewPanel
 public:
     virtual ~IViewPanel() = default;
     virtual void Show(BOOL bShow) = 0;
+
+    // ---- the pan/tilt panel (nothing for the other panels) ----
+    // The selected channel's capability words and preset names (null: none; the list is
+    // kept by the panel and must outlive the next call).
+    virtual void UpdatePanTilt(const DWORD* pWords, const CStringArray* pPresetNames)
+    {
+        (void)pWords;
+        (void)pPresetNames;
+    }
+    // The output strip's names and eight states, while the strip is shown.
+    virtual void UpdateOutputs(const CStringArray* pNames, const BYTE* pStates)
+    {
+        (void)pNames;
+        (void)pStates;
+    }
 };
 
 // The overlay panel as the view sets it from the selected site: its mode, on/off state and

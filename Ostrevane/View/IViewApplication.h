@@ -68,4 +68,5 @@ public:
     // ---- the Option sheet ----------------------------------------------------------------------
     // What the sheet's pages need of the program; null: Configure runs no sheet.
     virtual IOptionSheetHost* GetOptionSheetHost() { return nullptr; }
+
 };

@@ -5,6 +5,7 @@
 
 #include "IViewPanes.h"
 
+#include "CNamedArrays.h"
 #include "CString.h"
 
 #include <windows.h>
@@ -18,6 +19,18 @@ enum PaneCaption
     CAPTION_TIME,
     CAPTION_STATUS,
     CAPTION_CHANNEL,
+};
+
+// The pan/tilt panel's view of a site's current channel (IViewSiteControl::GetPanTiltState):
+// copies, so that the panel never reads what the site's threads write.
+struct PanTiltSiteState
+{
+    DWORD dwWords[2] = {0, 0};
+    CStringArray presetNames;
+    CStringArray outputNames;
+    BYTE byOutputStates[8] = {};
+    // The channel index (channel - 1) the camera requests carry.
+    int nChannelIndex = 0;
 };
 
 class IViewSiteControl : public IViewPanes
@@ -84,5 +97,16 @@ public:
     {
         (void)nPane;
         return 0;
+    }
+
+    // ---- the pan/tilt panel and its output strip ----
+    // Copies what the panels show of the site's current channel: its two capability words,
+    // its preset names, its auxiliary-output names and the eight output states (bit i of the
+    // recorder's output-state mask). FALSE, changing nothing, when the channel is unknown.
+    virtual BOOL GetPanTiltState(int nPane, PanTiltSiteState& state)
+    {
+        (void)nPane;
+        (void)state;
+        return FALSE;
     }
 };

@@ -12,7 +12,8 @@ ImageMagick writes the Windows format: an uncompressed BMP of the given bit dept
 8; 4 is written here, in the standard 16 colours) with no alpha (BRIGHTNESS in percent makes a lighter or darker face of the same art,
 for a control's hover and pressed states), a multi-size icon, or a cursor whose hot spot is then set here.
 
-With STATE:GLYPH the row is a skin button's face: STATE is normal, hover, on (latched or
+With STATE:GLYPH the row is a skin button's face (STATE:GLYPH:SHAPE draws it inside the outline
+SHAPE, corners "x,y/x,y/...", for a button whose window region has that outline): STATE is normal, hover, on (latched or
 pressed) or off (disabled: flat, in neutral greys); GLYPH names a symbol of the GLYPHS file ("@play"), or is a text
 label ("|" breaks the line, "_" is a space). "faces" renders many such faces at once,
 one per line of the ROWS file ("OUT.bmp WIDTH HEIGHT STATE:GLYPH", 24 bits): one sheet
@@ -106,10 +107,13 @@ def glyph_defs(glyphs, ink, suffix=""):
 def button_parts(width, height, facedef, suffix=""):
     """The shapes of one face at (0, 0); glyph symbols are referred to with suffix."""
     state, _, glyph = facedef.partition(":")
+    glyph, _, shape = glyph.partition(":")
     if state not in BUTTON_STATES or not glyph:
         sys.exit(f"bad button face {facedef}")
     face, ink, shift = BUTTON_STATES[state]
     w, h = width, height
+    if shape:
+        return shaped_parts(w, h, state, face, ink, shift, glyph, shape, suffix)
     parts = [f'<rect class="bg1" x="0" y="0" width="{w}" height="{h}"/>',
              f'<rect class="{face}" x="1" y="1" width="{w - 2}" height="{h - 2}"/>']
     if state == "off":
@@ -132,6 +136,28 @@ def button_parts(width, height, facedef, suffix=""):
         for i, line in enumerate(lines):
             parts.append(f'<text class="btn-ink{ink}" x="{w / 2 + shift}" y="{top + i * step:.1f}" '
                          f'font-size="{size}" font-weight="bold" text-anchor="middle">{line}</text>')
+    return "".join(parts)
+
+
+def shaped_parts(w, h, state, face, ink, shift, glyph, shape, suffix):
+    """A face drawn in an outline (corners "x,y/x,y/..."), as a button with that window
+    region shows it: the well around it, the outline filled with the state's face, a bevel
+    along the outline (sunk when pressed, flat when disabled) and the glyph at its centre."""
+    corners = [tuple(float(v) for v in c.split(",")) for c in shape.split("/")]
+    points = " ".join(f"{x:g},{y:g}" for x, y in corners)
+    # The inner outline, a pixel in towards the centre, carries the bevel.
+    cx = sum(x for x, _ in corners) / len(corners)
+    cy = sum(y for _, y in corners) / len(corners)
+    inner = " ".join(f"{x + (1.5 if x < cx else -1.5):g},{y + (1.5 if y < cy else -1.5):g}" for x, y in corners)
+    parts = [f'<rect class="bg0" x="0" y="0" width="{w}" height="{h}"/>',
+             f'<polygon class="{face}" points="{points}"/>']
+    if state == "off":
+        parts.append(f'<polygon class="btn-edge-off" points="{inner}"/>')
+    else:
+        parts.append(f'<polygon class="{"edge-lo" if state == "on" else "edge-hi"}" points="{inner}"/>')
+    size = min(24, w - 4, h - 4)
+    parts.append(f'<use href="#{glyph[1:]}{suffix}" x="{cx - size / 2 + shift:g}" y="{cy - size / 2 + shift:g}" '
+                 f'width="{size}" height="{size}"/>')
     return "".join(parts)
 
 

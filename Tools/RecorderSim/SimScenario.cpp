@@ -171,6 +171,15 @@ std::vector<SimScenario> BuildTable()
     row.recorder = LiveRecorderProfile();
     table.push_back(row);
 
+    row = Row("live-ptz", "stream live from a recorder whose channel 3 has a pan/tilt/zoom camera: capability "
+                          "words 0x1080F and 1, eight preset names");
+    row.dataPlan = DataPlan::LiveStream;
+    row.recorder = LiveRecorderProfile();
+    row.recorder.channels[2].firstWord = 0x1080Fu;
+    row.recorder.channels[2].secondWord = 1u;
+    row.recorder.channels[2].names = {"North gate", "South gate", "Yard", "Dock", "Car park", "Roof", "Lobby", "Fence"};
+    table.push_back(row);
+
     row = Row("live-gop-start", "stream live with key units that begin with the group-of-pictures header");
     row.dataPlan = DataPlan::LiveStream;
     row.recorder = LiveRecorderProfile();
