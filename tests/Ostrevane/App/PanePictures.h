@@ -243,8 +243,8 @@ inline std::string BarMismatches(HWND hMain, HMODULE hLibrary, const std::vector
 
 // The bar for a selected pane with a live session: OPEN off, CLOSE, CLOSE ALL, zoom, full
 // screen and pause on, PLAY on and latched, the playback transport off; the pan/tilt panel
-// shown since start (its button on and latched, hide on), the overlay panel's button off (the
-// program has no overlay panel yet); the event list's button is on (its thread runs).
+// shown since start (its button on and latched, hide on), the overlay panel's button on (the
+// operator holds its right); the event list's button is on (its thread runs).
 inline std::vector<BarExpect> LiveBar()
 {
     std::vector<BarExpect> bar = {
@@ -252,7 +252,7 @@ inline std::vector<BarExpect> LiveBar()
         {IDC_VIEW_ZOOM, true, 0},         {IDC_VIEW_FULL_SCREEN, true, 0},  {IDC_VIEW_PLAY, true, 1},
         {IDC_VIEW_PAUSE, true, 0},        {IDC_VIEW_STILL, false, -1},      {IDC_VIEW_SNAPSHOT, false, -1},
         {IDC_VIEW_PRINT, false, -1},      {IDC_VIEW_SHOW_PANTILT, true, 1}, {IDC_VIEW_HIDE_PANELS, true, 0},
-        {IDC_VIEW_OVERLAY_PANEL, false, -1}, {IDC_VIEW_EVENT_LIST, true, 0},
+        {IDC_VIEW_OVERLAY_PANEL, true, 0}, {IDC_VIEW_EVENT_LIST, true, 0},
     };
     for (int nId = IDC_VIEW_REVERSE_PLAY; nId <= IDC_VIEW_POSITION_FORWARD; ++nId)
         bar.push_back({nId, false, -1});
