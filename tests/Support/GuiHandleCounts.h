@@ -3,8 +3,8 @@
 // or USER object behind. Wine 8 answers GetGuiResources with 0 (measured), so the counts come
 // from asking every handle value's type: GDI and USER handles keep their table index in the
 // low 16 bits, and a value whose upper bits are 0 names whichever object holds that slot.
-// Windows and menus are counted over the whole desktop (other processes' windows move the
-// count too: compare counts taken with nothing else starting or ending in between). A scan
+// Windows are this process's own (test programs run side by side on one desktop); menus
+// cannot be told apart by process and are counted over the whole desktop. A scan
 // takes about 3 s under Wine; the first window of a thread brings its own helpers (IME
 // window, DCs, fonts), so take the baseline after one warm-up cycle.
 
@@ -31,7 +31,9 @@ inline GuiHandleCounts CountGuiHandles()
         const HANDLE hAny = reinterpret_cast<HANDLE>(value);
         if (::GetObjectType(static_cast<HGDIOBJ>(hAny)) != 0)
             ++counts.nGdiObjects;
-        if (::IsWindow(static_cast<HWND>(hAny)))
+        DWORD dwProcess = 0;
+        if (::IsWindow(static_cast<HWND>(hAny)) && ::GetWindowThreadProcessId(static_cast<HWND>(hAny), &dwProcess) != 0 &&
+            dwProcess == ::GetCurrentProcessId())
             ++counts.nWindows;
         if (::IsMenu(static_cast<HMENU>(hAny)))
             ++counts.nMenus;

@@ -97,7 +97,7 @@ TEST(ProgramOptionSheetHost, TheViewsConfigureRunsTheRealSheetWithIt)
     TestSupport::ScriptedMessageBoxes boxes;
     FileTestSupport::TempFolder folder;
     ASSERT_TRUE(folder.IsValid());
-    DeleteRegistryKey();
+    DeleteRegistryKey("ProgramOptionSheetHost.View");
     HostingApplication app("ProgramOptionSheetHost.View");
     app.m_LogFile.SetLogFolder(folder.Path().c_str());
     app.WriteProfileInt(OptionSettings::kSection, "SaveLogFileInterval", 3);
@@ -134,6 +134,6 @@ TEST(ProgramOptionSheetHost, TheViewsConfigureRunsTheRealSheetWithIt)
         app.m_pLink.reset();
         frame.Destroy();
     }
-    DeleteRegistryKey();
+    DeleteRegistryKey("ProgramOptionSheetHost.View");
 }
 }

@@ -85,7 +85,7 @@ protected:
 
     void SetUp() override
     {
-        DeleteRegistryKey();
+        m_app.DeleteProfile();
         ASSERT_TRUE(InitWinSock());
         ASSERT_TRUE(m_folder.IsValid());
         RecorderSim::SimScenario scenario = *RecorderSim::FindScenario("live");
@@ -118,7 +118,7 @@ protected:
         m_recorder.Stop();
         m_app.m_LogFile.CloseWriter();
         m_app.m_pImages = NULL;
-        DeleteRegistryKey();
+        m_app.DeleteProfile();
     }
 
     CPellisarView& View() { return *m_frame.View(); }

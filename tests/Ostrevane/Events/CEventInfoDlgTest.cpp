@@ -123,7 +123,7 @@ protected:
         : m_app(TestName().c_str())
         , m_frame(m_app, &m_panes, m_workers, m_socket)
     {
-        DeleteRegistryKey();
+        m_app.DeleteProfile();
         m_app.m_LogFile.SetLogFolder(m_folder.Path().c_str());
         m_frame.SetDayClock([this] {
             std::lock_guard<std::mutex> lock(m_todayLock);
@@ -133,7 +133,7 @@ protected:
     ~EventListTest() override
     {
         m_frame.Destroy();
-        DeleteRegistryKey();
+        m_app.DeleteProfile();
     }
 
     static std::string TestName()

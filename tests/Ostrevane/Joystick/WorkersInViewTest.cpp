@@ -97,7 +97,7 @@ protected:
 
     void SetUp() override
     {
-        DeleteRegistryKey();
+        m_app.DeleteProfile();
         ASSERT_TRUE(InitWinSock());
         m_app.m_pImages = &m_images;
         m_app.m_LogFile.SetLogFolder(m_folder.Path().c_str());
@@ -113,7 +113,7 @@ protected:
     {
         m_frame.Destroy();
         m_app.m_pImages = NULL;
-        DeleteRegistryKey();
+        m_app.DeleteProfile();
     }
 
     void Store(const char* pszKey, int nValue) { m_app.WriteProfileInt(OptionSettings::kSection, pszKey, nValue); }

@@ -38,14 +38,14 @@ class PellisarViewButtonsTest : public ::testing::Test
 protected:
     PellisarViewButtonsTest() : m_app(TestName().c_str()), m_frame(m_app, &m_panes, m_workers, m_socket)
     {
-        DeleteRegistryKey();
+        m_app.DeleteProfile();
         ::SetEnvironmentVariableA("VASKMORE_LOG", m_folder.PathOf("vaskmore.log").c_str());
     }
     ~PellisarViewButtonsTest() override
     {
         m_frame.Destroy();
         ::SetEnvironmentVariableA("VASKMORE_LOG", NULL);
-        DeleteRegistryKey();
+        m_app.DeleteProfile();
     }
 
     static std::string TestName()
@@ -217,7 +217,7 @@ public:
     ButtonBench(BarState state, BOOL bPanels, const std::string& strFolder)
         : m_app("ViewButtons.EveryButton"), m_frame(m_app, &m_panes, m_workers, m_socket), m_strFolder(strFolder)
     {
-        DeleteRegistryKey();
+        m_app.DeleteProfile();
         // The two-way button's own program: a file that is not there (its start is reported).
         m_app.WriteProfileString(OptionSettings::kSection, "UserDefinedProgram", "C:\\nowhere\\intercom.exe");
         m_workers.m_bPanels = bPanels;
@@ -248,7 +248,7 @@ public:
     ~ButtonBench()
     {
         m_frame.Destroy();
-        DeleteRegistryKey();
+        m_app.DeleteProfile();
     }
 
     bool Create()

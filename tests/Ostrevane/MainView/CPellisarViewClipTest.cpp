@@ -38,7 +38,7 @@ class PellisarViewClipTest : public PaneTest::VideoPaneTest
 protected:
     PellisarViewClipTest() : m_app(TestName().c_str()), m_frame(m_app, nullptr, m_workers, m_socket)
     {
-        DeleteRegistryKey();
+        m_app.DeleteProfile();
         ::SetEnvironmentVariableA("VASKMORE_LOG", m_folder.PathOf("vaskmore.log").c_str());
     }
     ~PellisarViewClipTest() override
@@ -46,7 +46,7 @@ protected:
         m_frame.Destroy();
         m_app.m_pImages = NULL;
         ::SetEnvironmentVariableA("VASKMORE_LOG", NULL);
-        DeleteRegistryKey();
+        m_app.DeleteProfile();
     }
 
     // The view goes before the language library and the image set of the pane fixture.

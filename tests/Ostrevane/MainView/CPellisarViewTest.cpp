@@ -126,7 +126,7 @@ class PellisarViewTest : public ::testing::Test
 protected:
     PellisarViewTest() : m_app(TestName().c_str()), m_frame(m_app, &m_panes, m_workers, m_socket)
     {
-        DeleteRegistryKey();
+        m_app.DeleteProfile();
         m_strVaskmoreLog = m_folder.PathOf("vaskmore.log");
         ::SetEnvironmentVariableA("VASKMORE_LOG", m_strVaskmoreLog.c_str());
         ::SetEnvironmentVariableA("VASKMORE_REFUSE_OPEN", NULL);
@@ -136,7 +136,7 @@ protected:
         m_frame.Destroy();
         ::SetEnvironmentVariableA("VASKMORE_LOG", NULL);
         ::SetEnvironmentVariableA("VASKMORE_REFUSE_OPEN", NULL);
-        DeleteRegistryKey();
+        m_app.DeleteProfile();
     }
 
     static std::string TestName()

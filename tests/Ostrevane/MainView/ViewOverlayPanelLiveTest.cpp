@@ -125,7 +125,7 @@ protected:
 
     void SetUp() override
     {
-        DeleteRegistryKey();
+        m_app.DeleteProfile();
         ASSERT_TRUE(InitWinSock());
         ASSERT_TRUE(m_app.m_overlaySkin.LoadBitmap(IDB_OVERLAY_BACK));
         RecorderSim::SimScenario scenario = *RecorderSim::FindScenario("live-16");
@@ -151,7 +151,7 @@ protected:
         m_recorder.Stop();
         m_app.m_pImages = NULL;
         ::SetCursorPos(1270, 1010);
-        DeleteRegistryKey();
+        m_app.DeleteProfile();
     }
 
     CPellisarView& View() { return *m_frame.View(); }

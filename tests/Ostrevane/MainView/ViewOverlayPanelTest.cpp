@@ -34,14 +34,14 @@ protected:
         : m_app("ViewOverlayPanel")
         , m_frame(m_app, &m_panes, m_workers, m_socket)
     {
-        DeleteRegistryKey();
+        m_app.DeleteProfile();
         ::SetEnvironmentVariableA("VASKMORE_LOG", m_folder.PathOf("vaskmore.log").c_str());
     }
     ~ViewOverlayPanelTest() override
     {
         m_frame.Destroy();
         ::SetEnvironmentVariableA("VASKMORE_LOG", NULL);
-        DeleteRegistryKey();
+        m_app.DeleteProfile();
     }
     void SetUp() override
     {

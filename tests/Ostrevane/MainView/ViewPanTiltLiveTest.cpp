@@ -115,7 +115,7 @@ protected:
 
     void SetUp() override
     {
-        DeleteRegistryKey();
+        m_app.DeleteProfile();
         ASSERT_TRUE(InitWinSock());
         ASSERT_TRUE(m_workers.m_skin.LoadBitmap(IDB_PANTILT_BACK));
         RecorderSim::SimScenario scenario = *RecorderSim::FindScenario("live-ptz");
@@ -143,7 +143,7 @@ protected:
         m_frame.Destroy();
         m_recorder.Stop();
         m_app.m_pImages = NULL;
-        DeleteRegistryKey();
+        m_app.DeleteProfile();
     }
 
     CPellisarView& View() { return *m_frame.View(); }

@@ -138,7 +138,7 @@ protected:
 
     void SetUp() override
     {
-        DeleteRegistryKey();
+        m_app.DeleteProfile();
         ASSERT_TRUE(InitWinSock());
         ASSERT_TRUE(m_folder.IsValid());
         m_strVaskmoreLog = m_folder.PathOf("vaskmore.log");
@@ -170,7 +170,7 @@ protected:
         m_recorder.Stop();
         m_app.m_pImages = NULL;
         ::SetEnvironmentVariableA("VASKMORE_LOG", NULL);
-        DeleteRegistryKey();
+        m_app.DeleteProfile();
     }
 
     CPellisarView& View() { return *m_frame.View(); }

@@ -35,7 +35,7 @@ class ViewSiteSet : public ::testing::Test
 protected:
     void SetUp() override
     {
-        DeleteRegistryKey();
+        m_app.DeleteProfile();
         m_app.m_pImages = &m_images;
         ASSERT_TRUE(m_folder.IsValid());
         ASSERT_TRUE(m_frame.Create());
@@ -54,7 +54,7 @@ protected:
             m_frame.View()->StopAll();
         m_frame.Destroy();
         m_app.m_pImages = NULL;
-        DeleteRegistryKey();
+        m_app.DeleteProfile();
     }
 
     // A local copy of a recorded stream file, opened in a pane as the view opens a dropped one.

@@ -171,7 +171,7 @@ protected:
 
     void SetUp() override
     {
-        DeleteRegistryKey();
+        m_app.DeleteProfile();
         ASSERT_TRUE(InitWinSock());
         ASSERT_TRUE(m_recorder.Start(kRecorderAddress, "live-16", TestSupport::DataPath(PaneTest::kClip320x240)))
             << m_recorder.ErrorText();
@@ -191,7 +191,7 @@ protected:
         m_frame.Destroy();
         m_recorder.Stop();
         m_app.m_pImages = NULL;
-        DeleteRegistryKey();
+        m_app.DeleteProfile();
     }
 
     CPellisarView& View() { return *m_frame.View(); }

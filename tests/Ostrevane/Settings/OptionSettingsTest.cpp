@@ -14,8 +14,8 @@ namespace {
 class OptionSettingsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ViewTests::DeleteRegistryKey(); }
-    void TearDown() override { ViewTests::DeleteRegistryKey(); }
+    void SetUp() override { m_app.DeleteProfile(); }
+    void TearDown() override { m_app.DeleteProfile(); }
 
     // Sets a value the way an administrator would, with the system's `reg` tool.
     void RegAdd(const char* name, const char* type, const std::string& data)

@@ -18,10 +18,10 @@ class TimeSyncSenderTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ViewTests::DeleteRegistryKey();
+        m_app.DeleteProfile();
         m_sender.SetClock([] { return TimeSyncMessage::UtcTime{2004, 3, 5, 6, 7, 8}; });
     }
-    void TearDown() override { ViewTests::DeleteRegistryKey(); }
+    void TearDown() override { m_app.DeleteProfile(); }
 
     void Store(const char* pszEntry, int nValue)
     {
@@ -87,7 +87,7 @@ TEST_F(TimeSyncSenderTest, StartsOnlyWithEnableExactlyOneAndAUsablePeriod)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        ViewTests::DeleteRegistryKey();
+        m_app.DeleteProfile();
         if (c.nEnable != -100)
             Store("EnableTimeSync", c.nEnable);
         if (c.nMinutes != -100)

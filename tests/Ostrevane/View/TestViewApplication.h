@@ -18,13 +18,16 @@ namespace ViewTests
 {
 const char kRegistryKey[] = "OstrevaneTests.View";
 
-inline void DeleteRegistryKey()
+// Deletes the profile of the test application pszName, and only it: test programs run side
+// by side, each with profiles of its own under the one test key.
+inline void DeleteRegistryKey(const std::string& strName)
 {
-    HKEY hSoftware = NULL;
-    if (::RegOpenKeyExA(HKEY_CURRENT_USER, "Software", 0, KEY_ALL_ACCESS, &hSoftware) == ERROR_SUCCESS)
+    HKEY hTests = NULL;
+    if (::RegOpenKeyExA(HKEY_CURRENT_USER, (std::string("Software\\") + kRegistryKey).c_str(), 0, KEY_ALL_ACCESS,
+                        &hTests) == ERROR_SUCCESS)
     {
-        ::RegDeleteTreeA(hSoftware, kRegistryKey);
-        ::RegCloseKey(hSoftware);
+        ::RegDeleteTreeA(hTests, strName.c_str());
+        ::RegCloseKey(hTests);
     }
 }
 
@@ -35,6 +38,10 @@ public:
     {
         m_app.SetRegistryKey(kRegistryKey);
     }
+
+    const std::string& Name() const { return m_strName; }
+    // Deletes this application's profile.
+    void DeleteProfile() const { DeleteRegistryKey(m_strName); }
 
     // The profile section "Options" as `reg` names it.
     std::string OptionsKey() const

@@ -40,7 +40,7 @@ class ViewGroupTouring : public ::testing::Test
 {
 protected:
     ViewGroupTouring()
-        : m_app((ViewTests::DeleteRegistryKey(), "ViewGroupTouring"))
+        : m_app((ViewTests::DeleteRegistryKey("ViewGroupTouring"), "ViewGroupTouring"))
         , m_opener(m_view, m_app, m_store)
         , m_touring(m_view, m_app, m_timers, m_opener, m_groups)
     {
@@ -51,7 +51,7 @@ protected:
     ~ViewGroupTouring() override
     {
         ::RegDeleteTreeA(HKEY_CURRENT_USER, StoreKey());
-        ViewTests::DeleteRegistryKey();
+        m_app.DeleteProfile();
     }
 
     static CString StoreKey() { return CGroupTouring::ProgramStoreKey(); }

@@ -28,12 +28,12 @@ class SessionOpener : public ::testing::Test
 {
 protected:
     SessionOpener()
-        : m_app((ViewTests::DeleteRegistryKey(), "SessionOpener"))
+        : m_app((ViewTests::DeleteRegistryKey("SessionOpener"), "SessionOpener"))
         , m_opener(m_view, m_app, m_store, [this] { return m_dwNow; })
     {
         m_view.m_options.bRealTime = 1;
     }
-    ~SessionOpener() override { ViewTests::DeleteRegistryKey(); }
+    ~SessionOpener() override { m_app.DeleteProfile(); }
 
     // A stored site; kind 1 is a dial-up entry (its address is the phone number).
     void AddSite(int nKind, const char* pszName, const char* pszAddress, const char* pszChannels,

@@ -119,7 +119,7 @@ class Watchdog : public ::testing::Test
 protected:
     void SetUp() override
     {
-        DeleteRegistryKey();
+        DeleteRegistryKey(kAppName);
         ASSERT_TRUE(InitWinSock());
         m_app.m_LogFile.SetLogFolder(m_folder.Path().c_str());
         ASSERT_TRUE(m_app.m_LogFile.OpenForAppend(kLogDay));
@@ -147,7 +147,7 @@ protected:
         m_probes.Stop();
         m_parent.DestroyWindow();
         m_app.m_LogFile.CloseWriter();
-        DeleteRegistryKey();
+        DeleteRegistryKey(kAppName);
     }
 
     void SetSites(const std::vector<CString>& entries)
