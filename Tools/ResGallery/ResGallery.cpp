@@ -12,11 +12,14 @@
 // the video pane stretches it at every layout's pane size (pane-logo-WxH.png), the view's
 // button faces side by side in their four states (view-button-faces.png), and its sliders
 // enabled and disabled as the real skinned slider paints them (view-sliders.png), and the
-// pane overlay panel over its skin in each of its states (overlay-panel-mode-N.png).
+// pane overlay panel over its skin in each of its states (overlay-panel-mode-N.png), and the
+// pan/tilt panel with everything and with nothing usable (pantilt-panel-all/none.png).
 
 #include "CBitmap.h"
 #include "CBitmapSliderCtrl.h"
 #include "COverlayPanel.h"
+#include "CNamedArrays.h"
+#include "CPanTiltPanel.h"
 #include "IPanelView.h"
 #include "ResourceIds.h"
 #include "Screenshot.h"
@@ -775,6 +778,48 @@ void ShowOverlayPanel(HMODULE hLibrary, const std::string& folder)
     AfxSetResourceHandle(hPrevious);
 }
 
+// The pan/tilt panel with its output strip over skin 306: everything usable (a camera that
+// reports every capability and eight preset names) and nothing usable (no site selected)
+// (pantilt-panel-all.png, pantilt-panel-none.png).
+void ShowPanTiltPanel(HMODULE hLibrary, const std::string& folder)
+{
+    if (::FindResourceA(hLibrary, MAKEINTRESOURCEA(IDD_PANTILT_PANEL), RT_DIALOG) == NULL)
+        return;
+    const HINSTANCE hPrevious = AfxGetResourceHandle();
+    AfxSetResourceHandle(hLibrary);
+    CWnd host;
+    CBitmap skin;
+    GalleryPanelView view;
+    if (!skin.LoadBitmap(IDB_PANTILT_BACK) ||
+        !host.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 0, 0, CPanTiltPanel::kWidth + 40,
+                       CPanTiltPanel::kHeight + 40, NULL, NULL))
+    {
+        Fail("the pan/tilt panel cannot be shown");
+        AfxSetResourceHandle(hPrevious);
+        return;
+    }
+    {
+        CPanTiltPanel panel(&host, view, &skin);
+        if (!panel.Create(IDD_PANTILT_PANEL, &host))
+            Fail("the pan/tilt panel cannot be created");
+        else
+        {
+            panel.MoveWindow(0, 0, CPanTiltPanel::kWidth, CPanTiltPanel::kHeight);
+            panel.ShowWindow(SW_SHOW);
+            CStringArray presets;
+            for (int i = 1; i <= 8; ++i)
+                presets.Add(CString("Preset ") + std::to_string(i).c_str());
+            const DWORD all[2] = {0xFFFFFFFF, 0xFFFFFFFF};
+            panel.UpdateControls(all, &presets);
+            SaveWindow(panel.GetSafeHwnd(), folder + "/pantilt-panel-all.png");
+            panel.UpdateControls(nullptr, nullptr);
+            SaveWindow(panel.GetSafeHwnd(), folder + "/pantilt-panel-none.png");
+        }
+    }
+    host.DestroyWindow();
+    AfxSetResourceHandle(hPrevious);
+}
+
 // ---- strings ----------------------------------------------------------------------------
 
 void ListStrings(HMODULE hLibrary, const std::string& folder)
@@ -842,6 +887,7 @@ int main(int argc, char** argv)
         ShowButtonFaces(hLibrary, folder);
         ShowSliders(hLibrary, folder);
         ShowOverlayPanel(hLibrary, folder);
+        ShowPanTiltPanel(hLibrary, folder);
     }
     ListStrings(hLibrary, folder);
     ::FreeLibrary(hLibrary);

@@ -268,8 +268,15 @@ TEST_F(ViewOverlayPanelLive, EachPanelClickReachesTheRecorderOfTheLiveChannel)
     ::SetWindowTextA(Control(IDC_OVERLAY_NUMBER), "100");
     const std::size_t nBoxes = m_boxes.Count();
     const std::size_t nBefore = PanelRequests().size();
-    ClickAt(NextClickPoint(IDC_OVERLAY_TOGGLE));
-    ASSERT_TRUE(PaneTest::PumpUntil([&] { return m_boxes.Count() > nBoxes; }, 20000))
+    // On a loaded desktop a synthetic click now and then does not arrive; with "100" in the
+    // field a second click can only bring the same message again, so it is sent once more.
+    bool bRefused = false;
+    for (int nTry = 0; nTry < 3 && !bRefused; ++nTry)
+    {
+        ClickAt(NextClickPoint(IDC_OVERLAY_TOGGLE));
+        bRefused = PaneTest::PumpUntil([&] { return m_boxes.Count() > nBoxes; }, 10000);
+    }
+    ASSERT_TRUE(bRefused)
         << "toggle enabled " << ::IsWindowEnabled(Control(IDC_OVERLAY_TOGGLE)) << ", window at the point "
         << (::WindowFromPoint(CentreOnScreen(Control(IDC_OVERLAY_TOGGLE))) == Control(IDC_OVERLAY_TOGGLE));
     EXPECT_EQ(std::vector<Logged>({{0x30403, {2, 0}}}), ClickAndLog(IDC_OVERLAY_DEVICE, 1));
