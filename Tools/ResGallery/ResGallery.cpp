@@ -733,26 +733,48 @@ public:
     }
 };
 
+// What a panel is pictured on: the library as the resource source, the panel's skin loaded
+// from it and a popup host at the screen's corner; the resource source is put back and the
+// host destroyed at the end.
+class PanelStage
+{
+public:
+    explicit PanelStage(HMODULE hLibrary) : m_hPrevious(AfxGetResourceHandle()) { AfxSetResourceHandle(hLibrary); }
+    ~PanelStage()
+    {
+        if (m_host.m_hWnd != NULL)
+            m_host.DestroyWindow();
+        AfxSetResourceHandle(m_hPrevious);
+    }
+
+    BOOL Open(UINT nSkin, int cx, int cy)
+    {
+        return m_skin.LoadBitmap(nSkin) &&
+               m_host.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 0, 0, cx, cy, NULL, NULL);
+    }
+    CWnd& Host() { return m_host; }
+    CBitmap* Skin() { return &m_skin; }
+
+private:
+    HINSTANCE m_hPrevious;
+    CWnd m_host;
+    CBitmap m_skin;
+};
+
 void ShowOverlayPanel(HMODULE hLibrary, const std::string& folder)
 {
     if (::FindResourceA(hLibrary, MAKEINTRESOURCEA(IDD_OVERLAY_PANEL), RT_DIALOG) == NULL)
         return;
-    const HINSTANCE hPrevious = AfxGetResourceHandle();
-    AfxSetResourceHandle(hLibrary);
-    CWnd host;
-    CBitmap skin;
+    PanelStage stage(hLibrary);
     GalleryPanelView view;
-    if (!skin.LoadBitmap(IDB_OVERLAY_BACK) ||
-        !host.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 0, 0, COverlayPanel::kLeft + 700,
-                       COverlayPanel::kTop + 240, NULL, NULL))
+    if (!stage.Open(IDB_OVERLAY_BACK, COverlayPanel::kLeft + 700, COverlayPanel::kTop + 240))
     {
         Fail("the overlay panel cannot be shown");
-        AfxSetResourceHandle(hPrevious);
         return;
     }
     {
-        COverlayPanel panel(view, &skin, &host);
-        if (!panel.Create(&host))
+        COverlayPanel panel(view, stage.Skin(), &stage.Host());
+        if (!panel.Create(&stage.Host()))
             Fail("the overlay panel cannot be created");
         else
         {
@@ -774,8 +796,6 @@ void ShowOverlayPanel(HMODULE hLibrary, const std::string& folder)
             }
         }
     }
-    host.DestroyWindow();
-    AfxSetResourceHandle(hPrevious);
 }
 
 // The pan/tilt panel with its output strip over skin 306: everything usable (a camera that
@@ -785,22 +805,16 @@ void ShowPanTiltPanel(HMODULE hLibrary, const std::string& folder)
 {
     if (::FindResourceA(hLibrary, MAKEINTRESOURCEA(IDD_PANTILT_PANEL), RT_DIALOG) == NULL)
         return;
-    const HINSTANCE hPrevious = AfxGetResourceHandle();
-    AfxSetResourceHandle(hLibrary);
-    CWnd host;
-    CBitmap skin;
+    PanelStage stage(hLibrary);
     GalleryPanelView view;
-    if (!skin.LoadBitmap(IDB_PANTILT_BACK) ||
-        !host.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 0, 0, CPanTiltPanel::kWidth + 40,
-                       CPanTiltPanel::kHeight + 40, NULL, NULL))
+    if (!stage.Open(IDB_PANTILT_BACK, CPanTiltPanel::kWidth + 40, CPanTiltPanel::kHeight + 40))
     {
         Fail("the pan/tilt panel cannot be shown");
-        AfxSetResourceHandle(hPrevious);
         return;
     }
     {
-        CPanTiltPanel panel(&host, view, &skin);
-        if (!panel.Create(IDD_PANTILT_PANEL, &host))
+        CPanTiltPanel panel(&stage.Host(), view, stage.Skin());
+        if (!panel.Create(IDD_PANTILT_PANEL, &stage.Host()))
             Fail("the pan/tilt panel cannot be created");
         else
         {
@@ -816,8 +830,6 @@ void ShowPanTiltPanel(HMODULE hLibrary, const std::string& folder)
             SaveWindow(panel.GetSafeHwnd(), folder + "/pantilt-panel-none.png");
         }
     }
-    host.DestroyWindow();
-    AfxSetResourceHandle(hPrevious);
 }
 
 // ---- strings ----------------------------------------------------------------------------
