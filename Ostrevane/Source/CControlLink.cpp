@@ -6,6 +6,7 @@
 #include "ServerErrorTable.h"
 
 #include <cstring>
+#include <memory>
 
 namespace
 {
@@ -58,7 +59,6 @@ void CControlLink::ClearQueue()
     for (PacketBuffer* pRecord : m_queue)
         PacketBuffer::Delete(pRecord);
     m_queue.clear();
-    m_sending = PacketBuffer();
 }
 
 UINT CControlLink::Run()
@@ -210,17 +210,14 @@ PacketBuffer* CControlLink::NextRequest(bool bTimed, bool& bTimedOut)
 
 bool CControlLink::SendRequest(PacketBuffer* pRecord)
 {
+    // The record is this thread's from here on and is freed on every way out, also when the
+    // send throws (the link reset, or closed by Stop under it).
+    struct RecordDeleter
     {
-        CSingleLock lock(&m_csQueue, TRUE);
-        m_sending = *pRecord;
-    }
-    const bool bSent = m_framing.Send(pRecord->pData, int(pRecord->nLength));
-    {
-        CSingleLock lock(&m_csQueue, TRUE);
-        m_sending = PacketBuffer();
-    }
-    PacketBuffer::Delete(pRecord);
-    return bSent;
+        void operator()(PacketBuffer* p) const { PacketBuffer::Delete(p); }
+    };
+    const std::unique_ptr<PacketBuffer, RecordDeleter> record(pRecord);
+    return m_framing.Send(record->pData, int(record->nLength));
 }
 
 bool CControlLink::ReceiveAndDeliver(const LinkHeader& header)

@@ -27,7 +27,7 @@ public:
     void Queue(const BYTE* pRequest, int nLength, DWORD dwTag);
     // Wakes a link waiting for a request (Stop).
     void Wake() { m_eventWake.SetEvent(); }
-    // Frees every queued request and the record being sent.
+    // Frees every queued request (the one being sent is the link thread's).
     void ClearQueue();
 
 protected:
@@ -40,6 +40,7 @@ private:
     // The next queued request, waiting for it (at most the receive time-out when bTimed);
     // null when stopping or timed out (bTimedOut set).
     PacketBuffer* NextRequest(bool bTimed, bool& bTimedOut);
+    // Sends the request and frees it, whether the send succeeds, fails or throws.
     bool SendRequest(PacketBuffer* pRecord);
     // Receives the payload behind header into the buffer and delivers the message.
     bool ReceiveAndDeliver(const LinkHeader& header);
@@ -49,6 +50,5 @@ private:
     BYTE* m_pBuffer;
     CEvent m_eventWake;
     std::list<PacketBuffer*> m_queue;
-    PacketBuffer m_sending;
     CCriticalSection m_csQueue;
 };

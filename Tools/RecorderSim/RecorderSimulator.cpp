@@ -414,6 +414,12 @@ void RecorderSimulator::ServeControl(Listener& listener, SOCKET connection)
         }
         if (!SendAll(connection, reply, m_scenario.pieceBytes))
             return;
+        if (request.code == kControlOpenCode && m_scenario.controlResetAfterOpen)
+        {
+            ResetAndClose(connection);
+            Report("control link reset after the open reply");
+            return;
+        }
     }
 }
 

@@ -104,6 +104,10 @@ std::vector<SimScenario> BuildTable()
     row.controlOpenStatus = 0xF00B0003;
     table.push_back(row);
 
+    row = Row("reset-control-after-open", "answer the control open, then reset the control link");
+    row.controlResetAfterOpen = true;
+    table.push_back(row);
+
     row = Row("refuse-tolerated", "refuse request 0x30403 (No Camera); the link stays");
     row.refusedCode = 0x30403;
     row.refusedStatus = 0xF0030001;

@@ -37,6 +37,7 @@ struct SimScenario
     bool logonReset = false;                  // reset the link halfway through the log-on reply
     bool dropAfterLogon = false;              // close the log-on link after the reply; refuse control
     std::uint32_t controlOpenStatus = 1;      // status of the reply to request 2
+    bool controlResetAfterOpen = false;       // reset the control link right after the open reply
     std::uint32_t refusedCode = 0;            // control request code answered with refusedStatus
     std::uint32_t refusedStatus = 0;
     std::size_t refusalPayloadBytes = 0;      // payload bytes every refusal on the control link carries

@@ -16,10 +16,20 @@ struct SizeCount
     long long nCount;
 };
 
+struct CallerCount
+{
+    std::size_t nSize;
+    void* pCaller; // the return address of the new[] call
+    long long nCount;
+};
+
 // Every form of new.
 long long Live();
 // Arrays (new[]) only: the blocks that stream data travels in.
 long long LiveArrays();
 // The live arrays by the size they were asked for (sizes with none live left out).
 std::vector<SizeCount> LiveArraysBySize();
+// The live arrays of up to 256 bytes by size and by the code that asked for them (sizes and
+// places with none live left out).
+std::vector<CallerCount> LiveSmallArraysByCaller();
 } // namespace AllocationCounter

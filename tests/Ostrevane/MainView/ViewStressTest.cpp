@@ -45,6 +45,7 @@
 #include <map>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <set>
 #include <sstream>
@@ -151,6 +152,40 @@ std::string DescribeArrayChange(const std::vector<AllocationCounter::SizeCount>&
     for (const auto& [nSize, nCount] : change)
         if (nCount != 0)
             text << (nCount > 0 ? "+" : "") << nCount << " x " << nSize << " bytes; ";
+    return text.str();
+}
+
+// Where a code address lies, as "Module.exe+0x1a2b3" (addr2line -e Module.exe 0x<base+offset>
+// names the line; the module's image base is in its header).
+std::string DescribeCodeAddress(void* pAddress)
+{
+    HMODULE hModule = nullptr;
+    char szPath[MAX_PATH] = "?";
+    if (::GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                             static_cast<LPCSTR>(pAddress), &hModule))
+        ::GetModuleFileNameA(hModule, szPath, MAX_PATH);
+    const char* pszName = std::strrchr(szPath, '\\');
+    std::ostringstream text;
+    text << (pszName != nullptr ? pszName + 1 : szPath) << "+0x" << std::hex
+         << (reinterpret_cast<UINT_PTR>(pAddress) - reinterpret_cast<UINT_PTR>(hModule));
+    return text.str();
+}
+
+// The small arrays whose live count changed between two readings, by size and maker, as
+// "+2 x 12 bytes from Module.exe+0x1a2b3".
+std::string DescribeSmallArrayMakers(const std::vector<AllocationCounter::CallerCount>& before,
+                                     const std::vector<AllocationCounter::CallerCount>& after)
+{
+    std::map<std::pair<std::size_t, void*>, long long> change;
+    for (const AllocationCounter::CallerCount& entry : after)
+        change[{entry.nSize, entry.pCaller}] += entry.nCount;
+    for (const AllocationCounter::CallerCount& entry : before)
+        change[{entry.nSize, entry.pCaller}] -= entry.nCount;
+    std::ostringstream text;
+    for (const auto& [key, nCount] : change)
+        if (nCount != 0)
+            text << (nCount > 0 ? "+" : "") << nCount << " x " << key.first << " bytes from "
+                 << DescribeCodeAddress(key.second) << "; ";
     return text.str();
 }
 
@@ -611,6 +646,7 @@ TEST_F(ViewStressTest, AMinuteOfOpeningClosingHandingOverAndZoomingSixteenLivePa
     // Taken first, so that its own allocations count in both sums.
     const std::map<std::wstring, DWORD> handleKindsBefore = TestSupport::CountHandlesByKind();
     const std::vector<AllocationCounter::SizeCount> arraysBefore = AllocationCounter::LiveArraysBySize();
+    const std::vector<AllocationCounter::CallerCount> smallArraysBefore = AllocationCounter::LiveSmallArraysByCaller();
     const Holdings before = Held();
 
     std::mt19937 random(m_nSeed);
@@ -655,7 +691,9 @@ TEST_F(ViewStressTest, AMinuteOfOpeningClosingHandingOverAndZoomingSixteenLivePa
     // The stream blocks travel as arrays: every one of them must be back.
     EXPECT_EQ(before.nStreamBlocks, after.nStreamBlocks)
         << "stream blocks left behind, seed " << m_nSeed << "; arrays by size, held more (+) or fewer (-) than after "
-        << "the warm-up: " << DescribeArrayChange(arraysBefore, AllocationCounter::LiveArraysBySize());
+        << "the warm-up: " << DescribeArrayChange(arraysBefore, AllocationCounter::LiveArraysBySize())
+        << "small ones by maker: "
+        << DescribeSmallArrayMakers(smallArraysBefore, AllocationCounter::LiveSmallArraysByCaller());
     EXPECT_LE(after.nAllocations, before.nAllocations + kAllocationSlack)
         << "allocations left behind, seed " << m_nSeed;
     EXPECT_LE(after.dwHandles, before.dwHandles + kHandleSlack)

@@ -1,6 +1,7 @@
 // The network source against the recorder simulator, run in-process on 127.0.0.x. Each
 // test uses an address of its own, since the simulator's ports are fixed.
 
+#include "AllocationCounter.h"
 #include "CYRBSource.h"
 #include "LinkOwnerWindow.h"
 #include "MessagePump.h"
@@ -451,6 +452,23 @@ TEST_F(CYRBSourceTest, FatalRefusalEndsTheControlLink)
     ASSERT_TRUE(m_owner.WaitFor(3));
     EXPECT_EQ(m_owner.Messages()[2], (OwnerMessage{WM_CONNECTION_CLOSED, LINK_CONTROL, 5}));
     EXPECT_STREQ(m_source.GetLastErrorText().GetString(), "No Camera");
+}
+
+TEST_F(CYRBSourceTest, RequestWhoseSendFailsIsFreedAndTheLinkReportsItsEnd)
+{
+    // The recorder resets the control link after the open reply; the next request's send
+    // throws on the link thread, and the request must not be left behind.
+    StartRecorder("127.0.0.76", "reset-control-after-open");
+    ASSERT_TRUE(OpenControl("127.0.0.76"));
+    ASSERT_TRUE(m_recorder.WaitForClosedConnections(SimLink::Control, 1, 10000));
+    const long long nArraysBefore = AllocationCounter::LiveArrays();
+    Bytes request;
+    request.U32(0x20005).U32(0).U32(0);
+    ASSERT_TRUE(m_source.SendControl(request.v.data(), 12, 0));
+    ASSERT_TRUE(m_owner.WaitFor(3));
+    EXPECT_EQ(m_owner.Messages()[2].nMessage, UINT(WM_CONNECTION_CLOSED));
+    EXPECT_EQ(m_owner.Messages()[2].wParam, WPARAM(LINK_CONTROL));
+    EXPECT_EQ(AllocationCounter::LiveArrays(), nArraysBefore);
 }
 
 TEST_F(CYRBSourceTest, OversizeControlReplyReportsWrongDataAndEndsTheLink)
