@@ -35,11 +35,8 @@ done
 
 echo "[test] x64 under Wine"
 # The view's stress test (a minute of sixteen live panes opened, closed, handed over and
-# zoomed) does not pass reliably yet: every pane plays and no thread is left, but now and
-# then one to three stream blocks (with their records) or a handle are still held after the
-# minute, and once a click on a shown pane did not select it. It runs on its own:
-#   ctest --test-dir build/x64 -L stress --output-on-failure
-run_ctest "$top/build/x64" -LE stress
+# zoomed) runs with the rest; on its own: ctest --test-dir build/x64 -L stress --output-on-failure
+run_ctest "$top/build/x64"
 
 shots=("$top"/build/x64/screenshots/*.png)
 if [ -e "${shots[0]}" ]; then

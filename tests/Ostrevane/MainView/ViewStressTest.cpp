@@ -73,6 +73,11 @@ const unsigned kSettleMs = 15000;
 // blocks have come back exactly in every run measured here.
 const long long kAllocationSlack = 0;
 const DWORD kHandleSlack = 0;
+// The one exception: an object that lives as long as the process (the thread runtime's
+// mutexes, Wine's own pools and tables) makes an event the first time two threads meet in it
+// and keeps it, and that first meeting can fall after the warm-up. At most this many events
+// come that way; a handle lost per session would leave hundreds, of any kind.
+const DWORD kFirstContentionEvents = 4;
 
 // The windowed layouts' commands.
 struct LayoutCommand
@@ -696,9 +701,19 @@ TEST_F(ViewStressTest, AMinuteOfOpeningClosingHandingOverAndZoomingSixteenLivePa
         << DescribeSmallArrayMakers(smallArraysBefore, AllocationCounter::LiveSmallArraysByCaller());
     EXPECT_LE(after.nAllocations, before.nAllocations + kAllocationSlack)
         << "allocations left behind, seed " << m_nSeed;
-    EXPECT_LE(after.dwHandles, before.dwHandles + kHandleSlack)
+    const std::map<std::wstring, DWORD> handleKindsAfter = TestSupport::CountHandlesByKind();
+    const auto countOf = [](const std::map<std::wstring, DWORD>& kinds, const std::wstring& kind) {
+        const auto it = kinds.find(kind);
+        return it != kinds.end() ? it->second : DWORD(0);
+    };
+    const DWORD dwEventsBefore = countOf(handleKindsBefore, L"Event");
+    const DWORD dwEventsAfter = countOf(handleKindsAfter, L"Event");
+    const DWORD dwLateEvents = dwEventsAfter > dwEventsBefore ? std::min(dwEventsAfter - dwEventsBefore, kFirstContentionEvents) : 0;
+    EXPECT_LE(after.dwHandles, before.dwHandles + kHandleSlack + dwLateEvents)
         << "handles left behind, seed " << m_nSeed
         << "; after the warm-up: " << TestSupport::DescribeHandleKinds(handleKindsBefore)
-        << "at the end: " << TestSupport::DescribeHandleKinds(TestSupport::CountHandlesByKind());
+        << "at the end: " << TestSupport::DescribeHandleKinds(handleKindsAfter);
+    if (dwLateEvents != 0)
+        std::printf("[ stress   ] %lu event(s) made by a first contention after the warm-up\n", dwLateEvents);
 }
 } // namespace
