@@ -56,7 +56,14 @@ int CSyncSocket::Release(SOCKET hSocket, bool bShutDown)
     // Shutting down wakes a call blocked on the socket in another thread; closing the
     // handle alone does not do that everywhere.
     if (bShutDown)
+    {
         ::shutdown(hSocket, SD_BOTH);
+        // Under Wine neither shutting down nor closing ends a receive waiting in the system;
+        // cancelling its I/O does. Only then: a cancel would also break a select of Connect
+        // or Accept, which see the Cleanup in their own slices.
+        if (m_nReceiving.load() > 0)
+            ::CancelIoEx(reinterpret_cast<HANDLE>(hSocket), NULL);
+    }
     {
         CSingleLock lock(&m_csCalls, TRUE);
         if (m_nCalls > 0)
@@ -254,7 +261,18 @@ int CSyncSocket::Send(const void* pData, int nCount)
 
 int CSyncSocket::ReceiveOnce(SOCKET hSocket, char* pBuffer, int nSize)
 {
-    WaitUntilReady(hSocket, false, "Receive");
+    // The receive itself waits: the socket's SO_RCVTIMEO bounds it, and a Cleanup from
+    // another thread cancels it (Release). A readiness wait first would cost Wine a poll
+    // request and its completion on every read. Counted before the handle is checked, so a
+    // Cleanup either sees this receive or this receive sees the Cleanup.
+    struct Receiving
+    {
+        std::atomic<int>& nCount;
+        explicit Receiving(std::atomic<int>& count) : nCount(count) { ++nCount; }
+        ~Receiving() { --nCount; }
+    } receiving(m_nReceiving);
+    if (m_hSocket.load() != hSocket)
+        Fail("Receive", WSAEINTR, hSocket, false);
     const int n = ::recv(hSocket, pBuffer, nSize, 0);
     if (n == 0)
         Fail(kGracefullyClosed, 0, hSocket, false);

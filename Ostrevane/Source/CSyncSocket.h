@@ -142,8 +142,9 @@ private:
     // socket was cleaned up, pszTimeOut or "TimeOut" (WSAETIMEDOUT, socket closed) when the
     // time passed.
     void WaitUntilReady(SOCKET hSocket, bool bWrite, LPCTSTR pszOperation, LPCTSTR pszTimeOut = NULL);
-    // One wait for hSocket to be readable and one recv into pBuffer: the count received
-    // (at least 1); throws as Receive does.
+    // One recv into pBuffer, which waits for data (at most the receive time-out): the count
+    // received (at least 1); throws as Receive does, "Receive" (WSAEINTR) when the socket
+    // was cleaned up.
     int ReceiveOnce(SOCKET hSocket, char* pBuffer, int nSize);
     // Closes hSocket after a failure, unless another thread took it out of the object first.
     void CloseAfterFailure(SOCKET hSocket);
@@ -153,6 +154,7 @@ private:
     std::atomic<SOCKET> m_hSocket;
     std::atomic<DWORD> m_dwReceiveTimeOut{0};
     std::atomic<DWORD> m_dwSendTimeOut{0};
+    std::atomic<int> m_nReceiving{0};    // receives that may be waiting in the system
     // Guards the two below. A critical section rather than a std::mutex: a contended mutex
     // keeps an event handle for the rest of its life, a critical section waits on the
     // process's keyed event, so a socket holds no handle but its own.
