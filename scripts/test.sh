@@ -34,9 +34,12 @@ for target in ParseResponse Demux YrbFileFormat UserDataFile SiteListFile DibFil
 done
 
 echo "[test] x64 under Wine"
+run_ctest "$top/build/x64" -LE stress
 # The view's stress test (a minute of sixteen live panes opened, closed, handed over and
-# zoomed) runs with the rest; on its own: ctest --test-dir build/x64 -L stress --output-on-failure
-run_ctest "$top/build/x64"
+# zoomed) runs after the rest, alone: it times real work (a pane's decoder has 4 s to start,
+# as the program gives it), which a machine running a dozen other test programs can starve.
+echo "[test] x64 under Wine: the view's stress test"
+ctest --test-dir "$top/build/x64" --output-on-failure -L stress 2>&1 | tee -a "$top/build/x64/ctest-output.txt"
 
 shots=("$top"/build/x64/screenshots/*.png)
 if [ -e "${shots[0]}" ]; then
