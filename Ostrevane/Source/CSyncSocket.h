@@ -71,7 +71,7 @@ public:
     // connection, leaving the socket open; "TimeOut" (WSAETIMEDOUT) or "Receive" otherwise,
     // with the socket closed first.
     int Receive(void* pBuffer, int nCount);
-    // One wait (at most the receive time-out) and one receive: what the socket holds, up to
+    // One receive, waiting at most the receive time-out: what the socket holds, up to
     // nSize bytes (1 to nSize), for a reader that keeps a buffer of its own. 0 as for
     // Receive, and for an nSize below 1; failures throw as for Receive.
     int ReceiveSome(void* pBuffer, int nSize) override;
