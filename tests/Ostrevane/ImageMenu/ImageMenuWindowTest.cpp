@@ -13,6 +13,7 @@
 #include "CImageMenu.h"
 #include "CImageMenuStyle.h"
 #include "CImageMenuStyleManager.h"
+#include "CMenuWindowMap.h"
 #include "GuiHandleCounts.h"
 #include "ImageMenuTestSystem.h"
 #include "MenuColors.h"
@@ -129,6 +130,32 @@ void CheckOutline(const char* what, const ScreenGrab& grab, const RECT& rc, COLO
         check.Expect(what, rc.right - 1, y, grab.Pixel(rc.right - 1, y), cr);
     }
 }
+
+// A hook that cannot be set.
+HHOOK RefuseHook(int, HOOKPROC, HINSTANCE, DWORD)
+{
+    ::SetLastError(ERROR_HOOK_NOT_INSTALLED);
+    return NULL;
+}
+
+BOOL Unhook(HHOOK hHook)
+{
+    return ::UnhookWindowsHookEx(hHook);
+}
+
+const MenuHookSystem kRefusingHooks = {RefuseHook, Unhook};
+
+class ScopedRefusingHooks
+{
+public:
+    ScopedRefusingHooks()
+        : m_pPrevious(SetMenuHookSystem(&kRefusingHooks))
+    {}
+    ~ScopedRefusingHooks() { SetMenuHookSystem(m_pPrevious); }
+
+private:
+    const MenuHookSystem* m_pPrevious;
+};
 
 class ImageMenuWindowTest : public ::testing::Test
 {
@@ -255,5 +282,288 @@ TEST_F(ImageMenuWindowTest, PopupsGetTheFlatFrameRingAndShadowAndTheRecordHoldsT
         EXPECT_EQ(check.Wrong(), 0) << check.Checked() << " pixels checked\n" << check.Report();
         EXPECT_TRUE(bShot);
         ExpectAllReleased(seen);
+    }
+}
+
+TEST_F(ImageMenuWindowTest, SystemShadowHighContrastAndThe3DLookChangeTheFrame)
+{
+    m_viewPopup.DestroyMenu(); // its images go with the library's restarts
+    struct Case
+    {
+        const char* name;
+        BOOL bDropShadow;
+        BOOL bHighContrast;
+        int nStyle;
+        COLORREF crFrame;
+        int nRingColour; // 0: the ring B, 1: none (the band K there), 2: none (the menu colour there)
+        bool bOwnShadow;
+    } cases[] = {
+        {"flat, system shadow", TRUE, FALSE, 2, kFrame, 0, false},
+        {"flat, high contrast", FALSE, TRUE, 2, kButtonText, 1, true},
+        {"3D look", FALSE, FALSE, 0, kHighlight, 2, true},
+        {"3D look, high contrast", FALSE, TRUE, 0, kButtonText, 2, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        FakeSystem().bDropShadow = c.bDropShadow;
+        FakeSystem().bHighContrast = c.bHighContrast;
+        m_system.Restart();
+        CImageMenu::SetDrawStyle(c.nStyle + 1); // the same look in system frames
+        const SeenMenuWindow plain = TrackAndRead(m_plainPopup.m_hMenu);
+        CImageMenu::SetDrawStyle(c.nStyle);
+        const SeenMenuWindow seen = TrackAndRead(m_plainPopup.m_hMenu);
+        ASSERT_TRUE(plain.bShown && seen.bShown);
+        ASSERT_TRUE(seen.bRecord);
+        const int nGrowth = c.bDropShadow ? 4 : 7;
+        EXPECT_EQ(seen.window.cx, plain.window.cx + nGrowth);
+        EXPECT_EQ(seen.client.cx, plain.client.cx);
+        EXPECT_EQ(seen.client.cy, plain.client.cy);
+
+        const ScreenGrab& grab = *seen.pGrab;
+        const int nFar = c.bOwnShadow ? 4 : 0;
+        const int cx = grab.Width();
+        const int cy = grab.Height();
+        PixelCheck check;
+        CheckOutline("frame", grab, RECT{0, 0, cx - nFar, cy - nFar}, c.crFrame, check);
+        const COLORREF crInside = c.nRingColour == 0 ? kRing : c.nRingColour == 1 ? kBand : kMenu;
+        CheckOutline("inside the frame", grab, RECT{1, 1, cx - nFar - 1, cy - nFar - 1}, crInside, check, 2);
+        if (c.bOwnShadow)
+            CheckShadow(grab, check);
+        else
+        {
+            for (int y = 4; y < cy; ++y)
+                check.Expect("no shadow", cx + 1, y, grab.Pixel(cx + 1, y), kUnderMenus);
+        }
+        EXPECT_EQ(check.Wrong(), 0) << check.Checked() << " pixels checked\n" << check.Report();
+        ExpectAllReleased(seen);
+    }
+}
+
+TEST_F(ImageMenuWindowTest, PrintingTheWindowShowsTheSameBorder)
+{
+    std::unique_ptr<MenuCanvas> pPrinted;
+    bool bPrintingCleared = false;
+    const SeenMenuWindow seen = TrackAndRead(m_viewPopup.m_hMenu, [&](HWND hMenuWnd) {
+        RECT rc{};
+        ::GetWindowRect(hMenuWnd, &rc);
+        pPrinted = std::make_unique<MenuCanvas>(rc.right - rc.left, rc.bottom - rc.top);
+        pPrinted->Fill(RGB(255, 0, 255));
+        ::SendMessageA(hMenuWnd, WM_PRINT, reinterpret_cast<WPARAM>(pPrinted->Dc()),
+                       PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND);
+        MenuWindowRecord* pRecord = FindMenuWindowRecord(hMenuWnd);
+        bPrintingCleared = pRecord != nullptr && !(pRecord->dwFlags & kMenuWndPrinting);
+    });
+    ASSERT_TRUE(seen.bShown);
+    ASSERT_TRUE(pPrinted && pPrinted->Valid());
+    EXPECT_TRUE(bPrintingCleared);
+    const ScreenGrab& grab = *seen.pGrab;
+    const int cx = grab.Width();
+    const int cy = grab.Height();
+    PixelCheck check;
+    // Frame, ring and band, and the shadow, as the screen shows them.
+    for (int nInset = 0; nInset < 3; ++nInset)
+    {
+        for (int x = nInset + 2; x < cx - 4 - nInset - 2; ++x)
+        {
+            check.Expect("top", x, nInset, pPrinted->Pixel(x, nInset), grab.Pixel(x, nInset));
+            const int y = cy - 5 - nInset;
+            check.Expect("bottom", x, y, pPrinted->Pixel(x, y), grab.Pixel(x, y));
+        }
+        for (int y = nInset + 2; y < cy - 4 - nInset - 2; ++y)
+        {
+            check.Expect("left", nInset, y, pPrinted->Pixel(nInset, y), grab.Pixel(nInset, y));
+            const int x = cx - 5 - nInset;
+            check.Expect("right", x, y, pPrinted->Pixel(x, y), grab.Pixel(x, y));
+        }
+    }
+    for (int y = 0; y < cy; ++y)
+        for (int x = cx - 4; x < cx; ++x)
+            check.Expect("shadow", x, y, pPrinted->Pixel(x, y), grab.Pixel(x, y));
+    EXPECT_EQ(check.Wrong(), 0) << check.Checked() << " pixels checked\n" << check.Report();
+    EXPECT_EQ(pPrinted->Pixel(0, 2), kFrame);
+    ExpectAllReleased(seen);
+}
+
+TEST_F(ImageMenuWindowTest, AMoveRecapturesTheScreenAndAMoveWithANewSizeReleasesTheWindow)
+{
+    struct
+    {
+        bool bCaptured = false;
+        bool bDiscarded = false;
+        POINT recordAfterMove = {};
+        POINT movedTo = {};
+        bool bRecaptured = false;
+        bool bReleased = false;
+        bool bPropertyGone = false;
+    } seenMove;
+    const SeenMenuWindow seen = TrackAndRead(m_plainPopup.m_hMenu, [&](HWND hMenuWnd) {
+        MenuWindowRecord* pRecord = FindMenuWindowRecord(hMenuWnd);
+        if (pRecord == nullptr)
+            return;
+        seenMove.bCaptured = pRecord->hBackground != NULL;
+        RECT rc{};
+        ::GetWindowRect(hMenuWnd, &rc);
+        ::SetWindowPos(hMenuWnd, NULL, rc.left - 30, rc.top - 20, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+        seenMove.bDiscarded = pRecord->hBackground == NULL;
+        seenMove.recordAfterMove = POINT{pRecord->x, pRecord->y};
+        RECT rcMoved{};
+        ::GetWindowRect(hMenuWnd, &rcMoved);
+        seenMove.movedTo = POINT{rcMoved.left, rcMoved.top};
+        ::RedrawWindow(hMenuWnd, NULL, NULL, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+        seenMove.bRecaptured = pRecord->hBackground != NULL;
+        ::SetWindowPos(hMenuWnd, NULL, rc.left - 10, rc.top - 10, rc.right - rc.left + 20, rc.bottom - rc.top,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+        seenMove.bReleased = FindMenuWindowRecord(hMenuWnd) == nullptr;
+        seenMove.bPropertyGone = ::GetPropA(hMenuWnd, "OldMenuProc") == NULL;
+    });
+    ASSERT_TRUE(seen.bShown);
+    ASSERT_TRUE(seen.bRecord);
+    EXPECT_TRUE(seenMove.bCaptured);
+    EXPECT_TRUE(seenMove.bDiscarded);
+    EXPECT_EQ(seenMove.recordAfterMove.x, seenMove.movedTo.x);
+    EXPECT_EQ(seenMove.recordAfterMove.y, seenMove.movedTo.y);
+    EXPECT_EQ(seenMove.movedTo.x, seen.rcWindow.left - 30);
+    EXPECT_TRUE(seenMove.bRecaptured);
+    EXPECT_TRUE(seenMove.bReleased);
+    EXPECT_TRUE(seenMove.bPropertyGone);
+    ExpectAllReleased(seen);
+}
+
+TEST_F(ImageMenuWindowTest, EachWindowHoldsItsOwnMenuWhenMenusAreAnnouncedAfterTheirWindow)
+{
+    m_host.m_bAnnouncePopups = true;
+    struct Case
+    {
+        const char* name;
+        HMENU hMenu;
+        HMENU hLeftOver; // announced before and never claimed
+    } cases[] = {
+        {"view popup", m_viewPopup.m_hMenu, NULL},
+        {"plain popup after the view's", m_plainPopup.m_hMenu, NULL},
+        {"view popup with a menu left over", m_viewPopup.m_hMenu, m_plainPopup.m_hMenu},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CImageMenu::g_hInitPopupMenu = c.hLeftOver;
+        const SeenMenuWindow seen = TrackAndRead(c.hMenu);
+        ASSERT_TRUE(seen.bShown);
+        ASSERT_TRUE(seen.bRecord);
+        EXPECT_EQ(seen.hRecordMenu, c.hMenu);
+        EXPECT_EQ(CImageMenu::g_hInitPopupMenu, HMENU(NULL)) << "nothing left for the next window";
+        ExpectAllReleased(seen);
+    }
+}
+
+TEST_F(ImageMenuWindowTest, ClosingReportsOnlyARestoreThatFailed)
+{
+    CMenuWindowMap& map = CImageMenuStyleManager::Instance()->GetWindowMap();
+    struct Case
+    {
+        const char* name;
+        bool bLiveWindow;
+        size_t nBoxes;
+    } cases[] = {{"live window, stale error", true, 0}, {"window gone", false, 2}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CWnd window;
+        ASSERT_TRUE(window.CreateEx(0, NULL, "restored", WS_POPUP, 0, 0, 10, 10, NULL, NULL));
+        const HWND hWnd = window.m_hWnd;
+        if (!c.bLiveWindow)
+            window.DestroyWindow();
+        map.Add(hWnd, new MenuWindowRecord(WS_POPUP | WS_BORDER, WS_EX_WINDOWEDGE, kMenuWndOwnBorder, NULL));
+        const size_t nBefore = m_boxes.Count();
+        ::SetLastError(ERROR_ACCESS_DENIED);
+        EXPECT_TRUE(Style()->OnUnInitWnd(hWnd));
+        map.Remove(hWnd);
+        EXPECT_EQ(m_boxes.Count() - nBefore, c.nBoxes);
+        if (c.bLiveWindow)
+        {
+            EXPECT_EQ(static_cast<DWORD>(::GetWindowLongA(hWnd, GWL_STYLE)) & WS_BORDER, DWORD{WS_BORDER});
+            window.DestroyWindow();
+        }
+    }
+}
+
+TEST_F(ImageMenuWindowTest, OpeningAndClosingMenusLeavesNoHandleBehind)
+{
+    const HMENU menus[] = {m_viewPopup.m_hMenu, m_plainPopup.m_hMenu};
+    int nOpened = 0;
+    auto cycle = [&](HMENU hMenu) {
+        m_host.Track(hMenu, TPM_RIGHTALIGN | TPM_BOTTOMALIGN, kTrackPoint, [&](int) {
+            HWND hMenuWnd = ShownMenuWindow();
+            MenuWindowRecord* pRecord = FindMenuWindowRecord(hMenuWnd);
+            if (hMenuWnd == NULL || pRecord == nullptr || !pRecord->bShown)
+                return false;
+            ++nOpened;
+            ::EndMenu();
+            return true;
+        });
+    };
+    cycle(menus[0]);
+    cycle(menus[1]);
+    const TestSupport::GuiHandleCounts before = TestSupport::CountGuiHandles();
+    nOpened = 0;
+    for (int i = 0; i < 200; ++i)
+        cycle(menus[i % 2]);
+    const TestSupport::GuiHandleCounts after = TestSupport::CountGuiHandles();
+    EXPECT_EQ(nOpened, 200);
+    EXPECT_EQ(after.nGdiObjects, before.nGdiObjects);
+    EXPECT_EQ(after.nWindows, before.nWindows);
+    EXPECT_EQ(after.nMenus, before.nMenus);
+    EXPECT_EQ(RecordCount(), 0u);
+    EXPECT_EQ(::FindAtomA("OldMenuProc"), ATOM(0));
+    EXPECT_EQ(m_boxes.Count(), 0u);
+}
+
+TEST_F(ImageMenuWindowTest, AHookThatCannotBeSetIsReportedOnceAndMenusKeepTheSystemFrame)
+{
+    m_viewPopup.DestroyMenu(); // its images go with the library's restart
+    ScopedRefusingHooks refusing;
+    m_system.Restart();
+    EXPECT_EQ(m_boxes.Count(), 1u);
+    EXPECT_FALSE(CImageMenuStyleManager::Instance()->IsHookInstalled());
+    BuildViewPopup(m_viewPopup);
+    for (int i = 0; i < 2; ++i)
+    {
+        const SeenMenuWindow seen = TrackAndRead(m_viewPopup.m_hMenu);
+        ASSERT_TRUE(seen.bShown);
+        EXPECT_FALSE(seen.bRecord);
+        EXPECT_FALSE(seen.bProperty);
+        const ScreenGrab& grab = *seen.pGrab;
+        int nFrame = 0;
+        for (int y = 0; y < grab.Height(); ++y)
+            nFrame += grab.Pixel(0, y) == kFrame ? 1 : 0;
+        EXPECT_EQ(nFrame, 0) << "the system's frame";
+        const RECT rcAll = {0, 0, grab.Width(), grab.Height()};
+        EXPECT_GT(grab.Canvas().Count(rcAll, kBand), 500) << "owner-drawn items (the icon column K)";
+        EXPECT_GT(grab.Canvas().Count(rcAll, kRing), 500) << "owner-drawn items (the background B)";
+    }
+    EXPECT_EQ(m_boxes.Count(), 1u) << "reported once";
+}
+
+TEST(ImageMenuManagerTest, RemoteSessionCountsOnWindows2000AndXPOnly)
+{
+    struct Case
+    {
+        DWORD dwMajor;
+        DWORD dwMinor;
+        BOOL bRemote;
+        BOOL bExpected;
+    } cases[] = {
+        {5, 0, TRUE, TRUE}, {5, 1, TRUE, TRUE}, {5, 1, FALSE, FALSE}, {6, 1, TRUE, FALSE}, {4, 0, TRUE, FALSE}};
+    ScopedMenuSystem system;
+    for (const Case& c : cases)
+    {
+        FakeSystem().dwMajor = c.dwMajor;
+        FakeSystem().dwMinor = c.dwMinor;
+        FakeSystem().bRemoteSession = c.bRemote;
+        system.Restart();
+        EXPECT_EQ(CImageMenuStyleManager::Instance()->IsRemoteSession(), c.bExpected)
+            << c.dwMajor << "." << c.dwMinor << " remote " << c.bRemote;
+        EXPECT_TRUE(CImageMenuStyleManager::Instance()->IsHookInstalled());
     }
 }
