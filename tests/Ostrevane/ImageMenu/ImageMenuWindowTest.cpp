@@ -165,7 +165,6 @@ protected:
         ASSERT_NE(m_library.Handle(), HINSTANCE(NULL));
         ASSERT_TRUE(m_backdrop.Create());
         ASSERT_TRUE(m_host.Create());
-        m_backdrop.UpdateWindow();
         BuildViewPopup(m_viewPopup);
         ASSERT_TRUE(m_plainPopup.CreatePopupMenu());
         m_plainPopup.AppendMenu(MF_STRING, 6301, "Plain item");

@@ -24,11 +24,42 @@ const POINT kTrackPoint = {800, 700};
 class CMenuBackdrop : public CWnd
 {
 public:
+    // Made, and on the screen (a fresh X server maps new windows a little later), within 10 s.
     BOOL Create()
     {
-        return CreateEx(WS_EX_TOOLWINDOW, NULL, "menu backdrop", WS_POPUP | WS_VISIBLE, kBackdropArea.left,
-                        kBackdropArea.top, kBackdropArea.right - kBackdropArea.left,
-                        kBackdropArea.bottom - kBackdropArea.top, NULL, NULL);
+        if (!CreateEx(WS_EX_TOOLWINDOW, NULL, "menu backdrop", WS_POPUP | WS_VISIBLE, kBackdropArea.left,
+                      kBackdropArea.top, kBackdropArea.right - kBackdropArea.left,
+                      kBackdropArea.bottom - kBackdropArea.top, NULL, NULL))
+            return FALSE;
+        UpdateWindow();
+        const DWORD dwStart = ::GetTickCount();
+        while (!IsOnScreen())
+        {
+            if (::GetTickCount() - dwStart > 10000)
+                return FALSE;
+            // Wakes for any message or after 20 ms, whichever comes first.
+            ::MsgWaitForMultipleObjects(0, NULL, FALSE, 20, QS_ALLINPUT);
+            MSG msg;
+            while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+            {
+                ::TranslateMessage(&msg);
+                ::DispatchMessageA(&msg);
+            }
+        }
+        return TRUE;
+    }
+
+    static bool IsOnScreen()
+    {
+        const POINT probes[] = {{kBackdropArea.left + 5, kBackdropArea.top + 5},
+                                {kTrackPoint.x - 150, kTrackPoint.y - 100},
+                                {kBackdropArea.right - 5, kBackdropArea.bottom - 5}};
+        HDC hScreen = ::GetDC(NULL);
+        bool bAll = true;
+        for (const POINT& pt : probes)
+            bAll = bAll && ::GetPixel(hScreen, pt.x, pt.y) == kUnderMenus;
+        ::ReleaseDC(NULL, hScreen);
+        return bAll;
     }
 
 protected:
