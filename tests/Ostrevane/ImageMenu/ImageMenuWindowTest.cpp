@@ -566,3 +566,78 @@ TEST(ImageMenuManagerTest, RemoteSessionCountsOnWindows2000AndXPOnly)
         EXPECT_TRUE(CImageMenuStyleManager::Instance()->IsHookInstalled());
     }
 }
+
+// The styles' geometry on a window with a record: how a menu window is sized for the border
+// (by the whole border widths when it has no system frame to give up, as under Wine, by 2 when
+// it gives up WS_BORDER, as on Windows), the client rectangle and the inner rectangle.
+TEST(ImageMenuStyleGeometryTest, WindowsAreSizedForTheBorderTheyGet)
+{
+    struct Case
+    {
+        const char* name;
+        int nStyle;
+        BOOL bDropShadow;
+        DWORD dwSavedStyle;
+        UINT nFlags;
+        BOOL bResult;
+        int dcx, dcy, dy;
+        RECT client; // of {0, 0, 100, 100}
+        RECT inner;  // of the window {50, 60, 250, 260}
+    } cases[] = {
+        {"no system frame", 2, FALSE, WS_POPUP, 0, TRUE, 7, 8, -1, {2, 2, 95, 94}, {52, 62, 243, 253}},
+        {"no system frame, system shadow", 2, TRUE, WS_POPUP, 0, TRUE, 4, 4, -1, {2, 2, 98, 98}, {52, 62, 247, 257}},
+        {"WS_BORDER given up", 2, FALSE, WS_POPUP | WS_BORDER, 0, TRUE, 2, 2, -1, {2, 2, 95, 94}, {52, 62, 243, 253}},
+        {"WS_BORDER given up, system shadow",
+         2,
+         TRUE,
+         WS_POPUP | WS_BORDER,
+         0,
+         TRUE,
+         -2,
+         -2,
+         -1,
+         {2, 2, 98, 98},
+         {52, 62, 247, 257}},
+        {"3D look", 0, FALSE, WS_POPUP, 0, TRUE, 7, 8, -1, {2, 2, 95, 94}, {52, 62, 243, 253}},
+        {"neither moved nor sized",
+         2,
+         FALSE,
+         WS_POPUP,
+         SWP_NOMOVE | SWP_NOSIZE,
+         TRUE,
+         0,
+         0,
+         0,
+         {2, 2, 95, 94},
+         {52, 62, 243, 253}},
+        {"system frame kept", 3, FALSE, WS_POPUP, 0, FALSE, 0, 0, 0, {0, 0, 100, 100}, {50, 60, 250, 260}},
+    };
+    ScopedMenuSystem system;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        FakeSystem().bDropShadow = c.bDropShadow;
+        system.Restart();
+        CImageMenuStyle* pStyle = CImageMenuStyleManager::Instance()->FindStyle(c.nStyle);
+        ASSERT_NE(pStyle, nullptr);
+        CWnd window;
+        ASSERT_TRUE(window.CreateEx(0, NULL, "sized", WS_POPUP, 50, 60, 200, 200, NULL, NULL));
+        CImageMenuStyleManager::Instance()->GetWindowMap().Add(window.m_hWnd,
+                                                               new MenuWindowRecord(c.dwSavedStyle, 0, 0, NULL));
+        WINDOWPOS pos = {window.m_hWnd, NULL, 300, 400, 120, 90, c.nFlags};
+        EXPECT_EQ(pStyle->OnWindowPosChanging(window.m_hWnd, &pos), c.bResult);
+        EXPECT_EQ(pos.cx, 120 + c.dcx);
+        EXPECT_EQ(pos.cy, 90 + c.dcy);
+        EXPECT_EQ(pos.x, 300);
+        EXPECT_EQ(pos.y, 400 + c.dy);
+        RECT rc = {0, 0, 100, 100};
+        EXPECT_EQ(pStyle->CalcFrameRect(window.m_hWnd, &rc), 0);
+        EXPECT_TRUE(::EqualRect(&rc, &c.client)) << rc.left << "," << rc.top << "," << rc.right << "," << rc.bottom;
+        RECT rcInner{};
+        EXPECT_TRUE(pStyle->GetInnerScreenRect(window.m_hWnd, &rcInner));
+        EXPECT_TRUE(::EqualRect(&rcInner, &c.inner))
+            << rcInner.left << "," << rcInner.top << "," << rcInner.right << "," << rcInner.bottom;
+        CImageMenuStyleManager::Instance()->GetWindowMap().Remove(window.m_hWnd);
+        window.DestroyWindow();
+    }
+}
