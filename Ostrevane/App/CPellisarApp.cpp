@@ -9,6 +9,7 @@
 #include "CDocTemplate.h"
 #include "CFile.h"
 #include "CFont.h"
+#include "CImageMenuLibrary.h"
 #include "CMainFrame.h"
 #include "CPellisarDoc.h"
 #include "CRegistry.h"
@@ -94,6 +95,8 @@ CPellisarApp::~CPellisarApp()
 
 BOOL CPellisarApp::InitInstance()
 {
+    // The owner-drawn menus watch this thread's menu windows from before the first window.
+    CImageMenuLibrary::Start();
     if (!CheckSingleInstance())
         return FALSE;
     if (!InitWinSock())
@@ -139,6 +142,8 @@ BOOL CPellisarApp::InitInstance()
 
 int CPellisarApp::ExitInstance()
 {
+    // Every window, and so the view's menu, is gone by now.
+    CImageMenuLibrary::Stop();
     CleanupWinSock();
     FreeImages();
     if (m_hMapping != NULL) {

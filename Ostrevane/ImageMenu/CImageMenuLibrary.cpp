@@ -84,12 +84,15 @@ void CImageMenuLibrary::Start()
     g_bLibraryStarted = true;
     g_nWinVersion = GetWinVersionClass();
     CImageMenuStyleManager::SetInstance(new CImageMenuStyleManager(g_nWinVersion));
+    CImageMenuStyleManager::Instance()->InstallHook();
 }
 
 void CImageMenuLibrary::Stop()
 {
     if (!g_bLibraryStarted)
         return;
+    // The windows still subclassed are released while the styles exist.
+    CImageMenuStyleManager::Instance()->RemoveHook();
     delete CImageMenuStyleManager::Instance();
     CImageMenuStyleManager::SetInstance(nullptr);
     CImageMenuIcons::DeleteAllHolders();

@@ -24,7 +24,9 @@ int GetWinVersionClass();
 void ShowLastErrorBox();
 
 // The menu library's process-wide state: built by Start (or the first use) on the UI thread in
-// this order: the version class, the style manager; Stop tears it down and deletes the image
+// this order: the version class, the style manager, the menu-window hook of that thread
+// (a hook that cannot be set is reported once; menus then keep the system's frames). Stop
+// releases the menu windows, removes the hook, tears the rest down and deletes the image
 // holders still listed, so every menu with images must be gone by then.
 class CImageMenuLibrary
 {

@@ -1,7 +1,9 @@
 #pragma once
 // CImageMenuStyle: one drawing style of the owner-drawn menus: its number, whether it paints
-// its own menu-window border, the three drawing functions (measure, draw, title) and the
-// border widths of its menu windows.
+// its own menu-window border, the three drawing functions (measure, draw, title), the border
+// widths of its menu windows and what it does to those windows (MenuWindowProc hands their
+// frame, background and size to the current style). This class is the 3D look's window: a
+// single COLOR_HIGHLIGHT frame filled with the menu colour, and the shadow.
 
 #include <windows.h>
 
@@ -31,7 +33,32 @@ public:
     int m_nBorderRight;  // 2 with the system's drop shadow, else 5 (room for the style's own)
     int m_nBorderBottom; // 2 with the system's drop shadow, else 6
 
-    BOOL IsOwnBorder() const { return (m_dwFlags & kStyleOwnBorder) != 0; }
+    BOOL m_bSystemDropShadow; // the system draws menu shadows (read with the widths)
+
+    // ---- the menu windows (called by MenuWindowProc with the window's record in the map) ----
+    // A style with its own border takes WS_BORDER, WS_EX_DLGMODALFRAME and WS_EX_WINDOWEDGE
+    // away (noted in the record); TRUE then.
+    virtual BOOL OnInitWnd(HWND hWnd);
+    // Tells the window's menu that its popup closed and gives the window its styles back.
+    virtual BOOL OnUnInitWnd(HWND hWnd);
+    virtual BOOL IsOwnBorder() const;
+    // Paints the border (the whole frame unless bBorderOnly) on the window's DC; FALSE when
+    // the window has no record or the style no border of its own.
+    virtual BOOL DrawBorder(HWND hWnd, HDC hDC, BOOL bBorderOnly);
+    // Fills the client area (1 pixel short on the right with an own border); TRUE.
+    virtual BOOL EraseBkgnd(HWND hWnd, HDC hDC);
+    // Takes the border widths off the client rectangle of WM_NCCALCSIZE; 0.
+    virtual LRESULT CalcFrameRect(HWND hWnd, RECT* pRect);
+    // Sizes the window for the style's border and moves it up by 1; TRUE when it did.
+    virtual BOOL OnWindowPosChanging(HWND hWnd, WINDOWPOS* pPos);
+    // The window rectangle inside the style's border and shadow; FALSE when the window
+    // rectangle cannot be read.
+    virtual BOOL GetInnerScreenRect(HWND hWnd, RECT* pRect);
+
+protected:
+    // Without a system shadow the frame leaves 4 pixels for the style's own: the frame's
+    // outer rectangle for a window of cx x cy.
+    RECT FrameRect(int cx, int cy) const;
 
 private:
     CImageMenuStyle(const CImageMenuStyle&) = delete;

@@ -1,10 +1,13 @@
 #include "CImageMenuStyleManager.h"
 
 #include "CImageMenuIcons.h"
+#include "CImageMenuLibrary.h"
 #include "CImageMenuStyle.h"
 #include "CImageMenuStyleFlat.h"
 #include "ImageMenuDrawing.h"
 #include "ImageMenuSystem.h"
+#include "MenuHookSystem.h"
+#include "MenuWindowProc.h"
 
 namespace {
 
@@ -18,6 +21,7 @@ CImageMenuStyleManager::CImageMenuStyleManager(int nWinVersion)
     , m_pfnGradientFill(NULL)
     , m_bRemoteSession(FALSE)
     , m_bHighContrast(FALSE)
+    , m_hHook(NULL)
 {
     const ImageMenuSystem& system = MenuSystem();
     if (nWinVersion >= 6 && system.getSystemMetrics(SM_REMOTESESSION) != 0)
@@ -46,6 +50,7 @@ CImageMenuStyleManager::CImageMenuStyleManager(int nWinVersion)
 
 CImageMenuStyleManager::~CImageMenuStyleManager()
 {
+    RemoveHook();
     while (!m_styles.empty())
     {
         delete m_styles.back();
@@ -56,6 +61,30 @@ CImageMenuStyleManager::~CImageMenuStyleManager()
     if (m_hMsimg32 != NULL)
         ::FreeLibrary(m_hMsimg32);
     CImageMenuIcons::DeleteAllHolders();
+}
+
+BOOL CImageMenuStyleManager::InstallHook()
+{
+    if (m_hHook != NULL)
+        return TRUE;
+    m_hHook = MenuHooks().setWindowsHookEx(WH_CALLWNDPROC, &MenuCallWndProcHook, NULL, ::GetCurrentThreadId());
+    if (m_hHook == NULL)
+    {
+        ShowLastErrorBox();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CImageMenuStyleManager::RemoveHook()
+{
+    for (HWND hWnd : m_windows.GetWindows())
+        UnsubclassMenuWindow(hWnd);
+    if (m_hHook == NULL)
+        return;
+    if (!MenuHooks().unhookWindowsHookEx(m_hHook))
+        ShowLastErrorBox();
+    m_hHook = NULL;
 }
 
 CImageMenuStyle* CImageMenuStyleManager::FindStyle(int nStyle) const

@@ -1,10 +1,12 @@
 #pragma once
 // CImageMenuStyleManager: the menu styles of the process (the eight looks), the current one,
-// the GradientFill entry of Msimg32 and the system's high-contrast and remote-session state.
-// One instance, made when the menu library starts and deleted when it stops.
+// the GradientFill entry of Msimg32, the system's high-contrast and remote-session state, the
+// subclassed menu windows and the hook that finds them. One instance, made when the menu
+// library starts and deleted when it stops.
 
 #include <vector>
 
+#include "CMenuWindowMap.h"
 #include "MenuGraphics.h"
 
 class CImageMenuStyle;
@@ -27,6 +29,15 @@ public:
     BOOL IsHighContrast() const { return m_bHighContrast; }
     BOOL IsRemoteSession() const { return m_bRemoteSession; }
     GradientFillFn GetGradientFill() const { return m_pfnGradientFill; }
+    CMenuWindowMap& GetWindowMap() { return m_windows; }
+
+    // Sets the menu-window hook for the calling thread unless it is set. A hook that cannot be
+    // set is reported (the last-error box) and the menus go on in system frames; FALSE then.
+    BOOL InstallHook();
+    // Gives every subclassed window its procedure back and removes the hook (a failure is
+    // reported).
+    void RemoveHook();
+    BOOL IsHookInstalled() const { return m_hHook != NULL; }
 
     // The instance of the running library (NULL before the start and after the stop).
     static CImageMenuStyleManager* Instance();
@@ -41,6 +52,8 @@ private:
     GradientFillFn m_pfnGradientFill;
     BOOL m_bRemoteSession;
     BOOL m_bHighContrast;
+    HHOOK m_hHook;
+    CMenuWindowMap m_windows;
 
     CImageMenuStyleManager(const CImageMenuStyleManager&) = delete;
     CImageMenuStyleManager& operator=(const CImageMenuStyleManager&) = delete;

@@ -369,16 +369,7 @@ void CPellisarView::LoadBackground()
 
 void CPellisarView::BuildContextMenu()
 {
-    // The owner-drawn look is the menu family's; the items are the view's.
-    if (!m_ContextMenu.CreatePopupMenu())
-        return;
-    m_ContextMenu.AppendMenu(MF_STRING, 33001, "Configure");
-    m_ContextMenu.AppendMenu(MF_SEPARATOR);
-    m_ContextMenu.AppendMenu(MF_STRING, 33010, "Print Image");
-    m_ContextMenu.AppendMenu(MF_SEPARATOR);
-    m_ContextMenu.AppendMenu(MF_STRING, 33011, "Back-up Image");
-    m_ContextMenu.AppendMenu(MF_SEPARATOR);
-    m_ContextMenu.AppendMenu(MF_STRING, 33007, "Exit Application");
+    m_ContextMenu.Build();
 }
 
 void CPellisarView::CreateEventList()

@@ -20,6 +20,7 @@
 #include "CLogRollOver.h"
 #include "CMenu.h"
 #include "CTimeSyncSender.h"
+#include "CViewPopupMenu.h"
 #include "FullScreenKeyboardHook.h"
 #include "IViewSiteControl.h"
 #include "IPanelView.h"
@@ -268,7 +269,7 @@ private:
     std::unique_ptr<CTimeSyncSender> m_pTimeSync;
     std::unique_ptr<CLogRollOver> m_pLogRollOver;
     CFullScreenKeyboardHook m_Hook;
-    CMenu m_ContextMenu;
+    CViewPopupMenu m_ContextMenu; // the owner-drawn pop-up menu of button 1350
     CEventInfoDlg m_EventList;
 
     int m_nSelectedPane = 0;

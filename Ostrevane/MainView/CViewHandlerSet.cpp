@@ -60,6 +60,7 @@ void CViewHandlerSet::PlacePopupMenu()
     if (CWnd* pMenuButton = m_view.GetDlgItem(IDC_VIEW_MENU))
         pMenuButton->GetWindowRect(&button);
     m_commands.SetPopupOwner(m_view.GetSafeHwnd(), button);
+    m_commands.SetPopupMenu(&m_view.m_ContextMenu);
 }
 
 BOOL CViewHandlerSet::OnCommand(UINT nId)

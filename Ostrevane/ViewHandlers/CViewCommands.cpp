@@ -76,7 +76,8 @@ BOOL CViewCommands::OnCommand(UINT nId)
         m_parts.panorama.Toggle();
         return TRUE;
     case ID_VIEW_POPUP_MENU:
-        CViewPopupMenu::Show(m_hPopupOwner, m_popupButton);
+        if (m_pPopupMenu != nullptr)
+            m_pPopupMenu->Show(m_hPopupOwner, m_popupButton);
         return TRUE;
     case ID_VIEW_MENU_EXIT:
         m_view.ExitApplication();

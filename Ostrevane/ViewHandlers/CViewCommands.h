@@ -21,6 +21,7 @@ class CViewConfigure;
 class CViewGroupButtons;
 class CViewLayoutCommands;
 class CViewPanorama;
+class CViewPopupMenu;
 class IOptionSheetRunner;
 class IViewApplication;
 class IViewCommandHost;
@@ -46,6 +47,8 @@ public:
     void SetOptionSheet(IOptionSheetRunner* pSheet) { m_pSheet = pSheet; }
     // The view's window (owner of the pop-up menu) and the screen rectangle of button 1350.
     void SetPopupOwner(HWND hOwner, const RECT& buttonScreenRect);
+    // The view's pop-up menu that 1350 opens (none: 1350 does nothing).
+    void SetPopupMenu(CViewPopupMenu* pPopupMenu) { m_pPopupMenu = pPopupMenu; }
 
     // TRUE when the id is one of the view's commands (it was handled).
     BOOL OnCommand(UINT nId);
@@ -73,6 +76,7 @@ private:
     Parts m_parts;
     IOptionSheetRunner* m_pSheet = nullptr;
     HWND m_hPopupOwner = NULL;
+    CViewPopupMenu* m_pPopupMenu = nullptr;
     RECT m_popupButton = {};
     BOOL m_bVolumeDrag = FALSE;
     int m_nSeekPosition = 0;

@@ -52,6 +52,8 @@ DWORD FakeGetSysColor(int nIndex)
 
 int FakeGetSystemMetrics(int nIndex)
 {
+    if (nIndex == SM_REMOTESESSION)
+        return g_state.bRemoteSession ? 1 : 0;
     return ::GetSystemMetrics(nIndex);
 }
 
@@ -91,6 +93,7 @@ void Reset()
     g_state.colours[COLOR_CAPTIONTEXT] = kCaptionText;
     g_state.colours[COLOR_BTNSHADOW] = kButtonShadow;
     g_state.colours[COLOR_BTNHIGHLIGHT] = kButtonHighlight;
+    g_state.colours[COLOR_BTNTEXT] = kButtonText;
 }
 
 } // namespace

@@ -23,6 +23,7 @@ constexpr COLORREF kActiveCaption = RGB(0, 84, 227);
 constexpr COLORREF kCaptionText = RGB(255, 255, 254);
 constexpr COLORREF kButtonShadow = RGB(90, 90, 100);
 constexpr COLORREF kButtonHighlight = RGB(245, 245, 235);
+constexpr COLORREF kButtonText = RGB(60, 0, 90);
 
 struct FakeSystemState
 {
@@ -33,6 +34,7 @@ struct FakeSystemState
     BOOL bDropShadow = FALSE;
     BOOL bFlatMenu = FALSE;
     BOOL bHighContrast = FALSE;
+    BOOL bRemoteSession = FALSE; // SM_REMOTESESSION
     int nNumColors = -1;              // a true-colour device
     BOOL bNearestIsOneColour = FALSE; // every colour maps to black
     DWORD dwTicks = 100000;

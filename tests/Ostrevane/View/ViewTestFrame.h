@@ -2,9 +2,11 @@
 // The frame the main view runs in for its tests: a captionless 1024 x 768 top-level frame
 // at (0, 0) (so the view's coordinates are the screen's), the view on template 138 of the
 // language library, with the test's application, panes, workers and time-sync group, and
-// the frame's initial update as the program gives it.
+// the frame's initial update as the program gives it. The owner-drawn menus' library runs
+// from the frame's creation to its end, as the program starts it before its first window.
 
 #include "CFrameWnd.h"
+#include "CImageMenuLibrary.h"
 #include "CPellisarView.h"
 #include "CWinApp.h"
 #include "FakeViewPanes.h"
@@ -33,6 +35,11 @@ public:
     // Frame, view and the frame's initial update; false when a window could not be made.
     bool Create()
     {
+        if (!CImageMenuLibrary::IsStarted())
+        {
+            CImageMenuLibrary::Start();
+            m_bStartedMenus = true;
+        }
         m_pFrame = new CFrameWnd;
         if (!m_pFrame->Create(NULL, "Ostrevane view test", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1024, 768)))
         {
@@ -72,6 +79,11 @@ public:
             m_pFrame->DestroyWindow();
             m_pFrame = nullptr;
             m_pView = nullptr;
+        }
+        if (m_bStartedMenus)
+        {
+            CImageMenuLibrary::Stop();
+            m_bStartedMenus = false;
         }
     }
 
@@ -122,5 +134,6 @@ private:
     CPellisarView* m_pView = nullptr;
     CSiteStore* m_pStore = nullptr;
     std::function<CString()> m_dayClock;
+    bool m_bStartedMenus = false;
 };
 }

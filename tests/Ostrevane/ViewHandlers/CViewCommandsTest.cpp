@@ -253,9 +253,20 @@ TEST_F(ViewCommands, ChannelButtonsAndLayoutsAreRouted)
     EXPECT_EQ(9, m_view.m_nScreenMode);
 }
 
-TEST(ViewPopupMenu, PlainMenuWithTheItemsInOrder)
+// The owner-drawn menus' library for one test, as the program runs it.
+class ScopedMenuLibrary
 {
-    HMENU hMenu = CViewPopupMenu::Build();
+public:
+    ScopedMenuLibrary() { CImageMenuLibrary::Start(); }
+    ~ScopedMenuLibrary() { CImageMenuLibrary::Stop(); }
+};
+
+TEST(ViewPopupMenu, OwnerDrawnMenuWithTheItemsInOrder)
+{
+    ScopedMenuLibrary library;
+    CViewPopupMenu popup;
+    ASSERT_TRUE(popup.Build());
+    HMENU hMenu = popup.Menu().m_hMenu;
     ASSERT_NE(static_cast<HMENU>(NULL), hMenu);
     const struct
     {
@@ -275,12 +286,17 @@ TEST(ViewPopupMenu, PlainMenuWithTheItemsInOrder)
             EXPECT_NE(0u, info.fType & MFT_SEPARATOR) << i;
             continue;
         }
-        EXPECT_EQ(0u, info.fType & (MFT_SEPARATOR | MFT_OWNERDRAW)) << i;
+        // Every item is drawn by the menu's style; its text is the menu's record.
+        EXPECT_EQ(0u, info.fType & MFT_SEPARATOR) << i;
+        EXPECT_NE(0u, info.fType & MFT_OWNERDRAW) << i;
         EXPECT_EQ(expected[i].nId, info.wID) << i;
-        char szText[64] = {};
-        ::GetMenuStringA(hMenu, i, szText, sizeof szText, MF_BYPOSITION);
-        EXPECT_STREQ(expected[i].pszText, szText) << i;
+        CString text;
+        EXPECT_TRUE(popup.Menu().GetItemText(i, text, MF_BYPOSITION)) << i;
+        EXPECT_STREQ(expected[i].pszText, text.GetString()) << i;
     }
-    ::DestroyMenu(hMenu);
+    // Building again keeps the one menu.
+    EXPECT_TRUE(popup.Build());
+    EXPECT_EQ(hMenu, popup.Menu().m_hMenu);
+    EXPECT_EQ(7, ::GetMenuItemCount(hMenu));
 }
 }
