@@ -2,6 +2,7 @@
 
 #include "AfxGlobals.h"
 #include "CDocTemplate.h"
+#include "CDocument.h"
 #include "CMDIFrameWnd.h"
 #include "CMultiDocTemplate.h"
 #include "CWinThread.h"
@@ -114,6 +115,18 @@ CMDIFrameWnd* CMDIChildWnd::GetMDIFrame() const
 {
     HWND hClient = ::GetParent(m_hWnd);
     return hClient != NULL ? DYNAMIC_DOWNCAST(CMDIFrameWnd, CWnd::FromHandlePermanent(::GetParent(hClient))) : NULL;
+}
+
+void CMDIChildWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
+{
+    if ((GetStyle() & FWS_ADDTOTITLE) == 0)
+        return;
+    CDocument* pDocument = bAddToTitle ? GetActiveDocument() : NULL;
+    const CString strCaption = pDocument != NULL ? pDocument->GetTitle() : m_strTitle;
+    CString strOld;
+    GetWindowText(strOld);
+    if (strOld != strCaption)
+        SetWindowText(strCaption);
 }
 
 LRESULT CMDIChildWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)

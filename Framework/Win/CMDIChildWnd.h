@@ -38,6 +38,10 @@ public:
     // The MDI frame the child lives in.
     CMDIFrameWnd* GetMDIFrame() const;
 
+    // With FWS_ADDTOTITLE the caption is the active document's title alone (the MDI frame's
+    // caption names the program).
+    void OnUpdateFrameTitle(BOOL bAddToTitle) override;
+
     // The system's child procedure.
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 

@@ -10,6 +10,7 @@
 
 #include "AfxGlobals.h"
 #include "CDocTemplate.h"
+#include "CFrameWnd.h"
 #include "CImageMenuWnd.h"
 #include "CView.h"
 

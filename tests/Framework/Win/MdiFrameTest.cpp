@@ -51,6 +51,13 @@ std::string ClassOf(HWND hWnd)
     return name;
 }
 
+std::string TextOf(HWND hWnd)
+{
+    char text[128] = {};
+    ::GetWindowTextA(hWnd, text, sizeof text);
+    return text;
+}
+
 class MdiFrameTest : public ::testing::Test
 {
 protected:
@@ -214,6 +221,7 @@ TEST_F(MdiFrameTest, EachDocumentGetsItsOwnChildAndTheTemplatesMenu)
     ASSERT_NE(pSecond, nullptr);
     EXPECT_STREQ(pFirst->GetTitle().GetString(), "Sheet1");
     EXPECT_STREQ(pSecond->GetTitle().GetString(), "Sheet2");
+    EXPECT_EQ(TextOf(m_pFrame->MDIGetActive()->m_hWnd), "Sheet2"); // the document's title alone
     EXPECT_EQ(CTestChild::s_nAlive, 2);
 
     int nDocs = 0;
