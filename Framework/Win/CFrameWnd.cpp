@@ -113,7 +113,9 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
     if (!Create(NULL, m_strTitle, dwDefaultStyle, rectDefault, pParentWnd, bHasMenu ? lpszResource : NULL, 0L,
                 pContext))
         return FALSE; // the frame has deleted itself
-    if (!(GetStyle() & WS_CHILD)) // a child's "menu" is its id
+
+    // A child's "menu" is its id.
+    if (!(GetStyle() & WS_CHILD))
         m_hMenuDefault = ::GetMenu(m_hWnd);
 
     // Without a context no one else will start the views.

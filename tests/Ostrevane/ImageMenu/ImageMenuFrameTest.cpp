@@ -437,12 +437,28 @@ TEST_F(ImageMenuFrameTest, AltFDropsTheFilePopupWithOwnerDrawnItems)
     EXPECT_TRUE(seen.bShown);
     EXPECT_TRUE(seen.bInLoop);
     EXPECT_TRUE(AllItemsOwnerDrawn(hFile));
+    EXPECT_EQ(CImageMenu::g_hInitPopupMenu, hFile); // announced to the menus as it opened
     EXPECT_GT(seen.nIconColumn, 0);
     // The style drew the pressed bar item (and kept its place for the popup's border).
     const RECT rcFile = BarItem(kBarFile);
     EXPECT_TRUE(::EqualRect(&seen.rcPressed, &rcFile));
     PumpUntil([&] { return ShownMenuWindow() == NULL; });
     EXPECT_FALSE(m_pFrame->m_bInMenuLoop);
+}
+
+TEST_F(ImageMenuFrameTest, NewSystemColoursReloadTheSharedImagesAtMostOnceInTwoSeconds)
+{
+    const struct
+    {
+        DWORD dwTicks;
+        DWORD dwRefreshedAt;
+    } cases[] = {{500000, 500000}, {502000, 500000}, {502001, 502001}};
+    for (const auto& c : cases)
+    {
+        FakeSystem().dwTicks = c.dwTicks;
+        ::SendMessageA(m_pFrame->m_hWnd, WM_SYSCOLORCHANGE, 0, 0);
+        EXPECT_EQ(CImageMenu::g_dwLastImageRefresh, c.dwRefreshedAt) << c.dwTicks;
+    }
 }
 
 // ---- letting go of the menus -------------------------------------------------------------------
