@@ -47,6 +47,7 @@ CFrameWnd* CWnd::GetParentFrame() const
 
 CFrameWnd::CFrameWnd()
     : m_bAutoMenuEnable(TRUE)
+    , m_hMenuDefault(NULL)
     , m_pViewActive(NULL)
     , m_nIDHelp(0)
     , m_hAccelTable(NULL)
@@ -112,6 +113,10 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
     if (!Create(NULL, m_strTitle, dwDefaultStyle, rectDefault, pParentWnd, bHasMenu ? lpszResource : NULL, 0L,
                 pContext))
         return FALSE; // the frame has deleted itself
+
+    // A child's "menu" is its id.
+    if (!(GetStyle() & WS_CHILD))
+        m_hMenuDefault = ::GetMenu(m_hWnd);
 
     // Without a context no one else will start the views.
     if (pContext == NULL)

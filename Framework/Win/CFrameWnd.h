@@ -90,6 +90,9 @@ public:
 
     // TRUE: menu items without any handler are disabled when their popup opens.
     BOOL m_bAutoMenuEnable;
+    // The menu the frame was made with (LoadFrame), which it shows when no other menu is
+    // lent to it.
+    HMENU m_hMenuDefault;
 
 protected:
     // Makes the view of pContext (if it names a view class).

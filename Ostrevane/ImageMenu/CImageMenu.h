@@ -112,6 +112,9 @@ public:
     // Attaches hMenu as a menu bar, with an object for every popup, and syncs the records.
     virtual BOOL AttachMenu(HMENU hMenu);
     virtual BOOL DestroyMenu();
+    // Drops the records and the popups' objects and lets go of the handle without destroying
+    // it (a window's system menu, which goes with its window). The handle, or NULL.
+    HMENU DetachMenu();
     virtual BOOL DrawTitle(LPDRAWITEMSTRUCT lpDrawItemStruct, BOOL bMenuBar);
     virtual BOOL EraseBkgnd(HWND hWnd, HDC hDC);
     virtual void OnInitPopup();

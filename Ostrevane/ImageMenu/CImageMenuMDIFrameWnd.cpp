@@ -1,0 +1,3 @@
+#include "CImageMenuMDIFrameWnd.h"
+
+IMPLEMENT_DYNAMIC(CImageMenuMDIFrameWnd, CMDIFrameWnd)
