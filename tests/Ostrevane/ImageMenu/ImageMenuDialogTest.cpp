@@ -93,7 +93,7 @@ TEST_F(ImageMenuDialogTest, AltSpaceShowsTheSystemMenuOwnerDrawn)
         seen.bShown = true;
         seen.bOwnerDrawn = AllItemsOwnerDrawn(hSystem);
         RECT rcItem{};
-        ::GetMenuItemRect(dlg.m_hWnd, hSystem, 0, &rcItem);
+        ::GetMenuItemRect(dlg.m_hWnd, hSystem, 1, &rcItem); // Move: Restore has the keyboard's selection
         RECT rcColumn = rcItem;
         rcColumn.right = rcColumn.left + 8;
         seen.nIconColumn = CountInWindow(hMenuWnd, rcColumn, IconColumnColour());

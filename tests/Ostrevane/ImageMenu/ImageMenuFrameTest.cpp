@@ -18,6 +18,8 @@
 #include "ImageMenuWindowResources.h"
 #include "MenuBarHotTracking.h"
 #include "MenuGraphics.h"
+#include "MenuWindowProc.h"
+#include "MenuWindowRecord.h"
 #include "MenuWindowTestSupport.h"
 #include "Screenshot.h"
 
@@ -409,6 +411,7 @@ TEST_F(ImageMenuFrameTest, AltFDropsTheFilePopupWithOwnerDrawnItems)
         int nIconColumn = 0;
         int nShownTicks = 0;
         RECT rcPressed{};
+        HMENU hRecorded = NULL;
     } seen;
     m_pFrame->m_onLoopTick = [&](CTestFrame& frame) {
         HWND hMenuWnd = ShownMenuWindow();
@@ -425,6 +428,9 @@ TEST_F(ImageMenuFrameTest, AltFDropsTheFilePopupWithOwnerDrawnItems)
         if (seen.nIconColumn == 0 && ++seen.nShownTicks < 20)
             return false;
         seen.rcPressed = frame.m_DefaultImageMenu.GetBarItemRect();
+        // The menu announced as it opened went to its window's record.
+        if (const MenuWindowRecord* pRecord = FindMenuWindowRecord(hMenuWnd))
+            seen.hRecorded = pRecord->hMenu;
         RECT rcShot{};
         ::GetWindowRect(frame.m_hWnd, &rcShot);
         TestSupport::SaveScreenArea(rcShot, TestSupport::ScreenshotPath("image-menu-frame-alt-f"));
@@ -437,7 +443,7 @@ TEST_F(ImageMenuFrameTest, AltFDropsTheFilePopupWithOwnerDrawnItems)
     EXPECT_TRUE(seen.bShown);
     EXPECT_TRUE(seen.bInLoop);
     EXPECT_TRUE(AllItemsOwnerDrawn(hFile));
-    EXPECT_EQ(CImageMenu::g_hInitPopupMenu, hFile); // announced to the menus as it opened
+    EXPECT_EQ(seen.hRecorded, hFile); // announced as it opened, taken by its window's record
     EXPECT_GT(seen.nIconColumn, 0);
     // The style drew the pressed bar item (and kept its place for the popup's border).
     const RECT rcFile = BarItem(kBarFile);

@@ -218,7 +218,9 @@ protected:
     {
         EXPECT_EQ(RecordCount(), 0u);
         if (::IsWindow(seen.hWnd))
+        {
             EXPECT_EQ(::GetPropA(seen.hWnd, "OldMenuProc"), HANDLE(NULL));
+        }
         EXPECT_EQ(::FindAtomA("OldMenuProc"), ATOM(0));
         EXPECT_EQ(m_boxes.Count(), 0u);
     }
