@@ -265,14 +265,17 @@ TEST_F(ViewOverlayPanelLive, EachPanelClickReachesTheRecorderOfTheLiveChannel)
 
     // A number the field refuses: its message, and nothing for the recorder (the next
     // click's request is the only one logged after it).
-    ::SetWindowTextA(Control(IDC_OVERLAY_NUMBER), "100");
     const std::size_t nBoxes = m_boxes.Count();
-    const std::size_t nBefore = PanelRequests().size();
-    // On a loaded desktop a synthetic click now and then does not arrive; with "100" in the
-    // field a second click can only bring the same message again, so it is sent once more.
+    std::size_t nBefore = PanelRequests().size();
+    // On a loaded desktop a synthetic click now and then does not arrive, and the recorder's
+    // answer to the last toggle's state request can still come and write its number into the
+    // field; so the field is filled again before each click, and the click is sent again
+    // until the message comes (a second click can only bring the same message).
     bool bRefused = false;
     for (int nTry = 0; nTry < 3 && !bRefused; ++nTry)
     {
+        ::SetWindowTextA(Control(IDC_OVERLAY_NUMBER), "100");
+        nBefore = PanelRequests().size();
         ClickAt(NextClickPoint(IDC_OVERLAY_TOGGLE));
         bRefused = PaneTest::PumpUntil([&] { return m_boxes.Count() > nBoxes; }, 10000);
     }
