@@ -227,8 +227,20 @@ TEST_F(NewUserWalkthroughTest, StartOpenSwitchLayoutsFullScreenPauseAndClose)
     // pane, selected while its session was still connecting, keeps them as they were then);
     // pause, then play on: the recorder holds its stream and sends again.
     const std::vector<RECT> panes = PanePictures::VisiblePanes(hMain);
-    ASSERT_GE(panes.size(), 2u);
+    ASSERT_GE(panes.size(), 3u);
+    // A pane's frame is its window's outermost ring: the selected pane's differs from the
+    // others'. The click is waited for there before PAUSE goes to the selected pane (the
+    // first pane is selected, and its bar looks the same, until the click has arrived).
+    const auto frameColour = [](const RECT& rc) {
+        HDC hScreen = ::GetDC(NULL);
+        const COLORREF colour = ::GetPixel(hScreen, rc.left, (rc.top + rc.bottom) / 2);
+        ::ReleaseDC(NULL, hScreen);
+        return colour;
+    };
     ClickAt(CenterOf(panes[1]));
+    EXPECT_TRUE(WaitFor(run, [&] {
+        return frameColour(panes[1]) != frameColour(panes[2]) && frameColour(panes[0]) == frameColour(panes[2]);
+    })) << "the second pane is selected";
     EXPECT_TRUE(WaitFor(run, [&] { return ButtonEnabled(hMain, IDC_VIEW_PAUSE); }))
         << "a live pane, selected, can be paused";
     ASSERT_NO_FATAL_FAILURE(PressButton(hMain, IDC_VIEW_PAUSE));
