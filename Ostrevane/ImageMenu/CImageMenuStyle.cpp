@@ -92,14 +92,23 @@ RECT CImageMenuStyle::FrameRect(int cx, int cy) const
     return m_bSystemDropShadow ? RECT{0, 0, cx, cy} : RECT{0, 0, cx - 4, cy - 4};
 }
 
-BOOL CImageMenuStyle::DrawBorder(HWND hWnd, HDC hDC, BOOL bBorderOnly)
+MenuWindowRecord* CImageMenuStyle::BeginBorder(HWND hWnd, HDC hDC, RECT& rcFrame) const
 {
     MenuWindowRecord* pRecord = CaptureMenuBackground(hWnd, hDC);
     if (pRecord == nullptr || !IsOwnBorder())
-        return FALSE;
+        return nullptr;
     RECT rcWindow{};
     ::GetWindowRect(hWnd, &rcWindow);
-    const RECT rcFrame = FrameRect(rcWindow.right - rcWindow.left, rcWindow.bottom - rcWindow.top);
+    rcFrame = FrameRect(rcWindow.right - rcWindow.left, rcWindow.bottom - rcWindow.top);
+    return pRecord;
+}
+
+BOOL CImageMenuStyle::DrawBorder(HWND hWnd, HDC hDC, BOOL bBorderOnly)
+{
+    RECT rcFrame{};
+    MenuWindowRecord* pRecord = BeginBorder(hWnd, hDC, rcFrame);
+    if (pRecord == nullptr)
+        return FALSE;
     if (!bBorderOnly)
     {
         RECT rcBand = rcFrame;

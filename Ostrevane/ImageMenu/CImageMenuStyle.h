@@ -8,6 +8,7 @@
 #include <windows.h>
 
 class CImageMenu;
+class MenuWindowRecord;
 
 using MeasureItemFn = void (*)(CImageMenu& menu, LPMEASUREITEMSTRUCT lpMeasureItemStruct, BOOL bMenuBar);
 using DrawItemFn = void (*)(CImageMenu& menu, LPDRAWITEMSTRUCT lpDrawItemStruct, BOOL bMenuBar);
@@ -59,6 +60,10 @@ protected:
     // Without a system shadow the frame leaves 4 pixels for the style's own: the frame's
     // outer rectangle for a window of cx x cy.
     RECT FrameRect(int cx, int cy) const;
+    // What every DrawBorder starts with: the window's record with its background captured,
+    // and the frame rectangle in window coordinates; null when there is no record or the
+    // style leaves the border to the system.
+    MenuWindowRecord* BeginBorder(HWND hWnd, HDC hDC, RECT& rcFrame) const;
 
 private:
     CImageMenuStyle(const CImageMenuStyle&) = delete;

@@ -18,12 +18,10 @@ CImageMenuStyleFlat::~CImageMenuStyleFlat() = default;
 
 BOOL CImageMenuStyleFlat::DrawBorder(HWND hWnd, HDC hDC, BOOL bBorderOnly)
 {
-    MenuWindowRecord* pRecord = CaptureMenuBackground(hWnd, hDC);
-    if (pRecord == nullptr || !IsOwnBorder())
+    RECT rcFrame{};
+    MenuWindowRecord* pRecord = BeginBorder(hWnd, hDC, rcFrame);
+    if (pRecord == nullptr)
         return FALSE;
-    RECT rcWindow{};
-    ::GetWindowRect(hWnd, &rcWindow);
-    const RECT rcFrame = FrameRect(rcWindow.right - rcWindow.left, rcWindow.bottom - rcWindow.top);
     RECT rcRing = rcFrame;
     ::InflateRect(&rcRing, -1, -1);
 
