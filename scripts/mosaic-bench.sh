@@ -186,12 +186,14 @@ for ((round = 1; round <= rounds; round++)); do
     echo "[bench] round $round of $rounds: B, FFmpeg ($streams x mpeg2video -threads 1, libswscale to rgb24)"
     ffmpeg_round
 done
-echo "[bench] row: 16 panes, AllAudio (all heard)"
-program_round all-audio 0 --panes 16 --all-audio 1 --directdraw 1
-echo "[bench] row: 16 panes, the DirectDraw option off"
-program_round directdraw-off 0 --panes 16 --all-audio 0 --directdraw 0
-echo "[bench] row: one D1 pane filling the 1024x768 screen"
-program_round one-pane 0 --panes 1 --all-audio 0 --directdraw 1
+if [ -z "${OSTR_BENCH_MAIN_ONLY:-}" ]; then
+    echo "[bench] row: 16 panes, AllAudio (all heard)"
+    program_round all-audio 0 --panes 16 --all-audio 1 --directdraw 1
+    echo "[bench] row: 16 panes, the DirectDraw option off"
+    program_round directdraw-off 0 --panes 16 --all-audio 0 --directdraw 0
+    echo "[bench] row: one D1 pane filling the 1024x768 screen"
+    program_round one-pane 0 --panes 1 --all-audio 0 --directdraw 1
+fi
 
 # The table: medians over the rounds of each row.
 {

@@ -21,6 +21,7 @@ CDataLink::CDataLink(CLinkState& state, BOOL bSideBuffer)
     : CLinkWorker(state), m_pSideBuffer(bSideBuffer ? new BYTE[kSideBufferSize]() : NULL), m_dwDataLength(0),
       m_dwOpenArgument(0), m_bNoData(FALSE)
 {
+    m_framing.SetGathering(kGatherMs, &m_clock);
 }
 
 CDataLink::~CDataLink()

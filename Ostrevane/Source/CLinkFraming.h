@@ -41,6 +41,8 @@ public:
     bool Send(const BYTE* pBytes, int nLength);
     // Forgets the bytes received on an earlier connection; before a new one is read.
     void Reset() { m_received.Clear(); }
+    // Gathers between receives (CLinkReceiveBuffer::SetGathering).
+    void SetGathering(DWORD dwIntervalMs, ILinkClock* pClock) { m_received.SetGathering(dwIntervalMs, pClock); }
 
     // Socket receives of all links of the process so far.
     static ULONGLONG SocketReceives() { return CLinkReceiveBuffer::SocketReceives(); }

@@ -47,12 +47,28 @@ bool CLinkReceiveBuffer::Take(BYTE* pDest, DWORD nCount)
         }
         if (m_bytes.empty())
             m_bytes.resize(kCapacity);
+        GatherBeforeRefill();
         const int n = ReceiveInto(m_bytes.data(), kCapacity);
         if (n == 0)
             return false;
         m_nFirst = 0;
         m_nEnd = DWORD(n);
+        m_bLastFull = m_nEnd == kCapacity;
     }
+}
+
+void CLinkReceiveBuffer::GatherBeforeRefill()
+{
+    if (m_dwGatherMs == 0 || m_pClock == NULL)
+        return;
+    if (m_bRefilled && !m_bLastFull)
+    {
+        const DWORD dwSince = m_pClock->Now() - m_dwLastRefill;
+        if (dwSince < m_dwGatherMs)
+            m_pClock->Wait(m_dwGatherMs - dwSince);
+    }
+    m_bRefilled = true;
+    m_dwLastRefill = m_pClock->Now();
 }
 
 int CLinkReceiveBuffer::ReceiveInto(BYTE* p, DWORD nSize)

@@ -125,6 +125,26 @@ Bytes Payload(size_t nSize, BYTE bySeed)
     return bytes;
 }
 
+// A clock that moves only when the reader waits on it or the test moves it; it records
+// each wait.
+class ManualClock : public ILinkClock
+{
+public:
+    DWORD Now() override { return m_dwNow; }
+    void Wait(DWORD dwMs) override
+    {
+        m_waits.push_back(dwMs);
+        m_dwNow += dwMs;
+    }
+
+    void Advance(DWORD dwMs) { m_dwNow += dwMs; }
+    const std::vector<DWORD>& Waits() const { return m_waits; }
+
+private:
+    DWORD m_dwNow = 0xFFFFFFE0; // just before the wrap, as GetTickCount after 49 days
+    std::vector<DWORD> m_waits;
+};
+
 // Status 3 marks a message whose payload the reader discards, as the links do with a
 // refusal's payload.
 const DWORD kDiscarded = 3;
@@ -232,16 +252,69 @@ TEST(CLinkFramingTest, EveryChunkingGivesTheSameMessagesInOrder)
         chunkings.push_back({"payload split after " + std::to_string(nOffset),
                              {wholeMessages[0] + LinkHeader::kSize + nOffset, stream.size()}});
 
-    for (const Chunking& chunking : chunkings)
-    {
-        SCOPED_TRACE(chunking.name);
-        ScriptedSocket socket(stream, chunking.chunks);
-        CLinkFraming framing(socket);
-        EXPECT_EQ(ReadMessages(framing, messages.size()), AsRead(messages));
-        // Nothing more: the next header meets the end of the stream.
-        LinkHeader header;
-        EXPECT_EQ(ThrownBy([&] { framing.ReceiveHeader(header); }), "Connection gracefully closed");
-    }
+    for (const bool bGathering : {false, true})
+        for (const Chunking& chunking : chunkings)
+        {
+            SCOPED_TRACE(chunking.name + (bGathering ? ", gathering" : ""));
+            ScriptedSocket socket(stream, chunking.chunks);
+            CLinkFraming framing(socket);
+            ManualClock clock;
+            if (bGathering)
+                framing.SetGathering(40, &clock);
+            EXPECT_EQ(ReadMessages(framing, messages.size()), AsRead(messages));
+            // Nothing more: the next header meets the end of the stream.
+            LinkHeader header;
+            EXPECT_EQ(ThrownBy([&] { framing.ReceiveHeader(header); }), "Connection gracefully closed");
+        }
+}
+
+TEST(CLinkFramingTest, AGatheringLinkRefillsAtMostOncePerInterval)
+{
+    // One small message per receive, as a live stream arrives when read at once.
+    std::vector<Message> messages;
+    for (BYTE i = 0; i < 6; ++i)
+        messages.push_back({0xA0010001, 1, Payload(4000, i)});
+    const Bytes stream = Encode(messages);
+    ScriptedSocket socket(stream, MessageSizes(messages));
+    CLinkFraming framing(socket);
+    ManualClock clock;
+    framing.SetGathering(40, &clock);
+
+    EXPECT_EQ(ReadMessages(framing, 1), std::vector<Message>{messages[0]});
+    EXPECT_TRUE(clock.Waits().empty()) << "the first receive of a connection does not wait";
+    EXPECT_EQ(ReadMessages(framing, 1), std::vector<Message>{messages[1]});
+    EXPECT_EQ(clock.Waits(), std::vector<DWORD>{40}) << "at once after the first: the whole interval";
+    // The receive itself took 25 ms (it waited for data): the rest of the interval.
+    clock.Advance(25);
+    EXPECT_EQ(ReadMessages(framing, 1), std::vector<Message>{messages[2]});
+    EXPECT_EQ(clock.Waits(), (std::vector<DWORD>{40, 15}));
+    // Longer than the interval: no wait.
+    clock.Advance(60);
+    EXPECT_EQ(ReadMessages(framing, 1), std::vector<Message>{messages[3]});
+    EXPECT_EQ(clock.Waits(), (std::vector<DWORD>{40, 15}));
+    // A new connection starts without waiting, then gathers again.
+    framing.Reset();
+    EXPECT_EQ(ReadMessages(framing, 2), (std::vector<Message>{messages[4], messages[5]}));
+    EXPECT_EQ(clock.Waits(), (std::vector<DWORD>{40, 15, 40}));
+    EXPECT_EQ(socket.Receives(), 6u);
+}
+
+TEST(CLinkFramingTest, AGatheringLinkDoesNotWaitAfterAReceiveThatFilledTheBuffer)
+{
+    // More than a buffer's worth is waiting: the peer sends faster than the interval.
+    std::vector<Message> messages;
+    for (BYTE i = 0; i < 40; ++i)
+        messages.push_back({0xA0010001, 1, Payload(4000, i)});
+    const Bytes stream = Encode(messages);
+    ASSERT_GT(stream.size(), 2 * CLinkReceiveBuffer::kCapacity);
+    ScriptedSocket socket(stream, {CLinkReceiveBuffer::kCapacity, CLinkReceiveBuffer::kCapacity, 100});
+    CLinkFraming framing(socket);
+    ManualClock clock;
+    framing.SetGathering(40, &clock);
+    EXPECT_EQ(ReadMessages(framing, messages.size()), messages);
+    // Two full receives, then short ones: only the refills after a short one waited.
+    ASSERT_GT(socket.Receives(), 3u);
+    EXPECT_EQ(clock.Waits(), std::vector<DWORD>(socket.Receives() - 3, 40));
 }
 
 TEST(CLinkFramingTest, ManyMessagesInOneReadCostOneReceive)
