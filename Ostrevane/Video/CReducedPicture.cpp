@@ -41,23 +41,39 @@ inline BYTE Average(std::uint32_t sum, std::uint32_t count, std::uint64_t recipr
 
 // Adds a source row into the column sums (plain loops over restrict pointers, so the
 // compiler makes them vector loops).
-void SetRow(const BYTE* __restrict pRow, std::uint32_t* __restrict pSums, int width)
+template <typename TSum>
+void SetRow(const BYTE* __restrict pRow, TSum* __restrict pSums, int width)
 {
     for (int x = 0; x < width; ++x)
         pSums[x] = pRow[x];
 }
 
-void AddRow(const BYTE* __restrict pRow, std::uint32_t* __restrict pSums, int width)
+template <typename TSum>
+void AddRow(const BYTE* __restrict pRow, TSum* __restrict pSums, int width)
 {
     for (int x = 0; x < width; ++x)
-        pSums[x] = pSums[x] + pRow[x];
+        pSums[x] = static_cast<TSum>(pSums[x] + pRow[x]);
+}
+
+// The most source rows any output row averages.
+int LongestRowSpan(int sourceHeight, int targetHeight)
+{
+    int longest = 0;
+    for (int row = 0; row < targetHeight; ++row)
+    {
+        const int y0 = SpanStart(row, sourceHeight, targetHeight);
+        const int y1 = std::max(y0 + 1, SpanStart(row + 1, sourceHeight, targetHeight));
+        longest = std::max(longest, y1 - y0);
+    }
+    return longest;
 }
 
 // One plane, source -> target (rows packed, targetWidth apart). The column sums hold at
-// least source.width entries and the spans targetWidth..
-void ReducePlane(const PlaneIn& source, BYTE* pTarget, int targetWidth, int targetStride, int targetHeight,
-                 std::uint32_t* pColumnSums,
-                 Span* pSpans)
+// least source.width entries and the spans targetWidth. TSum holds a column's sum over
+// the longest row span.
+template <typename TSum>
+void ReducePlaneWith(const PlaneIn& source, BYTE* pTarget, int targetWidth, int targetStride, int targetHeight,
+                     TSum* pColumnSums, Span* pSpans)
 {
     for (int column = 0; column < targetWidth; ++column)
     {
@@ -96,6 +112,17 @@ void ReducePlane(const PlaneIn& source, BYTE* pTarget, int targetWidth, int targ
     }
 }
 
+// 16-bit column sums (twice as many per vector) while a span of rows cannot pass 65535:
+// up to 257 rows of 255.
+void ReducePlane(const PlaneIn& source, BYTE* pTarget, int targetWidth, int targetStride, int targetHeight,
+                 std::vector<std::uint16_t>& columnSums16, std::vector<std::uint32_t>& columnSums, Span* pSpans)
+{
+    if (LongestRowSpan(source.height, targetHeight) <= 65535 / 255)
+        ReducePlaneWith(source, pTarget, targetWidth, targetStride, targetHeight, columnSums16.data(), pSpans);
+    else
+        ReducePlaneWith(source, pTarget, targetWidth, targetStride, targetHeight, columnSums.data(), pSpans);
+}
+
 } // namespace
 
 CReducedPicture::CReducedPicture()
@@ -118,6 +145,8 @@ BOOL CReducedPicture::Reduce(const Yuv420Picture& picture, int width, int height
         m_y.resize(static_cast<std::size_t>(rowPixels) * height);
         m_cb.resize(static_cast<std::size_t>(rowPixels / 2) * chromaRowsOut);
         m_cr.resize(m_cb.size());
+        // Each plane takes the narrow sums or the wide ones (ReducePlane).
+        m_columnSums16.resize(static_cast<std::size_t>(picture.width));
         m_columnSums.resize(static_cast<std::size_t>(picture.width));
         m_spans.resize(static_cast<std::size_t>(width));
     }
@@ -126,12 +155,12 @@ BOOL CReducedPicture::Reduce(const Yuv420Picture& picture, int width, int height
         return FALSE;
     }
     ReducePlane(PlaneIn{picture.pY, static_cast<std::size_t>(picture.width), picture.width, picture.height}, m_y.data(),
-                width, rowPixels, height, m_columnSums.data(), m_spans.data());
+                width, rowPixels, height, m_columnSums16, m_columnSums, m_spans.data());
     const std::size_t chromaStride = static_cast<std::size_t>(picture.chromaStride);
     ReducePlane(PlaneIn{picture.pCb, chromaStride, chromaIn, chromaRowsIn}, m_cb.data(), chromaOut, rowPixels / 2, chromaRowsOut,
-                m_columnSums.data(), m_spans.data());
+                m_columnSums16, m_columnSums, m_spans.data());
     ReducePlane(PlaneIn{picture.pCr, chromaStride, chromaIn, chromaRowsIn}, m_cr.data(), chromaOut, rowPixels / 2, chromaRowsOut,
-                m_columnSums.data(), m_spans.data());
+                m_columnSums16, m_columnSums, m_spans.data());
     m_width = width;
     m_height = height;
     return TRUE;
@@ -142,6 +171,7 @@ void CReducedPicture::Free()
     for (std::vector<BYTE>* pPlane : {&m_y, &m_cb, &m_cr})
         std::vector<BYTE>().swap(*pPlane);
     std::vector<std::uint32_t>().swap(m_columnSums);
+    std::vector<std::uint16_t>().swap(m_columnSums16);
     std::vector<std::pair<int, int>>().swap(m_spans);
     m_width = 0;
     m_height = 0;

@@ -49,7 +49,8 @@ private:
     std::vector<BYTE> m_cr;
     // Column sums of the source rows that make one output row, and each output column's
     // span of source columns (first, count).
-    std::vector<std::uint32_t> m_columnSums;
+    std::vector<std::uint32_t> m_columnSums;   // sums over spans of many rows
+    std::vector<std::uint16_t> m_columnSums16; // sums over spans of up to 257 rows
     std::vector<std::pair<int, int>> m_spans;
     int m_width;
     int m_height;

@@ -12,16 +12,34 @@ struct Features
 {
     unsigned ecx = 0;
     unsigned edx = 0;
+    bool bAvx2 = false;
 };
 
-Features Read()
+Features Query()
 {
     Features features;
 #if defined(__x86_64__) || defined(__i386__)
     unsigned eax = 0, ebx = 0;
     if (!__get_cpuid(1, &eax, &ebx, &features.ecx, &features.edx))
-        features = Features();
+        return Features();
+    if ((features.ecx & (1u << 27)) == 0) // OSXSAVE
+        return features;
+    unsigned xcr0Low = 0, xcr0High = 0;
+    __asm__ volatile("xgetbv" : "=a"(xcr0Low), "=d"(xcr0High) : "c"(0));
+    if ((xcr0Low & 0x6u) != 0x6u)
+        return features;
+    unsigned ecx = 0, edx = 0;
+    if (__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx))
+        features.bAvx2 = (ebx & (1u << 5)) != 0;
 #endif
+    return features;
+}
+
+// Asked once: the converters ask for every picture, and in a virtual machine each CPUID
+// is a trip to the hypervisor (tens of microseconds).
+const Features& Read()
+{
+    static const Features features = Query();
     return features;
 }
 
@@ -44,21 +62,7 @@ bool HasSsse3()
 
 bool HasAvx2()
 {
-#if defined(__x86_64__) || defined(__i386__)
-    const Features features = Read();
-    if ((features.ecx & (1u << 27)) == 0) // OSXSAVE
-        return false;
-    unsigned xcr0Low = 0, xcr0High = 0;
-    __asm__ volatile("xgetbv" : "=a"(xcr0Low), "=d"(xcr0High) : "c"(0));
-    if ((xcr0Low & 0x6u) != 0x6u)
-        return false;
-    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-    if (!__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx))
-        return false;
-    return (ebx & (1u << 5)) != 0;
-#else
-    return false;
-#endif
+    return Read().bAvx2;
 }
 
 } // namespace ProcessorFeatures

@@ -1,5 +1,5 @@
 #pragma once
-// What the processor reports through CPUID function 1.
+// What the processor reports through CPUID (asked once per process).
 
 namespace ProcessorFeatures {
 

@@ -219,6 +219,21 @@ TEST(ReducedPicture, RandomPicturesGiveThePlainAverages)
     }
 }
 
+// White over the longest row spans the narrow column sums can hold (257 rows) and just
+// past them (258) stays white: a sum that wrapped would come out dark.
+TEST(ReducedPicture, WhiteStaysWhiteAtTheLimitOfTheNarrowSums)
+{
+    for (const int nRowsPerSpan : {257, 258})
+    {
+        YuvTestPicture picture(8, nRowsPerSpan * 2);
+        picture.Fill(255, 255, 255);
+        CReducedPicture reduced;
+        ASSERT_TRUE(reduced.Reduce(picture.View(), 4, 2)) << nRowsPerSpan;
+        EXPECT_EQ(Luma(reduced), std::vector<BYTE>(8, 255)) << nRowsPerSpan;
+        EXPECT_EQ(Chroma(reduced.View().pCb, reduced), std::vector<BYTE>(2, 255)) << nRowsPerSpan;
+    }
+}
+
 // A stopped pane gives the planes back; the next reduction takes them again and gives the
 // same picture.
 TEST(ReducedPicture, FreedPlanesComeBackOnTheNextReduction)
