@@ -55,17 +55,11 @@ void AddRow(const BYTE* __restrict pRow, TSum* __restrict pSums, int width)
         pSums[x] = static_cast<TSum>(pSums[x] + pRow[x]);
 }
 
-// The most source rows any output row averages.
+// The most source rows any output row averages: the spans of n rows cut at i * n / d are
+// n / d rows long, rounded down or up, and at least one.
 int LongestRowSpan(int sourceHeight, int targetHeight)
 {
-    int longest = 0;
-    for (int row = 0; row < targetHeight; ++row)
-    {
-        const int y0 = SpanStart(row, sourceHeight, targetHeight);
-        const int y1 = std::max(y0 + 1, SpanStart(row + 1, sourceHeight, targetHeight));
-        longest = std::max(longest, y1 - y0);
-    }
-    return longest;
+    return (sourceHeight + targetHeight - 1) / targetHeight;
 }
 
 // One plane, source -> target (rows packed, targetWidth apart). The column sums hold at
