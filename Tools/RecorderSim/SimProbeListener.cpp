@@ -58,12 +58,22 @@ void SimProbeListener::Stop()
 {
     if (!m_thread.joinable())
         return;
+    // A thread waiting in accept is woken by a connection of our own, which is not logged.
+    // Its port is known before it connects: probes the system completed before the stop but
+    // the thread has not taken yet are still logged, up to the waker.
+    const SOCKET waker = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in wakerAddress = m_address;
+    wakerAddress.sin_port = 0;
+    int nWakerLength = sizeof wakerAddress;
+    const bool bKnown =
+        ::bind(waker, reinterpret_cast<const sockaddr*>(&wakerAddress), sizeof wakerAddress) == 0 &&
+        ::getsockname(waker, reinterpret_cast<sockaddr*>(&wakerAddress), &nWakerLength) == 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stopping = true;
+        // Unknown (0): the next connection ends the thread, whoever made it.
+        m_wakerPort = bKnown ? wakerAddress.sin_port : 0;
     }
-    // A thread waiting in accept is woken by a connection of our own, which is not logged.
-    const SOCKET waker = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     ::connect(waker, reinterpret_cast<const sockaddr*>(&m_address), sizeof m_address);
     m_thread.join();
     ::closesocket(waker);
@@ -81,7 +91,7 @@ void SimProbeListener::Serve()
         if (connection == INVALID_SOCKET)
             return;
         std::unique_lock<std::mutex> lock(m_mutex);
-        if (m_stopping)
+        if (m_stopping && (m_wakerPort == 0 || peer.sin_port == m_wakerPort))
         {
             lock.unlock();
             ::closesocket(connection);

@@ -47,6 +47,7 @@ private:
     std::thread m_thread;
     bool m_winsockStarted = false;
     bool m_stopping = false; // under m_mutex
+    u_short m_wakerPort = 0; // the stopping waker's own port (network order), under m_mutex
     std::string m_errorText;
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;

@@ -239,6 +239,26 @@ TEST_F(Watchdog, TheSimulatorProgramAnswersProbesOnItsWatchdogPort)
     EXPECT_NE(std::string::npos, yard.Output().find("watchdog probe from 127.")) << yard.Output();
 }
 
+// A probe the system completed just before the stop, which the listener had not taken yet,
+// is logged all the same; only the listener's own waker is not.
+TEST(SimulatorProbeLog, AProbeCompletedJustBeforeTheStopIsLogged)
+{
+    for (int nRound = 0; nRound < 20; ++nRound)
+    {
+        RecorderSim::SimProbeListener listener;
+        ASSERT_TRUE(listener.Start(kDialUpKind)) << listener.ErrorText();
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = ::htons(8002);
+        address.sin_addr.s_addr = ::inet_addr(kDialUpKind);
+        const SOCKET probe = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        ASSERT_EQ(0, ::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address));
+        listener.Stop();
+        ::closesocket(probe);
+        ASSERT_EQ(1u, listener.Probes().size()) << "round " << nRound;
+    }
+}
+
 struct ErrorCountCase
 {
     const char* pszName;
