@@ -29,7 +29,6 @@ CFrameQueue::CFrameQueue()
     , m_dwTag(0)
     , m_dwKeyUnit(0)
     , m_dwReserved(0)
-    , m_eventFrameAvailable(FALSE, FALSE)
     , m_eventStarted(FALSE, TRUE)
     , m_eventResume(FALSE, FALSE)
     , m_bReleased(0)
@@ -108,7 +107,7 @@ BOOL CFrameQueue::TakeWaiting(BYTE* pDestination, UINT nCapacity, ReadResult& re
         }
         if (Take(pDestination, nCapacity, result))
             return TRUE;
-        ::WaitForSingleObject(m_eventFrameAvailable, INFINITE);
+        m_eventFrameAvailable.Wait(INFINITE, [this] { return IsReleased() != FALSE; });
     }
 }
 
@@ -160,6 +159,7 @@ void CFrameQueue::ReleaseWaiters()
 {
     ::InterlockedExchange(&m_bReleased, 1);
     m_eventFrameAvailable.SetEvent();
+    m_eventFrameAvailable.WakeWaiters();
     m_eventStarted.SetEvent();
     m_eventResume.SetEvent();
 }

@@ -15,6 +15,7 @@
 
 #include "CCriticalSection.h"
 #include "CEvent.h"
+#include "CInProcessEvent.h"
 #include "CNamedLists.h"
 #include "IDemuxFrameSink.h"
 
@@ -67,9 +68,10 @@ public:
     // Deletes every queued record and the record being read.
     void Empty();
 
-    // The site's events: frame available (auto-reset, set after each queued unit), started
-    // (manual-reset) and resume (auto-reset, used by pause).
-    CEvent& FrameAvailable() { return m_eventFrameAvailable; }
+    // The site's events: frame available (auto-reset, set after each queued unit; kept in
+    // the process, as it is set and waited for with every picture), started (manual-reset)
+    // and resume (auto-reset, used by pause).
+    CInProcessEvent& FrameAvailable() { return m_eventFrameAvailable; }
     CEvent& Started() { return m_eventStarted; }
     CEvent& Resume() { return m_eventResume; }
     // The session closes: marks the queue released and sets all three events so that a
@@ -103,7 +105,7 @@ private:
     DWORD m_dwKeyUnit;
     DWORD m_dwReserved;
     CCriticalSection m_lock;
-    CEvent m_eventFrameAvailable;
+    CInProcessEvent m_eventFrameAvailable;
     CEvent m_eventStarted;
     CEvent m_eventResume;
     volatile LONG m_bReleased;

@@ -10,7 +10,10 @@ void CSiteFeed::StopFeeding(BOOL bStop)
 {
     ::InterlockedExchange(&m_bStopped, bStop ? 1 : 0);
     if (bStop)
+    {
         m_eventStop.SetEvent();
+        m_frames.FrameAvailable().WakeWaiters();
+    }
     else
         m_eventStop.ResetEvent();
 }
@@ -19,6 +22,7 @@ void CSiteFeed::CancelReads()
 {
     ::InterlockedExchange(&m_bReadsCancelled, 1);
     m_eventReadsCancelled.SetEvent();
+    m_frames.FrameAvailable().WakeWaiters();
 }
 
 void CSiteFeed::AllowReads()
@@ -31,6 +35,15 @@ BOOL CSiteFeed::WaitSlice(HANDLE hEvent)
 {
     const HANDLE handles[3] = {hEvent, m_eventStop, m_eventReadsCancelled};
     return ::WaitForMultipleObjects(3, handles, FALSE, kWaitSliceMs) == WAIT_OBJECT_0;
+}
+
+BOOL CSiteFeed::WaitForUnitUnlessStopped()
+{
+    CInProcessEvent& frameAvailable = m_frames.FrameAvailable();
+    while (!MustStop())
+        if (frameAvailable.Wait(kWaitSliceMs, [this] { return MustStop() != FALSE; }))
+            return !MustStop();
+    return FALSE;
 }
 
 BOOL CSiteFeed::WaitUnlessStopped(HANDLE hEvent)
@@ -65,7 +78,7 @@ BOOL CSiteFeed::TakeOrWait(BYTE* pDestination, UINT nCapacity, CFrameQueue::Read
                 return TRUE;
             continue;
         }
-        if (!WaitUnlessStopped(m_frames.FrameAvailable()))
+        if (!WaitForUnitUnlessStopped())
             return FALSE;
     }
 }
@@ -80,7 +93,7 @@ int CSiteFeed::FeedLive(BYTE* pDestination, int nCapacity, DWORD* pdwEndOfFrame)
     // after the start of decoding excepted).
     if (!m_flags.bStreamShown && !m_bStartupRead)
     {
-        if (!WaitUnlessStopped(m_frames.Started()) || !WaitUnlessStopped(m_frames.FrameAvailable()))
+        if (!WaitUnlessStopped(m_frames.Started()) || !WaitForUnitUnlessStopped())
             return 0;
     }
     CFrameQueue::ReadResult read;

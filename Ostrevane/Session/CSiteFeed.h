@@ -75,6 +75,9 @@ private:
     BOOL WaitSlice(HANDLE hEvent);
     // Waits for hEvent, slice by slice; FALSE when the feed must stop first.
     BOOL WaitUnlessStopped(HANDLE hEvent);
+    // Waits for the frame-available event the same way; stopping the feed or cancelling the
+    // reads wakes it at once.
+    BOOL WaitForUnitUnlessStopped();
 
     // A read's effects: the unit's time to the host, the end of a unit.
     void Account(const CFrameQueue::ReadResult& read, DWORD* pdwEndOfFrame);

@@ -174,7 +174,7 @@ bool StreamConsumer::TakeUnits(size_t nCount, std::vector<std::vector<BYTE>>& un
             const DWORD dwElapsed = ::GetTickCount() - dwStart;
             if (dwElapsed >= kStreamBoundMs)
                 return false;
-            ::WaitForSingleObject(m_queue.FrameAvailable(), kStreamBoundMs - dwElapsed);
+            m_queue.FrameAvailable().Wait(kStreamBoundMs - dwElapsed);
             continue;
         }
         if (read.bNewRecord)
