@@ -3,6 +3,12 @@
 #include "CDither.h"
 
 #include <cstdint>
+#include <cstring>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -14,31 +20,78 @@ bool FitsBytes(std::uint64_t needed, std::size_t capacity)
     return needed <= capacity;
 }
 
-// One line of count samples (channels bytes apart within a pixel, step bytes from one pixel
-// to the next) scaled from sourceLength to targetLength pixels.
-void ScaleLine(const BYTE* pSource, std::size_t sourceStep, int sourceLength, BYTE* pTarget, std::size_t targetStep,
-               int targetLength, int channels)
+// Where one target pixel of a line takes its samples: the source pixel at or before it and
+// the weight of the next one in 1/1024 (0: that pixel alone, also at the line's end).
+struct LineTap
 {
+    int index;
+    int weight;
+};
+
+// The taps of a line scaled from sourceLength to targetLength pixels by the fixed-point rule:
+// target pixel n sits at n * (sourceLength * 1024 / targetLength) in 1/1024 of a pixel.
+std::vector<LineTap> LineTaps(int sourceLength, int targetLength)
+{
+    std::vector<LineTap> taps(static_cast<std::size_t>(targetLength));
     const std::int64_t advance = (static_cast<std::int64_t>(sourceLength) << kFractionBits) / targetLength;
     std::int64_t position = 0;
-    for (int out = 0; out < targetLength; ++out, position += advance)
+    for (LineTap& tap : taps)
     {
-        const int i = static_cast<int>(position >> kFractionBits);
-        const int f = static_cast<int>(position & kFractionMask);
-        const BYTE* s = pSource + static_cast<std::size_t>(i) * sourceStep;
-        BYTE* d = pTarget + static_cast<std::size_t>(out) * targetStep;
-        if (f == 0 || i + 1 >= sourceLength)
-        {
-            for (int c = 0; c < channels; ++c)
-                d[c] = s[c];
-        }
-        else
-        {
-            const BYTE* next = s + sourceStep;
-            for (int c = 0; c < channels; ++c)
-                d[c] = static_cast<BYTE>(s[c] + (((next[c] - s[c]) * f) >> kFractionBits));
-        }
+        tap.index = static_cast<int>(position >> kFractionBits);
+        tap.weight = tap.index + 1 >= sourceLength ? 0 : static_cast<int>(position & kFractionMask);
+        position += advance;
     }
+    return taps;
+}
+
+BYTE Mix(BYTE a, BYTE b, int weight)
+{
+    return static_cast<BYTE>(a + (((static_cast<int>(b) - static_cast<int>(a)) * weight) >> kFractionBits));
+}
+
+// One row of pixels of Channels bytes (0: channels bytes, given at run time) scaled by taps.
+template <int Channels>
+void ScaleRow(const BYTE* pSource, BYTE* pTarget, const std::vector<LineTap>& taps, int channels)
+{
+    const std::size_t c = Channels != 0 ? static_cast<std::size_t>(Channels) : static_cast<std::size_t>(channels);
+    for (const LineTap& tap : taps)
+    {
+        const BYTE* s = pSource + static_cast<std::size_t>(tap.index) * c;
+        if (tap.weight == 0)
+            for (std::size_t k = 0; k < c; ++k)
+                pTarget[k] = s[k];
+        else
+            for (std::size_t k = 0; k < c; ++k)
+                pTarget[k] = Mix(s[k], s[k + c], tap.weight);
+        pTarget += c;
+    }
+}
+
+// One target row between two source rows by the same rule, for every byte at once: a whole
+// row has one weight, so rows are read and written in order (a pass down the columns would
+// touch a new cache line for every byte).
+void BlendRows(const BYTE* pRow, const BYTE* pNext, BYTE* pTarget, std::size_t count, int weight)
+{
+    std::size_t k = 0;
+#if defined(__SSE2__)
+    // (b - a) * w >> 10 as ((b - a) * 2) * (w * 32) >> 16: both factors fit in 16 bits, and
+    // the high half of the product rounds down as the shift does.
+    const __m128i w = _mm_set1_epi16(static_cast<short>(weight << 5));
+    const __m128i zero = _mm_setzero_si128();
+    for (; k + 16 <= count; k += 16)
+    {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pRow + k));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pNext + k));
+        const __m128i aLow = _mm_unpacklo_epi8(a, zero);
+        const __m128i aHigh = _mm_unpackhi_epi8(a, zero);
+        const __m128i dLow = _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(_mm_unpacklo_epi8(b, zero), aLow), 1), w);
+        const __m128i dHigh = _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(_mm_unpackhi_epi8(b, zero), aHigh), 1), w);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pTarget + k),
+                         _mm_packus_epi16(_mm_add_epi16(aLow, dLow), _mm_add_epi16(aHigh, dHigh)));
+    }
+#endif
+    for (; k < count; ++k)
+        pTarget[k] = Mix(pRow[k], pNext[k], weight);
 }
 
 } // namespace
@@ -56,15 +109,32 @@ BOOL ScaleBilinear(const PlaneView& source, int channels, const PlaneTarget& tar
     if (!FitsBytes(targetRow * static_cast<std::uint64_t>(source.height), scratch.capacity))
         return FALSE;
 
-    const std::size_t c = static_cast<std::size_t>(channels);
     const std::size_t scratchRow = static_cast<std::size_t>(targetRow);
+    // Rows first, into the intermediate rows of the target's width.
+    const std::vector<LineTap> columns = LineTaps(source.width, target.width);
     for (int y = 0; y < source.height; ++y)
-        ScaleLine(source.pData + static_cast<std::size_t>(y) * source.stride, c, source.width,
-                  scratch.pData + static_cast<std::size_t>(y) * scratchRow, c, target.width, channels);
-    // Columns: each byte of a target row is one column of the intermediate rows.
-    for (std::size_t column = 0; column < scratchRow; ++column)
-        ScaleLine(scratch.pData + column, scratchRow, source.height, target.pData + column, target.stride,
-                  target.height, 1);
+    {
+        const BYTE* pIn = source.pData + static_cast<std::size_t>(y) * source.stride;
+        BYTE* pOut = scratch.pData + static_cast<std::size_t>(y) * scratchRow;
+        if (channels == 1)
+            ScaleRow<1>(pIn, pOut, columns, channels);
+        else if (channels == 3)
+            ScaleRow<3>(pIn, pOut, columns, channels);
+        else
+            ScaleRow<0>(pIn, pOut, columns, channels);
+    }
+    // Then each target row from the two intermediate rows around it.
+    const std::vector<LineTap> rows = LineTaps(source.height, target.height);
+    for (int out = 0; out < target.height; ++out)
+    {
+        const LineTap& tap = rows[static_cast<std::size_t>(out)];
+        const BYTE* pRow = scratch.pData + static_cast<std::size_t>(tap.index) * scratchRow;
+        BYTE* pOut = target.pData + static_cast<std::size_t>(out) * target.stride;
+        if (tap.weight == 0)
+            std::memcpy(pOut, pRow, scratchRow);
+        else
+            BlendRows(pRow, pRow + scratchRow, pOut, scratchRow, tap.weight);
+    }
     return TRUE;
 }
 

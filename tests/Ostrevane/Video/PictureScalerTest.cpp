@@ -4,6 +4,7 @@
 #include "YuvTestPicture.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -79,6 +80,67 @@ TEST(Bilinear, RefusesATargetOrScratchThatWouldNotFit)
     EXPECT_TRUE(ScaleBilinear(view, 1, PlaneTarget{target.data(), target.size(), 32, 32, 32},
                               ScratchBuffer{scratch.data(), scratch.size()}));
     EXPECT_EQ(target[32 * 32 - 1], 7);
+}
+
+// The rule written out pixel by pixel: each target byte from the two intermediate rows
+// around it, each intermediate byte from the two source pixels around it, weights in 1/1024.
+std::vector<BYTE> ReferenceScale(const std::vector<BYTE>& source, int channels, int sw, int sh, int tw, int th,
+                                 std::size_t targetStride)
+{
+    auto weights = [](int from, int to, int out) {
+        const long long position = ((static_cast<long long>(from) << 10) / to) * out;
+        return std::pair<int, int>(static_cast<int>(position >> 10), static_cast<int>(position & 1023));
+    };
+    auto mix = [](int a, int b, int f) { return static_cast<BYTE>(a + (((b - a) * f) >> 10)); };
+    std::vector<BYTE> rows(static_cast<std::size_t>(tw) * channels * sh);
+    for (int y = 0; y < sh; ++y)
+        for (int x = 0; x < tw; ++x)
+            for (int c = 0; c < channels; ++c)
+            {
+                const auto [i, f] = weights(sw, tw, x);
+                const int a = source[(static_cast<std::size_t>(y) * sw + i) * channels + c];
+                const int b = f == 0 || i + 1 >= sw ? a : source[(static_cast<std::size_t>(y) * sw + i + 1) * channels + c];
+                rows[(static_cast<std::size_t>(y) * tw + x) * channels + c] = mix(a, b, f);
+            }
+    std::vector<BYTE> target(targetStride * th, 0xEE);
+    const std::size_t rowBytes = static_cast<std::size_t>(tw) * channels;
+    for (int y = 0; y < th; ++y)
+        for (std::size_t k = 0; k < rowBytes; ++k)
+        {
+            const auto [i, f] = weights(sh, th, y);
+            const int a = rows[static_cast<std::size_t>(i) * rowBytes + k];
+            const int b = f == 0 || i + 1 >= sh ? a : rows[static_cast<std::size_t>(i + 1) * rowBytes + k];
+            target[static_cast<std::size_t>(y) * targetStride + k] = mix(a, b, f);
+        }
+    return target;
+}
+
+// Larger pictures of noise, enlarged and reduced, into a target with a padded stride: every
+// byte as the rule gives it, and the padding untouched.
+TEST(Bilinear, NoisePicturesScaleByteForByteAsTheRuleSays)
+{
+    const struct
+    {
+        int channels, sw, sh, tw, th;
+    } cases[] = {{3, 37, 23, 61, 41}, {3, 61, 41, 37, 23}, {1, 720, 576, 1022, 766}, {1, 45, 36, 45, 71}, {3, 2, 2, 9, 1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.channels << " channels, " << c.sw << "x" << c.sh << " to " << c.tw << "x"
+                                        << c.th);
+        std::vector<BYTE> source(static_cast<std::size_t>(c.sw) * c.sh * c.channels);
+        unsigned seed = 12345;
+        for (BYTE& b : source)
+            b = static_cast<BYTE>((seed = seed * 1103515245u + 12345u) >> 16);
+        const std::size_t stride = static_cast<std::size_t>(c.tw) * c.channels + 5;
+        std::vector<BYTE> target(stride * c.th, 0xEE);
+        std::vector<BYTE> scratch(static_cast<std::size_t>(c.tw) * c.channels * c.sh);
+        const PlaneView view{source.data(), static_cast<std::size_t>(c.sw) * c.channels, c.sw, c.sh};
+        ASSERT_TRUE(ScaleBilinear(view, c.channels, PlaneTarget{target.data(), target.size(), stride, c.tw, c.th},
+                                  ScratchBuffer{scratch.data(), scratch.size()}));
+        const std::vector<BYTE> expected = ReferenceScale(source, c.channels, c.sw, c.sh, c.tw, c.th, stride);
+        for (std::size_t k = 0; k < target.size(); ++k)
+            ASSERT_EQ(int(target[k]), int(expected[k])) << "byte " << k % stride << " of row " << k / stride;
+    }
 }
 
 struct RgbZoomCase
