@@ -34,9 +34,8 @@ public:
     }
     CSize GetTextExtent(const CString& strText, CaptionFont font) override
     {
-        ::SelectObject(m_overlay.m_hDC, m_overlay.FontFor(font, m_fonts));
         SIZE size{};
-        ::GetTextExtentPoint32A(m_overlay.m_hDC, strText, strText.GetLength(), &size);
+        m_overlay.MeasureText(m_overlay.FontFor(font, m_fonts), strText, size);
         return CSize(size.cx, size.cy);
     }
     void DrawAlarmFrame(const CRect& rect) override { frames.push_back(rect); }
@@ -59,6 +58,8 @@ CCaptionOverlay::CCaptionOverlay()
       m_nScratchHeight(0),
       m_hNoticeFont(NULL),
       m_nNoticeFontSize(0),
+      m_hSelectedFont(NULL),
+      m_lastFonts{},
       m_nAreaWidth(0),
       m_nAreaHeight(0)
 {
@@ -82,6 +83,8 @@ void CCaptionOverlay::Free()
         ::DeleteDC(m_hDC);
         m_hDC = NULL;
     }
+    m_hSelectedFont = NULL;
+    m_extents.Clear();
     if (m_hScratch != NULL)
         ::DeleteObject(m_hScratch);
     m_hScratch = NULL;
@@ -112,6 +115,7 @@ BOOL CCaptionOverlay::EnsureDC()
         return FALSE;
     m_hInitialBitmap = ::GetCurrentObject(m_hDC, OBJ_BITMAP);
     m_hInitialFont = ::GetCurrentObject(m_hDC, OBJ_FONT);
+    m_hSelectedFont = m_hInitialFont;
     ::SetBkMode(m_hDC, TRANSPARENT);
     ::SetTextColor(m_hDC, RGB(0xFF, 0xFF, 0xFF));
     ::SetTextAlign(m_hDC, TA_LEFT | TA_TOP | TA_NOUPDATECP);
@@ -130,7 +134,12 @@ HFONT CCaptionOverlay::FontFor(CaptionFont font, const CaptionFonts& fonts)
         if (m_hNoticeFont == NULL || m_nNoticeFontSize != fonts.nNoticeFontSize)
         {
             if (m_hNoticeFont != NULL)
+            {
+                if (m_hSelectedFont == m_hNoticeFont)
+                    SelectFont(static_cast<HFONT>(m_hInitialFont));
                 ::DeleteObject(m_hNoticeFont);
+                m_extents.Clear(); // its handle may come back as another font
+            }
             char szFace[LF_FACESIZE] = "";
             ::LoadStringA(AfxGetResourceHandle(), kNoticeFaceString, szFace, LF_FACESIZE);
             m_hNoticeFont = ::CreateFontA(fonts.nNoticeFontSize + 3, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
@@ -142,10 +151,40 @@ HFONT CCaptionOverlay::FontFor(CaptionFont font, const CaptionFonts& fonts)
     return static_cast<HFONT>(m_hInitialFont);
 }
 
+void CCaptionOverlay::SelectFont(HFONT hFont)
+{
+    if (hFont == m_hSelectedFont)
+        return;
+    ::SelectObject(m_hDC, hFont);
+    m_hSelectedFont = hFont;
+}
+
+BOOL CCaptionOverlay::MeasureText(HFONT hFont, const CString& strText, SIZE& size)
+{
+    if (m_extents.Find(hFont, strText, size))
+        return TRUE;
+    SelectFont(hFont);
+    if (!::GetTextExtentPoint32A(m_hDC, strText, strText.GetLength(), &size))
+    {
+        size = SIZE{};
+        return FALSE;
+    }
+    m_extents.Add(hFont, strText, size);
+    return TRUE;
+}
+
 BOOL CCaptionOverlay::Update(const CaptionState& state, const CaptionFonts& fonts)
 {
     if (!EnsureDC())
         return FALSE;
+    if (fonts.hCaption != m_lastFonts.hCaption || fonts.hIndicator != m_lastFonts.hIndicator ||
+        fonts.nNoticeFontSize != m_lastFonts.nNoticeFontSize)
+    {
+        // New fonts: none of the old ones stays selected or measured.
+        SelectFont(static_cast<HFONT>(m_hInitialFont));
+        m_extents.Clear();
+    }
+    m_lastFonts = fonts;
     // Patches are cut to the picture area: a new area makes them all again.
     const bool bSameArea = state.nWidth == m_nAreaWidth && state.nHeight == m_nAreaHeight;
     m_nAreaWidth = state.nWidth;
@@ -228,9 +267,8 @@ BOOL CCaptionOverlay::MakePatch(Patch& patch, HFONT hFont)
     patch.bMade = FALSE;
     if (patch.strText.IsEmpty() || m_nAreaWidth <= 0 || m_nAreaHeight <= 0)
         return TRUE;
-    ::SelectObject(m_hDC, hFont);
     SIZE size{};
-    if (!::GetTextExtentPoint32A(m_hDC, patch.strText, patch.strText.GetLength(), &size))
+    if (!MeasureText(hFont, patch.strText, size))
         return FALSE;
     // Whatever would fall outside the picture area is not kept.
     patch.nWidth = std::min(static_cast<int>(size.cx), m_nAreaWidth) + 2 * kCaptionPatchMargin;
@@ -252,6 +290,7 @@ BOOL CCaptionOverlay::MakePatch(Patch& patch, HFONT hFont)
     ::GdiFlush();
     for (int y = 0; y < patch.nHeight; ++y)
         std::memset(m_pScratchBits + y * nScratchStride, 0, static_cast<std::size_t>(patch.nWidth) * 4);
+    SelectFont(hFont);
     ::TextOutA(m_hDC, kCaptionPatchMargin, kCaptionPatchMargin, patch.strText, patch.strText.GetLength());
     ::GdiFlush();
     ComposeOutlinedCaption(m_pScratchBits, nScratchStride, patch.nWidth, patch.nHeight, patch.colour, patch.pBits,

@@ -4,7 +4,8 @@
 // bitmap, and ComposeOutlinedCaption turns that into a patch: the text in its colour with a
 // dark outline all round, premultiplied 32-bit pixels of the text's extent and a margin.
 // Update keeps the patch of every text whose string, font and colour did not change (only
-// the status line, which carries the frame number, is made again per picture); Draw blends
+// the status line, which carries the frame number, is made again per picture) and measures
+// only texts it has not measured lately in their fonts; Draw blends
 // the patches over the picture, clipped to the picture area inside the pane's frame;
 // DrawFrames draws the alarm frames.
 //
@@ -12,6 +13,7 @@
 // area) and one scratch bitmap as large as the largest, in one memory DC; everything goes
 // with the overlay or Free. No lock of its own: the pane uses it under its picture lock.
 
+#include "CCaptionExtentCache.h"
 #include "CaptionLayout.h"
 
 #include <windows.h>
@@ -73,6 +75,10 @@ private:
 
     BOOL EnsureDC();
     HFONT FontFor(CaptionFont font, const CaptionFonts& fonts);
+    // Selects hFont into the DC unless it is selected already.
+    void SelectFont(HFONT hFont);
+    // The text's extent in hFont, from the cache when it was measured lately.
+    BOOL MeasureText(HFONT hFont, const CString& strText, SIZE& size);
     BOOL EnsureScratch(int nWidth, int nHeight);
     BOOL MakePatch(Patch& patch, HFONT hFont);
     static void FreeBitmap(Patch& patch);
@@ -86,6 +92,9 @@ private:
     int m_nScratchHeight;
     HFONT m_hNoticeFont;
     int m_nNoticeFontSize;
+    HGDIOBJ m_hSelectedFont;   // the font in m_hDC now
+    CaptionFonts m_lastFonts;  // the fonts of the last Update: the extents are theirs
+    CCaptionExtentCache m_extents;
     std::vector<Patch> m_texts;
     std::vector<CRect> m_frames;
     int m_nAreaWidth;

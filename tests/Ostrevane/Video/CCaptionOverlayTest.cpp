@@ -212,6 +212,51 @@ TEST_F(CaptionOverlayTest, PerPictureUpdatesReuseTheirObjectsAndFreeLetsAllGo)
         EXPECT_EQ(::GetObjectType(h), 0u) << h;
 }
 
+// How many columns the texts light over black span (0: none).
+int LitWidth(const std::vector<COLORREF>& shown)
+{
+    int nLeft = kWidth + 2;
+    int nRight = -1;
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        if (shown[i] != RGB(0, 0, 0))
+        {
+            nLeft = std::min(nLeft, static_cast<int>(i % (kWidth + 2)));
+            nRight = std::max(nRight, static_cast<int>(i % (kWidth + 2)));
+        }
+    return nRight < 0 ? 0 : nRight - nLeft + 1;
+}
+
+// Extents are measured once per text and font: the same texts in a font twice the size are
+// measured again (their patches are not cut to the old extents), and back in the first font
+// they come out as before, frame after frame.
+TEST_F(CaptionOverlayTest, TextsAreMeasuredAgainInNewFonts)
+{
+    CaptionState state = BaseState();
+    state.nLevel = 100;
+    state.bShowServer = state.bShowChannel = state.bShowTime = FALSE;
+    state.strStatus = "Live";
+    CFont small;
+    CFont large;
+    ASSERT_TRUE(small.CreateFont(12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Tahoma"));
+    ASSERT_TRUE(large.CreateFont(24, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Tahoma"));
+    CaptionFonts fonts = Fonts();
+    CCaptionOverlay overlay;
+    std::vector<int> widths;
+    for (HFONT hFont : {HFONT(small), HFONT(large), HFONT(small)})
+    {
+        fonts.hCaption = hFont;
+        for (int nFrame = 0; nFrame < 20; ++nFrame)
+        {
+            state.nFrameNumber = nFrame;
+            ASSERT_TRUE(overlay.Update(state, fonts));
+        }
+        widths.push_back(LitWidth(RenderOver(overlay, RGB(0, 0, 0))));
+    }
+    ASSERT_GT(widths[0], 0);
+    EXPECT_GT(widths[1], widths[0] + widths[0] / 2) << "the large font's status line is wider";
+    EXPECT_EQ(widths[2], widths[0]);
+}
+
 // A text far wider than the pane is cut to the picture area: the memory stays within a
 // picture area's worth per text.
 TEST_F(CaptionOverlayTest, OverlongTextsKeepNoMoreThanThePictureArea)
