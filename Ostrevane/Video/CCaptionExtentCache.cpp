@@ -1,20 +1,25 @@
 #include "CCaptionExtentCache.h"
 
-#include <utility>
+#include <cstring>
 
 BOOL CCaptionExtentCache::Find(HFONT hFont, const CString& strText, SIZE& size)
 {
-    for (std::size_t i = m_entries.size(); i-- > 0;)
+    const int nLength = strText.GetLength();
+    if (nLength > kLongestText)
+        return FALSE;
+    const char* pszText = strText;
+    for (std::size_t i = m_nCount; i-- > 0;)
     {
-        if (m_entries[i].hFont != hFont || m_entries[i].strText != strText)
+        const Entry& entry = m_entries[i];
+        if (entry.hFont != hFont || entry.nLength != nLength ||
+            std::memcmp(entry.text, pszText, static_cast<std::size_t>(nLength)) != 0)
             continue;
-        size = m_entries[i].size;
-        if (i + 1 != m_entries.size())
-        {
-            Entry used = std::move(m_entries[i]);
-            m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(i));
-            m_entries.push_back(std::move(used));
-        }
+        size = entry.size;
+        // The most recently used goes last.
+        const Entry used = entry;
+        for (std::size_t j = i; j + 1 < m_nCount; ++j)
+            m_entries[j] = m_entries[j + 1];
+        m_entries[m_nCount - 1] = used;
         return TRUE;
     }
     return FALSE;
@@ -22,7 +27,19 @@ BOOL CCaptionExtentCache::Find(HFONT hFont, const CString& strText, SIZE& size)
 
 void CCaptionExtentCache::Add(HFONT hFont, const CString& strText, const SIZE& size)
 {
-    if (m_entries.size() >= kCapacity)
-        m_entries.erase(m_entries.begin());
-    m_entries.push_back(Entry{hFont, strText, size});
+    const int nLength = strText.GetLength();
+    if (nLength > kLongestText)
+        return;
+    if (m_nCount == kCapacity)
+    {
+        for (std::size_t j = 0; j + 1 < m_nCount; ++j)
+            m_entries[j] = m_entries[j + 1];
+        --m_nCount;
+    }
+    Entry& entry = m_entries[m_nCount++];
+    entry.hFont = hFont;
+    entry.nLength = nLength;
+    std::memcpy(entry.text, static_cast<const char*>(strText), static_cast<std::size_t>(nLength));
+    entry.text[nLength] = '\0';
+    entry.size = size;
 }
