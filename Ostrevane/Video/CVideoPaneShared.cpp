@@ -38,6 +38,15 @@ int CVideoPaneShared::GetPaneCount()
     return s_nPanes;
 }
 
+BOOL CVideoPaneShared::GetFirstProbe(int& nUnsuitable)
+{
+    CSingleLock lock(&s_registryLock, TRUE);
+    if (s_pShared == nullptr)
+        return FALSE;
+    nUnsuitable = s_pShared->m_nFirstProbe;
+    return TRUE;
+}
+
 CVideoPaneShared* CVideoPaneShared::AddPane(AppImageSet* pImages, BOOL bDirectDraw, BOOL bProbeAllowed)
 {
     CSingleLock lock(&s_registryLock, TRUE);
@@ -77,6 +86,7 @@ CVideoPaneShared::CVideoPaneShared(AppImageSet* pImages, BOOL bDirectDraw, BOOL 
       m_nZoomRgbCapacity(0),
       m_pWorkBuffers{},
       m_nPresenterUnsuitable(0),
+      m_nFirstProbe(bProbeAllowed ? 0 : 1),
       m_bPresenterTried(FALSE),
       m_pLogoRaw(nullptr),
       m_pZoomRaw{}

@@ -31,6 +31,9 @@ public:
     // The last pane frees the set (its presenter closed). TRUE when that happened.
     static BOOL RemovePane();
     static int GetPaneCount();
+    // While the set lives: TRUE, with the DirectDraw-unsuitable flag (0 or 1) of the probe
+    // the first pane ran. Panes made beside it take that result instead of probing again.
+    static BOOL GetFirstProbe(int& nUnsuitable);
 
     ~CVideoPaneShared();
     CVideoPaneShared(const CVideoPaneShared&) = delete;
@@ -66,6 +69,7 @@ private:
     void MakeLogo();
 
     CCriticalSection m_lock;
+    int m_nFirstProbe;                      // the first pane's DirectDraw-unsuitable flag
     BOOL m_bPresenterTried;
     BYTE* m_pLogoRaw;
     BYTE* m_pZoomRaw[3];

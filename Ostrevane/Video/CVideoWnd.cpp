@@ -22,11 +22,17 @@ namespace {
 std::atomic<int> s_nForcedProbe{-1};
 BOOL* s_pContextMenuFlag = nullptr;
 
-// The DirectDraw probe, or the result a test forced for every pane.
+// The DirectDraw probe, or the result a test forced for every pane. The panes are made
+// together at start-up, on the main thread: the first asks DirectDraw, the others take its
+// answer from the shared set (some drivers take a quarter of a second to make and drop a
+// DirectDraw object, and sixteen of them kept the main window from answering for seconds).
 int ProbedUnsuitability()
 {
     const int nForced = s_nForcedProbe.load();
-    return nForced >= 0 ? nForced : ProbeDirectDraw();
+    if (nForced >= 0)
+        return nForced;
+    int nFirst = 0;
+    return CVideoPaneShared::GetFirstProbe(nFirst) ? nFirst : ProbeDirectDraw();
 }
 
 } // namespace

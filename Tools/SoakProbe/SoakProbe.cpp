@@ -120,6 +120,29 @@ HWND FindMainWindow(DWORD dwProcess)
     return search.hFound;
 }
 
+// Which window went unanswered, after how long and why, so that a window that was closing
+// can be told from a program that stopped answering.
+std::string UnansweredLine(int nMinute, int nCheck, HWND hWnd, DWORD dwTookMs, DWORD dwError)
+{
+    char szClass[64] = "";
+    char szTitle[64] = "";
+    if (hWnd != NULL)
+    {
+        ::GetClassNameA(hWnd, szClass, sizeof szClass);
+        ::GetWindowTextA(hWnd, szTitle, sizeof szTitle);
+    }
+    char szLine[320];
+    if (hWnd == NULL)
+        std::snprintf(szLine, sizeof szLine, "minute %d check %d: no main window found", nMinute, nCheck + 1);
+    else
+        std::snprintf(szLine, sizeof szLine,
+                      "minute %d check %d: window %p (class \"%s\", title \"%s\"%s) not answered after %lu ms, error %lu",
+                      nMinute, nCheck + 1, static_cast<void*>(hWnd), szClass, szTitle,
+                      ::IsWindow(hWnd) ? "" : ", gone since", static_cast<unsigned long>(dwTookMs),
+                      static_cast<unsigned long>(dwError));
+    return szLine;
+}
+
 void Print(FILE* pLog, const std::string& text)
 {
     std::printf("%s\n", text.c_str());
@@ -184,6 +207,7 @@ int main(int argc, char** argv)
             const BOOL bAnswered =
                 hMain != NULL && ::SendMessageTimeoutA(hMain, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK,
                                                        kAnswerLimitMs, &dwAnswer) != 0;
+            const DWORD dwError = bAnswered ? 0 : ::GetLastError();
             const DWORD dwTook = ::GetTickCount() - dwStart;
             ++minute.nChecks;
             if (bAnswered)
@@ -192,6 +216,8 @@ int main(int argc, char** argv)
                 if (dwTook > minute.dwSlowestMs)
                     minute.dwSlowestMs = dwTook;
             }
+            else
+                Print(pLog, UnansweredLine(nMinute, nCheck, hMain, dwTook, dwError));
             const DWORD dwLeft = dwTook < kCheckPeriodMs ? kCheckPeriodMs - dwTook : 0;
             if (::WaitForSingleObject(hProcess, dwLeft) == WAIT_OBJECT_0)
             {

@@ -8,6 +8,7 @@
 #include "CDither.h"
 #include "CVideoDraw.h"
 #include "CVideoPaneShared.h"
+#include "DirectDrawProbe.h"
 #include "PictureScaler.h"
 #include "Screenshot.h"
 #include "CSingleLock.h"
@@ -203,6 +204,30 @@ TEST_F(PaneDrawTest, TwoPanesOpenedAgainAndAgainShowCaptionsWithTheirFirstPictur
             panes[i]->WaitDecodeEnd(FALSE);
         }
     }
+}
+
+// The panes are made together at start-up: the first asks DirectDraw whether it is usable,
+// the others take that answer from the shared set while it lives (the first is forced to
+// the opposite of the real answer, so a pane that probed again would differ). Once every
+// pane is gone, the next one asks again.
+TEST_F(PaneDrawTest, PanesMadeBesideTheFirstTakeItsDirectDrawProbe)
+{
+    const int nReal = ProbeDirectDraw();
+    CVideoWnd::ForceDirectDrawProbe(1 - nReal);
+    auto pFirst = MakePane(0, 0, 0, 180, 144);
+    CVideoWnd::ForceDirectDrawProbe(-1);
+    auto pSecond = MakePane(1, 180, 0, 180, 144);
+    auto pThird = MakePane(2, 360, 0, 180, 144);
+    EXPECT_EQ(pSecond->Presenter().IsDirectDrawUnsuitable(), nReal == 0);
+    EXPECT_EQ(pThird->Presenter().IsDirectDrawUnsuitable(), nReal == 0);
+
+    pFirst.reset();
+    pSecond.reset();
+    pThird.reset();
+    int nLeft = 0;
+    ASSERT_FALSE(CVideoPaneShared::GetFirstProbe(nLeft)) << "the set went with its last pane";
+    auto pLater = MakePane(0, 0, 0, 180, 144);
+    EXPECT_EQ(pLater->Presenter().IsDirectDrawUnsuitable(), nReal != 0);
 }
 
 // A pane marked DirectDraw-unsuitable takes the shared presenter at 640 x 480 and gives it
