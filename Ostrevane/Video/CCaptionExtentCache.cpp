@@ -1,5 +1,6 @@
 #include "CCaptionExtentCache.h"
 
+#include <algorithm>
 #include <cstring>
 
 BOOL CCaptionExtentCache::Find(HFONT hFont, const CString& strText, SIZE& size)
@@ -17,9 +18,8 @@ BOOL CCaptionExtentCache::Find(HFONT hFont, const CString& strText, SIZE& size)
         size = entry.size;
         // The most recently used goes last.
         const Entry used = entry;
-        for (std::size_t j = i; j + 1 < m_nCount; ++j)
-            m_entries[j] = m_entries[j + 1];
-        m_entries[m_nCount - 1] = used;
+        RemoveAt(i);
+        m_entries[m_nCount++] = used;
         return TRUE;
     }
     return FALSE;
@@ -31,15 +31,19 @@ void CCaptionExtentCache::Add(HFONT hFont, const CString& strText, const SIZE& s
     if (nLength > kLongestText)
         return;
     if (m_nCount == kCapacity)
-    {
-        for (std::size_t j = 0; j + 1 < m_nCount; ++j)
-            m_entries[j] = m_entries[j + 1];
-        --m_nCount;
-    }
+        RemoveAt(0);
     Entry& entry = m_entries[m_nCount++];
     entry.hFont = hFont;
     entry.nLength = nLength;
     std::memcpy(entry.text, static_cast<const char*>(strText), static_cast<std::size_t>(nLength));
     entry.text[nLength] = '\0';
     entry.size = size;
+}
+
+void CCaptionExtentCache::RemoveAt(std::size_t nIndex)
+{
+    std::copy(m_entries.begin() + static_cast<std::ptrdiff_t>(nIndex + 1),
+              m_entries.begin() + static_cast<std::ptrdiff_t>(m_nCount),
+              m_entries.begin() + static_cast<std::ptrdiff_t>(nIndex));
+    --m_nCount;
 }

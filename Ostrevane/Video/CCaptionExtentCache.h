@@ -33,6 +33,9 @@ private:
         char text[kLongestText + 1];
         SIZE size;
     };
+    // Closes the gap the entry at nIndex leaves.
+    void RemoveAt(std::size_t nIndex);
+
     std::array<Entry, kCapacity> m_entries{}; // the first m_nCount, least recently used first
     std::size_t m_nCount = 0;
 };

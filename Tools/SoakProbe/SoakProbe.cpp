@@ -124,22 +124,21 @@ HWND FindMainWindow(DWORD dwProcess)
 // can be told from a program that stopped answering.
 std::string UnansweredLine(int nMinute, int nCheck, HWND hWnd, DWORD dwTookMs, DWORD dwError)
 {
-    char szClass[64] = "";
-    char szTitle[64] = "";
-    if (hWnd != NULL)
-    {
-        ::GetClassNameA(hWnd, szClass, sizeof szClass);
-        ::GetWindowTextA(hWnd, szTitle, sizeof szTitle);
-    }
     char szLine[320];
     if (hWnd == NULL)
+    {
         std::snprintf(szLine, sizeof szLine, "minute %d check %d: no main window found", nMinute, nCheck + 1);
-    else
-        std::snprintf(szLine, sizeof szLine,
-                      "minute %d check %d: window %p (class \"%s\", title \"%s\"%s) not answered after %lu ms, error %lu",
-                      nMinute, nCheck + 1, static_cast<void*>(hWnd), szClass, szTitle,
-                      ::IsWindow(hWnd) ? "" : ", gone since", static_cast<unsigned long>(dwTookMs),
-                      static_cast<unsigned long>(dwError));
+        return szLine;
+    }
+    char szClass[64] = "";
+    char szTitle[64] = "";
+    ::GetClassNameA(hWnd, szClass, sizeof szClass);
+    ::GetWindowTextA(hWnd, szTitle, sizeof szTitle);
+    std::snprintf(szLine, sizeof szLine,
+                  "minute %d check %d: window %p (class \"%s\", title \"%s\"%s) not answered after %lu ms, error %lu",
+                  nMinute, nCheck + 1, static_cast<void*>(hWnd), szClass, szTitle,
+                  ::IsWindow(hWnd) ? "" : ", destroyed since", static_cast<unsigned long>(dwTookMs),
+                  static_cast<unsigned long>(dwError));
     return szLine;
 }
 
