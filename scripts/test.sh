@@ -34,6 +34,7 @@ for target in ParseResponse Demux YrbFileFormat UserDataFile SiteListFile DibFil
 done
 
 echo "[test] x64 under Wine"
+rm -f "$top"/build/x64/wine*/start-failures.log
 run_ctest "$top/build/x64" -LE stress
 # The view's stress test (a minute of sixteen live panes opened, closed, handed over and
 # zoomed) runs after the rest, alone: it times real work (a pane's decoder has 4 s to start,
@@ -46,6 +47,14 @@ if [ -e "${shots[0]}" ]; then
     echo "[test] screenshots left for review in build/x64/screenshots:"
     for s in "${shots[@]}"; do echo "  $(basename "$s")"; done
 fi
+
+# A test program that Wine failed to start is started once more (scripts/wine-run.sh); name
+# those that passed only so, so that they are seen too.
+for log in "$top"/build/x64/wine*/start-failures.log; do
+    [ -e "$log" ] || continue
+    echo "[test] test programs that Wine did not start the first time ($log):"
+    sed 's/^/  /' "$log"
+done
 
 # Skips depend on where the tests run (a network namespace, the user, printers, COM):
 # name them, so that a skip in CI is seen.
